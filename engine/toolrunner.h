@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QProcess;
+
+// One started external tool. The caller owns it from the start to the end of its wait.
+struct ToolLaunch {
+    ToolLaunch();
+    ~ToolLaunch();
+    ToolLaunch(ToolLaunch&&) noexcept;
+    ToolLaunch& operator=(ToolLaunch&&) noexcept;
+
+    QString program;
+    QStringList parameters;  // the argument list, one entry per argument
+    QString workingFolder;   // no trailing separator; empty means the current folder
+    QString standardOutputFile; // when set, the tool's standard output is written there
+
+    // Set by a successful start; empty when the start failed or was never made.
+    std::unique_ptr<QProcess> process;
+    std::shared_ptr<QByteArray> errorTail;
+
+    bool Started() const { return process != nullptr; }
+    int ExitCode() const;        // valid after the wait; -1 when the tool never ran
+    QString ErrorTail() const;   // the last few kilobytes of the tool's standard error
+};
+
+// Starts `program` with `parameters` in `workingFolder`, hidden, without a shell.
+// Returns true when the process was started. It does not wait.
+bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& parameters,
+               const QString& workingFolder, const QString& standardOutputFile = {});
+
+// Returns once the started process has ended, whatever its exit code. While it waits the
+// thread's events are served (repaints, timers) without spinning. Returns at once when the
+// launch holds no process. Always true.
+bool WaitForTool(ToolLaunch& launch);
+
+// Checks that `filePath` opens for reading, then starts `program` in the file's folder with
+// the full path as its one argument. False, with nothing started, when the file cannot be read.
+bool StartToolOnFile(ToolLaunch& launch, const QString& program, const QString& filePath);
+
+// As StartToolOnFile, but the one argument is the bare file name.
+bool StartToolOnFileName(ToolLaunch& launch, const QString& program, const QString& filePath);
+
+// Serves every event now waiting in the thread's queue.
+void PumpPendingMessages();

@@ -1,0 +1,4 @@
+#include "toolwindow.h"
+
+// Console tools open no window of their own here.
+void HideToolWindow(QProcess&) {}

@@ -1,0 +1,97 @@
+#include "deflatefile.h"
+
+#include "bytes.h"
+#include "tempfolder.h"
+
+#include <QRandomGenerator>
+
+#include <zlib.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Inflates a raw deflate stream; returns false when it is not one complete stream.
+bool InflateRaw(const QByteArray& stream, QByteArray& out) {
+    z_stream zs{};
+    if (inflateInit2(&zs, -15) != Z_OK) {
+        return false;
+    }
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.constData()));
+    zs.avail_in = static_cast<uInt>(stream.size());
+    QByteArray buffer(1 << 16, '\0');
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        zs.next_out = reinterpret_cast<Bytef*>(buffer.data());
+        zs.avail_out = static_cast<uInt>(buffer.size());
+        rc = inflate(&zs, Z_NO_FLUSH);
+        out.append(buffer.constData(), buffer.size() - zs.avail_out);
+    }
+    const bool whole = rc == Z_STREAM_END && zs.avail_in == 0;
+    inflateEnd(&zs);
+    return whole;
+}
+
+QByteArray SampleInput(qsizetype size) {
+    QByteArray bytes(size, '\0');
+    QRandomGenerator gen(7);
+    for (qsizetype i = 0; i < size; ++i) {
+        // Picture-like: runs with noise, so deflate has work of both kinds.
+        bytes[i] = static_cast<char>((i / 64) % 50 + (gen.bounded(4)));
+    }
+    return bytes;
+}
+
+TEST(DeflateCompressFile, RoundTripsWithZlibAndEndsWithTheCrc32) {
+    TempFolder t;
+    for (qsizetype size : {qsizetype(0), qsizetype(1), qsizetype(24576), qsizetype(700000)}) {
+        const QByteArray input = SampleInput(size);
+        const QString in = t.Write("img_0001.bin", input);
+        t.Write("img_0001.qmz", QByteArray(2'000'000, 'z')); // a longer old output is replaced
+        ASSERT_EQ(DeflateCompressFile(in, t.File("img_0001.qmz")), 0) << size;
+        const QByteArray out = t.Read("img_0001.qmz");
+        ASSERT_GE(out.size(), 4);
+        const auto* tail = reinterpret_cast<const std::uint8_t*>(out.constData() + out.size() - 4);
+        const uLong crc = crc32(crc32(0, Z_NULL, 0),
+                                reinterpret_cast<const Bytef*>(input.constData()),
+                                static_cast<uInt>(input.size()));
+        EXPECT_EQ(GetLe32(tail), crc) << size;
+        QByteArray inflated;
+        EXPECT_TRUE(InflateRaw(out.chopped(4), inflated)) << size;
+        EXPECT_EQ(inflated, input) << size;
+        EXPECT_EQ(t.Read("img_0001.bin"), input); // input untouched
+    }
+}
+
+TEST(DeflateCompressFile, EmptyInputGivesAnEmptyStreamAndZeroCrc) {
+    TempFolder t;
+    const QString in = t.Write("empty.bin", {});
+    ASSERT_EQ(DeflateCompressFile(in, t.File("empty.qmz")), 0);
+    const QByteArray out = t.Read("empty.qmz");
+    ASSERT_GT(out.size(), 4);
+    EXPECT_EQ(out.right(4), QByteArray(4, '\0'));
+    QByteArray inflated;
+    EXPECT_TRUE(InflateRaw(out.chopped(4), inflated));
+    EXPECT_TRUE(inflated.isEmpty());
+}
+
+TEST(DeflateCompressFile, FailsWithoutTouchingFiles) {
+    TempFolder t;
+    const QString in = t.Write("frame.bin", "pixels");
+    EXPECT_EQ(DeflateCompressFile(in, in), -1);
+    EXPECT_EQ(t.Read("frame.bin"), "pixels");
+    EXPECT_EQ(DeflateCompressFile(t.File("missing.bin"), t.File("out.qmz")), -1);
+    EXPECT_FALSE(QFile::exists(t.File("out.qmz")));
+    EXPECT_EQ(DeflateCompressFile(in, t.File("no/folder/out.qmz")), -1);
+}
+
+TEST(DeflateCompressFile, FullDiskIsAFailure) {
+    if (!QFile::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    TempFolder t;
+    const QString in = t.Write("frame.bin", SampleInput(100000));
+    EXPECT_EQ(DeflateCompressFile(in, "/dev/full"), -1);
+}
+
+} // namespace

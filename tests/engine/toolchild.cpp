@@ -1,0 +1,26 @@
+// A child for the tool runner tests: writes its working folder and arguments, one per line,
+// to toolchild-report.txt in its working folder. "exit=N" ends with code N, "sleep=MS" waits.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+int main(int argc, char** argv) {
+    std::ofstream report("toolchild-report.txt", std::ios::binary | std::ios::trunc);
+    report << std::filesystem::current_path().string() << '\n';
+    int code = 0;
+    for (int i = 1; i < argc; ++i) {
+        report << argv[i] << '\n';
+        if (std::strncmp(argv[i], "exit=", 5) == 0) {
+            code = std::atoi(argv[i] + 5);
+        } else if (std::strncmp(argv[i], "sleep=", 6) == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[i] + 6)));
+        }
+    }
+    report.close();
+    std::fputs("toolchild done\n", stderr);
+    return code;
+}

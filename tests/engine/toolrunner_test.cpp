@@ -1,0 +1,112 @@
+#include "toolrunner.h"
+
+#include "tempfolder.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kChild = QStringLiteral(TOOLCHILD_PATH);
+
+QStringList ReportLines(const TempFolder& folder) {
+    return QString::fromUtf8(folder.Read("toolchild-report.txt")).split(u'\n', Qt::SkipEmptyParts);
+}
+
+TEST(ToolRunner, MissingProgramFailsToStartAndTheWaitReturnsAtOnce) {
+    ToolLaunch launch;
+    EXPECT_FALSE(StartTool(launch, "/nonexistent/tool", {"a"}, QDir::tempPath()));
+    EXPECT_FALSE(launch.Started());
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(WaitForTool(launch));
+    EXPECT_LT(timer.elapsed(), 5000);
+}
+
+TEST(ToolRunner, WaitWithoutAnyStartReturnsTrue) {
+    ToolLaunch never;
+    EXPECT_TRUE(WaitForTool(never));
+}
+
+TEST(ToolRunner, ChildSeesItsWorkingFolderAndEachArgumentWhole) {
+    TempFolder folder;
+    ToolLaunch launch;
+    const QStringList args{"two words", "quote\"inside", "$HOME", "a;b|c"};
+    ASSERT_TRUE(StartTool(launch, kChild, args, folder.Path().chopped(1)));
+    WaitForTool(launch);
+    const QStringList lines = ReportLines(folder);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(QFileInfo(lines[0]).canonicalFilePath(), QFileInfo(folder.Path()).canonicalFilePath());
+    EXPECT_EQ(lines.mid(1), args);
+    EXPECT_EQ(launch.ExitCode(), 0);
+    EXPECT_TRUE(launch.ErrorTail().contains("toolchild done"));
+}
+
+TEST(ToolRunner, NonZeroExitEndsTheWaitLikeSuccess) {
+    TempFolder folder;
+    ToolLaunch launch;
+    ASSERT_TRUE(StartTool(launch, kChild, {"exit=3"}, folder.Path()));
+    EXPECT_TRUE(WaitForTool(launch));
+    EXPECT_EQ(launch.process->state(), QProcess::NotRunning);
+    EXPECT_EQ(launch.ExitCode(), 3);
+}
+
+TEST(ToolRunner, WaitServesTimersWhileTheChildRuns) {
+    TempFolder folder;
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(10);
+    ToolLaunch launch;
+    ASSERT_TRUE(StartTool(launch, kChild, {"sleep=300"}, folder.Path()));
+    WaitForTool(launch);
+    EXPECT_GE(ticks, 5);
+    EXPECT_EQ(launch.process->state(), QProcess::NotRunning);
+}
+
+TEST(ToolRunner, StartOnFilePassesTheFullPathAndRunsInTheFileFolder) {
+    TempFolder folder;
+    const QString stream = folder.Write("my clip.264", "x");
+    ToolLaunch launch;
+    ASSERT_TRUE(StartToolOnFile(launch, kChild, stream));
+    WaitForTool(launch);
+    const QStringList lines = ReportLines(folder);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1], stream);
+    EXPECT_EQ(launch.workingFolder + u'/' + "my clip.264", stream);
+}
+
+TEST(ToolRunner, StartOnFileNamePassesTheBareName) {
+    TempFolder folder;
+    const QString work = folder.Write("logo.bin", "x");
+    ToolLaunch launch;
+    ASSERT_TRUE(StartToolOnFileName(launch, kChild, work));
+    WaitForTool(launch);
+    const QStringList lines = ReportLines(folder);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1], "logo.bin");
+}
+
+TEST(ToolRunner, StartOnAMissingFileStartsNothing) {
+    TempFolder folder;
+    for (auto start : {&StartToolOnFile, &StartToolOnFileName}) {
+        ToolLaunch launch;
+        EXPECT_FALSE(start(launch, kChild, folder.File("missing.264")));
+        EXPECT_FALSE(launch.Started());
+        EXPECT_TRUE(WaitForTool(launch));
+    }
+    EXPECT_FALSE(QFile::exists(folder.File("toolchild-report.txt")));
+}
+
+TEST(ToolRunner, StandardOutputCanGoToAFile) {
+    TempFolder folder;
+    ToolLaunch launch;
+    ASSERT_TRUE(StartTool(launch, "/bin/echo", {"width=640"}, folder.Path(), folder.File("log.txt")));
+    WaitForTool(launch);
+    EXPECT_EQ(folder.Read("log.txt"), "width=640\n");
+}
+
+} // namespace

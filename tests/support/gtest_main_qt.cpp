@@ -1,0 +1,16 @@
+// Test entry point: an application object first, so event loops, QProcess and QImage work.
+#include <gtest/gtest.h>
+
+#ifdef CLIPVANE_TEST_GUI_APP
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+int main(int argc, char** argv) {
+    TestApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
