@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringList>
+
+#include <span>
+
+// One sub-command of clipvane-cli. `run` gets the arguments after the command's name and
+// returns the process exit code (see cli/exitcodes.h).
+struct CliCommand {
+    const char* name;
+    const char* synopsis; // the arguments, for the usage text
+    const char* summary;  // one line for --help
+    int (*run)(const QStringList& args);
+};
+
+std::span<const CliCommand> CliCommands();
+
+// The sub-commands, each in its own file.
+int RunHelpCommand(const QStringList& args);

@@ -1,0 +1,36 @@
+#include "commands.h"
+#include "exitcodes.h"
+#include "usage.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("clipvane-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CLIPVANE_VERSION));
+
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty()) {
+        std::fputs(qPrintable(UsageText()), stderr);
+        return kExitUsage;
+    }
+    const QString& first = args.front();
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        std::fputs(qPrintable(UsageText()), stdout);
+        return kExitOk;
+    }
+    if (first == QLatin1String("--version")) {
+        std::printf("clipvane-cli %s\n", CLIPVANE_VERSION);
+        return kExitOk;
+    }
+    for (const CliCommand& c : CliCommands()) {
+        if (first == QLatin1String(c.name)) {
+            return c.run(args.mid(1));
+        }
+    }
+    std::fprintf(stderr, "clipvane-cli: unknown command \"%s\"; try clipvane-cli --help\n",
+                 qPrintable(first));
+    return kExitUsage;
+}
