@@ -45,6 +45,11 @@ bool MakeFolder(const QString& path) {
 
 QString FileNameOfPath(const QString& path) { return path.mid(LastSeparatorIndex(path) + 1); }
 
+QString PathUpToLastDot(const QString& path) {
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return dot < 0 ? QString() : path.left(dot);
+}
+
 bool PathExists(const QString& path) {
     if (path.isEmpty()) {
         return false;

@@ -18,6 +18,10 @@ bool MakeFolder(const QString& path);
 // ends with a separator.
 QString FileNameOfPath(const QString& path);
 
+// The path up to, not including, its last '.' anywhere in the path; empty when it has none.
+// (C:/clips.new/movie gives C:/clips.)
+QString PathUpToLastDot(const QString& path);
+
 // True when the path itself exists. A path ending with a separator must name a folder that
 // can be searched. False for an empty path.
 bool PathExists(const QString& path);

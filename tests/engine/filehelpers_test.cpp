@@ -30,6 +30,13 @@ TEST(FileNameOfPath, TakesEverythingAfterTheLastSeparator) {
     }
 }
 
+TEST(PathUpToLastDot, CutsAtTheLastDotAnywhere) {
+    EXPECT_EQ(PathUpToLastDot("/m/clip.mp4"), "/m/clip");
+    EXPECT_EQ(PathUpToLastDot("/m/a.gif.mp4"), "/m/a.gif");
+    EXPECT_EQ(PathUpToLastDot("/clips.new/movie"), "/clips");
+    EXPECT_EQ(PathUpToLastDot("/m/movie"), "");
+}
+
 TEST(PathExists, IsTrueOnlyForThePathItself) {
     TempFolder t;
     t.Write("a.qmb2", "x");
