@@ -11,4 +11,6 @@ constexpr std::array kCommands{
 
 } // namespace
 
-std::span<const CliCommand> CliCommands() { return kCommands; }
+std::span<const CliCommand> CliCommands() {
+    return kCommands;
+}

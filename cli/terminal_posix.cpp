@@ -3,4 +3,6 @@
 #include <cstdio>
 #include <unistd.h>
 
-bool StandardErrorIsTerminal() { return isatty(fileno(stderr)) == 1; }
+bool StandardErrorIsTerminal() {
+    return isatty(fileno(stderr)) == 1;
+}

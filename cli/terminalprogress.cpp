@@ -18,7 +18,9 @@ TerminalProgress::~TerminalProgress() {
     }
 }
 
-void TerminalProgress::StartProgressCreep(int intervalMs) { creep_.start(intervalMs); }
+void TerminalProgress::StartProgressCreep(int intervalMs) {
+    creep_.start(intervalMs);
+}
 
 void TerminalProgress::SetProgress(int position, int ceiling) {
     ceiling_ = ceiling;
@@ -26,7 +28,9 @@ void TerminalProgress::SetProgress(int position, int ceiling) {
     Draw();
 }
 
-void TerminalProgress::StopProgressCreep() { creep_.stop(); }
+void TerminalProgress::StopProgressCreep() {
+    creep_.stop();
+}
 
 void TerminalProgress::Draw() {
     if (!enabled_) {

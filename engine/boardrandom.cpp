@@ -4,9 +4,11 @@
 
 #include <ctime>
 
-BoardRandom::BoardRandom() : BoardRandom(static_cast<std::uint32_t>(std::time(nullptr))) {}
+BoardRandom::BoardRandom() : BoardRandom(static_cast<std::uint32_t>(std::time(nullptr))) {
+}
 
-BoardRandom::BoardRandom(std::uint32_t seed) : state_(seed) {}
+BoardRandom::BoardRandom(std::uint32_t seed) : state_(seed) {
+}
 
 std::uint16_t BoardRandom::Next() {
     // The classic linear congruential generator with 15-bit output.

@@ -31,4 +31,6 @@ constexpr std::uint32_t RoundUpTo(std::uint32_t value, std::uint32_t powerOfTwo)
 }
 
 // Rounds up to an even number: (value + 1) with the lowest bit cleared.
-constexpr std::uint32_t RoundUpEven(std::uint32_t value) { return (value + 1) & ~1u; }
+constexpr std::uint32_t RoundUpEven(std::uint32_t value) {
+    return (value + 1) & ~1u;
+}

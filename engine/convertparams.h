@@ -8,18 +8,18 @@
 struct ConvertParams {
     QString sourcePath;
     QString outputPath;
-    int modulesAcross = 8;   // 1 to 1024
-    int modulesDown = 4;     // 0 to 1024
-    std::uint32_t moduleWidth = 16;   // 1 to 64
-    std::uint32_t moduleHeight = 16;  // 1 to 64
+    int modulesAcross = 8;           // 1 to 1024
+    int modulesDown = 4;             // 0 to 1024
+    std::uint32_t moduleWidth = 16;  // 1 to 64
+    std::uint32_t moduleHeight = 16; // 1 to 64
     int fps = 30;
-    std::uint32_t cropX = 0;  // crop rectangle in preview pixels
+    std::uint32_t cropX = 0; // crop rectangle in preview pixels
     std::uint32_t cropY = 0;
     std::uint32_t cropW = 0;
     std::uint32_t cropH = 0;
-    int movieFormat = 0;  // 0 QMB, 1 QMA, 2 QMD; other values: QMB with the QMC1 header
-    int imageFormat = 0;  // 0 QIA, 1 QIB
-    int filterLevel = 0;  // luma below which still pixels turn black, 0 to 100
+    int movieFormat = 0; // 0 QMB, 1 QMA, 2 QMD; other values: QMB with the QMC1 header
+    int imageFormat = 0; // 0 QIA, 1 QIB
+    int filterLevel = 0; // luma below which still pixels turn black, 0 to 100
     int filterEnabled = 0;
     bool sourceIsImage = false;
 };

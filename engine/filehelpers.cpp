@@ -43,7 +43,9 @@ bool MakeFolder(const QString& path) {
     return QDir().mkdir(folder);
 }
 
-QString FileNameOfPath(const QString& path) { return path.mid(LastSeparatorIndex(path) + 1); }
+QString FileNameOfPath(const QString& path) {
+    return path.mid(LastSeparatorIndex(path) + 1);
+}
 
 QString PathUpToLastDot(const QString& path) {
     const qsizetype dot = path.lastIndexOf(u'.');

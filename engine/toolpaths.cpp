@@ -46,7 +46,8 @@ bool IsWritableFolder(const QString& folder) {
 ToolPaths ResolveToolPaths(const QString& programFolder, const QString& dataFolder) {
     ToolPaths p;
     p.programFolder = WithSeparator(programFolder);
-    const QString work = IsWritableFolder(p.programFolder) ? p.programFolder : WithSeparator(dataFolder);
+    const QString work =
+        IsWritableFolder(p.programFolder) ? p.programFolder : WithSeparator(dataFolder);
     p.ffmpegPath = FindMediaTool(p.programFolder, QStringLiteral("ffmpeg"));
     p.ffprobePath = FindMediaTool(p.programFolder, QStringLiteral("ffprobe"));
     p.nalspanPath = p.programFolder + ExecutableName(QStringLiteral("nalspan"));

@@ -8,11 +8,11 @@ struct ToolPaths {
     QString ffmpegPath;
     QString ffprobePath;
     QString nalspanPath;
-    QString clipFolder;      // preview frames img_0001.bmp onward
-    QString clipTempFolder;  // work files of the writers
+    QString clipFolder;     // preview frames img_0001.bmp onward
+    QString clipTempFolder; // work files of the writers
     QString qzipPath;
-    QString logPath;         // the probe report
-    QString probeBatPath;    // kept for the record layout; the probe needs no batch file here
+    QString logPath;      // the probe report
+    QString probeBatPath; // kept for the record layout; the probe needs no batch file here
 };
 
 // Builds the paths for a program in `programFolder`. nalspan and qzip are expected beside the

@@ -16,8 +16,8 @@ struct ToolLaunch {
     ToolLaunch& operator=(ToolLaunch&&) noexcept;
 
     QString program;
-    QStringList parameters;  // the argument list, one entry per argument
-    QString workingFolder;   // no trailing separator; empty means the current folder
+    QStringList parameters;     // the argument list, one entry per argument
+    QString workingFolder;      // no trailing separator; empty means the current folder
     QString standardOutputFile; // when set, the tool's standard output is written there
 
     // Set by a successful start; empty when the start failed or was never made.
@@ -25,8 +25,8 @@ struct ToolLaunch {
     std::shared_ptr<QByteArray> errorTail;
 
     bool Started() const { return process != nullptr; }
-    int ExitCode() const;        // valid after the wait; -1 when the tool never ran
-    QString ErrorTail() const;   // the last few kilobytes of the tool's standard error
+    int ExitCode() const;      // valid after the wait; -1 when the tool never ran
+    QString ErrorTail() const; // the last few kilobytes of the tool's standard error
 };
 
 // Starts `program` with `parameters` in `workingFolder`, hidden, without a shell.

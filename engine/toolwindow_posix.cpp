@@ -1,4 +1,5 @@
 #include "toolwindow.h"
 
 // Console tools open no window of their own here.
-void HideToolWindow(QProcess&) {}
+void HideToolWindow(QProcess&) {
+}

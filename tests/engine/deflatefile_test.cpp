@@ -52,9 +52,9 @@ TEST(DeflateCompressFile, RoundTripsWithZlibAndEndsWithTheCrc32) {
         const QByteArray out = t.Read("img_0001.qmz");
         ASSERT_GE(out.size(), 4);
         const auto* tail = reinterpret_cast<const std::uint8_t*>(out.constData() + out.size() - 4);
-        const uLong crc = crc32(crc32(0, Z_NULL, 0),
-                                reinterpret_cast<const Bytef*>(input.constData()),
-                                static_cast<uInt>(input.size()));
+        const uLong crc =
+            crc32(crc32(0, Z_NULL, 0), reinterpret_cast<const Bytef*>(input.constData()),
+                  static_cast<uInt>(input.size()));
         EXPECT_EQ(GetLe32(tail), crc) << size;
         QByteArray inflated;
         EXPECT_TRUE(InflateRaw(out.chopped(4), inflated)) << size;

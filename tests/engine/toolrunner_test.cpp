@@ -39,7 +39,8 @@ TEST(ToolRunner, ChildSeesItsWorkingFolderAndEachArgumentWhole) {
     WaitForTool(launch);
     const QStringList lines = ReportLines(folder);
     ASSERT_EQ(lines.size(), 5);
-    EXPECT_EQ(QFileInfo(lines[0]).canonicalFilePath(), QFileInfo(folder.Path()).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(lines[0]).canonicalFilePath(),
+              QFileInfo(folder.Path()).canonicalFilePath());
     EXPECT_EQ(lines.mid(1), args);
     EXPECT_EQ(launch.ExitCode(), 0);
     EXPECT_TRUE(launch.ErrorTail().contains("toolchild done"));
@@ -104,7 +105,8 @@ TEST(ToolRunner, StartOnAMissingFileStartsNothing) {
 TEST(ToolRunner, StandardOutputCanGoToAFile) {
     TempFolder folder;
     ToolLaunch launch;
-    ASSERT_TRUE(StartTool(launch, "/bin/echo", {"width=640"}, folder.Path(), folder.File("log.txt")));
+    ASSERT_TRUE(
+        StartTool(launch, "/bin/echo", {"width=640"}, folder.Path(), folder.File("log.txt")));
     WaitForTool(launch);
     EXPECT_EQ(folder.Read("log.txt"), "width=640\n");
 }
