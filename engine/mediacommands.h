@@ -24,11 +24,14 @@ QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& str
 bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                           const QString& folder, int width, int height);
 
-// Deletes the old report, then runs ffprobe with its standard output written to `logPath`.
+// Deletes the old report, then runs ffprobe in `programFolder` with its standard output
+// written to `logPath`. No shell is involved, so no file name can change the command.
 bool ProbeSource(ToolLaunch& launch, const QString& ffprobePath, const QString& sourcePath,
-                 const QString& logPath);
+                 const QString& logPath, const QString& programFolder);
 
-// Parses the report into `media` (width, height, frameCount, frameDurationMs).
+// Parses the report into `media` (width, height, frameCount, frameDurationMs) from the first
+// video stream. On failure (no report, no video stream, width or height not above 0) `media`
+// is left as it was.
 bool ParseProbeReport(MediaInfo& media, const QString& logPath);
 
 // Encodes the whole source, scaled to width x height, as a raw H.264 stream.
