@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class BoardRandom;
+
+// The 64-byte header and the length table of the movie stream container (.qmb).
+
+inline constexpr std::uint32_t kQmbHeaderBytes = 64;
+inline constexpr std::uint32_t kQmbTableOffset = 64;
+// Mixed by XOR into the header CRC to give the QMC1 header's second check word.
+inline constexpr std::uint16_t kQmc1HeaderCheckMask = 0xA55A;
+
+using QmbHeader = std::array<std::uint8_t, kQmbHeaderBytes>;
+
+struct QmbHeaderValues {
+    bool qmc1 = false;            // "QMC1" layout instead of "QMB2"
+    std::uint32_t imageWidth = 0; // board size in pixels, not rounded
+    std::uint32_t imageHeight = 0;
+    int fps = 30;                   // at least 1
+    std::uint32_t unitCount = 0;    // access units in the table
+    std::uint32_t maxUnitBytes = 0; // the largest access unit
+};
+
+// QMC1 for every movie format other than 0.
+constexpr bool IsQmc1Format(int movieFormat) {
+    return movieFormat != 0;
+}
+
+// Where the stream begins: the table of 2-byte entries after the header, padded to 16 bytes.
+constexpr std::uint32_t QmbDataOffset(std::uint32_t unitCount) {
+    return (kQmbTableOffset + 2 * unitCount + 15) & ~15u;
+}
+
+// Fills the header with 32 words from `random`, then writes the fields over bytes 0 to 33
+// (QMB2) or 0 to 35 (QMC1). The rest stays filler.
+QmbHeader BuildQmbHeader(const QmbHeaderValues& values, BoardRandom& random);
+
+// The length table (low 16 bits of each length) followed by the zero bytes up to the data
+// offset.
+QByteArray BuildQmbTable(const std::vector<std::uint32_t>& lengths);
