@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The icon of a message box.
+enum class MessageIcon {
+    Information,
+    Exclamation,
+    Error,
+};
+
+// What an Open or Save dialog starts with.
+struct FileRequest {
+    QString title;
+    QString folder;          // initial folder
+    QString fileName;        // suggested name; empty for none
+    QStringList nameFilters; // Qt name filters; the first one is selected
+};
+
+// Every message box and file dialog of the program goes through one of these, so that tests can
+// script the operator's answers.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    // A modal message box with an OK button.
+    virtual void ShowMessage(QWidget* owner, const QString& caption, const QString& text,
+                             MessageIcon icon) = 0;
+    // The chosen path, or empty when the operator cancelled. The Open dialog accepts a name of a
+    // file that does not exist; the Save dialog asks before overwriting.
+    virtual QString AskOpenFileName(QWidget* owner, const FileRequest& request) = 0;
+    virtual QString AskSaveFileName(QWidget* owner, const FileRequest& request) = 0;
+};
+
+// Message boxes and file dialogs on the screen.
+class WidgetPrompts final : public Prompts {
+public:
+    void ShowMessage(QWidget* owner, const QString& caption, const QString& text,
+                     MessageIcon icon) override;
+    QString AskOpenFileName(QWidget* owner, const FileRequest& request) override;
+    QString AskSaveFileName(QWidget* owner, const FileRequest& request) override;
+};
+
+// "Description|patterns|Description|patterns|...|" as Qt name filters
+// ("Description (pattern pattern)"); patterns are separated by ';' and empty ones dropped.
+QStringList NameFiltersOf(const QString& filterString);
