@@ -145,12 +145,16 @@ int FrameDurationMs(const ProbeReport& report, int frameCount) {
     return 0;
 }
 
-bool ParseProbeReport(MediaInfo& media, const QString& logPath) {
+std::optional<ProbeReport> ReadProbeReport(const QString& logPath) {
     QFile log(logPath);
     if (!log.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return false;
+        return std::nullopt;
     }
-    const std::optional<ProbeReport> report = ParseProbeText(log.readAll());
+    return ParseProbeText(log.readAll());
+}
+
+bool ParseProbeReport(MediaInfo& media, const QString& logPath) {
+    const std::optional<ProbeReport> report = ReadProbeReport(logPath);
     if (!report) {
         return false;
     }

@@ -21,6 +21,9 @@ struct ProbeReport {
 // there is no video section or its width or height is not above 0.
 std::optional<ProbeReport> ParseProbeText(const QByteArray& text);
 
+// ParseProbeText of the report file; empty when it cannot be read.
+std::optional<ProbeReport> ReadProbeReport(const QString& logPath);
+
 // Milliseconds per frame for `frameCount` frames (at least 1): the duration over the frames,
 // rounded up; from the frame rate, rounded up, when the duration is unknown; else 0.
 int FrameDurationMs(const ProbeReport& report, int frameCount);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "mediainfo.h"
+#include "outcome.h"
+#include "progress.h"
+#include "toolpaths.h"
+
+#include <QString>
+
+// The result of loading a source: on success the probed and previewed source, on failure
+// (message 115) nothing on disk or in the caller's state needs to change.
+struct SourceLoad {
+    Outcome outcome;
+    MediaInfo media;            // meaningful when outcome.ok
+    bool sourceIsImage = false; // at most one preview frame
+};
+
+// Loads `sourcePath` (an absolute path): checks that it is a non-empty readable file, probes it
+// with ffprobe (report in paths.logPath), works out the preview size and has ffmpeg write the
+// preview frames img_0001.bmp onward. frameCount is the number of frames written, and the
+// still/movie decision follows from it.
+//
+// The frames are extracted into a sibling folder of paths.clipFolder and moved into
+// paths.clipFolder only once at least one frame was written, so a failed load leaves the
+// previous source's frames in place. Nothing in clipFolder changes before the move, and no
+// events are served during it: a preview may keep reading clipFolder while the load runs.
+//
+// Progress: after a passed probe the bar is set to 0 of 1000 and creeps at 10 ms while ffmpeg
+// runs; the creep is stopped before returning. Resetting the bar afterwards is the caller's.
+SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress);
+
+// The information line "<source> W:%d,H:%d x %3.1f <sample> W:%d,H:%d" with the two words
+// given (the dialog passes its string-table texts).
+QString SourceInfoLine(const MediaInfo& media, const QString& sourceWord,
+                       const QString& sampleWord);
+
+// "<folder>img_%04d.bmp" for frame `number` (from 1); `folder` ends with a separator.
+QString PreviewFramePath(const QString& folder, int number);
+
+// How many frames img_0001.bmp, img_0002.bmp, ... lie consecutively in `folder`.
+int CountPreviewFrames(const QString& folder);

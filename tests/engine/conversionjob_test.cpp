@@ -1,0 +1,243 @@
+#include "conversionjob.h"
+#include "formattable.h"
+#include "sourceload.h"
+
+#include "tempfolder.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ConvertParams Movie(int movieFormat) {
+    ConvertParams p;
+    p.movieFormat = movieFormat;
+    return p;
+}
+
+ConvertParams Still(int imageFormat) {
+    ConvertParams p;
+    p.sourceIsImage = true;
+    p.imageFormat = imageFormat;
+    p.movieFormat = 1; // ignored for stills
+    return p;
+}
+
+TEST(FormatTable, PicksTheFormatFromStillOrMovieAndTheFormatField) {
+    const struct {
+        ConvertParams params;
+        const char* extension;
+        const char* title;
+        const char* filter;
+    } cases[] = {
+        {Still(1), ".qib", "QIB Save", "QIB Files(*.qib)|*.qib||"},
+        {Still(7), ".qib", "QIB Save", "QIB Files(*.qib)|*.qib||"},
+        {Still(-1), ".qib", "QIB Save", "QIB Files(*.qib)|*.qib||"},
+        {Still(0), ".qia", "QIA Save", "QIA Files(*.qia)|*.qia||"},
+        {Movie(1), ".qma", "QMA Save", "QMA Files(*.qma)|*.qma||"},
+        {Movie(2), ".qmd", "QMD Save", "QMD Files(*.qmd)|*.qmd||"},
+        {Movie(0), ".qmb", "QMB Save", "QMB Files(*.qmb)|*.qmb||"},
+        {Movie(3), ".qmb", "QMB Save", "QMB Files(*.qmb)|*.qmb||"},
+        {Movie(-5), ".qmb", "QMB Save", "QMB Files(*.qmb)|*.qmb||"},
+    };
+    for (const auto& c : cases) {
+        const OutputFormat& f = FormatFor(c.params);
+        EXPECT_STREQ(f.extension, c.extension) << c.extension;
+        EXPECT_STREQ(f.saveTitle, c.title) << c.extension;
+        EXPECT_STREQ(f.saveFilter, c.filter) << c.extension;
+        ASSERT_NE(f.writer, nullptr) << c.extension;
+    }
+}
+
+class ConversionJob : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir(folder.Path()).mkpath("clip");
+        paths.clipFolder = folder.File("clip/");
+        params.sourcePath = folder.Write("movie.mp4", "not really a movie");
+        params.outputPath = folder.File("out.qmb");
+    }
+
+    ConversionResult Run(WriterFunction writer) {
+        const WriterContext context{media, paths, progress, 0};
+        return RunConversion(params, context, writer);
+    }
+
+    TempFolder folder;
+    ToolPaths paths;
+    MediaInfo media;
+    NullProgress progress;
+    ConvertParams params;
+};
+
+// A writer that writes as many bytes as the board has modules across.
+Outcome WriteModulesAcrossBytes(const ConvertParams& p, const WriterContext&) {
+    QFile out(p.outputPath);
+    if (!out.open(QIODevice::WriteOnly)) {
+        return Outcome::Failure("cannot open");
+    }
+    out.write(QByteArray(p.modulesAcross, 'x'));
+    return Outcome::Success();
+}
+
+Outcome FailingWriter(const ConvertParams&, const WriterContext&) {
+    return Outcome::Failure("encoder failed");
+}
+
+Outcome SucceedsWithoutOutput(const ConvertParams&, const WriterContext&) {
+    return Outcome::Success();
+}
+
+int writerCalls = 0;
+Outcome CountingWriter(const ConvertParams& p, const WriterContext& c) {
+    ++writerCalls;
+    return WriteModulesAcrossBytes(p, c);
+}
+
+TEST_F(ConversionJob, SourceMustBeAFileOfAtLeastOneByte) {
+    const QString cases[] = {QString(), folder.File("missing.mp4"), folder.Write("empty.mp4", ""),
+                             folder.File("clip")};
+    for (const QString& source : cases) {
+        params.sourcePath = source;
+        const ConversionPlan plan = PlanConversion(params);
+        EXPECT_FALSE(plan.outcome) << qPrintable(source);
+        EXPECT_EQ(plan.outcome.messageId, 112) << qPrintable(source);
+        writerCalls = 0;
+        EXPECT_EQ(Run(&CountingWriter).outcome.messageId, 112);
+        EXPECT_EQ(writerCalls, 0);
+    }
+}
+
+TEST_F(ConversionJob, QmaHoldsAtMost128Modules) {
+    const struct {
+        int movieFormat, across, down;
+        bool allowed;
+    } cases[] = {
+        {1, 16, 8, true},   {1, 128, 1, true},      {1, 43, 3, false}, // 129
+        {1, 129, 1, false}, {2, 43, 3, true},       {0, 1024, 1024, true},
+        {1, 0, 1024, true}, {1, 1024, 1024, false},
+    };
+    for (const auto& c : cases) {
+        params.movieFormat = c.movieFormat;
+        params.modulesAcross = c.across;
+        params.modulesDown = c.down;
+        const ConversionPlan plan = PlanConversion(params);
+        EXPECT_EQ(plan.outcome.ok, c.allowed) << c.across << "x" << c.down;
+        if (!c.allowed) {
+            EXPECT_EQ(plan.outcome.messageId, 117);
+            writerCalls = 0;
+            EXPECT_EQ(Run(&CountingWriter).outcome.messageId, 117);
+            EXPECT_EQ(writerCalls, 0);
+        }
+    }
+}
+
+TEST_F(ConversionJob, SuggestsTheSourceBaseNameWithTheFormatExtension) {
+    const struct {
+        const char* file;
+        const char* suggested;
+    } cases[] = {
+        {"movie.mp4", "movie.qmb"},
+        {"movie.gif.mp4", "movie.gif.qmb"},
+        {"movie", ".qmb"}, // no full stop anywhere: an empty base name
+    };
+    for (const auto& c : cases) {
+        params.sourcePath = folder.Write(c.file, "x");
+        EXPECT_EQ(PlanConversion(params).suggestedFileName, QString::fromLatin1(c.suggested));
+    }
+    params.sourcePath = folder.Write("a.png", "x");
+    params.sourceIsImage = true;
+    params.imageFormat = 1;
+    EXPECT_EQ(PlanConversion(params).suggestedFileName, QStringLiteral("a.qib"));
+}
+
+TEST_F(ConversionJob, ReportsTheOutputSizeInWholeKilobytes) {
+    const struct {
+        int bytes;
+        qint64 kb;
+    } cases[] = {{1, 0}, {1023, 0}, {1024, 1}, {2047, 1}, {2048, 2}};
+    for (const auto& c : cases) {
+        params.modulesAcross = c.bytes;
+        params.modulesDown = 1;
+        const ConversionResult result = Run(&WriteModulesAcrossBytes);
+        ASSERT_TRUE(result.outcome) << qPrintable(result.outcome.detail);
+        EXPECT_EQ(result.outputKb, c.kb) << c.bytes;
+    }
+    EXPECT_EQ(ConversionStatusLine("/v/a.qmb", 2),
+              QStringLiteral("/v/a.qmb .................................................... 2 KB"));
+}
+
+TEST_F(ConversionJob, CopiesPreviewFrame30BesideTheOutput) {
+    folder.Write("clip/img_0030.bmp", "BM frame thirty");
+    folder.Write("out.bmp", "an older, longer thumbnail that must be truncated");
+    const ConversionResult result = Run(&WriteModulesAcrossBytes);
+    ASSERT_TRUE(result.outcome);
+    EXPECT_TRUE(result.thumbnailWritten);
+    EXPECT_EQ(result.thumbnailPath, folder.File("out.bmp"));
+    EXPECT_EQ(folder.Read("out.bmp"), QByteArray("BM frame thirty"));
+}
+
+TEST_F(ConversionJob, FewerThan30FramesStillSucceedWithoutThumbnail) {
+    folder.Write("clip/img_0001.bmp", "BM");
+    params.outputPath = folder.File("short.qmb");
+    const ConversionResult result = Run(&WriteModulesAcrossBytes);
+    ASSERT_TRUE(result.outcome);
+    EXPECT_FALSE(result.thumbnailWritten);
+    EXPECT_FALSE(QFileInfo::exists(folder.File("short.bmp")));
+}
+
+TEST(ThumbnailPath, DropsExactlyFourCharacters) {
+    EXPECT_EQ(ThumbnailPathFor("/v/a.qmb"), QStringLiteral("/v/a.bmp"));
+    EXPECT_EQ(ThumbnailPathFor("/v/clip.x"), QStringLiteral("/v/cl.bmp"));
+    EXPECT_EQ(ThumbnailPathFor("/v/movie"), QStringLiteral("/v/m.bmp"));
+    EXPECT_EQ(ThumbnailPathFor("ab"), QStringLiteral(".bmp"));
+}
+
+TEST_F(ConversionJob, WriterFailuresAreMessage116AndLeaveNoThumbnail) {
+    folder.Write("clip/img_0030.bmp", "BM");
+    for (WriterFunction writer : {&FailingWriter, &SucceedsWithoutOutput}) {
+        const ConversionResult result = Run(writer);
+        EXPECT_FALSE(result.outcome);
+        EXPECT_EQ(result.outcome.messageId, 116);
+        EXPECT_FALSE(result.outcome.detail.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(folder.File("out.bmp")));
+    }
+}
+
+TEST_F(ConversionJob, WriterReceivesTheCallersParameters) {
+    static ConvertParams seen;
+    params.cropX = 3;
+    params.cropW = 40;
+    params.fps = 24;
+    params.filterLevel = 9;
+    const auto record = [](const ConvertParams& p, const WriterContext& c) {
+        seen = p;
+        return WriteModulesAcrossBytes(p, c);
+    };
+    ASSERT_TRUE(Run(+record).outcome);
+    EXPECT_EQ(seen.cropX, 3u);
+    EXPECT_EQ(seen.cropW, 40u);
+    EXPECT_EQ(seen.fps, 24);
+    EXPECT_EQ(seen.filterLevel, 9);
+    EXPECT_EQ(seen.outputPath, params.outputPath);
+}
+
+TEST_F(ConversionJob, FormatsWithoutAWriterYetSayWhich) {
+    for (const OutputFormat& f : OutputFormats()) {
+        if (f.writer != &WriterNotYetAvailable) {
+            continue;
+        }
+        params.sourceIsImage = f.forImages;
+        const int value = f.pick == OutputFormat::Pick::NotZero ? 1 : f.value;
+        params.imageFormat = f.forImages ? value : 0;
+        params.movieFormat = f.forImages ? 0 : value;
+        ASSERT_EQ(&FormatFor(params), &f);
+        const ConversionResult result = RunConversion(params, {media, paths, progress, 0});
+        EXPECT_EQ(result.outcome.messageId, 116);
+        EXPECT_TRUE(result.outcome.detail.contains(QLatin1String(f.extension)))
+            << qPrintable(result.outcome.detail);
+    }
+}
+
+} // namespace

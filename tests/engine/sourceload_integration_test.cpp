@@ -1,0 +1,230 @@
+// Source loading with the real ffmpeg and ffprobe, on sources that ffmpeg generates here.
+#include "sourceload.h"
+
+#include "filehelpers.h"
+#include "tempfolder.h"
+#include "toolpaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The sources, each made by ffmpeg when a test first asks for it (ctest runs every test in its
+// own process, so each makes only what it uses).
+class Sources {
+public:
+    static Sources& Get() {
+        static Sources sources;
+        return sources;
+    }
+    bool Ready() const { return !ffmpeg_.isEmpty() && dir_.isValid(); }
+
+    // The path of source `name`, made first when needed; the path even when making failed.
+    QString Path(const QString& name) {
+        const QString path = dir_.path() + u'/' + name;
+        if (!QFileInfo::exists(path)) {
+            Make(name, path);
+        }
+        return path;
+    }
+
+private:
+    Sources() : ffmpeg_(QStandardPaths::findExecutable(QStringLiteral("ffmpeg"))) {}
+
+    void Make(const QString& name, const QString& path) {
+        if (name == QLatin1String("empty.mp4")) {
+            QFile(path).open(QIODevice::WriteOnly);
+            return;
+        }
+        if (name == QLatin1String("notes.mp4")) {
+            QFile text(path);
+            text.open(QIODevice::WriteOnly);
+            text.write("this is not a movie\n");
+            return;
+        }
+        if (name == QLatin1String("folder.mp4")) {
+            QDir(dir_.path()).mkdir(name);
+            return;
+        }
+        const QStringList small{"-f", "lavfi", "-i", "testsrc=size=96x64:rate=25:duration=0.4"};
+        QStringList args;
+        if (name.startsWith(QLatin1String("movie."))) {
+            args = small;
+            if (!name.endsWith(QLatin1String(".gif"))) {
+                args << "-pix_fmt"
+                     << "yuv420p";
+            }
+        } else if (name.startsWith(QLatin1String("still."))) {
+            args = small + QStringList{"-frames:v", "1"};
+        } else if (name == QLatin1String("audio first.mp4")) {
+            args = QStringList{"-f", "lavfi", "-i", "sine=duration=0.4"} + small +
+                   QStringList{"-map", "0:a", "-map", "1:v", "-pix_fmt", "yuv420p"};
+        } else if (name == QLatin1String("large.mp4")) {
+            args =
+                QStringList{"-f",       "lavfi",  "-i", "testsrc=size=400x300:rate=25:duration=0.2",
+                            "-pix_fmt", "yuv420p"};
+        } else {
+            return; // a name that stays missing
+        }
+        QProcess p;
+        p.start(ffmpeg_, QStringList{"-v", "error", "-y"} + args + QStringList{path});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+            ADD_FAILURE() << "could not generate " << qPrintable(name) << ": "
+                          << p.readAllStandardError().constData();
+        }
+    }
+
+    QString ffmpeg_;
+    QTemporaryDir dir_;
+};
+
+class RecordingProgress final : public ProgressSink {
+public:
+    void StartProgressCreep(int intervalMs) override {
+        calls << QStringLiteral("creep %1").arg(intervalMs);
+    }
+    void SetProgress(int position, int ceiling) override {
+        calls << QStringLiteral("set %1 %2").arg(position).arg(ceiling);
+    }
+    void StopProgressCreep() override { calls << QStringLiteral("stop"); }
+    QStringList calls;
+};
+
+class SourceLoading : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Sources::Get().Ready()) {
+            GTEST_SKIP() << "ffmpeg is needed to generate the sources";
+        }
+        paths = ResolveToolPaths(work.Path(), work.File("data"));
+        ASSERT_TRUE(PrepareWorkFolders(paths));
+        ASSERT_TRUE(paths.clipFolder.startsWith(work.Path()));
+    }
+
+    SourceLoad Load(const QString& name) {
+        return LoadSource(Sources::Get().Path(name), paths, progress);
+    }
+
+    TempFolder work;
+    ToolPaths paths;
+    RecordingProgress progress;
+};
+
+struct LoadCase {
+    const char* file;
+    int width, height, frames;
+    bool still;
+    int previewWidth, previewHeight, frameDurationMs;
+};
+
+class EachSourceType : public SourceLoading, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(EachSourceType, LoadsWithItsSizeFramesAndStillDecision) {
+    const LoadCase& c = GetParam();
+    const SourceLoad load = Load(c.file);
+    ASSERT_TRUE(load.outcome) << qPrintable(load.outcome.detail);
+    EXPECT_EQ(load.media.width, c.width);
+    EXPECT_EQ(load.media.height, c.height);
+    EXPECT_EQ(load.media.frameCount, c.frames);
+    EXPECT_EQ(load.sourceIsImage, c.still);
+    EXPECT_EQ(load.media.previewWidth, c.previewWidth);
+    EXPECT_EQ(load.media.previewHeight, c.previewHeight);
+    if (c.frameDurationMs >= 0) {
+        EXPECT_EQ(load.media.frameDurationMs, c.frameDurationMs);
+    }
+    EXPECT_EQ(CountPreviewFrames(paths.clipFolder), c.frames);
+    EXPECT_EQ(QImageReader(PreviewFramePath(paths.clipFolder, 1)).size(),
+              QSize(c.previewWidth, c.previewHeight));
+}
+
+// nb_frames is N/A for mpg, m2v, wmv, asf and the still pictures: the frames on disk count.
+// m2v and the pictures have no duration either, so their interval comes from the frame rate.
+INSTANTIATE_TEST_SUITE_P(OpenFilterTypes, EachSourceType,
+                         ::testing::Values(LoadCase{"movie.mp4", 96, 64, 10, false, 96, 64, 40},
+                                           LoadCase{"movie.avi", 96, 64, 10, false, 96, 64, 40},
+                                           LoadCase{"movie.mpg", 96, 64, 10, false, 96, 64, -1},
+                                           LoadCase{"movie.m2v", 96, 64, 10, false, 96, 64, 40},
+                                           LoadCase{"movie.wmv", 96, 64, 10, false, 96, 64, 40},
+                                           LoadCase{"movie.asf", 96, 64, 10, false, 96, 64, 40},
+                                           LoadCase{"movie.gif", 96, 64, 10, false, 96, 64, 40},
+                                           LoadCase{"still.bmp", 96, 64, 1, true, 96, 64, -1},
+                                           LoadCase{"still.jpg", 96, 64, 1, true, 96, 64, -1},
+                                           LoadCase{"still.png", 96, 64, 1, true, 96, 64, -1},
+                                           LoadCase{"still.gif", 96, 64, 1, true, 96, 64, -1},
+                                           LoadCase{"audio first.mp4", 96, 64, 10, false, 96, 64,
+                                                    40},
+                                           LoadCase{"large.mp4", 400, 300, 5, false, 320, 240, 40}),
+                         [](const ::testing::TestParamInfo<LoadCase>& info) {
+                             QString name = QString::fromLatin1(info.param.file);
+                             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")),
+                                          QStringLiteral("_"));
+                             return name.toStdString();
+                         });
+
+TEST_F(SourceLoading, ProgressCreepsOnlyDuringTheExtraction) {
+    ASSERT_TRUE(Load("still.png").outcome);
+    EXPECT_EQ(progress.calls, (QStringList{"set 0 1000", "creep 10", "stop"}));
+    progress.calls.clear();
+    EXPECT_FALSE(Load("notes.mp4").outcome);
+    EXPECT_TRUE(progress.calls.isEmpty());
+}
+
+TEST_F(SourceLoading, ANewSourceReplacesEveryFrameButLeavesSubfolders) {
+    const QString writerWork = paths.clipTempFolder + QStringLiteral("work.bin");
+    QFile(writerWork).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(Load("movie.mp4").outcome);
+    ASSERT_EQ(CountPreviewFrames(paths.clipFolder), 10);
+    ASSERT_TRUE(Load("still.bmp").outcome);
+    EXPECT_EQ(QDir(paths.clipFolder).entryList(QDir::Files), QStringList{"img_0001.bmp"});
+    EXPECT_TRUE(QFileInfo::exists(writerWork));
+}
+
+TEST_F(SourceLoading, FailuresAreUnsupportedAndKeepThePreviousFrames) {
+    ASSERT_TRUE(Load("movie.gif").outcome);
+    const QByteArray firstFrame = TempFolder::ReadFile(PreviewFramePath(paths.clipFolder, 1));
+    ASSERT_FALSE(firstFrame.isEmpty());
+
+    const ToolPaths good = paths;
+    ToolPaths noFfmpeg = paths;
+    noFfmpeg.ffmpegPath = work.File("missing-ffmpeg");
+    ToolPaths failingFfmpeg = paths;
+    failingFfmpeg.ffmpegPath = QStandardPaths::findExecutable(QStringLiteral("false"));
+    ToolPaths noFfprobe = paths;
+    noFfprobe.ffprobePath = work.File("missing-ffprobe");
+    const struct {
+        const char* name;
+        QString source;
+        const ToolPaths& tools;
+    } cases[] = {
+        {"missing file", Sources::Get().Path("nothing.mp4"), good},
+        {"empty file", Sources::Get().Path("empty.mp4"), good},
+        {"directory", Sources::Get().Path("folder.mp4"), good},
+        {"not a media file", Sources::Get().Path("notes.mp4"), good},
+        {"no path", QString(), good},
+        {"ffprobe missing", Sources::Get().Path("movie.mp4"), noFfprobe},
+        {"ffmpeg missing", Sources::Get().Path("movie.mp4"), noFfmpeg},
+        {"ffmpeg writes nothing", Sources::Get().Path("movie.mp4"), failingFfmpeg},
+    };
+    for (const auto& c : cases) {
+        const SourceLoad load = LoadSource(c.source, c.tools, progress);
+        EXPECT_FALSE(load.outcome) << c.name;
+        EXPECT_EQ(load.outcome.messageId, 115) << c.name;
+        EXPECT_FALSE(load.outcome.detail.isEmpty()) << c.name;
+        EXPECT_EQ(CountPreviewFrames(paths.clipFolder), 10) << c.name;
+        EXPECT_EQ(TempFolder::ReadFile(PreviewFramePath(paths.clipFolder, 1)), firstFrame)
+            << c.name;
+    }
+    // The staging folder does not outlive a load.
+    QDir root(work.Path());
+    EXPECT_EQ(root.entryList({"*.incoming"}, QDir::Dirs), QStringList{});
+}
+
+} // namespace
