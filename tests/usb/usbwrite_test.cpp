@@ -1,0 +1,277 @@
+#include "filehelpers.h"
+#include "stringtable.h"
+#include "usblayout.h"
+#include "usbwrite.h"
+
+#include "tempfolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr BoardCodePage kKorean = BoardCodePage::Korean949;
+
+// A source folder with playback files and a separate folder standing for the drive root.
+class UsbWriteTest : public ::testing::Test {
+protected:
+    UsbItem Source(const QString& name, const QByteArray& bytes) {
+        const QString path = sources.Write(name, bytes);
+        UsbItem item;
+        EXPECT_TRUE(MakeUsbItem(path, &item)) << qPrintable(path);
+        return item;
+    }
+    QStringList DriveEntries(const QString& sub = {}) const {
+        return QDir(drive.File(sub)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    TempFolder sources;
+    TempFolder drive;
+};
+
+TEST(UsbBoardPathCode, IsTheCrcOfTheUtf16BoardPath) {
+    EXPECT_EQ(BoardPathCode(QStringLiteral("a.qmb")), 904);
+    EXPECT_EQ(BoardPathCode(QStringLiteral("clip.qmb")), 43291);
+    EXPECT_EQ(BoardPathCode(QStringLiteral("영상.qmb")), 26918);
+    EXPECT_EQ(BoardPathCode(QStringLiteral("café.qmb")), 33531);
+}
+
+TEST_F(UsbWriteTest, NandWritesConfigScenarioAndCopiesForTwoEntries) {
+    const UsbSelection selection{Source("a.qmb", "AAAA"), Source("b.qma", "BB")};
+    const Outcome written = WriteUsbNand(drive.Path(), selection, kKorean);
+    ASSERT_TRUE(written) << qPrintable(written.detail);
+
+    EXPECT_EQ(drive.Read("usb2nand.qcf"), QByteArray("usb2nand1 nand1\r\n"));
+    EXPECT_EQ(drive.Read("usb2nand.qcf").size(), 17);
+    const QByteArray scenario = drive.Read("quadd.qcm");
+    EXPECT_EQ(scenario, QByteArray("\r\n"
+                                   "[Snrload]\r\n"
+                                   "[SnrInit]\r\n"
+                                   "[Page999 pBgF \"N:\\a.qmb\" pWait 0,10]\r\n"
+                                   "[Page999 pBgF \"N:\\b.qma\" pWait 0,10]\r\n"
+                                   "[SnrEnd]\r\n"
+                                   "[snrsave]\r\n"));
+    EXPECT_EQ(scenario.count("\r\n"), 7);
+    EXPECT_EQ(DriveEntries(), QStringList({"nand1", "quadd.qcm", "usb2nand.qcf"}));
+    EXPECT_EQ(DriveEntries("nand1"), QStringList({"a.qmb", "b.qma"}));
+    EXPECT_EQ(drive.Read("nand1/a.qmb"), QByteArray("AAAA"));
+    EXPECT_EQ(drive.Read("nand1/b.qma"), QByteArray("BB"));
+}
+
+TEST_F(UsbWriteTest, PlayNamesFilesByCodeAndWritesNoNandConfig) {
+    const UsbSelection selection{Source("a.qmb", "A1"), Source("clip.qmb", "C2")};
+    ASSERT_TRUE(WriteUsbPlay(drive.Path(), selection, kKorean));
+
+    EXPECT_EQ(drive.Read("quadd.qcm"), QByteArray("\r\n"
+                                                  "[Snrload]\r\n"
+                                                  "[SnrInit]\r\n"
+                                                  "[Page999 pBgF 904 pWait 0,10]\r\n"
+                                                  "[Page999 pBgF 43291 pWait 0,10]\r\n"
+                                                  "[SnrEnd]\r\n"
+                                                  "[snrsave]\r\n"));
+    EXPECT_EQ(DriveEntries(), QStringList({"quadd.qcm", "usbplay"}));
+    EXPECT_EQ(DriveEntries("usbplay"), QStringList({"a.qmb", "clip.qmb"}));
+    EXPECT_EQ(drive.Read("usbplay/clip.qmb"), QByteArray("C2"));
+}
+
+TEST_F(UsbWriteTest, TheSameFileTwiceIsListedTwiceAndCopiedToOneName) {
+    const UsbItem a = Source("a.qmb", "AAAA");
+    ASSERT_TRUE(WriteUsbNand(drive.Path(), {a, a}, kKorean));
+    EXPECT_EQ(drive.Read("quadd.qcm").count("[Page999 pBgF \"N:\\a.qmb\" pWait 0,10]\r\n"), 2);
+    EXPECT_EQ(DriveEntries("nand1"), QStringList({"a.qmb"}));
+
+    ASSERT_TRUE(WriteUsbPlay(drive.Path(), {a, a}, kKorean));
+    EXPECT_EQ(drive.Read("quadd.qcm").count("[Page999 pBgF 904 pWait 0,10]\r\n"), 2);
+    EXPECT_EQ(DriveEntries("usbplay"), QStringList({"a.qmb"}));
+}
+
+TEST_F(UsbWriteTest, ExistingFoldersAreReusedAndOldFilesTruncated) {
+    ASSERT_TRUE(QDir(drive.Path()).mkpath("nand1"));
+    ASSERT_TRUE(QDir(drive.Path()).mkpath("usbplay"));
+    drive.Write("nand1/other.qmb", "keep");
+    drive.Write("usbplay/other.qmb", "keep");
+    drive.Write("nand1/a.qmb", "a much longer old copy");
+    drive.Write("usb2nand.qcf", QByteArray(100, 'x'));
+    drive.Write("quadd.qcm", QByteArray(1000, 'x'));
+    const UsbItem a = Source("a.qmb", "new");
+
+    ASSERT_TRUE(WriteUsbNand(drive.Path(), {a}, kKorean));
+    EXPECT_EQ(drive.Read("nand1/other.qmb"), QByteArray("keep"));
+    EXPECT_EQ(drive.Read("nand1/a.qmb"), QByteArray("new"));
+    EXPECT_EQ(drive.Read("usb2nand.qcf").size(), 17);
+    EXPECT_EQ(drive.Read("quadd.qcm"), ScenarioBytes({a}, ScenarioForm::Nand, kKorean));
+
+    ASSERT_TRUE(WriteUsbPlay(drive.Path(), {a}, kKorean));
+    EXPECT_EQ(DriveEntries("usbplay"), QStringList({"a.qmb", "other.qmb"}));
+}
+
+TEST_F(UsbWriteTest, AMissingFileStopsTheCopiesAndNamesThePath) {
+    const UsbItem a = Source("a.qmb", "AAAA");
+    const UsbItem b = Source("b.qmb", "BBBB");
+    const UsbItem c = Source("c.qmb", "CCCC");
+    ASSERT_TRUE(QFile::remove(b.filePath));
+
+    for (bool nand : {true, false}) {
+        SCOPED_TRACE(nand ? "nand" : "play");
+        TempFolder target;
+        const Outcome written = nand ? WriteUsbNand(target.Path(), {a, b, c}, kKorean)
+                                     : WriteUsbPlay(target.Path(), {a, b, c}, kKorean);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(written.messageId, 108);
+        EXPECT_EQ(written.detail, b.filePath + u' ' + StringText(108));
+        const QString folder = nand ? "nand1/" : "usbplay/";
+        EXPECT_EQ(target.Read(folder + "a.qmb"), QByteArray("AAAA"));
+        EXPECT_FALSE(QFileInfo::exists(target.File(folder + "c.qmb")));
+        EXPECT_EQ(target.Read("quadd.qcm").count("[Page999"), 3);
+        EXPECT_EQ(QFileInfo::exists(target.File("usb2nand.qcf")), nand);
+    }
+}
+
+TEST_F(UsbWriteTest, NandTakesThirtyMebibytesAndRefusesOneByteMore) {
+    QFile big(sources.File("big.qmb"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(kNandSizeLimit - 1));
+    big.close();
+    UsbItem bigItem;
+    ASSERT_TRUE(MakeUsbItem(big.fileName(), &bigItem));
+    const UsbItem one = Source("one.qmb", "1");
+    const UsbItem two = Source("two.qmb", "22");
+
+    const Outcome atLimit = WriteUsbNand(drive.Path(), {bigItem, one}, kKorean);
+    ASSERT_TRUE(atLimit) << qPrintable(atLimit.detail);
+    EXPECT_EQ(QFileInfo(drive.File("nand1/big.qmb")).size(), kNandSizeLimit - 1);
+
+    TempFolder other;
+    const Outcome over = WriteUsbNand(other.Path(), {bigItem, two}, kKorean);
+    EXPECT_FALSE(over);
+    EXPECT_EQ(over.messageId, 109);
+    EXPECT_EQ(over.detail, StringText(109));
+    EXPECT_TRUE(QDir(other.Path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+
+    // PLAY has no limit.
+    EXPECT_TRUE(WriteUsbPlay(other.Path(), {bigItem, two, bigItem}, kKorean));
+}
+
+TEST_F(UsbWriteTest, NandLimitUsesTheSizesMeasuredWhenAdded) {
+    UsbItem a = Source("a.qmb", "small now");
+    a.fileSize = kNandSizeLimit + 1;
+    EXPECT_EQ(WriteUsbNand(drive.Path(), {a}, kKorean).messageId, 109);
+}
+
+TEST_F(UsbWriteTest, AnEmptySelectionWritesNothing) {
+    for (const Outcome& o :
+         {WriteUsbNand(drive.Path(), {}, kKorean), WriteUsbPlay(drive.Path(), {}, kKorean)}) {
+        EXPECT_FALSE(o);
+        EXPECT_EQ(o.messageId, 110);
+        EXPECT_EQ(o.detail, StringText(110));
+    }
+    EXPECT_TRUE(DriveEntries().isEmpty());
+}
+
+TEST_F(UsbWriteTest, NamesGoIntoTheScenarioInTheBoardCodePage) {
+    const UsbItem korean = Source("영상.qmb", "K");
+    const UsbItem accented = Source("café.qmb", "E");
+
+    ASSERT_TRUE(WriteUsbNand(drive.Path(), {korean}, BoardCodePage::Korean949));
+    EXPECT_TRUE(drive.Read("quadd.qcm").contains("\"N:\\\xbf\xb5\xbb\xf3.qmb\""));
+    EXPECT_EQ(drive.Read("nand1/영상.qmb"), QByteArray("K"));
+
+    TempFolder western;
+    ASSERT_TRUE(WriteUsbNand(western.Path(), {accented}, BoardCodePage::Western1252));
+    EXPECT_TRUE(western.Read("quadd.qcm").contains("\"N:\\caf\xe9.qmb\""));
+    ASSERT_TRUE(WriteUsbPlay(western.Path(), {accented}, BoardCodePage::Western1252));
+    EXPECT_TRUE(western.Read("quadd.qcm").contains("[Page999 pBgF 33531 pWait 0,10]"));
+}
+
+TEST_F(UsbWriteTest, ANameTheDriveCannotTakeIsRefusedBeforeAnythingIsWritten) {
+    const UsbItem a = Source("a.qmb", "A");
+    const UsbItem korean = Source("영상.qmb", "K");
+    const UsbItem accented = Source("café.qmb", "E");
+    const UsbItem colon = Source("a:b.qmb", "C");
+    const UsbItem longest = Source(QString(248 - 4, u'x') + ".qmb", "L");
+    const UsbItem tooLong = Source(QString(249 - 4, u'x') + ".qmb", "L");
+    const struct {
+        UsbItem item;
+        BoardCodePage codePage;
+        bool play;
+        bool refused;
+    } cases[] = {
+        {korean, BoardCodePage::Western1252, false, true},
+        {korean, BoardCodePage::Western1252, true, true},
+        {accented, BoardCodePage::Korean949, false, true},
+        {colon, kKorean, false, true},
+        {colon, kKorean, true, true},
+        {longest, kKorean, true, false},
+        {tooLong, kKorean, true, true},
+        {tooLong, kKorean, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.item.fileName + (c.play ? " play" : " nand")));
+        TempFolder target;
+        const UsbSelection selection{a, c.item};
+        const Outcome o = c.play ? WriteUsbPlay(target.Path(), selection, c.codePage)
+                                 : WriteUsbNand(target.Path(), selection, c.codePage);
+        EXPECT_EQ(o.ok, !c.refused) << qPrintable(o.detail);
+        if (c.refused) {
+            EXPECT_TRUE(o.detail.contains(c.item.filePath)) << qPrintable(o.detail);
+            EXPECT_TRUE(QDir(target.Path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+        }
+    }
+}
+
+TEST_F(UsbWriteTest, AFileThatCannotBeCreatedOnTheDriveStopsWithItsPath) {
+    drive.Write("nand1", "a file where the folder should be");
+    const Outcome o = WriteUsbNand(drive.Path(), {Source("a.qmb", "A")}, kKorean);
+    EXPECT_FALSE(o);
+    EXPECT_TRUE(o.detail.contains(drive.File("nand1/a.qmb"))) << qPrintable(o.detail);
+
+    const Outcome noDrive = WriteUsbPlay(drive.File("missing/"), {Source("b.qmb", "B")}, kKorean);
+    EXPECT_FALSE(noDrive);
+    EXPECT_TRUE(noDrive.detail.contains(drive.File("missing/quadd.qcm")))
+        << qPrintable(noDrive.detail);
+}
+
+TEST(UsbCopyWholeFile, CopiesBytesAndReportsEachFailureWithThePath) {
+    TempFolder t;
+    const QByteArray bytes(100000, '\x5a');
+    const QString source = t.Write("s.qmb", bytes);
+    ASSERT_TRUE(CopyWholeFile(source, t.File("d.qmb")));
+    EXPECT_EQ(t.Read("d.qmb"), bytes);
+
+    const struct {
+        QString source;
+        QString destination;
+        QString named;
+    } failures[] = {
+        {t.File("missing.qmb"), t.File("d2.qmb"), t.File("missing.qmb")},
+        {t.Path(), t.File("d3.qmb"), t.Path()},
+        {source, t.File("no/folder/d.qmb"), t.File("no/folder/d.qmb")},
+        {source, "/dev/full", "/dev/full"},
+    };
+    for (const auto& f : failures) {
+        if (f.destination == "/dev/full" && !QFileInfo::exists("/dev/full")) {
+            continue;
+        }
+        const Outcome o = CopyWholeFile(f.source, f.destination);
+        EXPECT_FALSE(o) << qPrintable(f.destination);
+        EXPECT_TRUE(o.detail.contains(f.named)) << qPrintable(o.detail);
+    }
+}
+
+TEST(UsbFormatTotalSize, FollowsTheKilobyteAndMegabyteSteps) {
+    const struct {
+        qint64 bytes;
+        const char* text;
+    } cases[] = {
+        {0, "0KB"},         {-5, "0KB"},         {1, "1KB"},           {1000, "1KB"},
+        {1024, "1KB"},      {1025, "1KB"},       {2048, "2KB"},        {1048576, "1024KB"},
+        {1048577, "1.0MB"}, {1572864, "1.51MB"}, {2097151, "1.102MB"}, {31457280, "30.0MB"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatTotalSize(c.bytes), c.text) << c.bytes;
+    }
+}
+
+} // namespace
