@@ -1,5 +1,7 @@
 #include "formattable.h"
 
+#include "qmbwriter.h"
+
 #include <array>
 
 namespace {
@@ -18,8 +20,8 @@ constexpr std::array kFormats{
                  &WriterNotYetAvailable /* WriteQmaFile */, kQmaModuleLimit},
     OutputFormat{false, Pick::Equals, 2, ".qmd", "QMD Save", "QMD Files(*.qmd)|*.qmd||",
                  &WriterNotYetAvailable /* WriteQmdFile */, 0},
-    OutputFormat{false, Pick::Any, 0, ".qmb", "QMB Save", "QMB Files(*.qmb)|*.qmb||",
-                 &WriterNotYetAvailable /* WriteQmbFile */, 0},
+    OutputFormat{false, Pick::Any, 0, ".qmb", "QMB Save", "QMB Files(*.qmb)|*.qmb||", &WriteQmbFile,
+                 0},
 };
 
 bool Matches(const OutputFormat& format, const ConvertParams& params) {
