@@ -1,0 +1,135 @@
+#pragma once
+
+// A writer's surroundings for tests: program and work folders in a temporary folder, preview
+// frames on disk, a progress sink that records its calls, and readers for the raw deflate
+// chunks the board files hold.
+
+#include "bytes.h"
+#include "mediainfo.h"
+#include "progress.h"
+#include "tempfolder.h"
+#include "toolpaths.h"
+#include "writercontext.h"
+
+#include <QDir>
+#include <QImage>
+
+#include <zlib.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Records every progress call as text, and whether each came from the thread that made it.
+class RecordingProgress final : public ProgressSink {
+public:
+    void StartProgressCreep(int intervalMs) override { Add("creep " + std::to_string(intervalMs)); }
+    void SetProgress(int position, int ceiling) override {
+        Add(std::to_string(position) + "/" + std::to_string(ceiling));
+    }
+    void StopProgressCreep() override { Add("stop"); }
+
+    std::vector<std::string> calls;
+    bool offThread = false;
+
+private:
+    void Add(std::string call) {
+        offThread = offThread || std::this_thread::get_id() != owner_;
+        calls.push_back(std::move(call));
+    }
+    std::thread::id owner_ = std::this_thread::get_id();
+};
+
+class BoardJob {
+public:
+    BoardJob() {
+        paths.programFolder = temp.Path();
+        paths.clipFolder = temp.Path() + QStringLiteral("clip/");
+        paths.clipTempFolder = temp.Path() + QStringLiteral("clip/temp/");
+#ifdef QZIP_PATH
+        paths.qzipPath = QStringLiteral(QZIP_PATH);
+#endif
+        EXPECT_TRUE(QDir().mkpath(paths.clipTempFolder));
+    }
+
+    WriterContext Context(int workerThreads = 1) {
+        return WriterContext{media, paths, progress, workerThreads};
+    }
+
+    QString Frame(int number) const {
+        return paths.clipFolder + QStringLiteral("img_%1.bmp").arg(number, 4, 10, QLatin1Char('0'));
+    }
+
+    // Writes img_0001.bmp onward at the preview size and sets the media fields to match.
+    void WritePreviewFrames(int count, int width, int height,
+                            const std::function<QImage(int number)>& make) {
+        for (int number = 1; number <= count; ++number) {
+            const QImage image = make(number);
+            EXPECT_EQ(image.size(), QSize(width, height));
+            EXPECT_TRUE(image.save(Frame(number), "BMP")) << number;
+        }
+        media.frameCount = count;
+        media.previewWidth = width;
+        media.previewHeight = height;
+        media.previewScale = 1000;
+    }
+
+    TempFolder temp;
+    ToolPaths paths;
+    MediaInfo media;
+    RecordingProgress progress;
+};
+
+inline QImage SolidImage(int width, int height, QRgb colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// Inflates a raw deflate stream; false when it is not exactly one complete stream.
+inline bool InflateRaw(const QByteArray& stream, QByteArray& out) {
+    z_stream zs{};
+    if (inflateInit2(&zs, -15) != Z_OK) {
+        return false;
+    }
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.constData()));
+    zs.avail_in = static_cast<uInt>(stream.size());
+    QByteArray buffer(1 << 16, '\0');
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        zs.next_out = reinterpret_cast<Bytef*>(buffer.data());
+        zs.avail_out = static_cast<uInt>(buffer.size());
+        rc = inflate(&zs, Z_NO_FLUSH);
+        out.append(buffer.constData(), buffer.size() - zs.avail_out);
+    }
+    const bool whole = rc == Z_STREAM_END && zs.avail_in == 0;
+    inflateEnd(&zs);
+    return whole;
+}
+
+inline std::uint32_t Crc32Of(const QByteArray& bytes) {
+    return static_cast<std::uint32_t>(crc32(crc32(0, Z_NULL, 0),
+                                            reinterpret_cast<const Bytef*>(bytes.constData()),
+                                            static_cast<uInt>(bytes.size())));
+}
+
+// A compressed work file (raw deflate, then the CRC-32 of the data) back to the data; empty
+// with a test failure when the stream is broken or the CRC does not match.
+inline QByteArray UnpackDeflateWithCrc(const QByteArray& packed, const std::string& what) {
+    if (packed.size() < 4) {
+        ADD_FAILURE() << what << ": " << packed.size() << " bytes";
+        return {};
+    }
+    QByteArray data;
+    if (!InflateRaw(packed.chopped(4), data)) {
+        ADD_FAILURE() << what << ": not one raw deflate stream";
+        return {};
+    }
+    const auto* tail =
+        reinterpret_cast<const std::uint8_t*>(packed.constData() + packed.size() - 4);
+    EXPECT_EQ(GetLe32(tail), Crc32Of(data)) << what << ": CRC-32";
+    return data;
+}
