@@ -7,6 +7,18 @@ namespace {
 constexpr std::array kCommands{
     CliCommand{"help", "[COMMAND]", "show the usage of clipvane-cli or of one command",
                &RunHelpCommand},
+    CliCommand{"probe", "SOURCE",
+               "load a source and print its size, frames, frame duration, preview size and "
+               "whether it is a still picture",
+               &RunProbeCommand},
+    CliCommand{"convert",
+               "SOURCE OUTPUT [--modules AxD] [--module-size WxH] [--fps N] [--crop X,Y,W,H] "
+               "[--filter LEVEL] [--qmc1]",
+               "convert a source for a board; OUTPUT's extension picks the format (.qmb .qma "
+               ".qmd for movies, .qia .qib for stills); defaults: 8x4 modules of 16x16, 30 fps, "
+               "the whole preview, filter off; --crop is in preview pixels; --qmc1 writes the "
+               "second .qmb header variant",
+               &RunConvertCommand},
 };
 
 } // namespace

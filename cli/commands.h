@@ -17,3 +17,5 @@ std::span<const CliCommand> CliCommands();
 
 // The sub-commands, each in its own file.
 int RunHelpCommand(const QStringList& args);
+int RunProbeCommand(const QStringList& args);
+int RunConvertCommand(const QStringList& args);

@@ -2,6 +2,7 @@
 #include "sourceload.h"
 
 #include "filehelpers.h"
+#include "generatedsources.h"
 #include "tempfolder.h"
 #include "toolpaths.h"
 
@@ -16,75 +17,6 @@
 #include <memory>
 
 namespace {
-
-// The sources, each made by ffmpeg when a test first asks for it (ctest runs every test in its
-// own process, so each makes only what it uses).
-class Sources {
-public:
-    static Sources& Get() {
-        static Sources sources;
-        return sources;
-    }
-    bool Ready() const { return !ffmpeg_.isEmpty() && dir_.isValid(); }
-
-    // The path of source `name`, made first when needed; the path even when making failed.
-    QString Path(const QString& name) {
-        const QString path = dir_.path() + u'/' + name;
-        if (!QFileInfo::exists(path)) {
-            Make(name, path);
-        }
-        return path;
-    }
-
-private:
-    Sources() : ffmpeg_(QStandardPaths::findExecutable(QStringLiteral("ffmpeg"))) {}
-
-    void Make(const QString& name, const QString& path) {
-        if (name == QLatin1String("empty.mp4")) {
-            QFile(path).open(QIODevice::WriteOnly);
-            return;
-        }
-        if (name == QLatin1String("notes.mp4")) {
-            QFile text(path);
-            text.open(QIODevice::WriteOnly);
-            text.write("this is not a movie\n");
-            return;
-        }
-        if (name == QLatin1String("folder.mp4")) {
-            QDir(dir_.path()).mkdir(name);
-            return;
-        }
-        const QStringList small{"-f", "lavfi", "-i", "testsrc=size=96x64:rate=25:duration=0.4"};
-        QStringList args;
-        if (name.startsWith(QLatin1String("movie."))) {
-            args = small;
-            if (!name.endsWith(QLatin1String(".gif"))) {
-                args << "-pix_fmt"
-                     << "yuv420p";
-            }
-        } else if (name.startsWith(QLatin1String("still."))) {
-            args = small + QStringList{"-frames:v", "1"};
-        } else if (name == QLatin1String("audio first.mp4")) {
-            args = QStringList{"-f", "lavfi", "-i", "sine=duration=0.4"} + small +
-                   QStringList{"-map", "0:a", "-map", "1:v", "-pix_fmt", "yuv420p"};
-        } else if (name == QLatin1String("large.mp4")) {
-            args =
-                QStringList{"-f",       "lavfi",  "-i", "testsrc=size=400x300:rate=25:duration=0.2",
-                            "-pix_fmt", "yuv420p"};
-        } else {
-            return; // a name that stays missing
-        }
-        QProcess p;
-        p.start(ffmpeg_, QStringList{"-v", "error", "-y"} + args + QStringList{path});
-        if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-            ADD_FAILURE() << "could not generate " << qPrintable(name) << ": "
-                          << p.readAllStandardError().constData();
-        }
-    }
-
-    QString ffmpeg_;
-    QTemporaryDir dir_;
-};
 
 class RecordingProgress final : public ProgressSink {
 public:
@@ -101,7 +33,7 @@ public:
 class SourceLoading : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!Sources::Get().Ready()) {
+        if (!GeneratedSources::Get().Ready()) {
             GTEST_SKIP() << "ffmpeg is needed to generate the sources";
         }
         paths = ResolveToolPaths(work.Path(), work.File("data"));
@@ -110,7 +42,7 @@ protected:
     }
 
     SourceLoad Load(const QString& name) {
-        return LoadSource(Sources::Get().Path(name), paths, progress);
+        return LoadSource(GeneratedSources::Get().Path(name), paths, progress);
     }
 
     TempFolder work;
@@ -204,14 +136,14 @@ TEST_F(SourceLoading, FailuresAreUnsupportedAndKeepThePreviousFrames) {
         QString source;
         const ToolPaths& tools;
     } cases[] = {
-        {"missing file", Sources::Get().Path("nothing.mp4"), good},
-        {"empty file", Sources::Get().Path("empty.mp4"), good},
-        {"directory", Sources::Get().Path("folder.mp4"), good},
-        {"not a media file", Sources::Get().Path("notes.mp4"), good},
+        {"missing file", GeneratedSources::Get().Path("nothing.mp4"), good},
+        {"empty file", GeneratedSources::Get().Path("empty.mp4"), good},
+        {"directory", GeneratedSources::Get().Path("folder.mp4"), good},
+        {"not a media file", GeneratedSources::Get().Path("notes.mp4"), good},
         {"no path", QString(), good},
-        {"ffprobe missing", Sources::Get().Path("movie.mp4"), noFfprobe},
-        {"ffmpeg missing", Sources::Get().Path("movie.mp4"), noFfmpeg},
-        {"ffmpeg writes nothing", Sources::Get().Path("movie.mp4"), failingFfmpeg},
+        {"ffprobe missing", GeneratedSources::Get().Path("movie.mp4"), noFfprobe},
+        {"ffmpeg missing", GeneratedSources::Get().Path("movie.mp4"), noFfmpeg},
+        {"ffmpeg writes nothing", GeneratedSources::Get().Path("movie.mp4"), failingFfmpeg},
     };
     for (const auto& c : cases) {
         const SourceLoad load = LoadSource(c.source, c.tools, progress);

@@ -1,0 +1,42 @@
+#include "commands.h"
+#include "exitcodes.h"
+#include "runworkfolder.h"
+#include "sourceload.h"
+#include "terminalprogress.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+int RunProbeCommand(const QStringList& args) {
+    if (args.size() == 1 &&
+        (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
+        return RunHelpCommand({QStringLiteral("probe")});
+    }
+    if (args.size() != 1 || args[0].startsWith(u'-')) {
+        std::fputs("usage: clipvane-cli probe SOURCE\n", stderr);
+        return kExitUsage;
+    }
+    const QString source = QFileInfo(args[0]).absoluteFilePath();
+    RunWorkFolder work;
+    if (!work.IsReady()) {
+        std::fprintf(stderr, "clipvane-cli: %s\n", qPrintable(work.Error()));
+        return kExitFailed;
+    }
+    SourceLoad load;
+    {
+        TerminalProgress progress(QStringLiteral("loading"));
+        load = LoadSource(source, work.Paths(), progress);
+    }
+    if (!load.outcome) {
+        std::fprintf(stderr, "clipvane-cli: unsupported source: %s\n",
+                     qPrintable(load.outcome.detail));
+        return kExitFailed;
+    }
+    const MediaInfo& m = load.media;
+    std::printf("width: %d\nheight: %d\nframes: %d\nframe-duration-ms: %d\n"
+                "preview-scale: %d\npreview-width: %d\npreview-height: %d\nstill: %s\n",
+                m.width, m.height, m.frameCount, m.frameDurationMs, m.previewScale, m.previewWidth,
+                m.previewHeight, load.sourceIsImage ? "yes" : "no");
+    return kExitOk;
+}

@@ -1,0 +1,170 @@
+// clipvane-cli as a program, on sources that ffmpeg generates here.
+#include "formattable.h"
+
+#include "generatedsources.h"
+#include "tempfolder.h"
+
+#include <QDirIterator>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCli = QStringLiteral(CLI_PATH);
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+CliRun RunCli(const QStringList& args, const QString& program = kCli) {
+    QProcess p;
+    p.start(program, args);
+    CliRun r;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << "clipvane-cli did not end: " << qPrintable(args.join(' '));
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+class CliProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!GeneratedSources::Get().Ready()) {
+            GTEST_SKIP() << "ffmpeg is needed to generate the sources";
+        }
+    }
+    static QString Source(const char* name) { return GeneratedSources::Get().Path(name); }
+    TempFolder out;
+};
+
+TEST_F(CliProgram, ProbePrintsKeyValueLines) {
+    const struct {
+        const char* source;
+        const char* expected;
+    } cases[] = {
+        {"movie.m2v", "width: 96\nheight: 64\nframes: 10\nframe-duration-ms: 40\n"
+                      "preview-scale: 1000\npreview-width: 96\npreview-height: 64\nstill: no\n"},
+        {"large.mp4", "width: 400\nheight: 300\nframes: 5\nframe-duration-ms: 40\n"
+                      "preview-scale: 800\npreview-width: 320\npreview-height: 240\nstill: no\n"},
+        {"still.png", "width: 96\nheight: 64\nframes: 1\nframe-duration-ms: 40\n"
+                      "preview-scale: 1000\npreview-width: 96\npreview-height: 64\nstill: yes\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = RunCli({"probe", Source(c.source)});
+        EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+        EXPECT_EQ(r.out, QString::fromLatin1(c.expected)) << c.source;
+        EXPECT_TRUE(r.err.isEmpty()) << qPrintable(r.err); // no progress line off a terminal
+    }
+}
+
+TEST_F(CliProgram, ExitCodesTellUsageErrorsFromFailedJobs) {
+    const QString movie = Source("movie.mp4");
+    const QString still = Source("still.bmp");
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* mentions;
+    } cases[] = {
+        {{"probe"}, 2, "usage"},
+        {{"probe", movie, movie}, 2, "usage"},
+        {{"probe", Source("nothing.mp4")}, 1, "does not exist"},
+        {{"probe", Source("notes.mp4")}, 1, "unsupported source"},
+        {{"probe", Source("folder.mp4")}, 1, "not a file"},
+        {{"convert", movie}, 2, "OUTPUT"},
+        {{"convert", movie, out.File("a.avi")}, 2, ".qmb"},
+        {{"convert", movie, out.File("a.qmb"), "--modules", "8"}, 2, "--modules"},
+        {{"convert", movie, out.File("a.qmb"), "--crop", "0,0,97,64"}, 2, "96 x 64"},
+        {{"convert", Source("empty.mp4"), out.File("a.qmb")}, 1, "empty"},
+        {{"convert", still, out.File("a.qmb")}, 1, "still picture"},
+        {{"convert", movie, out.File("a.qib")}, 1, "is a movie"},
+        {{"convert", movie, out.File("a.qma"), "--modules", "43x3"}, 1, "128"},
+        {{"frobnicate"}, 2, "unknown command"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = RunCli(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << qPrintable(c.args.join(' ')) << qPrintable(r.err);
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.mentions)))
+            << qPrintable(c.args.join(' ')) << ": " << qPrintable(r.err);
+        EXPECT_TRUE(out.Read("a.qmb").isEmpty());
+    }
+}
+
+TEST_F(CliProgram, ConvertWritesEachFormatWhoseWriterIsBuilt) {
+    const struct {
+        const char* source;
+        const char* output;
+        QStringList options;
+        bool still;
+        int field;
+    } cases[] = {
+        {"long.mp4", "m.qmb", {}, false, 0},
+        {"long.mp4", "c.qmb", {"--qmc1"}, false, 3},
+        {"long.mp4", "m.qma", {"--modules", "4x2", "--module-size", "8x8"}, false, 1},
+        {"long.mp4", "m.qmd", {"--crop", "8,8,64,32", "--fps", "10"}, false, 2},
+        {"still.jpg", "s.qia", {}, true, 0},
+        {"still.png", "s.qib", {"--filter", "20"}, true, 1},
+    };
+    for (const auto& c : cases) {
+        ConvertParams p;
+        p.sourceIsImage = c.still;
+        (c.still ? p.imageFormat : p.movieFormat) = c.field;
+        const bool built = FormatFor(p).writer != &WriterNotYetAvailable;
+
+        const QString output = out.File(c.output);
+        const CliRun r = RunCli(QStringList{"convert", Source(c.source), output} + c.options);
+        if (!built) {
+            EXPECT_EQ(r.exitCode, 1) << c.output;
+            EXPECT_TRUE(r.err.contains(QLatin1String("not available yet"))) << qPrintable(r.err);
+            continue;
+        }
+        ASSERT_EQ(r.exitCode, 0) << c.output << ": " << qPrintable(r.err);
+        const qint64 size = QFileInfo(output).size();
+        EXPECT_GT(size, 0) << c.output;
+        EXPECT_TRUE(r.out.startsWith(output + QStringLiteral(" ....")));
+        EXPECT_TRUE(r.out.contains(QStringLiteral(" %1 KB\n").arg(size / 1024)));
+        // Movies of 30 frames or more leave their 30th preview frame as the thumbnail.
+        const QString thumbnail = output.chopped(4) + QStringLiteral(".bmp");
+        EXPECT_EQ(QFileInfo::exists(thumbnail), !c.still) << c.output;
+    }
+}
+
+// A console run works in a temporary folder of its own: the clip folder beside the program,
+// which a running converter window may be previewing, is left alone.
+TEST_F(CliProgram, LeavesTheProgramFoldersClipFolderAlone) {
+    TempFolder program;
+    const QString copy = program.File("clipvane-cli");
+    ASSERT_TRUE(QFile::copy(kCli, copy));
+    QDir(program.Path()).mkpath("clip/temp");
+    program.Write("clip/img_0001.bmp", "the window's first frame");
+    program.Write("clip/img_0002.bmp", "the window's second frame");
+    program.Write("clip/temp/work.bin", "a writer's work file");
+    program.Write("log.txt", "the window's probe report");
+    const auto listing = [&program] {
+        QStringList entries;
+        QDirIterator it(program.Path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            entries << path + u' ' + QString::fromLatin1(TempFolder::ReadFile(path).toHex());
+        }
+        entries.sort();
+        return entries;
+    };
+    const QStringList before = listing();
+
+    EXPECT_EQ(RunCli({"probe", Source("movie.mp4")}, copy).exitCode, 0);
+    RunCli({"convert", Source("movie.mp4"), out.File("a.qmd")}, copy);
+    RunCli({"probe", Source("notes.mp4")}, copy);
+    EXPECT_EQ(listing(), before);
+}
+
+} // namespace
