@@ -15,6 +15,44 @@ constexpr bool IsPps(unsigned type) {
     return type == 8;
 }
 
+// Start codes are looked for in runs of kRun positions, a run that may hold one in parts of kPart.
+constexpr std::size_t kRun = 256;
+constexpr std::size_t kPart = kRun / 4;
+
+// Whether one of the 16-bit words at words[0], words[2], ... words[2 * count - 2] is zero. The
+// loop has no branch, so the compiler makes vector code of it.
+template <std::size_t count> inline bool HoldsZeroWord(const std::uint8_t* words) {
+    std::uint16_t zero = 0;
+    for (std::size_t j = 0; j < count; ++j) {
+        std::uint16_t word;
+        std::memcpy(&word, words + 2 * j, sizeof word);
+        zero |= static_cast<std::uint16_t>(word == 0);
+    }
+    return zero != 0;
+}
+
+// Where wider vector instructions may exist, they are chosen when the program loads.
+#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__))
+#define NALSPAN_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define NALSPAN_VECTOR_CLONES
+#endif
+
+// A start code at q has zero bytes at q, q + 1 and q + 2, so one of the 16-bit words at q and at
+// q + 1 is zero; for a run of positions from s, one of the words at s + 1, s + 3, ... s + kRun - 1
+// is. Returns the first run from q on that holds a zero word, or the first position too near
+// `to` for a whole run. Random data holds a zero word once in 128 KiB, escaped H.264 payload at
+// its rare emulation prevention bytes.
+NALSPAN_VECTOR_CLONES
+std::size_t SkipRunsWithoutStartCode(const std::uint8_t* buffer, std::size_t q, std::size_t to) {
+    for (; q + kRun <= to; q += kRun) {
+        if (HoldsZeroWord<kRun / 2>(buffer + q + 1)) {
+            break;
+        }
+    }
+    return q;
+}
+
 } // namespace
 
 AccessUnitScanner::AccessUnitScanner(UnitHandler onUnit) : onUnit_(std::move(onUnit)) {
@@ -66,22 +104,29 @@ void AccessUnitScanner::Finish() {
 // Judges every position in [from, to) of buffer; kProbeBytes bytes must be readable from each.
 void AccessUnitScanner::ScanPositions(const std::uint8_t* buffer, std::size_t from, std::size_t to,
                                       std::uint64_t bufferOffset) {
-    if (from >= to) {
-        return;
+    std::size_t q = from;
+    for (;;) {
+        q = SkipRunsWithoutStartCode(buffer, q, to);
+        if (q + kRun > to) {
+            break;
+        }
+        for (std::size_t part = q; part < q + kRun; part += kPart) {
+            if (HoldsZeroWord<kPart / 2>(buffer + part + 1)) {
+                JudgePositions(buffer, part, part + kPart, bufferOffset);
+            }
+        }
+        q += kRun;
     }
-    // A start code at position q has its 01 byte at q + 3: look for those bytes only.
-    const std::uint8_t* p = buffer + from + 3;
-    const std::uint8_t* const end = buffer + to + 3;
-    while (p < end) {
-        p = static_cast<const std::uint8_t*>(
-            std::memchr(p, 0x01, static_cast<std::size_t>(end - p)));
-        if (p == nullptr) {
-            return;
+    JudgePositions(buffer, q, to, bufferOffset);
+}
+
+void AccessUnitScanner::JudgePositions(const std::uint8_t* buffer, std::size_t from, std::size_t to,
+                                       std::uint64_t bufferOffset) {
+    for (std::size_t q = from; q < to; ++q) {
+        const std::uint8_t* const p = buffer + q;
+        if (p[3] == 1 && p[2] == 0 && p[1] == 0 && p[0] == 0) {
+            OnStartCode(bufferOffset + q, p[4], p[5]);
         }
-        if (p[-1] == 0 && p[-2] == 0 && p[-3] == 0) {
-            OnStartCode(bufferOffset + static_cast<std::uint64_t>(p - 3 - buffer), p[1], p[2]);
-        }
-        ++p;
     }
 }
 

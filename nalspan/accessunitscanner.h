@@ -41,6 +41,8 @@ private:
 
     void ScanPositions(const std::uint8_t* buffer, std::size_t from, std::size_t to,
                        std::uint64_t bufferOffset);
+    void JudgePositions(const std::uint8_t* buffer, std::size_t from, std::size_t to,
+                        std::uint64_t bufferOffset);
     void OnStartCode(std::uint64_t position, std::uint8_t header, std::uint8_t next);
 
     UnitHandler onUnit_;

@@ -5,30 +5,59 @@
 #include "accessunitscanner.h"
 #include "streamname.h"
 
-#include <cinttypes>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
-#include <vector>
 
 namespace {
 
 constexpr int kFailed = -1;
-constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+// Blocks small enough to be scanned while they are still in the processor's cache.
+constexpr std::size_t kBlockSize = std::size_t{1} << 18;
+// The system copies file data several times faster into memory aligned to a cache line.
+constexpr std::align_val_t kBlockAlignment{4096};
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+struct BlockDeleter {
+    void operator()(std::uint8_t* block) const { ::operator delete[](block, kBlockAlignment); }
+};
+using Block = std::unique_ptr<std::uint8_t[], BlockDeleter>;
+
+Block NewBlock() {
+    return Block(static_cast<std::uint8_t*>(::operator new[](kBlockSize, kBlockAlignment)));
+}
+
+std::size_t ReadBlock(std::FILE* file, const Block& block) {
+    return std::fread(block.get(), 1, kBlockSize, file);
+}
+
 int Fail(const char* message) {
     std::fputs(message, stderr);
     return kFailed;
 }
 
-std::size_t ReadBlock(std::FILE* file, std::vector<std::uint8_t>& block) {
-    return std::fread(block.data(), 1, block.size(), file);
+// Writes "length = 0x%x(%d)\n" to the console and "%d\n" to the list. The length is formatted
+// unsigned and 64 bits wide, which gives the same text for every length below 2^31.
+void PrintLength(std::uint64_t length, std::FILE* console, std::FILE* list) {
+    char line[64] = "length = 0x";
+    constexpr std::size_t kPrefix = sizeof "length = 0x" - 1;
+    char* end = std::to_chars(line + kPrefix, line + sizeof line, length, 16).ptr;
+    *end++ = '(';
+    char* const decimal = end;
+    end = std::to_chars(end, line + sizeof line, length).ptr;
+    const std::size_t decimalLength = static_cast<std::size_t>(end - decimal);
+    *end++ = ')';
+    *end++ = '\n';
+    std::fwrite(line, 1, static_cast<std::size_t>(end - line), console);
+    std::fwrite(decimal, 1, decimalLength, list);
+    std::fputc('\n', list);
 }
 
 // Drops a list that could not be completed, so that a failed run leaves none.
@@ -47,7 +76,7 @@ int main(int argc, char** argv) {
     const std::string sourcePath = argv[1];
 
     File source(std::fopen(sourcePath.c_str(), "rb"));
-    std::vector<std::uint8_t> block(kBlockSize);
+    const Block block = NewBlock();
     std::size_t got = 0;
     if (source) {
         got = ReadBlock(source.get(), block);
@@ -70,13 +99,10 @@ int main(int argc, char** argv) {
     }
     std::printf(" Output file name : %s\n", listPath.c_str());
 
-    // Printed unsigned and 64 bits wide: the same text as "%x"/"%d" for any length below 2^31.
-    nalspan::AccessUnitScanner scanner([&list](std::uint64_t length) {
-        std::printf("length = 0x%" PRIx64 "(%" PRIu64 ")\n", length, length);
-        std::fprintf(list.get(), "%" PRIu64 "\n", length);
-    });
+    nalspan::AccessUnitScanner scanner(
+        [&list](std::uint64_t length) { PrintLength(length, stdout, list.get()); });
     while (got > 0) {
-        scanner.Feed({block.data(), got});
+        scanner.Feed({block.get(), got});
         got = ReadBlock(source.get(), block);
     }
     if (std::ferror(source.get())) {

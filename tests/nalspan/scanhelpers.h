@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accessunitscanner.h"
+#include "lengthlist.h"
 #include "windowscan.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +10,9 @@
 #include <cstdint>
 #include <random>
 #include <span>
-#include <sstream>
-#include <string>
 #include <vector>
 
 namespace nalspan_test {
-
-using Lengths = std::vector<std::uint64_t>;
 
 // Feeds the stream to the scanner in blocks of blockSize bytes (0: all at once).
 inline Lengths ScanInBlocks(std::span<const std::uint8_t> stream, std::size_t blockSize = 0) {
@@ -94,17 +91,6 @@ inline ::testing::AssertionResult AgreesWithWindowScan(const std::vector<std::ui
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "unknown stop";
-}
-
-// The lengths of a list file's text, one decimal number a line.
-inline Lengths ParseLengthList(const std::string& text) {
-    Lengths lengths;
-    std::istringstream in(text);
-    std::uint64_t length = 0;
-    while (in >> length) {
-        lengths.push_back(length);
-    }
-    return lengths;
 }
 
 inline std::uint64_t Sum(const Lengths& lengths) {

@@ -35,8 +35,13 @@ template <class ReadAt>
 WindowScanResult RunWindowScan(ReadAt&& readAt, std::uint64_t fileSize,
                                std::size_t windowSize = kWindowSize) {
     WindowScanResult result;
-    std::vector<std::uint8_t> window(windowSize + 5, 0);
-    std::uint8_t* const w = window.data();
+    // Aligned to a cache line: the system copies into such memory several times faster, and
+    // the comparison with the single-pass tool should not hang on where malloc puts it.
+    constexpr std::size_t kAlignment = 64;
+    std::vector<std::uint8_t> storage(windowSize + 5 + kAlignment, 0);
+    std::uint8_t* const w =
+        storage.data() +
+        (kAlignment - reinterpret_cast<std::uintptr_t>(storage.data()) % kAlignment) % kAlignment;
     std::uint64_t total = 0;
     std::int64_t remaining = static_cast<std::int64_t>(fileSize);
     do {
