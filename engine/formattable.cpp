@@ -1,6 +1,8 @@
 #include "formattable.h"
 
+#include "framesequencewriter.h"
 #include "qmbwriter.h"
+#include "stillwriter.h"
 
 #include <array>
 
@@ -13,13 +15,13 @@ constexpr int kQmaModuleLimit = 128;
 // Tested from the top; the last movie row takes every other movieFormat value.
 constexpr std::array kFormats{
     OutputFormat{true, Pick::NotZero, 0, ".qib", "QIB Save", "QIB Files(*.qib)|*.qib||",
-                 &WriterNotYetAvailable /* WriteQibFile */, 0},
+                 &WriteQibFile, 0},
     OutputFormat{true, Pick::Equals, 0, ".qia", "QIA Save", "QIA Files(*.qia)|*.qia||",
-                 &WriterNotYetAvailable /* WriteQiaFile */, 0},
+                 &WriteQiaFile, 0},
     OutputFormat{false, Pick::Equals, 1, ".qma", "QMA Save", "QMA Files(*.qma)|*.qma||",
-                 &WriterNotYetAvailable /* WriteQmaFile */, kQmaModuleLimit},
+                 &WriteQmaFile, kQmaModuleLimit},
     OutputFormat{false, Pick::Equals, 2, ".qmd", "QMD Save", "QMD Files(*.qmd)|*.qmd||",
-                 &WriterNotYetAvailable /* WriteQmdFile */, 0},
+                 &WriteQmdFile, 0},
     OutputFormat{false, Pick::Any, 0, ".qmb", "QMB Save", "QMB Files(*.qmb)|*.qmb||", &WriteQmbFile,
                  0},
 };
