@@ -1,0 +1,73 @@
+#include "converterapp.h"
+
+#include "convertdlg.h"
+#include "dialogsettings.h"
+#include "languagechoice.h"
+#include "prompts.h"
+#include "settings.h"
+
+#include <QLockFile>
+
+namespace {
+
+constexpr int kLoadFailedExitCode = -1;
+constexpr int kAlreadyRunningExitCode = 1;
+
+QString ProgramName() {
+    return QStringLiteral("Clipvane");
+}
+
+} // namespace
+
+CConverterApp::CConverterApp(Prompts& prompts, ToolPaths toolPaths)
+    : paths(std::move(toolPaths)), prompts_(prompts) {
+}
+
+CConverterApp::~CConverterApp() {
+    if (qtTranslationsInstalled_) {
+        QCoreApplication::removeTranslator(&qtTranslations_);
+    }
+    if (languageInstalled_) {
+        QCoreApplication::removeTranslator(&languageResources_);
+    }
+}
+
+QString CConverterApp::LockFilePath(const ToolPaths& paths) {
+    QString root = paths.clipFolder;
+    root.chop(QStringLiteral("clip/").size());
+    return root + QStringLiteral("clipvane.lock");
+}
+
+int CConverterApp::Run() {
+    PrepareWorkFolders(paths); // a failure shows later, when the preview frames are extracted
+
+    const auto store = OpenClipvaneSettings();
+    languageChoice = ReadLanguageChoice(*store);
+    const LanguagePlan plan =
+        ChooseLanguage(languageChoice, ReadResourceSetting(*store), SystemLanguageIsKorean());
+    languageChoice = plan.languageChoice;
+    const Outcome loaded = LoadLanguageLibrary(plan, paths.programFolder, languageResources_);
+    if (!loaded) {
+        prompts_.ShowMessage(nullptr, ProgramName(), loaded.detail, MessageIcon::Exclamation);
+        return kLoadFailedExitCode;
+    }
+    if (!plan.libraryPath.isEmpty()) {
+        languageInstalled_ = QCoreApplication::installTranslator(&languageResources_);
+    }
+    if (LoadQtTranslations(PlanIsKorean(plan), qtTranslations_)) {
+        qtTranslationsInstalled_ = QCoreApplication::installTranslator(&qtTranslations_);
+    }
+
+    // A second copy would replace the preview frames that the first one is playing.
+    QLockFile lock(LockFilePath(paths));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        prompts_.ShowMessage(nullptr, ProgramName(),
+                             tr("Clipvane이 이미 실행 중입니다. 실행 중인 창을 사용하세요.\t"),
+                             MessageIcon::Exclamation);
+        return kAlreadyRunningExitCode;
+    }
+
+    CConvertDlg dialog(paths, media, languageChoice, prompts_);
+    return dialog.exec();
+}

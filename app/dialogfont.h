@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QFont>
+
+// The font of the program's dialogs: 맑은 고딕 at 9 points, or the nearest Korean face here.
+QFont DialogFont();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QRect>
+
+class QFont;
+
+// Dialog units of a dialog font: x × average character width / 4, y × character height / 8.
+struct DialogBaseUnits {
+    int x = 0; // average character width in pixels
+    int y = 0; // character height in pixels
+};
+
+// The base units of `font`: the average width of the 52 Latin letters, rounded, and the height.
+DialogBaseUnits BaseUnitsOf(const QFont& font);
+
+// The rectangle in pixels of a rectangle given in dialog units; place and size are converted
+// each on its own, rounded to the nearest pixel.
+QRect FromDialogUnits(const QRect& dialogUnits, DialogBaseUnits units);

@@ -1,0 +1,12 @@
+// clipvane: the converter window.
+#include "converterapp.h"
+#include "prompts.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    WidgetPrompts prompts;
+    CConverterApp converter(prompts, ResolveToolPathsForThisProgram());
+    return converter.Run();
+}

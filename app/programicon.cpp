@@ -1,0 +1,5 @@
+#include "programicon.h"
+
+QIcon ProgramIcon() {
+    return QIcon(QStringLiteral(":/clipvane/icons/clipvane.xpm"));
+}

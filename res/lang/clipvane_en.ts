@@ -1,0 +1,170 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ko_KR">
+<context>
+    <name>CAboutDlg</name>
+    <message>
+        <source>Clipvane 정보</source>
+        <translation>About Clipvane</translation>
+    </message>
+    <message>
+        <source>Clipvane 버전 %1</source>
+        <translation>Clipvane Version %1</translation>
+    </message>
+    <message>
+        <source>확인</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CConvertDlg</name>
+    <message>
+        <source>폴더</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>파일</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>USB(간편영상추가)</source>
+        <translation>USB (Quick Add)</translation>
+    </message>
+    <message>
+        <source>출력포멧</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>고화질</source>
+        <translation>Quality</translation>
+    </message>
+    <message>
+        <source>고압축</source>
+        <translation>Compact</translation>
+    </message>
+    <message>
+        <source>변환</source>
+        <translation>Convert</translation>
+    </message>
+    <message>
+        <source>모듈수</source>
+        <translation>Modules</translation>
+    </message>
+    <message>
+        <source>출력 디렉토리</source>
+        <translation>Output Folder</translation>
+    </message>
+    <message>
+        <source>가로(H)</source>
+        <translation>Across</translation>
+    </message>
+    <message>
+        <source>세로(V)</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>소스 영상 파일</source>
+        <translation>Source Movie File</translation>
+    </message>
+    <message>
+        <source>필터</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>출력화질</source>
+        <translation>Quality</translation>
+    </message>
+    <message>
+        <source>모듈픽셀수</source>
+        <translation>Module px</translation>
+    </message>
+    <message>
+        <source>정수를 입력하십시오.</source>
+        <translation>Enter an integer.</translation>
+    </message>
+    <message>
+        <source>%1에서 %2 사이의 정수를 입력하십시오.</source>
+        <translation>Enter an integer between %1 and %2.</translation>
+    </message>
+    <message>
+        <source>양의 정수를 입력하십시오.</source>
+        <translation>Enter a positive integer.</translation>
+    </message>
+</context>
+<context>
+    <name>CConverterApp</name>
+    <message>
+        <source>Clipvane이 이미 실행 중입니다. 실행 중인 창을 사용하세요.	</source>
+        <translation>Clipvane is already running. Use the window that is open.	</translation>
+    </message>
+</context>
+<context>
+    <name>StringTable</name>
+    <message>
+        <source>Clipvane 정보(&amp;A)...</source>
+        <translation>&amp;About Clipvane...</translation>
+    </message>
+    <message>
+        <source>지원하는모든 미디어|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*mp4;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|</source>
+        <translation>All Supported Media|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*mp4;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|</translation>
+    </message>
+    <message>
+        <source>내 컴퓨터</source>
+        <translation>My Computer</translation>
+    </message>
+    <message>
+        <source>ITEM 최대 10개까지만 지원합니다.	</source>
+        <translation>At most 10 items are supported.	</translation>
+    </message>
+    <message>
+        <source>선택된 파일이 존재하지 않습니다.	</source>
+        <translation>The selected file does not exist.	</translation>
+    </message>
+    <message>
+        <source>USB BOARD 쓰기 성공.	</source>
+        <translation>USB BOARD written.	</translation>
+    </message>
+    <message>
+        <source>파일이 존재하지 않습니다.	</source>
+        <translation>The file does not exist.	</translation>
+    </message>
+    <message>
+        <source>전광판에 쓰는 총 용량은 30MB 를 넘을 수 없습니다.	</source>
+        <translation>The total written to the board cannot exceed 30 MB.	</translation>
+    </message>
+    <message>
+        <source>등록된 파일이 없습니다.	</source>
+        <translation>No files have been added.	</translation>
+    </message>
+    <message>
+        <source>USB PLAY 쓰기 성공.	</source>
+        <translation>USB PLAY written.	</translation>
+    </message>
+    <message>
+        <source>소스 영상 파일이 존재하지 않습니다.	</source>
+        <translation>The source movie file does not exist.	</translation>
+    </message>
+    <message>
+        <source>소스</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>샘플</source>
+        <translation>Sample</translation>
+    </message>
+    <message>
+        <source>지원하지 않는 포멧입니다.	</source>
+        <translation>This format is not supported.	</translation>
+    </message>
+    <message>
+        <source>변환을 할 수 없거나 지원되는 포멧이 아닙니다..	</source>
+        <translation>The file cannot be converted or its format is not supported.	</translation>
+    </message>
+    <message>
+        <source>QMA 파일 포멧은 128 모듈 까지만 지원합니다.
+QMD 파일 포멧을 이용하세요.	</source>
+        <translation>The QMA file format supports at most 128 modules.
+Use the QMD file format.	</translation>
+    </message>
+</context>
+</TS>

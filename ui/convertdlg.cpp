@@ -1,0 +1,666 @@
+#include "convertdlg.h"
+
+#include "ui_convertdlg.h"
+
+#include "aboutdlg.h"
+#include "conversionjob.h"
+#include "convertparams.h"
+#include "croppreviewwnd.h"
+#include "dialogfont.h"
+#include "dialogsettings.h"
+#include "dialogunits.h"
+#include "filehelpers.h"
+#include "languagechoice.h"
+#include "programicon.h"
+#include "prompts.h"
+#include "settings.h"
+#include "sourceload.h"
+#include "stringtable.h"
+#include "updowncontrol.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QRegularExpressionValidator>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::array kFpsChoices{50, 30, 24, 16, 10};
+constexpr int kModulesLimit = 1024;
+constexpr int kModuleSizeLimit = 64;
+constexpr int kShortestTimerMs = 10; // what a timer of 0 ms runs at
+constexpr int kAboutText = 101;
+constexpr int kOpenFilter = 102;
+constexpr int kSourceWord = 113;
+constexpr int kSampleWord = 114;
+constexpr int kUnsupportedFormat = 115;
+constexpr int kConversionFailed = 116;
+
+// The preview holds a whole 320 x 240 frame inside its 2-pixel frame.
+constexpr int kLargestPreviewWidth = 320;
+constexpr int kLargestPreviewHeight = 240;
+
+QString ProgramName() {
+    return QStringLiteral("Clipvane");
+}
+
+// The dialog units of `font`, raised where needed so that the preview's template rectangle
+// holds the largest preview frame.
+DialogBaseUnits UnitsHoldingPreview(const QFont& font, const QRect& previewUnits, int frame) {
+    DialogBaseUnits units = BaseUnitsOf(font);
+    while (FromDialogUnits(previewUnits, units).width() - 2 * frame < kLargestPreviewWidth) {
+        ++units.x;
+    }
+    while (FromDialogUnits(previewUnits, units).height() - 2 * frame < kLargestPreviewHeight) {
+        ++units.y;
+    }
+    return units;
+}
+
+void SetTextIfChanged(QLabel* label, const QString& text) {
+    if (label->text() != text) {
+        label->setText(text);
+    }
+}
+
+void SetTextIfChanged(QLineEdit* edit, const QString& text) {
+    if (edit->text() != text) {
+        edit->setText(text);
+    }
+}
+
+} // namespace
+
+CConvertDlg::CConvertDlg(const ToolPaths& paths, MediaInfo& media, int& languageChoice,
+                         Prompts& prompts, QWidget* parent)
+    : QDialog(parent), paths_(paths), media_(media), languageChoice_(languageChoice),
+      prompts_(prompts), ui_(std::make_unique<Ui::CConvertDlg>()) {
+    setFont(DialogFont());
+    ui_->setupUi(this);
+    preview_ = ui_->preview;
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    PlaceControls();
+    ConnectHandlers();
+    Initialise();
+}
+
+CConvertDlg::~CConvertDlg() {
+    previewTimer_.stop();
+    progressTimer_.stop();
+    SaveSettings();
+}
+
+void CConvertDlg::PlaceControls() {
+    const QRect previewUnits = preview_->geometry();
+    const DialogBaseUnits units = UnitsHoldingPreview(font(), previewUnits, preview_->frameWidth());
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<UpDownControl*>(child)) {
+            continue; // placed beside its buddy
+        }
+        child->setGeometry(FromDialogUnits(child->geometry(), units));
+    }
+    setFixedSize(FromDialogUnits(QRect(0, 0, 451, 230), units).size());
+
+    // Group boxes frame the controls drawn over them; they must not take their clicks.
+    for (QGroupBox* group : findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+        group->lower();
+    }
+    movieFormatButtons_.addButton(ui_->qmbRadio, 0);
+    movieFormatButtons_.addButton(ui_->qmaRadio, 1);
+    movieFormatButtons_.addButton(ui_->qmdRadio, 2);
+    imageFormatButtons_.addButton(ui_->qiaRadio, 0);
+    imageFormatButtons_.addButton(ui_->qibRadio, 1);
+    qualityButtons_.addButton(ui_->highCompressionRadio, 0);
+    qualityButtons_.addButton(ui_->highQualityRadio, 1);
+
+    const auto digitsOnly = new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this);
+    for (QLineEdit* edit : findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
+        edit->setValidator(digitsOnly);
+        edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    ui_->infoText->setAlignment(Qt::AlignCenter);
+}
+
+void CConvertDlg::ConnectHandlers() {
+    connect(ui_->modulesAcrossEdit, &QLineEdit::textChanged, this,
+            [this] { OnModulesChanged(true); });
+    connect(ui_->modulesDownEdit, &QLineEdit::textChanged, this,
+            [this] { OnModulesChanged(false); });
+    connect(ui_->moduleWidthEdit, &QLineEdit::textChanged, this,
+            [this] { OnModuleSizeChanged(true); });
+    connect(ui_->moduleHeightEdit, &QLineEdit::textChanged, this,
+            [this] { OnModuleSizeChanged(false); });
+    const std::array cropEdits{ui_->cropXEdit, ui_->cropYEdit, ui_->cropWEdit, ui_->cropHEdit};
+    for (int i = 0; i < 4; ++i) {
+        connect(cropEdits[i], &QLineEdit::textChanged, this, [this, i] { OnCropEdited(i); });
+    }
+    connect(preview_, &CCropPreviewWnd::cropChanged, this, &CConvertDlg::OnCropChanged);
+    connect(ui_->fpsCombo, &QComboBox::activated, this, &CConvertDlg::OnFpsPicked);
+    connect(&movieFormatButtons_, &QButtonGroup::idClicked, this,
+            [this](int id) { movieFormat_ = id; });
+    connect(&imageFormatButtons_, &QButtonGroup::idClicked, this,
+            [this](int id) { imageFormat_ = id; });
+    connect(&qualityButtons_, &QButtonGroup::idClicked, this,
+            [this](int id) { highQuality_ = id; });
+    connect(ui_->filterCheck, &QCheckBox::clicked, this, &CConvertDlg::OnFilterChanged);
+    connect(ui_->filterLevelEdit, &QLineEdit::textChanged, this, [this] {
+        if (!writingValues_) {
+            OnFilterChanged();
+        }
+    });
+    connect(ui_->fileButton, &QPushButton::clicked, this, &CConvertDlg::OnChooseSource);
+    connect(ui_->convertButton, &QPushButton::clicked, this, &CConvertDlg::OnConvert);
+    connect(ui_->usbButton, &QPushButton::clicked, this, &CConvertDlg::OnUsbWriter);
+    connect(&progressTimer_, &QTimer::timeout, this, &CConvertDlg::OnProgressTick);
+    connect(&previewTimer_, &QTimer::timeout, this, &CConvertDlg::OnPreviewTick);
+}
+
+void CConvertDlg::Initialise() {
+    WriteAllValues();
+    setWindowIcon(ProgramIcon());
+
+    LoadSettings();
+    const int keptFilterLevel = filterLevel_;
+    const int keptFilterEnabled = filterEnabled_;
+    const int loadedModulesDown = modulesDown_;
+    const std::uint32_t loadedModuleWidth = moduleWidth_;
+    const std::uint32_t loadedModuleHeight = moduleHeight_;
+
+    int fpsIndex = 0;
+    for (int i = 0; i < int(kFpsChoices.size()); ++i) {
+        if (kFpsChoices[i] <= fps_) {
+            fpsIndex = i;
+            break;
+        }
+    }
+    ui_->fpsCombo->setCurrentIndex(fpsIndex);
+
+    // Setting a spin rewrites its buddy, whose change handler reads every control; the loaded
+    // values are put back afterwards.
+    const std::array spins{std::pair{ui_->modulesAcrossSpin, ui_->modulesAcrossEdit},
+                           std::pair{ui_->modulesDownSpin, ui_->modulesDownEdit},
+                           std::pair{ui_->moduleWidthSpin, ui_->moduleWidthEdit},
+                           std::pair{ui_->moduleHeightSpin, ui_->moduleHeightEdit}};
+    for (const auto& [spin, edit] : spins) {
+        spin->SetBuddy(edit);
+    }
+    ui_->modulesAcrossSpin->SetRange(1, kModulesLimit);
+    ui_->modulesDownSpin->SetRange(1, kModulesLimit);
+    ui_->moduleWidthSpin->SetRange(1, kModuleSizeLimit);
+    ui_->moduleHeightSpin->SetRange(1, kModuleSizeLimit);
+    ui_->modulesAcrossSpin->SetPosition(modulesAcross_);
+    ui_->modulesDownSpin->SetPosition(loadedModulesDown);
+    ui_->moduleWidthSpin->SetPosition(int(std::min<std::uint32_t>(loadedModuleWidth, 0x7fffffff)));
+    ui_->moduleHeightSpin->SetPosition(
+        int(std::min<std::uint32_t>(loadedModuleHeight, 0x7fffffff)));
+    modulesDown_ = loadedModulesDown;
+    moduleWidth_ = loadedModuleWidth;
+    moduleHeight_ = loadedModuleHeight;
+
+    boardWidthText_ = QString::number(BoardWidth());
+    boardHeightText_ = QString::number(BoardHeight());
+
+    (imageFormat_ == 0 ? ui_->qiaRadio : ui_->qibRadio)->setChecked(true);
+    if (QAbstractButton* movieButton = movieFormatButtons_.button(movieFormat_)) {
+        movieButton->setChecked(true);
+    }
+
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ui_->highCompressionRadio, ui_->highQualityRadio, ui_->filterCheck,
+             ui_->filterLevelEdit, ui_->imageFormatGroup, ui_->qiaRadio, ui_->qibRadio}) {
+        w->hide();
+    }
+
+    filterLevel_ = keptFilterLevel;
+    filterEnabled_ = keptFilterEnabled;
+    WriteAllValues();
+
+    ui_->progressBar->hide();
+    ui_->statusText->show();
+}
+
+void CConvertDlg::LoadSettings() {
+    const auto store = OpenClipvaneSettings();
+    const DialogSettings s = LoadDialogSettings(*store);
+    modulesAcross_ = s.modulesAcross;
+    modulesDown_ = s.modulesDown;
+    fps_ = s.fps;
+    moduleWidth_ = s.moduleWidth;
+    moduleHeight_ = s.moduleHeight;
+    lastSourceFolder_ = s.lastSourceFolder;
+    lastOutputFolder_ = s.lastOutputFolder;
+    imageFormat_ = s.imageFormat;
+    movieFormat_ = s.movieFormat;
+    highQuality_ = s.highQuality;
+    filterLevel_ = s.filterLevel;
+    filterEnabled_ = s.filterEnabled;
+}
+
+void CConvertDlg::SaveSettings() {
+    DialogSettings s;
+    s.modulesAcross = modulesAcross_;
+    s.modulesDown = modulesDown_;
+    s.fps = fps_;
+    s.moduleWidth = moduleWidth_;
+    s.moduleHeight = moduleHeight_;
+    s.lastSourceFolder = lastSourceFolder_;
+    s.lastOutputFolder = lastOutputFolder_;
+    s.imageFormat = imageFormat_;
+    s.movieFormat = movieFormat_;
+    s.highQuality = highQuality_;
+    s.filterLevel = filterLevel_;
+    s.filterEnabled = filterEnabled_;
+    const auto store = OpenClipvaneSettings();
+    SaveDialogSettings(*store, s);
+    moduleWidth_ = s.moduleWidth;
+    moduleHeight_ = s.moduleHeight;
+}
+
+// --- value exchange ---
+
+void CConvertDlg::ReportInvalid(QLineEdit* edit, const QString& text) {
+    prompts_.ShowMessage(this, ProgramName(), text, MessageIcon::Exclamation);
+    edit->setFocus(Qt::OtherFocusReason);
+}
+
+bool CConvertDlg::ReadInt(QLineEdit* edit, int& value, int lower, int upper) {
+    bool ok = false;
+    const int parsed = edit->text().trimmed().toInt(&ok);
+    if (!ok) {
+        ReportInvalid(edit, tr("정수를 입력하십시오."));
+        return false;
+    }
+    value = parsed;
+    if (parsed < lower || parsed > upper) {
+        ReportInvalid(edit, tr("%1에서 %2 사이의 정수를 입력하십시오.").arg(lower).arg(upper));
+        return false;
+    }
+    return true;
+}
+
+bool CConvertDlg::ReadUnsigned(QLineEdit* edit, std::uint32_t& value) {
+    bool ok = false;
+    const uint parsed = edit->text().trimmed().toUInt(&ok);
+    if (!ok) {
+        ReportInvalid(edit, tr("양의 정수를 입력하십시오."));
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool CConvertDlg::ReadAllValues() {
+    if (!ReadInt(ui_->modulesAcrossEdit, modulesAcross_, 1, kModulesLimit) ||
+        !ReadInt(ui_->modulesDownEdit, modulesDown_, 0, kModulesLimit) ||
+        !ReadUnsigned(ui_->cropXEdit, cropX_) || !ReadUnsigned(ui_->cropYEdit, cropY_) ||
+        !ReadUnsigned(ui_->cropWEdit, cropW_) || !ReadUnsigned(ui_->cropHEdit, cropH_) ||
+        !ReadInt(ui_->filterLevelEdit, filterLevel_, 0, 100)) {
+        return false;
+    }
+    filterEnabled_ = ui_->filterCheck->isChecked() ? 1 : 0;
+    return ReadUnsigned(ui_->moduleWidthEdit, moduleWidth_) &&
+           ReadUnsigned(ui_->moduleHeightEdit, moduleHeight_);
+}
+
+void CConvertDlg::WriteAllValues() {
+    const bool wasWriting = writingValues_;
+    writingValues_ = true;
+    SetTextIfChanged(ui_->modulesAcrossEdit, QString::number(modulesAcross_));
+    SetTextIfChanged(ui_->modulesDownEdit, QString::number(modulesDown_));
+    SetTextIfChanged(ui_->sourcePathText, sourcePath_);
+    SetTextIfChanged(ui_->statusText, statusText_);
+    SetTextIfChanged(ui_->boardHeightText, boardHeightText_);
+    SetTextIfChanged(ui_->boardWidthText, boardWidthText_);
+    SetTextIfChanged(ui_->infoText, infoText_);
+    SetTextIfChanged(ui_->cropXEdit, QString::number(cropX_));
+    SetTextIfChanged(ui_->cropYEdit, QString::number(cropY_));
+    SetTextIfChanged(ui_->cropWEdit, QString::number(cropW_));
+    SetTextIfChanged(ui_->cropHEdit, QString::number(cropH_));
+    SetTextIfChanged(ui_->filterLevelEdit, QString::number(filterLevel_));
+    ui_->filterCheck->setChecked(filterEnabled_ != 0);
+    SetTextIfChanged(ui_->moduleWidthEdit, QString::number(moduleWidth_));
+    SetTextIfChanged(ui_->moduleHeightEdit, QString::number(moduleHeight_));
+    writingValues_ = wasWriting;
+}
+
+// --- handlers ---
+
+std::uint32_t CConvertDlg::BoardWidth() const {
+    return moduleWidth_ * static_cast<std::uint32_t>(modulesAcross_);
+}
+
+std::uint32_t CConvertDlg::BoardHeight() const {
+    return moduleHeight_ * static_cast<std::uint32_t>(modulesDown_);
+}
+
+void CConvertDlg::GiveBoardSizeToPreview() {
+    preview_->SetBoardSize(int(BoardWidth()), int(BoardHeight()));
+}
+
+void CConvertDlg::OnModulesChanged(bool across) {
+    if (writingValues_) {
+        return;
+    }
+    ReadAllValues();
+    if (across) {
+        modulesAcross_ = std::min(modulesAcross_, kModulesLimit);
+        boardWidthText_ = QString::number(BoardWidth());
+    } else {
+        modulesDown_ = std::min(modulesDown_, kModulesLimit);
+        boardHeightText_ = QString::number(BoardHeight());
+    }
+    GiveBoardSizeToPreview();
+    WriteAllValues();
+}
+
+void CConvertDlg::OnModuleSizeChanged(bool width) {
+    if (writingValues_) {
+        return;
+    }
+    ReadAllValues();
+    if (width) {
+        moduleWidth_ = std::min<std::uint32_t>(moduleWidth_, kModuleSizeLimit);
+        boardWidthText_ = QString::number(BoardWidth());
+    } else {
+        moduleHeight_ = std::min<std::uint32_t>(moduleHeight_, kModuleSizeLimit);
+        boardHeightText_ = QString::number(BoardHeight());
+    }
+    GiveBoardSizeToPreview();
+    WriteAllValues();
+}
+
+// Unsigned arithmetic as the crop values are held: an origin past the preview goes back to 0,
+// a size past it is cut, and a size typed larger than the preview moves the origin so that the
+// rectangle ends at the preview's edge.
+void CConvertDlg::OnCropEdited(int which) {
+    if (writingValues_) {
+        return;
+    }
+    ReadAllValues();
+    const std::uint32_t w = static_cast<std::uint32_t>(media_.previewWidth);
+    const std::uint32_t h = static_cast<std::uint32_t>(media_.previewHeight);
+    auto origin = [](std::uint32_t& pos, std::uint32_t& size, std::uint32_t limit) {
+        if (pos > limit) {
+            pos = 0;
+        }
+        if (pos + size > limit) {
+            size = limit - pos;
+        }
+    };
+    auto extent = [](std::uint32_t& pos, std::uint32_t& size, std::uint32_t limit) {
+        if (size > limit) {
+            size = limit;
+        }
+        if (size + pos > limit) {
+            pos = limit - size;
+        }
+    };
+    switch (which) {
+    case 0:
+        origin(cropX_, cropW_, w);
+        break;
+    case 1:
+        origin(cropY_, cropH_, h);
+        break;
+    case 2:
+        extent(cropX_, cropW_, w);
+        break;
+    default:
+        extent(cropY_, cropH_, h);
+        break;
+    }
+    WriteAllValues();
+    preview_->SetCrop(cropX_, cropY_, cropW_, cropH_);
+}
+
+// The rectangle travels as four 16-bit fields; the height is the signed one.
+void CConvertDlg::OnCropChanged(const QRect& crop) {
+    cropX_ = static_cast<std::uint16_t>(crop.x());
+    cropY_ = static_cast<std::uint16_t>(crop.y());
+    cropW_ = static_cast<std::uint16_t>(crop.width());
+    cropH_ = static_cast<std::uint32_t>(
+        static_cast<std::int32_t>(static_cast<std::int16_t>(crop.height())));
+    WriteAllValues();
+}
+
+void CConvertDlg::OnFpsPicked(int index) {
+    fps_ = kFpsChoices[std::size_t(index) % kFpsChoices.size()];
+}
+
+void CConvertDlg::OnFilterChanged() {
+    ReadAllValues();
+    preview_->SetFilter(filterLevel_, filterEnabled_);
+}
+
+void CConvertDlg::OnUsbWriter() {
+    if (usbWriterOpener_) {
+        usbWriterOpener_(prompts_);
+    }
+}
+
+// --- layouts and progress ---
+
+void CConvertDlg::EnableJobControls(bool idle) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ui_->fileButton, ui_->convertButton, ui_->modulesAcrossSpin, ui_->modulesDownSpin,
+             ui_->modulesAcrossEdit, ui_->modulesDownEdit, ui_->fpsCombo}) {
+        w->setEnabled(idle);
+    }
+    ui_->progressBar->setVisible(!idle);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ui_->statusText, ui_->cropXEdit, ui_->cropYEdit, ui_->cropWEdit, ui_->cropHEdit}) {
+        w->setVisible(idle);
+    }
+    const bool movie = idle && !sourceIsImage_;
+    const bool image = idle && sourceIsImage_;
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->movieFormatGroup, ui_->qmbRadio,
+                                                      ui_->qmaRadio, ui_->qmdRadio}) {
+        w->setVisible(movie);
+    }
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui_->imageFormatGroup, ui_->qiaRadio, ui_->qibRadio,
+                                         ui_->filterCheck, ui_->filterLevelEdit}) {
+        w->setVisible(image);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->qualityGroup, ui_->highCompressionRadio,
+                                                      ui_->highQualityRadio}) {
+        w->setVisible(false);
+    }
+}
+
+void CConvertDlg::StartProgressCreep(int intervalMs) {
+    progressTimer_.start(std::max(intervalMs, 1));
+}
+
+void CConvertDlg::SetProgress(int position, int ceiling) {
+    progressCeiling_ = ceiling;
+    ui_->progressBar->setValue(position);
+}
+
+void CConvertDlg::StopProgressCreep() {
+    progressTimer_.stop();
+}
+
+void CConvertDlg::OnProgressTick() {
+    const int position = ui_->progressBar->value();
+    if (position < progressCeiling_) {
+        ui_->progressBar->setValue(position + 1);
+    }
+}
+
+// --- source loading and the preview animation ---
+
+void CConvertDlg::OnChooseSource() {
+    const FileRequest request{QStringLiteral("Load Movie"), lastSourceFolder_, QString(),
+                              NameFiltersOf(StringText(kOpenFilter))};
+    const QString path = prompts_.AskOpenFileName(this, request);
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString fileName = FileNameOfPath(path);
+    EnableJobControls(false);
+    lastSourceFolder_ = path.left(path.size() - fileName.size() - 1);
+    sourcePath_ = path;
+    sourceIsImage_ = false;
+
+    const SourceLoad load = LoadSource(path, paths_, *this);
+    if (!load.outcome) {
+        WriteAllValues();
+        prompts_.ShowMessage(this, ProgramName(), StringText(kUnsupportedFormat),
+                             MessageIcon::Exclamation);
+        EnableJobControls(true);
+        return;
+    }
+    media_ = load.media;
+    sourceIsImage_ = load.sourceIsImage;
+    if (sourceIsImage_) {
+        preview_->SetFilter(filterLevel_, filterEnabled_);
+    } else {
+        preview_->SetFilter(0, 0);
+    }
+    preview_->ResetPicture();
+    preview_->SetCrop(0, 0, media_.previewWidth, media_.previewHeight);
+    StartPreviewAnimation();
+
+    ui_->progressBar->setValue(0);
+    EnableJobControls(true);
+    StopProgressCreep();
+    infoText_ = SourceInfoLine(media_, StringText(kSourceWord), StringText(kSampleWord));
+    GiveBoardSizeToPreview();
+    cropX_ = 0;
+    cropY_ = 0;
+    cropW_ = static_cast<std::uint32_t>(media_.previewWidth);
+    cropH_ = static_cast<std::uint32_t>(media_.previewHeight);
+    WriteAllValues();
+}
+
+void CConvertDlg::StartPreviewAnimation() {
+    previewFrameNumber_ = 1;
+    previewTimer_.start(std::max(media_.frameDurationMs, kShortestTimerMs));
+}
+
+void CConvertDlg::OnPreviewTick() {
+    preview_->ShowFrame(PreviewFramePath(paths_.clipFolder, previewFrameNumber_));
+    ++previewFrameNumber_;
+    if (previewFrameNumber_ > media_.frameCount) {
+        previewFrameNumber_ = 1;
+    }
+}
+
+// --- Convert ---
+
+ConvertParams CConvertDlg::Snapshot() const {
+    ConvertParams p;
+    p.sourcePath = sourcePath_;
+    p.modulesAcross = modulesAcross_;
+    p.modulesDown = modulesDown_;
+    p.moduleWidth = moduleWidth_;
+    p.moduleHeight = moduleHeight_;
+    p.fps = fps_;
+    p.cropX = cropX_;
+    p.cropY = cropY_;
+    p.cropW = cropW_;
+    p.cropH = cropH_;
+    p.movieFormat = movieFormat_;
+    p.imageFormat = imageFormat_;
+    p.filterLevel = filterLevel_;
+    p.filterEnabled = filterEnabled_;
+    p.sourceIsImage = sourceIsImage_;
+    return p;
+}
+
+void CConvertDlg::OnConvert() {
+    EnableJobControls(false);
+    auto showError = [this](int messageId) {
+        prompts_.ShowMessage(this, QStringLiteral("Clipvane Error"), StringText(messageId),
+                             MessageIcon::Error);
+    };
+    const ConversionPlan plan = PlanConversion(Snapshot());
+    if (!plan.outcome) {
+        showError(plan.outcome.messageId);
+        EnableJobControls(true);
+        return;
+    }
+    const FileRequest request{QString::fromLatin1(plan.format->saveTitle), lastOutputFolder_,
+                              plan.suggestedFileName,
+                              NameFiltersOf(QString::fromLatin1(plan.format->saveFilter))};
+    const QString outputPath = prompts_.AskSaveFileName(this, request);
+    if (outputPath.isEmpty()) {
+        EnableJobControls(true);
+        return;
+    }
+    lastOutputFolder_ = outputPath.left(outputPath.size() - FileNameOfPath(outputPath).size() - 1);
+
+    ui_->progressBar->setRange(0, 1000);
+    ui_->progressBar->setValue(0);
+    ConvertParams params = Snapshot();
+    params.outputPath = outputPath;
+    const WriterContext context{media_, paths_, *this};
+    const ConversionResult result = RunConversion(params, context, plan.format->writer);
+    if (!result.outcome) {
+        showError(result.outcome.messageId ? result.outcome.messageId : kConversionFailed);
+    } else {
+        statusText_ = ConversionStatusLine(outputPath, result.outputKb);
+        WriteAllValues();
+    }
+    EnableJobControls(true);
+}
+
+// --- menus and keys ---
+
+void CConvertDlg::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        return;
+    }
+    const QRect window = frameGeometry();
+    const QPoint at = event->globalPos();
+    if (!(at.x() > window.left() && at.y() > window.top() &&
+          at.x() < window.left() + window.width() && at.y() < window.top() + window.height())) {
+        return;
+    }
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("languageMenu"));
+    QAction* korean = menu.addAction(QStringLiteral("한국어"));
+    QAction* english = menu.addAction(QStringLiteral("English"));
+    korean->setCheckable(true);
+    english->setCheckable(true);
+    korean->setChecked(languageChoice_ == kLanguageKorean);
+    english->setChecked(languageChoice_ == kLanguageEnglish);
+    connect(korean, &QAction::triggered, this, [this] { ChooseLanguage(kLanguageKorean); });
+    connect(english, &QAction::triggered, this, [this] { ChooseLanguage(kLanguageEnglish); });
+    // The window menu of the platform cannot be extended here, so the about item lives here.
+    const QString aboutText = StringText(kAboutText);
+    if (!aboutText.isEmpty()) {
+        menu.addSeparator();
+        QAction* about = menu.addAction(aboutText);
+        about->setObjectName(QStringLiteral("aboutAction"));
+        connect(about, &QAction::triggered, this, &CConvertDlg::ShowAbout);
+    }
+    menu.exec(at);
+}
+
+void CConvertDlg::ChooseLanguage(int languageChoice) {
+    languageChoice_ = languageChoice;
+    StoreLanguageChoice(*OpenClipvaneSettings(), languageChoice);
+    done(kLanguageChangedResult);
+}
+
+void CConvertDlg::ShowAbout() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void CConvertDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (ReadAllValues()) {
+            accept();
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "mediainfo.h"
+#include "progress.h"
+#include "toolpaths.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QTimer>
+
+#include <cstdint>
+#include <memory>
+
+namespace Ui {
+class CConvertDlg;
+}
+class CCropPreviewWnd;
+class Prompts;
+class QLineEdit;
+class QMenu;
+struct ConvertParams;
+struct DialogSettings;
+
+// The main window: the board geometry, frame rate, crop and output format of the job, the source
+// loading, the Convert command and the progress bar the long steps move. The values live in
+// members and are exchanged with the controls all at once (ReadAllValues / WriteAllValues).
+class CConvertDlg final : public QDialog, public ProgressSink {
+    Q_OBJECT
+public:
+    // Opens the USB writer; set by the program when it has one.
+    using UsbWriterOpener = void (*)(Prompts& prompts);
+
+    // Loads the settings and comes up idle with no source. `languageChoice` is the language in
+    // force; the Language menu stores a new one and ends the dialog with -1.
+    CConvertDlg(const ToolPaths& paths, MediaInfo& media, int& languageChoice, Prompts& prompts,
+                QWidget* parent = nullptr);
+    // Stops the preview animation and saves the settings.
+    ~CConvertDlg() override;
+
+    void SetUsbWriterOpener(UsbWriterOpener opener) { usbWriterOpener_ = opener; }
+
+    // Idle (true) or busy (false) layout.
+    void EnableJobControls(bool idle);
+
+    void StartProgressCreep(int intervalMs) override;
+    void SetProgress(int position, int ceiling) override;
+    void StopProgressCreep() override;
+
+    // The job as the values stand now, without an output path.
+    ConvertParams Snapshot() const;
+
+    // The exit code of the Language commands.
+    static constexpr int kLanguageChangedResult = -1;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void PlaceControls();
+    void ConnectHandlers();
+    void Initialise();
+    void LoadSettings();
+    void SaveSettings();
+
+    bool ReadAllValues();
+    void WriteAllValues();
+    bool ReadInt(QLineEdit* edit, int& value, int lower, int upper);
+    bool ReadUnsigned(QLineEdit* edit, std::uint32_t& value);
+    void ReportInvalid(QLineEdit* edit, const QString& text);
+
+    void OnModulesChanged(bool across);
+    void OnModuleSizeChanged(bool width);
+    void OnCropEdited(int which);
+    void OnCropChanged(const QRect& crop);
+    void OnFpsPicked(int index);
+    void OnFilterChanged();
+    void OnChooseSource();
+    void OnConvert();
+    void OnUsbWriter();
+    void OnProgressTick();
+    void OnPreviewTick();
+    void ChooseLanguage(int languageChoice);
+    void ShowAbout();
+
+    std::uint32_t BoardWidth() const;
+    std::uint32_t BoardHeight() const;
+    void GiveBoardSizeToPreview();
+    void StartPreviewAnimation();
+
+    const ToolPaths& paths_;
+    MediaInfo& media_;
+    int& languageChoice_;
+    Prompts& prompts_;
+    std::unique_ptr<Ui::CConvertDlg> ui_;
+    CCropPreviewWnd* preview_ = nullptr;
+    QButtonGroup movieFormatButtons_;
+    QButtonGroup imageFormatButtons_;
+    QButtonGroup qualityButtons_;
+    QTimer progressTimer_;
+    QTimer previewTimer_;
+    UsbWriterOpener usbWriterOpener_ = nullptr;
+    bool writingValues_ = false;
+
+    // The values, in exchange order where they have a control.
+    int modulesAcross_ = 0;
+    int modulesDown_ = 0;
+    QString sourcePath_;
+    QString statusText_ = QStringLiteral("Ready");
+    QString boardHeightText_;
+    QString boardWidthText_;
+    QString infoText_;
+    std::uint32_t cropX_ = 0;
+    std::uint32_t cropY_ = 0;
+    std::uint32_t cropW_ = 0;
+    std::uint32_t cropH_ = 0;
+    int filterLevel_ = 0;
+    int filterEnabled_ = 0;
+    std::uint32_t moduleWidth_ = 0;
+    std::uint32_t moduleHeight_ = 0;
+    int fps_ = 0;
+    int progressCeiling_ = 0;
+    int previewFrameNumber_ = 0;
+    bool sourceIsImage_ = false;
+    int movieFormat_ = 0;
+    int imageFormat_ = 0;
+    int highQuality_ = 0;
+    QString lastSourceFolder_;
+    QString lastOutputFolder_;
+};
