@@ -119,8 +119,11 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     ProgressCreep creep(progress);
     progress.SetProgress(0, 800);
 
+    if (paths.clipTempFolder.isEmpty()) {
+        return Fail(QStringLiteral("no folder for the work files is set"));
+    }
     QDir().mkpath(paths.clipTempFolder);
-    QTemporaryDir workFolder(paths.clipTempFolder + QStringLiteral("qmb-XXXXXX"));
+    QTemporaryDir workFolder(QDir(paths.clipTempFolder).filePath(QStringLiteral("qmb-XXXXXX")));
     if (!workFolder.isValid()) {
         return Fail(
             QStringLiteral("cannot make a work folder in %1: %2")

@@ -377,6 +377,19 @@ TEST_F(QmbWriter, FailingJobLeavesAnExistingOutputAndNoWorkFiles) {
     qunsetenv("QMB_FAKE_LIST_ONCE");
 }
 
+TEST_F(QmbWriter, WorkFolderThatCannotBeMadeFailsTheJob) {
+    const QString source = Source();
+    outputs_.Write("out.qmb", "an earlier conversion");
+    paths_.clipTempFolder = outputs_.File("out.qmb/temp/"); // below a file
+    const Outcome result = Write(Params(source, outputs_.File("out.qmb")));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.messageId, 116);
+    EXPECT_TRUE(result.detail.contains(QLatin1String("cannot make a work folder")))
+        << qPrintable(result.detail);
+    EXPECT_EQ(outputs_.Read("out.qmb"), "an earlier conversion");
+    EXPECT_EQ(progress_.events, (std::vector<std::string>{"start 2", "0/800", "stop"}));
+}
+
 #ifdef Q_OS_UNIX
 // Limits the size of the files this process writes; the tools run through the unlimiting
 // wrapper.
