@@ -200,7 +200,7 @@ TEST_P(NalspanBoundaryRule, GivesTheExpectedLengthsHoweverTheDataIsSplit) {
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         EXPECT_EQ(ScanInRandomBlocks(fixture.bytes, seed, 9), fixture.expected) << "seed " << seed;
     }
-    EXPECT_TRUE(AgreesWithWindowScan(fixture.bytes, fixture.expected));
+    EXPECT_EQ(WindowScanDisagreement(fixture.bytes, fixture.expected), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NalspanBoundaryRule, ::testing::ValuesIn(BoundaryCases()),
@@ -247,7 +247,7 @@ TEST(NalspanScanner, UnitLongerThanTheWindowKeepsItsTrueLength) {
     ASSERT_GT(expected[0], kWindowSize);
     EXPECT_EQ(ScanInBlocks(w.Bytes()), expected);
     EXPECT_EQ(ScanInBlocks(w.Bytes(), 65536), expected);
-    EXPECT_TRUE(AgreesWithWindowScan(w.Bytes(), expected));
+    EXPECT_EQ(WindowScanDisagreement(w.Bytes(), expected), "");
 }
 
 } // namespace

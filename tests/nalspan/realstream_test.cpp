@@ -76,7 +76,7 @@ TEST_P(NalspanRealStream, ListMatchesTheWindowAlgorithmAndAddsUpToTheFile) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Lengths lengths = ParseLengthList(ReadText(folder.Path() / "clip.txt"));
     EXPECT_EQ(Sum(lengths), bytes.size());
-    EXPECT_TRUE(AgreesWithWindowScan(bytes, lengths));
+    EXPECT_EQ(WindowScanDisagreement(bytes, lengths), "");
     if (c.lastUnitStarts) {
         EXPECT_EQ(RunWindowScanOnBytes(bytes).stop, WindowStop::None);
     }

@@ -4,8 +4,6 @@
 #include "lengthlist.h"
 #include "windowscan.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <random>
@@ -43,54 +41,6 @@ inline Lengths ScanInRandomBlocks(std::span<const std::uint8_t> stream, std::uin
     }
     scanner.Finish();
     return lengths;
-}
-
-// The scanner's lengths agree with the window algorithm wherever that has a defined result;
-// where it has none, the scanner's unit there is one the window cannot hold (longer than the
-// window) or the unit left open at the end of the data, which then ends with the data.
-inline ::testing::AssertionResult AgreesWithWindowScan(const std::vector<std::uint8_t>& stream,
-                                                       const Lengths& lengths,
-                                                       std::size_t windowSize = kWindowSize) {
-    const WindowScanResult window = RunWindowScanOnBytes(stream, windowSize);
-    const std::size_t k = window.lengths.size();
-    if (k > lengths.size() ||
-        !std::equal(window.lengths.begin(), window.lengths.end(), lengths.begin())) {
-        return ::testing::AssertionFailure()
-               << "the window algorithm's " << k << " lengths are not a prefix of the scanner's "
-               << lengths.size();
-    }
-    switch (window.stop) {
-    case WindowStop::None:
-        if (k != lengths.size()) {
-            return ::testing::AssertionFailure()
-                   << "scanner has " << lengths.size() << " units, the window algorithm " << k;
-        }
-        return ::testing::AssertionSuccess();
-    case WindowStop::RanOffWindow:
-        if (stream.empty()) {
-            return lengths.empty() ? ::testing::AssertionSuccess()
-                                   : ::testing::AssertionFailure() << "units from empty data";
-        }
-        if (k >= lengths.size()) {
-            return ::testing::AssertionFailure() << "scanner has no unit " << k;
-        }
-        if (window.stopWindowBytes == windowSize) {
-            if (lengths[k] + 6 <= windowSize) {
-                return ::testing::AssertionFailure()
-                       << "unit " << k << " of " << lengths[k] << " bytes fits the window";
-            }
-            return ::testing::AssertionSuccess();
-        }
-        [[fallthrough]];
-    case WindowStop::StaleLength:
-        if (k + 1 != lengths.size() || lengths[k] != window.stopWindowBytes) {
-            return ::testing::AssertionFailure()
-                   << "the open unit " << k << " should be the last and hold the "
-                   << window.stopWindowBytes << " remaining bytes";
-        }
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "unknown stop";
 }
 
 inline std::uint64_t Sum(const Lengths& lengths) {

@@ -23,7 +23,7 @@ TEST(NalspanWindowAgreement, RandomlyShapedStreams) {
         const Lengths lengths = ScanInBlocks(stream);
         ASSERT_EQ(Sum(lengths), stream.size()) << "round " << round;
         EXPECT_EQ(ScanInRandomBlocks(stream, seed, 700), lengths) << "round " << round;
-        EXPECT_TRUE(AgreesWithWindowScan(stream, lengths)) << "round " << round;
+        EXPECT_EQ(WindowScanDisagreement(stream, lengths), "") << "round " << round;
     }
 }
 
@@ -131,7 +131,7 @@ TEST(NalspanWindowAgreement, UnitsAroundTheWindowSize) {
         expected.push_back(w.Size() - last);
         const Lengths lengths = ScanInBlocks(w.Bytes(), 100000);
         EXPECT_EQ(lengths, expected) << "units of " << size;
-        EXPECT_TRUE(AgreesWithWindowScan(w.Bytes(), lengths)) << "units of " << size;
+        EXPECT_EQ(WindowScanDisagreement(w.Bytes(), lengths), "") << "units of " << size;
         const bool windowFindsIt = size + 6 <= kWindowSize;
         EXPECT_EQ(RunWindowScanOnBytes(w.Bytes()).stop == WindowStop::None, windowFindsIt)
             << "units of " << size;

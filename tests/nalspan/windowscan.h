@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace nalspan_test {
@@ -103,6 +104,50 @@ inline WindowScanResult RunWindowScanOnFile(std::FILE* file, std::uint64_t fileS
         return std::fread(destination, 1, maximum, file);
     };
     return RunWindowScan(readAt, fileSize, windowSize);
+}
+
+// Empty when the single-pass lengths agree with the window algorithm wherever that has a
+// defined result; otherwise what differs. Where it has none, the single-pass unit there must be
+// one the window cannot hold (the end lies beyond offset windowSize - 6, where the algorithm
+// no longer sees all six bytes of a start code), or the unit left open at the end of the data,
+// which then ends with the data.
+inline std::string WindowScanDisagreement(const std::vector<std::uint8_t>& stream,
+                                          const std::vector<std::uint64_t>& lengths,
+                                          std::size_t windowSize = kWindowSize) {
+    const WindowScanResult window = RunWindowScanOnBytes(stream, windowSize);
+    const std::size_t k = window.lengths.size();
+    auto number = [](std::uint64_t value) { return std::to_string(value); };
+    if (k > lengths.size()) {
+        return "the window algorithm has " + number(k) + " units, the scanner " +
+               number(lengths.size());
+    }
+    for (std::size_t i = 0; i < k; ++i) {
+        if (window.lengths[i] != lengths[i]) {
+            return "unit " + number(i) + ": window algorithm " + number(window.lengths[i]) +
+                   ", scanner " + number(lengths[i]);
+        }
+    }
+    if (window.stop == WindowStop::None) {
+        return k == lengths.size()
+                   ? ""
+                   : "the scanner has " + number(lengths.size() - k) + " more units";
+    }
+    if (stream.empty()) {
+        return lengths.empty() ? "" : "units from empty data";
+    }
+    if (k == lengths.size()) {
+        return "the scanner has no unit " + number(k);
+    }
+    if (window.stop == WindowStop::RanOffWindow && window.stopWindowBytes == windowSize) {
+        return lengths[k] + 6 > windowSize
+                   ? ""
+                   : "unit " + number(k) + " of " + number(lengths[k]) + " bytes fits the window";
+    }
+    if (k + 1 != lengths.size() || lengths[k] != window.stopWindowBytes) {
+        return "the open unit " + number(k) + " should be the last and hold the " +
+               number(window.stopWindowBytes) + " remaining bytes";
+    }
+    return "";
 }
 
 } // namespace nalspan_test
