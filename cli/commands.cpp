@@ -19,6 +19,14 @@ constexpr std::array kCommands{
                "the whole preview, filter off; --crop is in preview pixels; --qmc1 writes the "
                "second .qmb header variant",
                &RunConvertCommand},
+    CliCommand{"info", "FILE...",
+               "check board files (.qmb .qma .qmd .qia .qib): print every header field, then "
+               "\"ok\" or one line per problem; exit 0 only when every file is sound",
+               &RunInfoCommand},
+    CliCommand{"decode", "FILE OUTDIR [--scale K]",
+               "write what the board will show as PNG pictures: every frame, or the still "
+               "picture; --scale enlarges K times with nearest pixels",
+               &RunDecodeCommand},
 };
 
 } // namespace

@@ -19,3 +19,5 @@ std::span<const CliCommand> CliCommands();
 int RunHelpCommand(const QStringList& args);
 int RunProbeCommand(const QStringList& args);
 int RunConvertCommand(const QStringList& args);
+int RunInfoCommand(const QStringList& args);
+int RunDecodeCommand(const QStringList& args);

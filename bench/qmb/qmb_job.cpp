@@ -53,6 +53,19 @@ double PeakMiB(int who) {
     return usage.ru_maxrss / 1024.0; // KiB on Linux
 }
 
+// Notes when the encode ended (the step to 800), so the work after it can be timed apart.
+class EncodeEndClock final : public ProgressSink {
+public:
+    void StartProgressCreep(int) override {}
+    void SetProgress(int position, int) override {
+        if (position == 800) {
+            timer.start();
+        }
+    }
+    void StopProgressCreep() override {}
+    QElapsedTimer timer;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -85,7 +98,7 @@ int main(int argc, char** argv) {
     media.previewScale = 166;
     media.previewWidth = 320;
     media.previewHeight = 180;
-    NullProgress progress;
+    EncodeEndClock progress;
     ConvertParams params; // 8 x 4 modules of 16 x 16, 30 fps
     params.sourcePath = clip;
     params.outputPath = dir.filePath(QStringLiteral("out.qmb"));
@@ -98,6 +111,7 @@ int main(int argc, char** argv) {
     double bestJob = 1e9;
     double bestBareCpu = 1e9;
     double bestJobCpu = 1e9;
+    double bestAfterEncode = 1e9;
     for (int round = 0; round < kRounds; ++round) {
         double cpu = CpuSeconds();
         timer.restart();
@@ -118,13 +132,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         bestJob = std::min(bestJob, Seconds(timer));
+        bestAfterEncode = std::min(bestAfterEncode, Seconds(progress.timer));
         bestJobCpu = std::min(bestJobCpu, CpuSeconds() - cpu);
         std::fprintf(stderr, "round %d: bare encode %.2f s, job %.2f s\n", round + 1, bare,
                      Seconds(timer));
     }
     std::printf("qmb_job_vs_bare_encode: %.2f (goal <= 1.10; best of %d: job %.2f s, bare encode "
-                "%.2f s; CPU time ratio %.2f; output %lld bytes)\n",
-                bestJob / bestBare, kRounds, bestJob, bestBare, bestJobCpu / bestBareCpu,
+                "%.2f s; after the encode %.3f s; CPU time ratio %.2f; output %lld bytes)\n",
+                bestJob / bestBare, kRounds, bestJob, bestBare, bestAfterEncode,
+                bestJobCpu / bestBareCpu,
                 static_cast<long long>(QFileInfo(params.outputPath).size()));
     std::printf("qmb_job_peak_memory_mib: %.1f (this process; ffmpeg %.1f)\n", PeakMiB(RUSAGE_SELF),
                 PeakMiB(RUSAGE_CHILDREN));

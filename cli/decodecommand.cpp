@@ -1,0 +1,154 @@
+#include "boardfileformat.h"
+#include "boardfilepixels.h"
+#include "boardfilereader.h"
+#include "commands.h"
+#include "exitcodes.h"
+#include "toolpaths.h"
+
+#include <QDir>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int kMaxScale = 64;
+
+struct DecodeOptions {
+    QString filePath;
+    QString outputFolder; // ends with '/'
+    int scale = 1;
+};
+
+std::optional<DecodeOptions> ParseDecodeOptions(const QStringList& args, QString& error) {
+    DecodeOptions options;
+    QStringList positional;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        QString scaleText;
+        if (a == QLatin1String("--scale")) {
+            if (i + 1 == args.size()) {
+                error = QStringLiteral("--scale needs a factor");
+                return std::nullopt;
+            }
+            scaleText = args[++i];
+        } else if (a.startsWith(QLatin1String("--scale="))) {
+            scaleText = a.mid(8);
+        } else if (a.startsWith(QLatin1String("--"))) {
+            error = QStringLiteral("unknown option %1").arg(a);
+            return std::nullopt;
+        } else {
+            positional.append(a);
+            continue;
+        }
+        bool ok = false;
+        options.scale = scaleText.toInt(&ok);
+        if (!ok || options.scale < 1 || options.scale > kMaxScale) {
+            error = QStringLiteral("--scale takes a whole factor from 1 to %1, not \"%2\"")
+                        .arg(kMaxScale)
+                        .arg(scaleText);
+            return std::nullopt;
+        }
+    }
+    if (positional.size() != 2) {
+        error = QStringLiteral("decode takes one FILE and one OUTDIR");
+        return std::nullopt;
+    }
+    options.filePath = positional[0];
+    options.outputFolder = QDir::cleanPath(positional[1]) + u'/';
+    return options;
+}
+
+// What the pictures are, for the operator.
+const char* HowDecoded(const BoardFormatInfo* format) {
+    if (format == nullptr) {
+        return "";
+    }
+    switch (format->format) {
+    case BoardFormat::Qma:
+    case BoardFormat::Qmd:
+        return "6-bit values shifted left by 2";
+    case BoardFormat::Qia:
+        return "RGB565 widened to 8 bits per channel";
+    case BoardFormat::Qib:
+        return "4:2:0 turned back into RGB";
+    case BoardFormat::Qmb2:
+    case BoardFormat::Qmc1:
+        return "stream restored and decoded by ffmpeg";
+    }
+    return "";
+}
+
+} // namespace
+
+int RunDecodeCommand(const QStringList& args) {
+    if (args.size() == 1 &&
+        (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
+        return RunHelpCommand({QStringLiteral("decode")});
+    }
+    QString error;
+    const std::optional<DecodeOptions> options = ParseDecodeOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr,
+                     "clipvane-cli: %s\nusage: clipvane-cli decode FILE OUTDIR [--scale K]\n",
+                     qPrintable(error));
+        return kExitUsage;
+    }
+    BoardFileBytes file;
+    if (!file.Open(options->filePath)) {
+        std::fprintf(stderr, "clipvane-cli: cannot read %s: %s\n", qPrintable(options->filePath),
+                     qPrintable(file.ErrorString()));
+        return kExitFailed;
+    }
+    if (!QDir().mkpath(options->outputFolder)) {
+        std::fprintf(stderr, "clipvane-cli: cannot create the folder %s\n",
+                     qPrintable(options->outputFolder));
+        return kExitFailed;
+    }
+    const BoardFormatInfo* format = FindBoardFormat(file.Bytes());
+    const bool still = format != nullptr && format->family == BoardFamily::Still;
+
+    QStringList writeProblems;
+    const BoardPictureSink sink = [&](int frameNumber, const QImage& picture) {
+        const QString name =
+            still ? QStringLiteral("picture.png")
+                  : QStringLiteral("frame_%1.png").arg(frameNumber, 4, 10, QLatin1Char('0'));
+        const QImage shown = EnlargeNearest(picture, options->scale);
+        if (shown.isNull()) {
+            writeProblems.append(QStringLiteral("frame %1 is too large to enlarge %2 times")
+                                     .arg(frameNumber)
+                                     .arg(options->scale));
+            return false;
+        }
+        if (!shown.save(options->outputFolder + name, "PNG")) {
+            writeProblems.append(
+                QStringLiteral("cannot write %1").arg(options->outputFolder + name));
+            return false;
+        }
+        return true;
+    };
+    const QString ffmpegPath = ResolveToolPathsForThisProgram().ffmpegPath;
+    const BoardDecoding decoding = DecodeBoardFile(file.Bytes(), ffmpegPath, sink);
+
+    for (const QString& note : decoding.report.notes) {
+        std::printf("note: %s\n", qPrintable(note));
+    }
+    for (const QString& problem : decoding.report.problems + writeProblems) {
+        std::fprintf(stderr, "problem: %s\n", qPrintable(problem));
+    }
+    QString how = QString::fromLatin1(HowDecoded(format));
+    if (options->scale > 1) {
+        how += QStringLiteral(", enlarged %1 times").arg(options->scale);
+    }
+    QString summary = QStringLiteral("wrote %1 picture%2 to %3")
+                          .arg(decoding.pictures)
+                          .arg(decoding.pictures == 1 ? "" : "s")
+                          .arg(QDir::toNativeSeparators(options->outputFolder));
+    if (!how.isEmpty()) {
+        summary += QStringLiteral(" (%1)").arg(how);
+    }
+    std::printf("%s\n", qPrintable(summary));
+    std::fflush(stdout);
+    const bool sound = decoding.report.Sound() && writeProblems.isEmpty();
+    return sound && decoding.pictures > 0 ? kExitOk : kExitFailed;
+}
