@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 constexpr int kUnsupportedFormat = 115;
@@ -70,6 +74,41 @@ void RemoveIncomingFolder(const QString& incoming) {
     DeleteFilesInFolder(incoming);
     QDir().rmdir(incoming);
 }
+
+// Empties clipFolder of the previous source's frames while ffmpeg still writes the new ones,
+// as soon as the first new frame exists: from then on the load cannot fail for want of frames,
+// and the removal no longer adds to the load's time. When the tool ends first nothing is
+// removed here.
+class PreviousFramesRemover {
+public:
+    PreviousFramesRemover(QString clipFolder, QString firstNewFrame)
+        : thread_(
+              [this, clipFolder = std::move(clipFolder), firstNewFrame = std::move(firstNewFrame)] {
+                  while (!toolEnded_.load()) {
+                      if (QFileInfo::exists(firstNewFrame)) {
+                          DeleteFilesInFolder(clipFolder);
+                          return;
+                      }
+                      std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+                  }
+              }) {}
+    ~PreviousFramesRemover() { Finish(); }
+    PreviousFramesRemover(const PreviousFramesRemover&) = delete;
+    PreviousFramesRemover& operator=(const PreviousFramesRemover&) = delete;
+
+    // The tool has ended: returns once the removal, if it began, is done.
+    void Finish() {
+        toolEnded_.store(true);
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+private:
+    static constexpr int kPollMs = 20;
+    std::atomic<bool> toolEnded_{false};
+    std::thread thread_;
+};
 
 // Replaces the frames in clipFolder with the first `count` frames of `incoming`.
 bool MoveFramesIn(const QString& incoming, const QString& clipFolder, int count) {

@@ -21,9 +21,10 @@ struct SourceLoad {
 // still/movie decision follows from it.
 //
 // The frames are extracted into a sibling folder of paths.clipFolder and moved into
-// paths.clipFolder only once at least one frame was written, so a failed load leaves the
-// previous source's frames in place. Nothing in clipFolder changes before the move, and no
-// events are served during it: a preview may keep reading clipFolder while the load runs.
+// paths.clipFolder once at least one frame was written, so a failed load (message 115) leaves
+// the previous source's frames in place. A load that succeeds removes the previous frames
+// while ffmpeg is still running, on a worker thread, as soon as the first new frame exists:
+// nothing may read clipFolder while the call runs (the preview stops its animation first).
 //
 // Progress: after a passed probe the bar is set to 0 of 1000 and creeps at 10 ms while ffmpeg
 // runs; the creep is stopped before returning. Resetting the bar afterwards is the caller's.

@@ -1,0 +1,135 @@
+// Loading a 60 s 1080p source (probe, parse, preview frames) against the same ffprobe and
+// ffmpeg commands run bare, in the same run.
+//
+// The figure with a goal compares like with like: both sides start every round from the state
+// a second load meets, their folder holding the previous round's 1800 frames (the load deletes
+// them once its new frames are in; bare ffmpeg overwrites them). A second figure, without a
+// goal, runs the bare commands into an emptied folder with the emptying not timed: the tools'
+// own time, a bound the load cannot reach since it must remove the previous frames.
+// The sides alternate within each round; each figure is the median of the per-round ratios.
+#include "filehelpers.h"
+#include "mediacommands.h"
+#include "previewsize.h"
+#include "sourceload.h"
+#include "toolpaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 3;
+
+bool RunBare(const QString& program, const QStringList& args, const QString& workingFolder,
+             const QString& standardOutputFile = {}) {
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(args);
+    p.setWorkingDirectory(workingFolder);
+    p.setStandardOutputFile(standardOutputFile.isEmpty() ? QProcess::nullDevice()
+                                                         : standardOutputFile);
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start();
+    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Bare {
+    QString ffprobe, ffmpeg, source, log, programFolder;
+    PreviewSize size;
+
+    // Milliseconds for the probe and the extraction into `folder`; negative when either failed.
+    double Run(const QString& folder) const {
+        QElapsedTimer t;
+        t.start();
+        const bool probed = RunBare(ffprobe, ProbeArguments(source), programFolder, log);
+        const bool extracted =
+            RunBare(ffmpeg, ExtractPreviewArguments(source, folder, size.width, size.height),
+                    source.left(LastSeparatorIndex(source)));
+        const double ms = t.nsecsElapsed() / 1e6;
+        return probed && extracted ? ms : -1;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/clipvane-bench-XXXXXX"));
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "sourceload_bench: no temporary folder\n");
+        return 1;
+    }
+    const QString root = dir.path() + u'/';
+    const ToolPaths paths = ResolveToolPaths(root, root + QStringLiteral("data"));
+    if (!PrepareWorkFolders(paths)) {
+        std::fprintf(stderr, "sourceload_bench: cannot make the work folders\n");
+        return 1;
+    }
+
+    const QString source = root + QStringLiteral("clip 1080p.mp4");
+    std::fprintf(stderr, "sourceload_bench: generating a 60 s 1080p clip...\n");
+    if (!RunBare(paths.ffmpegPath,
+                 {"-v", "error", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30:duration=60",
+                  "-c:v", "libx264", "-preset", "ultrafast", "-crf", "30", "-pix_fmt", "yuv420p",
+                  "-y", source},
+                 root)) {
+        std::fprintf(stderr, "sourceload_bench: ffmpeg could not make the clip\n");
+        return 1;
+    }
+
+    const Bare bare{
+        paths.ffprobePath, paths.ffmpegPath,         source, root + QStringLiteral("bare.txt"),
+        root.chopped(1),   PreviewSizeOf(1920, 1080)};
+    const QString refilled = root + QStringLiteral("refilled/");
+    const QString emptied = root + QStringLiteral("emptied/");
+    QDir().mkpath(refilled);
+    QDir().mkpath(emptied);
+
+    std::vector<double> likeForLike, toolsOnly;
+    NullProgress progress;
+    for (int round = 0; round <= kRounds; ++round) { // round 0 warms the caches and the folders
+        const double bareRefilled = bare.Run(refilled);
+        DeleteFilesInFolder(emptied);
+        const double bareEmptied = bare.Run(emptied);
+
+        QElapsedTimer t;
+        t.start();
+        const SourceLoad loaded = LoadSource(source, paths, progress);
+        const double loadMs = t.nsecsElapsed() / 1e6;
+
+        if (bareRefilled < 0 || bareEmptied < 0) {
+            std::fprintf(stderr, "sourceload_bench: the bare commands failed\n");
+            return 1;
+        }
+        if (!loaded.outcome || loaded.media.frameCount != CountPreviewFrames(emptied)) {
+            std::fprintf(stderr, "sourceload_bench: loading failed: %s\n",
+                         qPrintable(loaded.outcome.detail));
+            return 1;
+        }
+        if (round > 0) {
+            likeForLike.push_back(loadMs / bareRefilled);
+            toolsOnly.push_back(loadMs / bareEmptied);
+            std::fprintf(stderr,
+                         "  round %d: load %.0f ms, bare %.0f ms over the previous frames, "
+                         "%.0f ms into an emptied folder (%d frames)\n",
+                         round, loadMs, bareRefilled, bareEmptied, loaded.media.frameCount);
+        }
+    }
+    std::printf("source_load_vs_bare_tools: %.2f (goal <= 1.05)\n", Median(likeForLike));
+    std::printf("source_load_vs_bare_tools_into_emptied_folder: %.2f (no goal: the load also "
+                "removes the previous frames)\n",
+                Median(toolsOnly));
+    return 0;
+}
