@@ -1,0 +1,390 @@
+#include "driveselectdlg.h"
+#include "foldertreectrl.h"
+#include "listctrlex.h"
+#include "scriptedprompts.h"
+#include "stringtable.h"
+#include "thumblistctrl.h"
+#include "thumbstatic.h"
+#include "usbwriterdlg.h"
+
+#include "usbfixtures.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class UsbWriterDlgTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir root_;
+    QTemporaryDir config_;
+    FixtureShell shell_;
+    ScriptedPrompts prompts_;
+    QString pickedDrive_;
+    int picks_ = 0;
+
+    QString Clips() const { return shell_.drives[0] + "clips/"; }
+
+    static void SetLastFolder(const QVariant& folder) {
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                           "Local AppWizard-Generated Applications", "Clipvane");
+        if (folder.isValid()) {
+            settings.setValue("GLBSET/LPATH", folder);
+        } else {
+            settings.remove("GLBSET/LPATH");
+        }
+    }
+    static QString StoredLastFolder() {
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                           "Local AppWizard-Generated Applications", "Clipvane");
+        return settings.value("GLBSET/LPATH", "<none>").toString();
+    }
+
+    // The dialog over the fixture folders, shown, with the tiles of its first folder built.
+    std::unique_ptr<CUsbWriterDlg> Open() {
+        UsbWriterServices services;
+        services.prompts = &prompts_;
+        services.shell = &shell_;
+        services.pickDrive = [this] {
+            ++picks_;
+            return pickedDrive_;
+        };
+        auto dialog = std::make_unique<CUsbWriterDlg>(services);
+        dialog->show();
+        QSignalSpy built(List(*dialog), &CThumbListCtrl::tilesBuilt);
+        if (!List(*dialog)->FileNames().isEmpty() || List(*dialog)->IsWorkerRunning()) {
+            built.wait(5000);
+        }
+        return dialog;
+    }
+
+    template <typename T> static T* Find(const CUsbWriterDlg& d, const char* name) {
+        T* child = d.findChild<T*>(QLatin1String(name));
+        Q_ASSERT(child);
+        return child;
+    }
+    static CThumbListCtrl* List(const CUsbWriterDlg& d) {
+        return Find<CThumbListCtrl>(d, "fileList");
+    }
+    static CListCtrlEx* Selection(const CUsbWriterDlg& d) {
+        return Find<CListCtrlEx>(d, "selectionList");
+    }
+    static void Click(const CUsbWriterDlg& d, const char* button) {
+        QTest::mouseClick(Find<QPushButton>(d, button), Qt::LeftButton);
+    }
+    static void Touch(const CUsbWriterDlg& d, const QString& name) {
+        CThumbListCtrl* list = List(d);
+        const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
+        QVERIFY2(items.size() == 1, qPrintable(name));
+        list->scrollToItem(items.front());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(items.front()).center());
+        QCOMPARE(list->currentItem(), items.front());
+    }
+    static void ClickRow(const CUsbWriterDlg& d, int row, Qt::KeyboardModifiers mods = {}) {
+        CListCtrlEx* list = Selection(d);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, mods,
+                          list->visualRect(list->model()->index(row, 1)).center());
+    }
+    static void Add(const CUsbWriterDlg& d, const QString& name) {
+        Touch(d, name);
+        Click(d, "addButton");
+    }
+    static QStringList Rows(const CUsbWriterDlg& d) {
+        QStringList rows;
+        for (int r = 0; r < Selection(d)->RowCount(); ++r) {
+            rows << Selection(d)->IdText(r) + u' ' + Selection(d)->FileText(r);
+        }
+        return rows;
+    }
+    static QString SizeLabel(const CUsbWriterDlg& d) {
+        return Find<QLabel>(d, "sizeLabel")->text();
+    }
+    QStringList Errors() const {
+        QStringList texts;
+        for (const auto& m : prompts_.Messages()) {
+            if (m.icon == MessageIcon::Error) {
+                texts << m.text;
+            }
+        }
+        return texts;
+    }
+
+private slots:
+    void initTestCase() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config_.path());
+        const QString r = root_.path() + u'/';
+        shell_.drives = {r + "c/"};
+        shell_.desktop = r + "desk";
+        QVERIFY(QDir().mkpath(shell_.desktop));
+        QVERIFY(WritePlaybackFile(Clips(), "a.qmb", {320, 240}));
+        QVERIFY(WritePlaybackFile(Clips(), "b.qma", {40, 30}, 0xff00ff00));
+        QVERIFY(WritePlaybackFile(Clips(), "c.qmd"));
+        QVERIFY(WritePlaybackFile(Clips(), "d.qmb", {16, 16}));
+        QVERIFY(WritePlaybackFile(Clips(), "e.qmb", {16, 16}));
+        QVERIFY(WriteFixture(Clips() + "broken.qmb", "x"));
+        QVERIFY(WriteFixture(Clips() + "broken.bmp", "not a bitmap"));
+        QVERIFY(WriteFixture(Clips() + "still.qia", "x"));
+        for (const auto& [name, size] : {std::pair{"s1000.qmb", 1000},
+                                         {"s1025.qmb", 1025},
+                                         {"s1m.qmb", 1048576},
+                                         {"s1m1.qmb", 1048577}}) {
+            QVERIFY(WriteFixture(r + "c/sizes/" + name, QByteArray(size, 'z')));
+        }
+        for (int i = 0; i < 120; ++i) {
+            QVERIFY(WritePlaybackFile(r + "c/big/", QStringLiteral("m%1.qmb").arg(i), {640, 480}));
+        }
+    }
+
+    void init() {
+        prompts_.Clear();
+        pickedDrive_.clear();
+        picks_ = 0;
+        SetLastFolder(Clips());
+    }
+
+    void OpensAtTheLastFolderWithAnEmptySelection() {
+        auto d = Open();
+        QCOMPARE(d->windowTitle(), QString("CLIPDECK"));
+        auto* tree = Find<CFolderTreeCtrl>(*d, "folderTree");
+        // clips has no subfolders, so its path has no trailing separator.
+        QCOMPARE(tree->GetItemPath(tree->currentItem()), Clips().chopped(1));
+        QCOMPARE(d->LastFolder(), Clips().chopped(1));
+        QCOMPARE(List(*d)->count(), 6);
+        QCOMPARE(SizeLabel(*d), QString("TotalSize : 0KB"));
+        QCOMPARE(Selection(*d)->RowCount(), 0);
+        QCOMPARE(Selection(*d)->columnWidth(0), 30);
+        QCOMPARE(Selection(*d)->columnWidth(1), 130);
+        QCOMPARE(Selection(*d)->horizontalHeaderItem(0)->text(), QString("ID"));
+        QCOMPARE(Selection(*d)->horizontalHeaderItem(1)->text(), QString("File"));
+        QCOMPARE(d->focusWidget(), tree);
+        QCOMPARE(Find<CThumbStatic>(*d, "preview")->ShownPicture().Width(), 48);
+        QVERIFY(prompts_.Messages().isEmpty());
+    }
+
+    void ChoosingAFolderStoresItAndListsIt() {
+        auto d = Open();
+        auto* tree = Find<CFolderTreeCtrl>(*d, "folderTree");
+        QSignalSpy built(List(*d), &CThumbListCtrl::tilesBuilt);
+        QTreeWidgetItem* drive = tree->currentItem()->parent();
+        tree->scrollToItem(drive);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(drive).center());
+        QCOMPARE(StoredLastFolder(), shell_.drives[0]);
+        QVERIFY(built.wait(5000));
+        QCOMPARE(List(*d)->count(), 0);
+
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(tree->MyComputerItem()).center());
+        QCOMPARE(StoredLastFolder(), QString(""));
+        QCOMPARE(List(*d)->count(), 0);
+    }
+
+    void TouchingAFileShowsItsThumbnail() {
+        auto d = Open();
+        auto* preview = Find<CThumbStatic>(*d, "preview");
+        Touch(*d, "a.qmb");
+        QCOMPARE(List(*d)->selectedPath, Clips() + "a.qmb");
+        QCOMPARE(preview->PicturePath(), Clips() + "a.bmp");
+        QCOMPARE(preview->ShownPicture().Width(), 320);
+        Touch(*d, "broken.qmb"); // does not decode: the preview stays as it was
+        QCOMPARE(preview->ShownPicture().Width(), 320);
+        Touch(*d, "c.qmd"); // no thumbnail: the placeholder
+        QCOMPARE(preview->ShownPicture().Width(), 48);
+        QCOMPARE(preview->ShownPicture().Height(), 48);
+    }
+
+    void AddingNeedsATouchedFileThatStillExists() {
+        auto d = Open();
+        Click(*d, "addButton");
+        QCOMPARE(Errors(), QStringList({StringText(106)}));
+        QCOMPARE(prompts_.Messages().front().caption, QString("Clipvane"));
+
+        const QString gone = Clips() + "gone.qmb";
+        QVERIFY(WriteFixture(gone, "x"));
+        List(*d)->ShowFolder(Clips());
+        QSignalSpy built(List(*d), &CThumbListCtrl::tilesBuilt);
+        QVERIFY(built.wait(5000));
+        Touch(*d, "gone.qmb");
+        QVERIFY(QFile::remove(gone));
+        Click(*d, "addButton");
+        QCOMPARE(Errors().size(), 2);
+        QCOMPARE(Errors().back(), StringText(106));
+        QCOMPARE(Selection(*d)->RowCount(), 0);
+    }
+
+    void AddsAtTheSelectedRowAndRenumbers() {
+        auto d = Open();
+        Add(*d, "a.qmb");
+        Add(*d, "b.qma");
+        Add(*d, "c.qmd");
+        QCOMPARE(Rows(*d), QStringList({"1 a.qmb", "2 b.qma", "3 c.qmd"}));
+        ClickRow(*d, 1);
+        Add(*d, "d.qmb");
+        QCOMPARE(Rows(*d), QStringList({"1 a.qmb", "2 d.qmb", "3 b.qma", "4 c.qmd"}));
+        QCOMPARE(d->Selection().size(), 4);
+        QCOMPARE(d->Selection()[1].filePath, Clips() + "d.qmb");
+        QCOMPARE(d->Selection()[1].fileName, QString("d.qmb"));
+        QCOMPARE(d->Selection()[1].fileSize, 5);
+        QCOMPARE(SizeLabel(*d), QString("TotalSize : 1KB"));
+    }
+
+    void DeletesTheSelectedRows() {
+        auto d = Open();
+        for (const char* name : {"a.qmb", "b.qma", "c.qmd", "d.qmb"}) {
+            Add(*d, name);
+        }
+        Click(*d, "deleteButton"); // nothing selected: only the label is written
+        QCOMPARE(Rows(*d).size(), 4);
+        ClickRow(*d, 0);
+        ClickRow(*d, 2, Qt::ControlModifier);
+        QCOMPARE(Selection(*d)->SelectedRows(), QList<int>({0, 2}));
+        Click(*d, "deleteButton");
+        QCOMPARE(Rows(*d), QStringList({"1 b.qma", "2 d.qmb"}));
+        QCOMPARE(d->Selection().size(), 2);
+        QCOMPARE(d->Selection()[0].fileName, QString("b.qma"));
+        QCOMPARE(d->Selection()[1].fileName, QString("d.qmb"));
+    }
+
+    void TheEleventhEntryIsRefused() {
+        auto d = Open();
+        for (int i = 0; i < 10; ++i) {
+            Add(*d, "a.qmb"); // the same file may be added again and again
+        }
+        QVERIFY(Errors().isEmpty());
+        Add(*d, "b.qma");
+        QCOMPARE(Errors(), QStringList({StringText(105)}));
+        QCOMPARE(Rows(*d).size(), 10);
+        QCOMPARE(Rows(*d).back(), QString("10 a.qmb"));
+    }
+
+    void TheSizeLabelFollowsTheSelection() {
+        SetLastFolder(root_.path() + "/c/sizes");
+        const struct {
+            const char* name;
+            const char* label;
+        } cases[] = {
+            {"s1000.qmb", "TotalSize : 1KB"},
+            {"s1025.qmb", "TotalSize : 1KB"},
+            {"s1m.qmb", "TotalSize : 1024KB"},
+            {"s1m1.qmb", "TotalSize : 1.0MB"},
+        };
+        auto d = Open();
+        for (const auto& c : cases) {
+            Add(*d, c.name);
+            QCOMPARE(SizeLabel(*d), QString(c.label));
+            ClickRow(*d, 0);
+            Click(*d, "deleteButton");
+            QCOMPARE(SizeLabel(*d), QString("TotalSize : 0KB"));
+        }
+    }
+
+    void WritesTheSelectionToThePickedDrive() {
+        QTemporaryDir drive;
+        auto d = Open();
+        Add(*d, "a.qmb");
+        Add(*d, "b.qma");
+
+        Click(*d, "nandButton"); // picker cancelled: nothing at all
+        QCOMPARE(picks_, 1);
+        QVERIFY(prompts_.Messages().isEmpty());
+
+        pickedDrive_ = drive.path();
+        Click(*d, "nandButton");
+        QCOMPARE(prompts_.Messages().size(), 1);
+        QCOMPARE(prompts_.Messages().back().text, StringText(107));
+        QCOMPARE(prompts_.Messages().back().icon, MessageIcon::Information);
+        QVERIFY(QFileInfo::exists(drive.filePath("usb2nand.qcf")));
+        QVERIFY(QFileInfo::exists(drive.filePath("nand1/b.qma")));
+
+        Click(*d, "playButton");
+        QCOMPARE(prompts_.Messages().back().text, StringText(111));
+        QVERIFY(QFileInfo::exists(drive.filePath("usbplay/a.qmb")));
+        QCOMPARE(Rows(*d).size(), 2); // the selection stays
+
+        QVERIFY(QFile::copy(Clips() + "e.qmb", Clips() + "e2.qmb"));
+        List(*d)->ShowFolder(Clips());
+        QSignalSpy built(List(*d), &CThumbListCtrl::tilesBuilt);
+        QVERIFY(built.wait(5000));
+        Add(*d, "e2.qmb");
+        QVERIFY(QFile::remove(Clips() + "e2.qmb"));
+        Click(*d, "playButton");
+        QCOMPARE(Errors(), QStringList({Clips() + "e2.qmb " + StringText(108)}));
+    }
+
+    void WritingAnEmptySelectionShowsText110() {
+        QTemporaryDir drive;
+        pickedDrive_ = drive.path();
+        auto d = Open();
+        Click(*d, "nandButton");
+        Click(*d, "playButton");
+        QCOMPARE(Errors(), QStringList({StringText(110), StringText(110)}));
+        QVERIFY(QDir(drive.path()).isEmpty());
+    }
+
+    void SwitchingFoldersInTheTreeWhileBuilding() {
+        SetLastFolder(root_.path() + "/c/big");
+        auto d = Open();
+        auto* tree = Find<CFolderTreeCtrl>(*d, "folderTree");
+        QSignalSpy built(List(*d), &CThumbListCtrl::tilesBuilt);
+        List(*d)->ShowFolder(root_.path() + "/c/big");
+        QTRY_VERIFY_WITH_TIMEOUT(List(*d)->count() > 0, 5000);
+        QTreeWidgetItem* clips = tree->FindChildByName(tree->currentItem()->parent(), "clips");
+        tree->scrollToItem(clips);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(clips).center());
+        QTRY_COMPARE_WITH_TIMEOUT(List(*d)->CurrentFolder(), Clips(), 5000);
+        QVERIFY(built.wait(5000));
+        QTest::qWait(100);
+        QCOMPARE(List(*d)->count(), 6);
+        QVERIFY(List(*d)->findItems("m0.qmb", Qt::MatchExactly).isEmpty());
+    }
+
+    void ClosingDuringABuildReturns() {
+        SetLastFolder(root_.path() + "/c/big");
+        for (bool escape : {false, true}) {
+            UsbWriterServices services;
+            services.prompts = &prompts_;
+            services.shell = &shell_;
+            CUsbWriterDlg d(services);
+            d.show();
+            QTRY_VERIFY_WITH_TIMEOUT(List(d)->count() > 0, 5000);
+            QVERIFY(List(d)->IsWorkerRunning());
+            if (escape) {
+                QTest::keyClick(&d, Qt::Key_Escape);
+            } else {
+                Click(d, "okButton");
+            }
+            QVERIFY(!d.isVisible());
+            QVERIFY(!List(d)->IsWorkerRunning());
+        }
+        QVERIFY(prompts_.Messages().isEmpty());
+    }
+
+    void DrivePickerOffersTheListedRootsFirstChosen() {
+        CDriveSelectDlg none([] { return QStringList(); });
+        QCOMPARE(none.windowTitle(), QString("이동식 드라이브(FAT32)"));
+        QCOMPARE(none.DriveCombo()->count(), 0);
+        QVERIFY(none.SelectedDrive().isEmpty());
+
+        CDriveSelectDlg two([] { return QStringList({"/media/u/F/", "/media/u/H/"}); });
+        two.show();
+        QCOMPARE(two.DriveCombo()->count(), 2);
+        QCOMPARE(two.DriveCombo()->currentIndex(), 0);
+        QCOMPARE(two.SelectedDrive(), QString("/media/u/F/"));
+        two.DriveCombo()->setFocus();
+        QTest::keyClick(two.DriveCombo(), Qt::Key_Down);
+        QCOMPARE(two.SelectedDrive(), QString("/media/u/H/"));
+    }
+};
+
+QTEST_MAIN(UsbWriterDlgTest)
+#include "usbwriterdlg_test.moc"

@@ -1,0 +1,94 @@
+#include "thumblistctrl.h"
+
+#include "filehelpers.h"
+#include "folderscan.h"
+#include "thumbtile.h"
+
+#include <QPixmap>
+
+CThumbListCtrl::CThumbListCtrl(QWidget* parent) : QListWidget(parent) {
+    setViewMode(QListView::IconMode);
+    setFlow(QListView::LeftToRight);
+    setWrapping(true);
+    setResizeMode(QListView::Adjust);
+    setMovement(QListView::Static);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setWordWrap(true);
+}
+
+CThumbListCtrl::~CThumbListCtrl() {
+    StopWorker();
+}
+
+void CThumbListCtrl::SetThumbSize(int width, int height) {
+    thumbWidth_ = width;
+    thumbHeight_ = height;
+    setIconSize(QSize(width, height));
+    selectedPath.clear();
+}
+
+void CThumbListCtrl::ShowFolder(const QString& path) {
+    StopWorker();
+    ++generation_;
+    currentFolder_ = path;
+    if (!path.isEmpty() && !IsPathSeparator(path.back())) {
+        currentFolder_ += u'/';
+    }
+    fileNames_ = ScanFolder(currentFolder_);
+
+    // The list shows up complete when the worker ends (or partly, when it is stopped).
+    setUpdatesEnabled(false);
+    clear();
+    keepRunning_ = true;
+    workerRunning_ = true;
+    worker_ = std::thread(&CThumbListCtrl::BuildThumbnails, this, generation_, currentFolder_,
+                          fileNames_, QSize(thumbWidth_ - 2, thumbHeight_ - 2));
+}
+
+void CThumbListCtrl::StopWorker() {
+    if (!worker_.joinable()) {
+        return;
+    }
+    keepRunning_ = false;
+    worker_.join();
+    setUpdatesEnabled(true);
+}
+
+// Runs on the worker thread: reads only its own copies and the flags, makes images only, and
+// posts each tile to the list's thread.
+void CThumbListCtrl::BuildThumbnails(CThumbListCtrl* list, int generation, QString folder,
+                                     QStringList names, QSize tile) {
+    bool complete = true;
+    for (const QString& name : names) {
+        if (!list->keepRunning_.load()) {
+            complete = false;
+            break;
+        }
+        const Picture picture = LoadThumbnailOrPlaceholder(ThumbnailPathOf(folder + name));
+        const QImage image = BuildThumbTile(picture, tile);
+        QMetaObject::invokeMethod(
+            list, [list, generation, name, image] { list->AddTile(generation, name, image); },
+            Qt::QueuedConnection);
+    }
+    if (complete) {
+        QMetaObject::invokeMethod(
+            list, [list, generation] { list->FinishBuild(generation); }, Qt::QueuedConnection);
+    }
+    list->workerRunning_ = false;
+}
+
+void CThumbListCtrl::AddTile(int generation, const QString& name, const QImage& tile) {
+    if (generation != generation_) {
+        return;
+    }
+    addItem(new QListWidgetItem(QIcon(QPixmap::fromImage(tile)), name));
+}
+
+void CThumbListCtrl::FinishBuild(int generation) {
+    if (generation != generation_) {
+        return;
+    }
+    setUpdatesEnabled(true);
+    emit tilesBuilt();
+}

@@ -1,0 +1,232 @@
+#include "usbwriterdlg.h"
+
+#include "boardcodepage.h"
+#include "dialogsettings.h"
+#include "dialogunits.h"
+#include "driveselectdlg.h"
+#include "filehelpers.h"
+#include "foldershell.h"
+#include "foldertreectrl.h"
+#include "listctrlex.h"
+#include "prompts.h"
+#include "settings.h"
+#include "stringtable.h"
+#include "thumblistctrl.h"
+#include "thumbstatic.h"
+#include "thumbtile.h"
+#include "usblayout.h"
+#include "usbwrite.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+constexpr char kLastFolderKey[] = "GLBSET/LPATH";
+
+QString ReadLastFolder() {
+    return OpenClipvaneSettings()->value(kLastFolderKey, DefaultSettingsFolder()).toString();
+}
+
+void StoreLastFolder(const QString& folder) {
+    OpenClipvaneSettings()->setValue(kLastFolderKey, folder);
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& text, const char* name, QRect rect) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(rect);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+} // namespace
+
+CUsbWriterDlg::CUsbWriterDlg(const UsbWriterServices& services, QWidget* parent)
+    : QDialog(parent), services_(services) {
+    if (!services_.shell) {
+        ownShell_ = std::make_unique<SystemFolderShell>();
+        services_.shell = ownShell_.get();
+    }
+    setWindowTitle(QStringLiteral("CLIPDECK"));
+    setFont(UsbDialogFont());
+    const DialogUnits du(font());
+    setFixedSize(du.ToPixels(487, 335));
+
+    // 1. The controls, placed as in the template.
+    QPushButton* ok = MakeButton(this, tr("확인"), "okButton", du.ToPixels(430, 314, 50, 14));
+    ok->setDefault(true);
+    tree_ = new CFolderTreeCtrl(*services_.shell, this);
+    tree_->setObjectName(QStringLiteral("folderTree"));
+    tree_->setGeometry(du.ToPixels(7, 7, 136, 321));
+    fileList_ = new CThumbListCtrl(this);
+    fileList_->setObjectName(QStringLiteral("fileList"));
+    fileList_->setGeometry(du.ToPixels(146, 7, 334, 82));
+    preview_ = new CThumbStatic(this);
+    preview_->setObjectName(QStringLiteral("preview"));
+    preview_->setGeometry(du.ToPixels(145, 93, 199, 198));
+    QPushButton* nand =
+        MakeButton(this, tr("USB NAND 쓰기"), "nandButton", du.ToPixels(418, 294, 62, 17));
+    selectionList_ = new CListCtrlEx(this);
+    selectionList_->setObjectName(QStringLiteral("selectionList"));
+    selectionList_->setGeometry(du.ToPixels(374, 108, 106, 183));
+    QPushButton* add =
+        MakeButton(this, QStringLiteral(">>"), "addButton", du.ToPixels(349, 165, 21, 23));
+    QPushButton* remove =
+        MakeButton(this, tr("삭제"), "deleteButton", du.ToPixels(351, 270, 21, 16));
+    sizeLabel_ = new QLabel(this);
+    sizeLabel_->setObjectName(QStringLiteral("sizeLabel"));
+    sizeLabel_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    sizeLabel_->setGeometry(du.ToPixels(375, 93, 103, 13));
+    QPushButton* play =
+        MakeButton(this, tr("USB PLAY 쓰기"), "playButton", du.ToPixels(358, 294, 55, 17));
+
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(add, &QPushButton::clicked, this, &CUsbWriterDlg::OnAddSelected);
+    connect(remove, &QPushButton::clicked, this, &CUsbWriterDlg::OnDeleteSelected);
+    connect(nand, &QPushButton::clicked, this, &CUsbWriterDlg::OnWriteUsbNand);
+    connect(play, &QPushButton::clicked, this, &CUsbWriterDlg::OnWriteUsbPlay);
+    connect(tree_, &QTreeWidget::currentItemChanged, this, &CUsbWriterDlg::OnFolderChosen);
+    connect(fileList_, &QListWidget::currentRowChanged, this, &CUsbWriterDlg::OnFileTouched);
+
+    // 2. The folder of the last run.
+    lastFolder_ = ReadLastFolder();
+    // 3. Thumbnail entries of 80 x 80.
+    fileList_->SetThumbSize(80, 80);
+    // 4. The selection list's columns.
+    selectionList_->setColumnCount(2);
+    selectionList_->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("File")});
+    selectionList_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    selectionList_->setColumnWidth(0, 30);
+    selectionList_->setColumnWidth(1, 130);
+    // 5, 6. An empty selection.
+    selection_.clear();
+    ShowSize();
+    // 7. The tree, opened at the last folder.
+    tree_->InitRoots(true);
+    tree_->SelectPath(lastFolder_);
+    // 8. The keyboard focus stays on the tree.
+    tree_->setFocus();
+}
+
+CUsbWriterDlg::~CUsbWriterDlg() {
+    fileList_->StopWorker();
+}
+
+void CUsbWriterDlg::done(int result) {
+    fileList_->StopWorker();
+    QDialog::done(result);
+}
+
+qint64 CUsbWriterDlg::TotalSelectionSize() const {
+    return ::TotalSelectionSize(selection_);
+}
+
+QString CUsbWriterDlg::FormatTotalSize() const {
+    return ::FormatTotalSize(selection_.isEmpty() ? 0 : TotalSelectionSize());
+}
+
+void CUsbWriterDlg::ShowInfoMessage(const QString& text) {
+    services_.prompts->ShowMessage(nullptr, QStringLiteral("Clipvane"), text,
+                                   MessageIcon::Information);
+}
+
+void CUsbWriterDlg::ShowErrorMessage(const QString& text) {
+    services_.prompts->ShowMessage(nullptr, QStringLiteral("Clipvane"), text, MessageIcon::Error);
+}
+
+void CUsbWriterDlg::ShowSize() {
+    sizeText_ = QStringLiteral("TotalSize : %1").arg(FormatTotalSize());
+    sizeLabel_->setText(sizeText_);
+}
+
+void CUsbWriterDlg::OnFolderChosen() {
+    const QString path = tree_->GetItemPath(tree_->currentItem());
+    lastFolder_ = path;
+    StoreLastFolder(path);
+    fileList_->ShowFolder(path);
+}
+
+void CUsbWriterDlg::OnFileTouched(int index) {
+    if (index < 0 || index >= fileList_->count()) {
+        return;
+    }
+    const QString name = fileList_->item(index)->text();
+    QString path = lastFolder_;
+    if (path.isEmpty() || !IsPathSeparator(path.back())) {
+        path += u'/';
+    }
+    path += name;
+    fileList_->selectedPath = path;
+    preview_->ShowPicture(ThumbnailPathOf(path));
+}
+
+void CUsbWriterDlg::OnAddSelected() {
+    if (selection_.size() >= kMaxUsbItems) {
+        ShowErrorMessage(StringText(105));
+        return;
+    }
+    UsbItem item;
+    if (!PathExists(fileList_->selectedPath) || !MakeUsbItem(fileList_->selectedPath, &item)) {
+        ShowErrorMessage(StringText(106));
+        return;
+    }
+    const QList<int> selectedRows = selectionList_->SelectedRows();
+    const int position = selectedRows.isEmpty() ? selectionList_->RowCount() : selectedRows.front();
+    selection_.insert(position, item);
+    selectionList_->InsertRow(position, QString::number(position + 1), item.fileName);
+    selectionList_->RenumberIds();
+    ShowSize();
+}
+
+void CUsbWriterDlg::OnDeleteSelected() {
+    const QList<int> rows = selectionList_->SelectedRows();
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+        selectionList_->DeleteRow(*it);
+        selection_.removeAt(*it);
+    }
+    if (!rows.isEmpty()) {
+        selectionList_->RenumberIds();
+    }
+    ShowSize();
+}
+
+QString CUsbWriterDlg::PickDrive() {
+    return services_.pickDrive ? services_.pickDrive() : PickRemovableDrive();
+}
+
+void CUsbWriterDlg::OnWriteUsbNand() {
+    const QString drive = PickDrive();
+    if (drive.isEmpty()) {
+        return;
+    }
+    const Outcome written =
+        WriteUsbNand(drive, selection_, BoardCodePageInForce(*OpenClipvaneSettings()));
+    if (written) {
+        ShowInfoMessage(StringText(107));
+    } else {
+        ShowErrorMessage(written.detail);
+    }
+}
+
+void CUsbWriterDlg::OnWriteUsbPlay() {
+    const QString drive = PickDrive();
+    if (drive.isEmpty()) {
+        return;
+    }
+    const Outcome written =
+        WriteUsbPlay(drive, selection_, BoardCodePageInForce(*OpenClipvaneSettings()));
+    if (written) {
+        ShowInfoMessage(StringText(111));
+    } else {
+        ShowErrorMessage(written.detail);
+    }
+}
+
+void RunUsbWriter(QWidget* parent, Prompts& prompts) {
+    UsbWriterServices services;
+    services.prompts = &prompts;
+    CUsbWriterDlg dialog(services, parent);
+    dialog.exec();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "usbitem.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class CFolderTreeCtrl;
+class CListCtrlEx;
+class CThumbListCtrl;
+class CThumbStatic;
+class FolderShell;
+class Prompts;
+class QLabel;
+class QPushButton;
+
+// What the USB writer uses of its surroundings; the tests replace each part.
+struct UsbWriterServices {
+    Prompts* prompts = nullptr;         // message boxes; required
+    const FolderShell* shell = nullptr; // the folder tree's shell; nullptr: the system's
+    // Asks for the drive to write to; empty when cancelled or none was chosen. Empty function:
+    // the drive picker over the system's removable FAT32 drives.
+    std::function<QString()> pickDrive;
+};
+
+// The USB writer: a folder tree, the folder's movie playback files with thumbnails, a large
+// preview of the file touched last, the selection of up to ten files with their total size, and
+// the two write commands. Closing it stops the thumbnail worker first.
+class CUsbWriterDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CUsbWriterDlg(const UsbWriterServices& services, QWidget* parent = nullptr);
+    ~CUsbWriterDlg() override;
+
+    const UsbSelection& Selection() const { return selection_; }
+    qint64 TotalSelectionSize() const;
+    // The size label's figure for the selection ("0KB", "1KB", "12KB", "1.51MB").
+    QString FormatTotalSize() const;
+    const QString& LastFolder() const { return lastFolder_; }
+
+    // Message boxes without an owner window, captioned with the program's name.
+    void ShowInfoMessage(const QString& text);
+    void ShowErrorMessage(const QString& text);
+
+    void done(int result) override;
+
+private:
+    void OnFolderChosen();
+    void OnFileTouched(int index);
+    void OnAddSelected();
+    void OnDeleteSelected();
+    void OnWriteUsbNand();
+    void OnWriteUsbPlay();
+    void ShowSize();
+    QString PickDrive();
+
+    UsbWriterServices services_;
+    std::unique_ptr<FolderShell> ownShell_;
+    QString lastFolder_;
+    UsbSelection selection_;
+    QString sizeText_;
+
+    CFolderTreeCtrl* tree_;
+    CThumbListCtrl* fileList_;
+    CThumbStatic* preview_;
+    CListCtrlEx* selectionList_;
+    QLabel* sizeLabel_;
+};
+
+// Opens the USB writer modally over `parent` with the system's folders and drives.
+void RunUsbWriter(QWidget* parent, Prompts& prompts);
