@@ -32,6 +32,24 @@ int RunConvertCommand(const QStringList& args) {
     }
     const ConvertOptions& o = *options;
 
+    // Everything the command line decides is checked before the source is loaded.
+    ConvertParams params;
+    params.sourcePath = o.sourcePath;
+    params.outputPath = o.outputPath;
+    params.modulesAcross = o.modulesAcross;
+    params.modulesDown = o.modulesDown;
+    params.moduleWidth = static_cast<std::uint32_t>(o.moduleWidth);
+    params.moduleHeight = static_cast<std::uint32_t>(o.moduleHeight);
+    params.fps = o.fps;
+    params.sourceIsImage = o.format->forImages;
+    (o.format->forImages ? params.imageFormat : params.movieFormat) = FormatFieldFor(o);
+    params.filterEnabled = o.filterEnabled ? 1 : 0;
+    params.filterLevel = o.filterLevel;
+    const ConversionPlan plan = PlanConversion(params);
+    if (!plan.outcome) {
+        return Fail(kExitFailed, plan.outcome.detail);
+    }
+
     RunWorkFolder work;
     if (!work.IsReady()) {
         return Fail(kExitFailed, work.Error());
@@ -53,15 +71,6 @@ int RunConvertCommand(const QStringList& args) {
                               .arg(o.sourcePath, QLatin1String(o.format->extension)));
     }
     const MediaInfo& media = load.media;
-
-    ConvertParams params;
-    params.sourcePath = o.sourcePath;
-    params.outputPath = o.outputPath;
-    params.modulesAcross = o.modulesAcross;
-    params.modulesDown = o.modulesDown;
-    params.moduleWidth = static_cast<std::uint32_t>(o.moduleWidth);
-    params.moduleHeight = static_cast<std::uint32_t>(o.moduleHeight);
-    params.fps = o.fps;
     if (o.wholePreview) {
         params.cropW = static_cast<std::uint32_t>(media.previewWidth);
         params.cropH = static_cast<std::uint32_t>(media.previewHeight);
@@ -78,19 +87,7 @@ int RunConvertCommand(const QStringList& args) {
         params.cropW = static_cast<std::uint32_t>(o.cropW);
         params.cropH = static_cast<std::uint32_t>(o.cropH);
     }
-    params.sourceIsImage = load.sourceIsImage;
-    if (load.sourceIsImage) {
-        params.imageFormat = FormatFieldFor(o);
-    } else {
-        params.movieFormat = FormatFieldFor(o);
-    }
-    params.filterEnabled = o.filterEnabled ? 1 : 0;
-    params.filterLevel = o.filterLevel;
 
-    const ConversionPlan plan = PlanConversion(params);
-    if (!plan.outcome) {
-        return Fail(kExitFailed, plan.outcome.detail);
-    }
     ConversionResult result;
     {
         TerminalProgress progress(QStringLiteral("converting"));
