@@ -60,6 +60,20 @@ DialogBaseUnits UnitsHoldingPreview(const QFont& font, const QRect& previewUnits
     return units;
 }
 
+// Texts of the template that a translation made longer than their place: labels, check boxes
+// and radio buttons grow to the right so nothing is cut.
+void WidenToFitText(QWidget* dialog) {
+    for (QWidget* w : dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const auto* label = qobject_cast<QLabel*>(w);
+        const bool fixedText =
+            (label && !label->text().isEmpty() && !(label->alignment() & Qt::AlignHCenter)) ||
+            qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+        if (fixedText && w->sizeHint().width() > w->width()) {
+            w->resize(w->sizeHint().width(), w->height());
+        }
+    }
+}
+
 void SetTextIfChanged(QLabel* label, const QString& text) {
     if (label->text() != text) {
         label->setText(text);
@@ -105,6 +119,7 @@ void CConvertDlg::PlaceControls() {
         child->setGeometry(FromDialogUnits(child->geometry(), units));
     }
     setFixedSize(FromDialogUnits(QRect(0, 0, 451, 230), units).size());
+    WidenToFitText(this);
 
     // Group boxes frame the controls drawn over them; they must not take their clicks.
     for (QGroupBox* group : findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly)) {

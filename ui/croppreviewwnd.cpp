@@ -165,7 +165,7 @@ void CCropPreviewWnd::mouseMoveEvent(QMouseEvent* event) {
 void CCropPreviewWnd::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && gesture_ != Gesture::None) {
         const QPoint at = ClientPoint(event->position());
-        (gesture_ == Gesture::Tracker ? tracker_ : rubberBand_).Follow(at);
+        (gesture_ == Gesture::Tracker ? tracker_ : rubberBand_).Follow(at, true);
         EndGesture(true);
     }
 }

@@ -131,8 +131,8 @@ void CropTracker::BeginRubberBand(QPoint at) {
     before_ = rect;
 }
 
-void CropTracker::Follow(QPoint to) {
-    if (!Tracking()) {
+void CropTracker::Follow(QPoint to, bool release) {
+    if (!Tracking() || (release && !moved_)) {
         return;
     }
     const int dx = to.x() - start_.x();

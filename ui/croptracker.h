@@ -55,7 +55,9 @@ public:
     void BeginTrack(Hit hit, QPoint at);
     // Starts a rubber band at an empty point; the band may be drawn in any direction.
     void BeginRubberBand(QPoint at);
-    void Follow(QPoint to);
+    // Follows the mouse. The button's release only moves a rectangle that a move has changed
+    // already, so a click without moving changes nothing.
+    void Follow(QPoint to, bool release = false);
     // Ends the gesture. True when it changed the rectangle; otherwise the rectangle is as before.
     bool Finish();
     // Ends the gesture and puts the rectangle back.

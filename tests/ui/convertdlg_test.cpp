@@ -1,0 +1,598 @@
+#include "dialogharness.h"
+
+#include "croppreviewwnd.h"
+#include "dialogsettings.h"
+#include "stringtable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+
+namespace {
+
+void Store(const char* key, const QVariant& value) {
+    OpenClipvaneSettings()->setValue(QLatin1String(key), value);
+}
+
+QVariant Stored(const char* key) {
+    return OpenClipvaneSettings()->value(QLatin1String(key));
+}
+
+} // namespace
+
+class ConvertDlgTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir settingsFolder_;
+
+private slots:
+    void initTestCase() { UseTemporarySettings(settingsFolder_); }
+    void init() { OpenClipvaneSettings()->clear(); }
+
+    // --- settings ---
+
+    void comesUpWithTheDefaultsAndSavesThem() {
+        DialogHarness h;
+        h.Open();
+        QCOMPARE(h.Text("modulesAcrossEdit"), QStringLiteral("8"));
+        QCOMPARE(h.Text("modulesDownEdit"), QStringLiteral("4"));
+        QCOMPARE(h.Text("moduleWidthEdit"), QStringLiteral("16"));
+        QCOMPARE(h.Text("moduleHeightEdit"), QStringLiteral("16"));
+        QCOMPARE(h.Find<QLabel>("boardWidthText")->text(), QStringLiteral("128"));
+        QCOMPARE(h.Find<QLabel>("boardHeightText")->text(), QStringLiteral("64"));
+        QCOMPARE(h.Find<QComboBox>("fpsCombo")->currentText(), QStringLiteral("30"));
+        QVERIFY(h.Find<QRadioButton>("qmbRadio")->isChecked());
+        QCOMPARE(h.Find<QLabel>("statusText")->text(), QStringLiteral("Ready"));
+        QVERIFY(!h.Find<QProgressBar>("progressBar")->isVisible());
+        QVERIFY(h.prompts.Messages().isEmpty());
+        h.Close();
+        QCOMPARE(Stored("GLBSET/SCRW").toInt(), 8);
+        QCOMPARE(Stored("GLBSET/FPS").toInt(), 30);
+        QCOMPARE(Stored("GLBSET/MODW").toInt(), 16);
+        QCOMPARE(Stored("GLBSET/SAVE").toString(), DefaultSettingsFolder());
+    }
+
+    void storedValuesComeBackAndAreSavedUnchanged() {
+        Store("GLBSET/SCRW", 12);
+        Store("GLBSET/SCRH", 0);
+        Store("GLBSET/FPS", 25);
+        Store("GLBSET/MODW", 0);
+        Store("GLBSET/MODH", 8);
+        Store("GLBSET/MOVMODE", 3);
+        Store("GLBSET/IMGMODE", 1);
+        Store("GLBSET/FILTER", 40);
+        Store("GLBSET/FILTERFLAG", 1);
+        Store("GLBSET/LOAD", "/clips");
+        Store("GLBSET/SAVE", "/boards");
+        DialogHarness h;
+        h.Open();
+        QCOMPARE(h.Text("modulesAcrossEdit"), QStringLiteral("12"));
+        QCOMPARE(h.Text("modulesDownEdit"), QStringLiteral("0")); // below the spin's range
+        QCOMPARE(h.Text("moduleWidthEdit"), QStringLiteral("16"));
+        QCOMPARE(h.Text("moduleHeightEdit"), QStringLiteral("8"));
+        QCOMPARE(h.Find<QLabel>("boardWidthText")->text(), QStringLiteral("192"));
+        QCOMPARE(h.Find<QLabel>("boardHeightText")->text(), QStringLiteral("0"));
+        QCOMPARE(h.Text("filterLevelEdit"), QStringLiteral("40"));
+        QVERIFY(h.Find<QCheckBox>("filterCheck")->isChecked());
+        QCOMPARE(h.Find<QComboBox>("fpsCombo")->currentText(), QStringLiteral("24"));
+        for (const char* radio : {"qmbRadio", "qmaRadio", "qmdRadio"}) {
+            QVERIFY2(!h.Find<QRadioButton>(radio)->isChecked(), radio);
+        }
+        QVERIFY(h.Find<QRadioButton>("qibRadio")->isChecked());
+        QVERIFY(h.prompts.Messages().isEmpty());
+        h.Close();
+        QCOMPARE(Stored("GLBSET/FPS").toInt(), 25); // not changed until an entry is picked
+        QCOMPARE(Stored("GLBSET/MODW").toInt(), 16);
+        QCOMPARE(Stored("GLBSET/SCRH").toInt(), 0);
+        QCOMPARE(Stored("GLBSET/MOVMODE").toInt(), 3);
+        QCOMPARE(Stored("GLBSET/FILTER").toInt(), 40);
+        QCOMPARE(Stored("GLBSET/LOAD").toString(), QStringLiteral("/clips"));
+        QCOMPARE(Stored("GLBSET/SAVE").toString(), QStringLiteral("/boards"));
+    }
+
+    void storedFrameRateSelectsTheNearestEntryBelow_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("25") << 25 << "24";
+        QTest::newRow("60") << 60 << "50";
+        QTest::newRow("16") << 16 << "16";
+        QTest::newRow("below 10") << 5 << "50";
+    }
+    void storedFrameRateSelectsTheNearestEntryBelow() {
+        QFETCH(int, stored);
+        QFETCH(QString, shown);
+        Store("GLBSET/FPS", stored);
+        DialogHarness h;
+        h.Open();
+        QCOMPARE(h.Find<QComboBox>("fpsCombo")->currentText(), shown);
+    }
+
+    void pickingAFrameRateChangesIt() {
+        Store("GLBSET/FPS", 25);
+        DialogHarness h;
+        h.Open();
+        QComboBox* combo = h.Find<QComboBox>("fpsCombo");
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down); // "24" to "16"
+        QCOMPARE(combo->currentText(), QStringLiteral("16"));
+        h.Close();
+        QCOMPARE(Stored("GLBSET/FPS").toInt(), 16);
+    }
+
+    // --- values and their checks ---
+
+    void moduleCountsAndSizesAreCheckedAndCapped_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("message"); // empty: none
+        QTest::addColumn<QString>("boardText");
+        QTest::addColumn<QString>("boardValue");
+        QTest::newRow("across 2000 is reported, then capped")
+            << "modulesAcrossEdit"
+            << "2000"
+            << "1024"
+            << "1에서 1024 사이의 정수를 입력하십시오."
+            << "boardWidthText"
+            << "16384";
+        QTest::newRow("across 0 fails its check") << "modulesAcrossEdit"
+                                                  << "0"
+                                                  << "0"
+                                                  << "1에서 1024 사이의 정수를 입력하십시오."
+                                                  << "boardWidthText"
+                                                  << "0";
+        QTest::newRow("down 0 passes") << "modulesDownEdit"
+                                       << "0"
+                                       << "0"
+                                       << ""
+                                       << "boardHeightText"
+                                       << "0";
+        QTest::newRow("width 100 becomes 64 silently") << "moduleWidthEdit"
+                                                       << "100"
+                                                       << "64"
+                                                       << ""
+                                                       << "boardWidthText"
+                                                       << "512";
+        QTest::newRow("height 7") << "moduleHeightEdit"
+                                  << "7"
+                                  << "7"
+                                  << ""
+                                  << "boardHeightText"
+                                  << "28";
+    }
+    void moduleCountsAndSizesAreCheckedAndCapped() {
+        QFETCH(QString, edit);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        QFETCH(QString, boardText);
+        QFETCH(QString, boardValue);
+        DialogHarness h;
+        h.Open();
+        const QByteArray name = edit.toLatin1();
+        h.Type(name.constData(), typed);
+        QCOMPARE(h.Text(name.constData()), shown);
+        QCOMPARE(h.Find<QLabel>(boardText.toLatin1().constData())->text(), boardValue);
+        if (message.isEmpty()) {
+            QVERIFY(h.prompts.Messages().isEmpty());
+        } else {
+            QCOMPARE(h.prompts.Messages().size(), 1);
+            QCOMPARE(h.prompts.Messages()[0].text, message);
+            QCOMPARE(h.prompts.Messages()[0].caption, QStringLiteral("Clipvane"));
+            QCOMPARE(h.dialog->focusWidget(), h.Find<QWidget>(name.constData()));
+        }
+    }
+
+    void emptyCountIsReportedAndTheLastGoodValueComesBack() {
+        DialogHarness h;
+        h.Open();
+        QLineEdit* across = h.Find<QLineEdit>("modulesAcrossEdit");
+        across->setFocus();
+        across->end(false);
+        QTest::keyClick(across, Qt::Key_Backspace);
+        QCOMPARE(h.prompts.Messages().size(), 1);
+        QCOMPARE(h.prompts.Messages()[0].text, QStringLiteral("정수를 입력하십시오."));
+        QCOMPARE(across->text(), QStringLiteral("8"));
+    }
+
+    void spinStepsItsEditWithinTheRange() {
+        DialogHarness h;
+        h.Open();
+        QWidget* spin = h.Find<QWidget>("modulesAcrossSpin");
+        QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, 2));
+        QCOMPARE(h.Text("modulesAcrossEdit"), QStringLiteral("9"));
+        QCOMPARE(h.Find<QLabel>("boardWidthText")->text(), QStringLiteral("144"));
+        QTest::keyClick(h.Find<QLineEdit>("modulesAcrossEdit"), Qt::Key_Up);
+        QCOMPARE(h.Text("modulesAcrossEdit"), QStringLiteral("10"));
+        h.Type("moduleWidthEdit", "64");
+        QWidget* widthSpin = h.Find<QWidget>("moduleWidthSpin");
+        QTest::mouseClick(widthSpin, Qt::LeftButton, {}, QPoint(widthSpin->width() / 2, 2));
+        QCOMPARE(h.Text("moduleWidthEdit"), QStringLiteral("64"));
+        QTest::mouseClick(widthSpin, Qt::LeftButton, {},
+                          QPoint(widthSpin->width() / 2, widthSpin->height() - 2));
+        QCOMPARE(h.Text("moduleWidthEdit"), QStringLiteral("63"));
+    }
+
+    // Crop edits against a 320 x 180 preview; the starting crop arrives from the preview.
+    void cropEditsKeepTheRectangleInThePreview_data() {
+        QTest::addColumn<QRect>("start");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QRect>("result");
+        QTest::newRow("x past the width goes to 0") << QRect(10, 0, 100, 50) << "cropXEdit"
+                                                    << "400" << QRect(0, 0, 100, 50);
+        QTest::newRow("x cuts the width") << QRect(0, 0, 100, 50) << "cropXEdit"
+                                          << "300" << QRect(300, 0, 20, 50);
+        QTest::newRow("x equal to the width stays") << QRect(0, 0, 100, 50) << "cropXEdit"
+                                                    << "320" << QRect(320, 0, 0, 50);
+        QTest::newRow("y cuts the height") << QRect(0, 0, 100, 50) << "cropYEdit"
+                                           << "170" << QRect(0, 170, 100, 10);
+        QTest::newRow("width past the preview ends at its right edge")
+            << QRect(100, 0, 50, 50) << "cropWEdit"
+            << "400" << QRect(0, 0, 320, 50);
+        QTest::newRow("width moves x left") << QRect(100, 0, 50, 50) << "cropWEdit"
+                                            << "250" << QRect(70, 0, 250, 50);
+        QTest::newRow("height past the preview") << QRect(0, 50, 50, 50) << "cropHEdit"
+                                                 << "200" << QRect(0, 0, 50, 180);
+    }
+    void cropEditsKeepTheRectangleInThePreview() {
+        QFETCH(QRect, start);
+        QFETCH(QString, edit);
+        QFETCH(QString, typed);
+        QFETCH(QRect, result);
+        DialogHarness h;
+        h.media.previewWidth = 320;
+        h.media.previewHeight = 180;
+        h.Open();
+        emit h.Find<CCropPreviewWnd>("preview")->cropChanged(start);
+        QCOMPARE(h.Text("cropWEdit"), QString::number(start.width()));
+        h.Type(edit.toLatin1().constData(), typed);
+        const QRect shown(h.Text("cropXEdit").toInt(), h.Text("cropYEdit").toInt(),
+                          h.Text("cropWEdit").toInt(), h.Text("cropHEdit").toInt());
+        QCOMPARE(shown, result);
+        QVERIFY(h.prompts.Messages().isEmpty());
+    }
+
+    void cropEditsBeforeAnySourceCollapse() {
+        DialogHarness h;
+        h.Open();
+        h.Type("cropXEdit", "5");
+        QCOMPARE(h.Text("cropXEdit"), QStringLiteral("0"));
+        h.Type("cropWEdit", "7");
+        QCOMPARE(h.Text("cropWEdit"), QStringLiteral("0"));
+    }
+
+    // --- layouts ---
+
+    void busyLayoutShowsTheBarAndLocksTheJob() {
+        DialogHarness h;
+        CConvertDlg& dialog = h.Open();
+        dialog.EnableJobControls(false);
+        QVERIFY(h.Find<QProgressBar>("progressBar")->isVisible());
+        for (const char* hidden :
+             {"statusText", "cropXEdit", "cropHEdit", "movieFormatGroup", "qmbRadio",
+              "imageFormatGroup", "qiaRadio", "filterCheck", "filterLevelEdit", "qualityGroup"}) {
+            QVERIFY2(!h.Find<QWidget>(hidden)->isVisible(), hidden);
+        }
+        for (const char* off :
+             {"fileButton", "convertButton", "modulesAcrossSpin", "modulesDownSpin",
+              "modulesAcrossEdit", "modulesDownEdit", "fpsCombo"}) {
+            QVERIFY2(!h.Find<QWidget>(off)->isEnabled(), off);
+        }
+        for (const char* untouched :
+             {"usbButton", "moduleWidthEdit", "moduleWidthSpin", "moduleHeightEdit", "preview"}) {
+            QVERIFY2(h.Find<QWidget>(untouched)->isEnabled(), untouched);
+        }
+        dialog.EnableJobControls(true);
+        QVERIFY(!h.Find<QProgressBar>("progressBar")->isVisible());
+        QVERIFY(h.Find<QWidget>("fileButton")->isEnabled());
+        for (const char* shown : {"statusText", "cropXEdit", "movieFormatGroup", "qmdRadio"}) {
+            QVERIFY2(h.Find<QWidget>(shown)->isVisible(), shown);
+        }
+        QVERIFY(!h.Find<QWidget>("imageFormatGroup")->isVisible());
+    }
+
+    void stillPictureShowsTheStillFormatsAndTheFilter() {
+        Store("GLBSET/FILTER", 100);
+        Store("GLBSET/FILTERFLAG", 1);
+        DialogHarness h;
+        h.Open();
+        h.Load(h.MakeStill());
+        QVERIFY(h.prompts.Messages().isEmpty());
+        for (const char* shown :
+             {"imageFormatGroup", "qiaRadio", "qibRadio", "filterCheck", "filterLevelEdit"}) {
+            QVERIFY2(h.Find<QWidget>(shown)->isVisible(), shown);
+        }
+        QVERIFY(!h.Find<QWidget>("movieFormatGroup")->isVisible());
+        QVERIFY(h.Find<QRadioButton>("qiaRadio")->isChecked());
+        // The preview shows what the still writers will write: dark pixels turn black.
+        auto* preview = h.Find<CCropPreviewWnd>("preview");
+        QTRY_VERIFY(!preview->ShownFrame().isNull());
+        const QImage& frame = preview->ShownFrame();
+        int black = 0;
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                black += frame.pixel(x, y) == qRgb(0, 0, 0);
+            }
+        }
+        QVERIFY(black > 0);
+        QCOMPARE(h.Find<QLabel>("infoText")->text(),
+                 QStringLiteral("소스 W:400,H:300 x 0.8 샘플 W:320,H:240"));
+    }
+
+    // --- source loading ---
+
+    void loadingAMovieStartsThePreviewWithTheWholeCrop() {
+        DialogHarness h;
+        Store("GLBSET/LOAD", h.folder.path());
+        h.Open();
+        const QString movie = h.MakeMovie();
+        h.Load(movie);
+        QVERIFY(h.prompts.Messages().isEmpty());
+        QCOMPARE(h.prompts.FileAsks().size(), 1);
+        const FileRequest& asked = h.prompts.FileAsks()[0].request;
+        QCOMPARE(asked.title, QStringLiteral("Load Movie"));
+        QCOMPARE(asked.folder, h.folder.path());
+        QCOMPARE(asked.nameFilters.size(), 6);
+        QVERIFY(asked.nameFilters[0].startsWith(QStringLiteral("지원하는모든 미디어 (*.avi ")));
+        QCOMPARE(h.Find<QLabel>("sourcePathText")->text(), movie);
+        QCOMPARE(h.Find<QLabel>("infoText")->text(),
+                 QStringLiteral("소스 W:640,H:360 x 0.5 샘플 W:320,H:180"));
+        QCOMPARE(h.media.frameCount, 50);
+        QCOMPARE(h.Text("cropWEdit"), QStringLiteral("320"));
+        QCOMPARE(h.Text("cropHEdit"), QStringLiteral("180"));
+        QVERIFY(h.Find<QWidget>("fileButton")->isEnabled());
+        QVERIFY(!h.Find<QProgressBar>("progressBar")->isVisible());
+        // The animation plays the frames in turn and reports the crop with each.
+        auto* preview = h.Find<CCropPreviewWnd>("preview");
+        QSignalSpy reports(preview, &CCropPreviewWnd::cropChanged);
+        QTRY_VERIFY(reports.size() >= 3);
+        QCOMPARE(reports.last().at(0).toRect(), QRect(0, 0, 320, 180));
+        QVERIFY(preview->PicturePlaced());
+        QCOMPARE(preview->PictureRect().Width(), 320);
+        h.Close();
+        QCOMPARE(Stored("GLBSET/LOAD").toString(), QFileInfo(movie).path());
+    }
+
+    void unsupportedSourceIsReportedAndThePreviewGoesOn() {
+        DialogHarness h;
+        h.Open();
+        h.Load(h.MakeMovie());
+        const QString notMedia = h.folder.filePath("notes.mp4");
+        QFile f(notMedia);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a movie");
+        f.close();
+        h.Load(notMedia);
+        QCOMPARE(h.prompts.Messages().size(), 1);
+        QCOMPARE(h.prompts.Messages()[0].text, StringText(115));
+        QCOMPARE(h.prompts.Messages()[0].caption, QStringLiteral("Clipvane"));
+        QCOMPARE(h.prompts.Messages()[0].icon, MessageIcon::Exclamation);
+        QCOMPARE(h.Find<QLabel>("sourcePathText")->text(), notMedia);
+        QCOMPARE(h.media.previewWidth, 320); // the previous source's preview stays
+        QVERIFY(h.Find<QWidget>("fileButton")->isEnabled());
+        QSignalSpy reports(h.Find<CCropPreviewWnd>("preview"), &CCropPreviewWnd::cropChanged);
+        QTRY_VERIFY(reports.size() >= 2);
+    }
+
+    void cancelledOpenChangesNothing() {
+        DialogHarness h;
+        h.Open();
+        h.Load(QString()); // the operator cancels
+        QCOMPARE(h.prompts.FileAsks().size(), 1);
+        QVERIFY(h.Find<QLabel>("sourcePathText")->text().isEmpty());
+        QVERIFY(h.Find<QWidget>("fileButton")->isEnabled());
+    }
+
+    // --- Convert ---
+
+    void convertStopsEarly_data() {
+        QTest::addColumn<QString>("source"); // "", "empty" or "movie"
+        QTest::addColumn<int>("across");
+        QTest::addColumn<int>("down");
+        QTest::addColumn<int>("message");
+        QTest::newRow("no source") << "" << 8 << 4 << 112;
+        QTest::newRow("empty source file") << "empty" << 8 << 4 << 112;
+        QTest::newRow("QMA with 129 modules") << "movie" << 43 << 3 << 117;
+    }
+    void convertStopsEarly() {
+        QFETCH(QString, source);
+        QFETCH(int, across);
+        QFETCH(int, down);
+        QFETCH(int, message);
+        DialogHarness h;
+        h.Open();
+        if (source == QLatin1String("empty")) {
+            const QString empty = h.folder.filePath("empty.mp4");
+            QFile(empty).open(QIODevice::WriteOnly);
+            h.Load(empty); // rejected, but it becomes the source path
+        } else if (source == QLatin1String("movie")) {
+            h.Load(h.MakeMovie());
+            QTest::mouseClick(h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
+        }
+        h.Type("modulesAcrossEdit", QString::number(across));
+        h.Type("modulesDownEdit", QString::number(down));
+        h.prompts.Clear();
+        QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        QCOMPARE(h.prompts.Messages().size(), 1);
+        QCOMPARE(h.prompts.Messages()[0].text, StringText(message));
+        QCOMPARE(h.prompts.Messages()[0].caption, QStringLiteral("Clipvane Error"));
+        QCOMPARE(h.prompts.Messages()[0].icon, MessageIcon::Error);
+        QVERIFY(h.prompts.FileAsks().isEmpty());
+        QVERIFY(h.Find<QWidget>("convertButton")->isEnabled());
+        QVERIFY(!h.Find<QProgressBar>("progressBar")->isVisible());
+    }
+
+    void cancellingTheSaveDialogKeepsFolderAndStatus() {
+        Store("GLBSET/SAVE", "/boards");
+        DialogHarness h;
+        h.Open();
+        h.Load(h.MakeMovie());
+        QTest::mouseClick(h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
+        h.Type("modulesAcrossEdit", "32"); // 32 x 4 = 128 modules: QMA allows it
+        h.prompts.Clear();
+        QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        QVERIFY(h.prompts.Messages().isEmpty());
+        QCOMPARE(h.prompts.FileAsks().size(), 1);
+        const ScriptedPrompts::FileAsk& ask = h.prompts.FileAsks()[0];
+        QVERIFY(ask.save);
+        QCOMPARE(ask.request.title, QStringLiteral("QMA Save"));
+        QCOMPARE(ask.request.fileName, QStringLiteral("clip.qma"));
+        QCOMPARE(ask.request.folder, QStringLiteral("/boards"));
+        QCOMPARE(ask.request.nameFilters, QStringList{QStringLiteral("QMA Files(*.qma) (*.qma)")});
+        QCOMPARE(h.Find<QLabel>("statusText")->text(), QStringLiteral("Ready"));
+        QVERIFY(h.Find<QWidget>("convertButton")->isEnabled());
+        h.Close();
+        QCOMPARE(Stored("GLBSET/SAVE").toString(), QStringLiteral("/boards"));
+        QCOMPARE(Stored("GLBSET/MOVMODE").toInt(), 1);
+    }
+
+    // One job from the File button to a board file, with the real tools.
+    void convertWritesTheBoardFileThumbnailAndSize_data() {
+        QTest::addColumn<QString>("radio");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("QMB") << "qmbRadio"
+                             << "out.qmb";
+        QTest::newRow("QMA") << "qmaRadio"
+                             << "out.qma";
+    }
+    void convertWritesTheBoardFileThumbnailAndSize() {
+        QFETCH(QString, radio);
+        QFETCH(QString, name);
+        DialogHarness h;
+        h.Open();
+        h.Load(h.MakeMovie());
+        QTest::mouseClick(h.Find<QWidget>(radio.toLatin1().constData()), Qt::LeftButton);
+        const QString output = h.folder.filePath("boards/" + name);
+        QVERIFY(QDir().mkpath(h.folder.filePath("boards")));
+        h.prompts.AnswerNextFileDialog(output);
+
+        // While the tools run the dialog stays busy, the bar creeps and the preview plays.
+        auto* bar = h.Find<QProgressBar>("progressBar");
+        int busySamples = 0;
+        int highest = 0;
+        QTimer sampler;
+        connect(&sampler, &QTimer::timeout, [&] {
+            if (bar->isVisible() && !h.Find<QWidget>("convertButton")->isEnabled()) {
+                ++busySamples;
+                highest = std::max(highest, bar->value());
+            }
+        });
+        sampler.start(10);
+        QSignalSpy frames(h.Find<CCropPreviewWnd>("preview"), &CCropPreviewWnd::cropChanged);
+        QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        sampler.stop();
+
+        QVERIFY2(h.prompts.Messages().isEmpty(), qPrintable(h.prompts.Messages().value(0).text));
+        const QFileInfo written(output);
+        QVERIFY(written.isFile());
+        QVERIFY(written.size() > 64);
+        QVERIFY(QFileInfo(h.folder.filePath("boards/out.bmp")).isFile());
+        QCOMPARE(TempBytes(h.folder.filePath("boards/out.bmp")),
+                 TempBytes(h.paths.clipFolder + "img_0030.bmp"));
+        QCOMPARE(h.Find<QLabel>("statusText")->text(), output + " " + QString(52, u'.') + " " +
+                                                           QString::number(written.size() / 1024) +
+                                                           " KB");
+        QVERIFY(busySamples > 0);
+        QVERIFY(highest > 0);
+        QVERIFY(frames.size() > 0);
+        QVERIFY(!bar->isVisible());
+        QVERIFY(h.Find<QWidget>("convertButton")->isEnabled());
+        h.Close();
+        QCOMPARE(Stored("GLBSET/SAVE").toString(), h.folder.filePath("boards"));
+    }
+
+    // --- menus, keys, languages ---
+
+    void languageMenuChecksTheLanguageAndStoresTheChoice() {
+        DialogHarness h;
+        h.languageChoice = kLanguageKorean;
+        CConvertDlg& dialog = h.Open();
+        QStringList checked;
+        OnPopup chooser(OnPopup::Kind::Menu, [&](QWidget* popup) {
+            auto* menu = qobject_cast<QMenu*>(popup);
+            for (QAction* a : menu->actions()) {
+                if (a->isChecked()) {
+                    checked << a->text();
+                }
+            }
+            for (QAction* a : menu->actions()) {
+                if (a->text() == QLatin1String("English")) {
+                    a->trigger();
+                }
+            }
+            menu->close();
+        });
+        const QPoint inside = dialog.frameGeometry().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, dialog.mapFromGlobal(inside), inside);
+        QApplication::sendEvent(&dialog, &event);
+        QVERIFY(chooser.Shown());
+        QCOMPARE(checked, QStringList{QStringLiteral("한국어")});
+        QCOMPARE(dialog.result(), int(CConvertDlg::kLanguageChangedResult));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(h.languageChoice, kLanguageEnglish);
+        QCOMPARE(Stored("Language/language").toInt(), kLanguageEnglish);
+    }
+
+    void languageMenuIsNotShownOnTheEdgeNorFromTheKeyboard() {
+        DialogHarness h;
+        CConvertDlg& dialog = h.Open();
+        OnPopup closer(OnPopup::Kind::Menu, [](QWidget* popup) { popup->close(); });
+        const QRect frame = dialog.frameGeometry();
+        const QPoint onLeftEdge(frame.left(), frame.center().y());
+        QContextMenuEvent edge(QContextMenuEvent::Mouse, dialog.mapFromGlobal(onLeftEdge),
+                               onLeftEdge);
+        QApplication::sendEvent(&dialog, &edge);
+        QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(10, 10),
+                                   dialog.mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(&dialog, &keyboard);
+        QTest::qWait(30);
+        QVERIFY(!closer.Shown());
+        QVERIFY(dialog.isVisible());
+    }
+
+    void aboutItemOpensTheAboutBox() {
+        DialogHarness h;
+        CConvertDlg& dialog = h.Open();
+        QString version;
+        OnPopup about(OnPopup::Kind::Modal, [&](QWidget* box) {
+            version = box->findChild<QLabel*>("versionLabel")->text();
+            box->close();
+        });
+        OnPopup chooser(OnPopup::Kind::Menu, [](QWidget* popup) {
+            popup->findChild<QAction*>("aboutAction")->trigger();
+            popup->close();
+        });
+        const QPoint inside = dialog.frameGeometry().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, dialog.mapFromGlobal(inside), inside);
+        QApplication::sendEvent(&dialog, &event);
+        QTRY_VERIFY(about.Shown());
+        QCOMPARE(version, QStringLiteral("Clipvane 버전 1.0.18"));
+        QVERIFY(dialog.isVisible());
+    }
+
+    void enterClosesTheDialogWhenTheValuesPass() {
+        DialogHarness h;
+        CConvertDlg& dialog = h.Open();
+        QTest::keyClick(h.Find<QLineEdit>("cropXEdit"), Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.isVisible());
+    }
+
+private:
+    static QByteArray TempBytes(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
+
+QTEST_MAIN(ConvertDlgTest)
+#include "convertdlg_test.moc"

@@ -1,0 +1,115 @@
+// Screenshots of the main window for docs/: Korean and English, idle with a loaded movie and busy
+// during a conversion. Run under a display server (xvfb-run) or offscreen:
+//   clipvane_screenshots OUTPUT_FOLDER
+#include "convertdlg.h"
+#include "languagechoice.h"
+#include "scriptedprompts.h"
+#include "settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+
+#include <cstdio>
+
+namespace {
+
+bool MakeClip(const QString& path) {
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25", "-t",
+                  "30", "-pix_fmt", "yuv420p", path});
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
+}
+
+bool Shoot(const QString& language, const QString& clip, const QString& outFolder,
+           const QString& workFolder) {
+    QTranslator translator;
+    QTranslator qtTranslator;
+    const bool english = language == QLatin1String("en");
+    if (english) {
+        if (!translator.load(QStringLiteral(CLIPVANE_BIN_DIR "/Lang/ClipvaneEng.qm"))) {
+            std::fprintf(stderr, "no English resources in %s/Lang\n", CLIPVANE_BIN_DIR);
+            return false;
+        }
+        QCoreApplication::installTranslator(&translator);
+    }
+    LoadQtTranslations(!english, qtTranslator);
+    QCoreApplication::installTranslator(&qtTranslator);
+
+    ToolPaths paths = ResolveToolPaths(workFolder, workFolder);
+    paths.nalspanPath = QStringLiteral(CLIPVANE_BIN_DIR "/nalspan");
+    paths.qzipPath = QStringLiteral(CLIPVANE_BIN_DIR "/qzip");
+    PrepareWorkFolders(paths);
+    MediaInfo media;
+    int languageChoice = english ? kLanguageEnglish : kLanguageKorean;
+    ScriptedPrompts prompts;
+    bool ok = true;
+    {
+        CConvertDlg dialog(paths, media, languageChoice, prompts);
+        dialog.show();
+        prompts.AnswerNextFileDialog(clip);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("fileButton"), Qt::LeftButton);
+        QTest::qWait(1200); // let the preview play
+        const QString idle = outFolder + QStringLiteral("/convertdlg-%1-idle.png").arg(language);
+        ok = dialog.grab().save(idle) && ok;
+
+        prompts.AnswerNextFileDialog(workFolder + QStringLiteral("/clip-out.qmb"));
+        const QString busy = outFolder + QStringLiteral("/convertdlg-%1-busy.png").arg(language);
+        // Taken from the event loop that serves the job's tool runs, once the bar has moved.
+        bool busyTaken = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            const auto* bar = dialog.findChild<QProgressBar*>("progressBar");
+            if (!busyTaken && bar->isVisible() && bar->value() >= 150) {
+                busyTaken = true;
+                ok = dialog.grab().save(busy) && ok;
+            }
+        });
+        poll.start(20);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("convertButton"), Qt::LeftButton);
+        poll.stop();
+        if (!busyTaken) {
+            std::fprintf(stderr, "the job ended before the busy screenshot\n");
+            ok = false;
+        }
+        for (const auto& m : prompts.Messages()) {
+            std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
+        }
+    }
+    QCoreApplication::removeTranslator(&qtTranslator);
+    QCoreApplication::removeTranslator(&translator);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: clipvane_screenshots OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(out);
+    QTemporaryDir work;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, work.path());
+    const QString clip = work.filePath(QStringLiteral("seaside-demo.mp4"));
+    if (!MakeClip(clip)) {
+        std::fprintf(stderr, "ffmpeg could not make the clip\n");
+        return 1;
+    }
+    bool ok = true;
+    for (const QString& language : {QStringLiteral("ko"), QStringLiteral("en")}) {
+        ok = Shoot(language, clip, out, work.path()) && ok;
+    }
+    std::printf("%s\n", ok ? "screenshots written" : "screenshots failed");
+    return ok ? 0 : 1;
+}
