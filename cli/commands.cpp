@@ -27,6 +27,11 @@ constexpr std::array kCommands{
                "write what the board will show as PNG pictures: every frame, or the still "
                "picture; --scale enlarges K times with nearest pixels",
                &RunDecodeCommand},
+    CliCommand{"usb", "nand|play ROOT FILE...",
+               "write up to ten .qmb/.qma/.qmd files with the board's scenario files to a drive "
+               "root (ROOT, a folder): nand puts them into nand1/ (30 MB at most) with "
+               "usb2nand.qcf, play into usbplay/",
+               &RunUsbCommand},
 };
 
 } // namespace

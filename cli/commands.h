@@ -21,3 +21,4 @@ int RunProbeCommand(const QStringList& args);
 int RunConvertCommand(const QStringList& args);
 int RunInfoCommand(const QStringList& args);
 int RunDecodeCommand(const QStringList& args);
+int RunUsbCommand(const QStringList& args);

@@ -1,0 +1,145 @@
+// clipvane-cli usb as a program, with its settings in a fixture folder.
+#include "stringtable.h"
+#include "usblayout.h"
+
+#include "tempfolder.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class UsbCli : public ::testing::Test {
+protected:
+    // The settings clipvane-cli reads: "Language"/"language" and, when given, "GLBSET"/"BOARDCP".
+    void SetLanguage(int language, int boardCodePage = 0) {
+        QSettings s(config.File("Local AppWizard-Generated Applications/Clipvane.conf"),
+                    QSettings::IniFormat);
+        s.setValue("Language/language", language);
+        if (boardCodePage) {
+            s.setValue("GLBSET/BOARDCP", boardCodePage);
+        }
+    }
+
+    CliRun Run(const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", config.Path());
+        env.insert("HOME", config.Path());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(CLI_PATH), QStringList{"usb"} + args);
+        CliRun r;
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "clipvane-cli did not end";
+            return r;
+        }
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        r.err = QString::fromUtf8(p.readAllStandardError()).trimmed();
+        return r;
+    }
+
+    static QString Korean(int id) { return QString::fromUtf8(StringSource(id)).trimmed(); }
+    bool DriveIsEmpty() const {
+        return QDir(drive.Path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+
+    TempFolder config;
+    TempFolder sources;
+    TempFolder drive;
+};
+
+TEST_F(UsbCli, WritesBothLayoutsAndReportsInKorean) {
+    SetLanguage(1);
+    const QString a = sources.Write("a.qmb", "AAAA");
+    const QString b = sources.Write("영상.qma", "BB");
+
+    const CliRun nand = Run({"nand", drive.Path(), a, b});
+    EXPECT_EQ(nand.exitCode, 0) << qPrintable(nand.err);
+    EXPECT_EQ(nand.out, Korean(107));
+    EXPECT_EQ(drive.Read("usb2nand.qcf"), NandConfigBytes());
+    EXPECT_EQ(drive.Read("quadd.qcm"), QByteArray("\r\n[Snrload]\r\n[SnrInit]\r\n"
+                                                  "[Page999 pBgF \"N:\\a.qmb\" pWait 0,10]\r\n"
+                                                  "[Page999 pBgF \"N:\\\xbf\xb5\xbb\xf3.qma\" "
+                                                  "pWait 0,10]\r\n[SnrEnd]\r\n[snrsave]\r\n"));
+    EXPECT_EQ(drive.Read("nand1/영상.qma"), QByteArray("BB"));
+
+    const CliRun play = Run({"play", drive.Path(), a});
+    EXPECT_EQ(play.exitCode, 0) << qPrintable(play.err);
+    EXPECT_EQ(play.out, Korean(111));
+    EXPECT_TRUE(drive.Read("quadd.qcm").contains("[Page999 pBgF 904 pWait 0,10]\r\n"));
+    EXPECT_EQ(drive.Read("usbplay/a.qmb"), QByteArray("AAAA"));
+}
+
+TEST_F(UsbCli, RefusesWhatTheDialogRefusesAndWritesNothing) {
+    SetLanguage(1);
+    const QString a = sources.Write("a.qmb", "A");
+    QFile big(sources.File("big.qmb"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(kNandSizeLimit));
+    big.close();
+    QStringList eleven;
+    for (int i = 0; i < 11; ++i) {
+        eleven << a;
+    }
+    const struct {
+        QStringList args;
+        int exitCode;
+        QString message; // contained in standard error
+    } cases[] = {
+        {QStringList{"nand", drive.Path()}, 1, Korean(110)},
+        {QStringList{"play", drive.Path()} + eleven, 1, Korean(105)},
+        {{"play", drive.Path(), sources.File("gone.qmb")},
+         1,
+         sources.File("gone.qmb") + ' ' + Korean(106)},
+        {{"nand", drive.Path(), big.fileName(), a}, 1, Korean(109)},
+        {{"nand", drive.File("none"), a}, 1, drive.File("none")},
+        {{"nand", drive.Path(), sources.Write("s.qia", "x")}, 2, "s.qia"},
+        {{"copy", drive.Path(), a}, 2, "usage"},
+        {{"play"}, 2, "usage"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = Run(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << qPrintable(c.args.join(' '));
+        EXPECT_TRUE(r.err.contains(c.message)) << qPrintable(r.err);
+        EXPECT_TRUE(r.out.isEmpty()) << qPrintable(r.out);
+        EXPECT_TRUE(DriveIsEmpty()) << qPrintable(c.args.join(' '));
+    }
+    // Exactly 30 MiB is taken.
+    const CliRun limit = Run({"nand", drive.Path(), big.fileName()});
+    EXPECT_EQ(limit.exitCode, 0) << qPrintable(limit.err);
+}
+
+TEST_F(UsbCli, TheEnglishResourcesWriteNamesInWindows1252) {
+    SetLanguage(0);
+    const QString accented = sources.Write("café.qmb", "E");
+    const QString korean = sources.Write("영상.qmb", "K");
+
+    const CliRun refused = Run({"nand", drive.Path(), accented, korean});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(korean)) << qPrintable(refused.err);
+    EXPECT_TRUE(DriveIsEmpty());
+
+    const CliRun written = Run({"nand", drive.Path(), accented});
+    EXPECT_EQ(written.exitCode, 0) << qPrintable(written.err);
+    EXPECT_NE(written.out, Korean(107)); // the English text
+    EXPECT_TRUE(drive.Read("quadd.qcm").contains("\"N:\\caf\xe9.qmb\""));
+
+    SetLanguage(0, 949); // the setting overrides the language's code page
+    const CliRun overridden = Run({"nand", drive.Path(), korean});
+    EXPECT_EQ(overridden.exitCode, 0) << qPrintable(overridden.err);
+    EXPECT_TRUE(drive.Read("quadd.qcm").contains("\"N:\\\xbf\xb5\xbb\xf3.qmb\""));
+}
+
+} // namespace
