@@ -56,9 +56,3 @@ const OutputFormat& FormatFor(const ConvertParams& params) {
     }
     return kFormats.back(); // not reached: the last movie row and the two still rows cover all
 }
-
-Outcome WriterNotYetAvailable(const ConvertParams& params, const WriterContext&) {
-    return Outcome::Failure(QStringLiteral("the %1 writer is not available yet")
-                                .arg(QLatin1String(FormatFor(params).extension)),
-                            116);
-}

@@ -25,6 +25,3 @@ const OutputFormat& FormatFor(const ConvertParams& params);
 
 // The whole table, in the order it is tested.
 std::span<const OutputFormat> OutputFormats();
-
-// The writer of a format whose writer is not part of this build yet: fails (message 116).
-Outcome WriterNotYetAvailable(const ConvertParams& params, const WriterContext& context);

@@ -1,10 +1,9 @@
 // clipvane-cli as a program, on sources that ffmpeg generates here.
-#include "formattable.h"
-
 #include "generatedsources.h"
 #include "tempfolder.h"
 
 #include <QDirIterator>
+#include <QImageReader>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -98,42 +97,38 @@ TEST_F(CliProgram, ExitCodesTellUsageErrorsFromFailedJobs) {
     }
 }
 
-TEST_F(CliProgram, ConvertWritesEachFormatWhoseWriterIsBuilt) {
+TEST_F(CliProgram, ConvertWritesEachFormatWithItsThumbnail) {
     const struct {
         const char* source;
         const char* output;
         QStringList options;
         bool still;
-        int field;
+        const char* magic; // checked when given
     } cases[] = {
-        {"long.mp4", "m.qmb", {}, false, 0},
-        {"long.mp4", "c.qmb", {"--qmc1"}, false, 3},
-        {"long.mp4", "m.qma", {"--modules", "4x2", "--module-size", "8x8"}, false, 1},
-        {"long.mp4", "m.qmd", {"--crop", "8,8,64,32", "--fps", "10"}, false, 2},
-        {"still.jpg", "s.qia", {}, true, 0},
-        {"still.png", "s.qib", {"--filter", "20"}, true, 1},
+        {"long.mp4", "m.qmb", {}, false, "QMB2"},
+        {"long.mp4", "c.qmb", {"--qmc1"}, false, "QMC1"},
+        {"long.mp4", "m.qma", {"--modules", "4x2", "--module-size", "8x8"}, false, nullptr},
+        {"long.mp4", "m.qmd", {"--crop", "8,8,64,32", "--fps", "10"}, false, nullptr},
+        {"still.jpg", "s.qia", {}, true, nullptr},
+        {"still.png", "s.qib", {"--filter", "20"}, true, nullptr},
     };
     for (const auto& c : cases) {
-        ConvertParams p;
-        p.sourceIsImage = c.still;
-        (c.still ? p.imageFormat : p.movieFormat) = c.field;
-        const bool built = FormatFor(p).writer != &WriterNotYetAvailable;
-
         const QString output = out.File(c.output);
         const CliRun r = RunCli(QStringList{"convert", Source(c.source), output} + c.options);
-        if (!built) {
-            EXPECT_EQ(r.exitCode, 1) << c.output;
-            EXPECT_TRUE(r.err.contains(QLatin1String("not available yet"))) << qPrintable(r.err);
-            continue;
-        }
         ASSERT_EQ(r.exitCode, 0) << c.output << ": " << qPrintable(r.err);
         const qint64 size = QFileInfo(output).size();
         EXPECT_GT(size, 0) << c.output;
+        if (c.magic) {
+            EXPECT_EQ(TempFolder::ReadFile(output).left(4), QByteArray(c.magic)) << c.output;
+        }
         EXPECT_TRUE(r.out.startsWith(output + QStringLiteral(" ....")));
         EXPECT_TRUE(r.out.contains(QStringLiteral(" %1 KB\n").arg(size / 1024)));
         // Movies of 30 frames or more leave their 30th preview frame as the thumbnail.
         const QString thumbnail = output.chopped(4) + QStringLiteral(".bmp");
         EXPECT_EQ(QFileInfo::exists(thumbnail), !c.still) << c.output;
+        if (!c.still) {
+            EXPECT_EQ(QImageReader(thumbnail).size(), QSize(96, 64)) << c.output;
+        }
     }
 }
 

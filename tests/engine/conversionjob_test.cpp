@@ -223,21 +223,4 @@ TEST_F(ConversionJob, WriterReceivesTheCallersParameters) {
     EXPECT_EQ(seen.outputPath, params.outputPath);
 }
 
-TEST_F(ConversionJob, FormatsWithoutAWriterYetSayWhich) {
-    for (const OutputFormat& f : OutputFormats()) {
-        if (f.writer != &WriterNotYetAvailable) {
-            continue;
-        }
-        params.sourceIsImage = f.forImages;
-        const int value = f.pick == OutputFormat::Pick::NotZero ? 1 : f.value;
-        params.imageFormat = f.forImages ? value : 0;
-        params.movieFormat = f.forImages ? 0 : value;
-        ASSERT_EQ(&FormatFor(params), &f);
-        const ConversionResult result = RunConversion(params, {media, paths, progress, 0});
-        EXPECT_EQ(result.outcome.messageId, 116);
-        EXPECT_TRUE(result.outcome.detail.contains(QLatin1String(f.extension)))
-            << qPrintable(result.outcome.detail);
-    }
-}
-
 } // namespace
