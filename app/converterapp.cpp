@@ -5,6 +5,7 @@
 #include "languagechoice.h"
 #include "prompts.h"
 #include "settings.h"
+#include "usbwriterdlg.h"
 
 #include <QLockFile>
 
@@ -69,5 +70,7 @@ int CConverterApp::Run() {
     }
 
     CConvertDlg dialog(paths, media, languageChoice, prompts_);
+    // The USB writer opens without an owner window; its result is not used.
+    dialog.SetUsbWriterOpener([](Prompts& prompts) { RunUsbWriter(nullptr, prompts); });
     return dialog.exec();
 }

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -113,6 +114,31 @@ private slots:
         CConverterApp next(again, paths);
         QCOMPARE(next.Run(), 0);
         QVERIFY(again.Messages().isEmpty());
+    }
+
+    void usbButtonOpensTheUsbWriter() {
+        QTemporaryDir program;
+        StoreLanguageChoice(*OpenClipvaneSettings(), kLanguageKorean);
+        ScriptedPrompts prompts;
+        CConverterApp app(prompts, ResolveToolPaths(program.path(), program.path()));
+        QString usbWindow;
+        std::unique_ptr<QTimer> usbCloser;
+        OnModal main([&](QWidget* dialog) {
+            usbCloser = std::make_unique<QTimer>();
+            QObject::connect(usbCloser.get(), &QTimer::timeout, [&, dialog] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (modal && modal != dialog) {
+                    usbCloser->stop();
+                    usbWindow = QString::fromLatin1(modal->metaObject()->className());
+                    modal->close();
+                }
+            });
+            usbCloser->start(5);
+            QTest::mouseClick(dialog->findChild<QPushButton*>("usbButton"), Qt::LeftButton);
+            dialog->close();
+        });
+        QCOMPARE(app.Run(), 0);
+        QCOMPARE(usbWindow, QStringLiteral("CUsbWriterDlg"));
     }
 
 private:
