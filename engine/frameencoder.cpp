@@ -10,13 +10,30 @@
 
 namespace {
 
-// Creates the file empty, or empties it; a failure here is passed over (the write that follows
-// is where it counts).
+// Leaves the file empty: an existing one is removed and made anew rather than truncated.
+// Truncating and rewriting a file makes some file systems (ext4's replace-by-truncate
+// heuristic) write it back at close, which costs milliseconds per file; a new file does not.
+// A failure here is passed over (the write that follows is where it counts).
 void CreateEmpty(const QString& path) {
+    QFile::remove(path);
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (file.open(QIODevice::WriteOnly)) {
         file.close();
     }
+}
+
+// Writes `data` as the whole content of `path`, which CreateEmpty has just made; opened without
+// truncation for the reason above, and cut to length should it hold more.
+bool WriteWhole(QFile& file, const std::vector<std::uint8_t>& data) {
+    const qint64 size = static_cast<qint64>(data.size());
+    if (!file.open(QIODevice::ReadWrite) ||
+        file.write(reinterpret_cast<const char*>(data.data()), size) != size) {
+        return false;
+    }
+    if (file.size() > size && !file.resize(size)) {
+        return false;
+    }
+    return file.flush();
 }
 
 std::vector<std::uint8_t> BoardPixels(const Picture& picture, int bytesPerPixel) {
@@ -65,18 +82,17 @@ EncodedFrame Encode(const QString& framePath, const QString& pixelPath,
     picture = Picture();
 
     QFile pixelFile(pixelPath);
-    const qint64 size = static_cast<qint64>(pixels.size());
-    if (!pixelFile.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        pixelFile.write(reinterpret_cast<const char*>(pixels.data()), size) != size ||
-        !pixelFile.flush()) {
+    if (!WriteWhole(pixelFile, pixels)) {
         return {0, QStringLiteral("Couldn't write %1: %2").arg(pixelPath, pixelFile.errorString())};
     }
     pixelFile.close();
 
+    // The compressor replaces its output by truncation; a new file spares the write-back.
+    QFile::remove(compressedPath);
     if (DeflateCompressFile(pixelPath, compressedPath) != 0) {
         return {0, QStringLiteral("Couldn't compress %1 into %2").arg(pixelPath, compressedPath)};
     }
-    return {static_cast<std::uint32_t>(size), {}};
+    return {static_cast<std::uint32_t>(pixels.size()), {}};
 }
 
 } // namespace

@@ -107,7 +107,11 @@ bool RunInOrder(std::size_t count, unsigned workers, const std::function<Result(
             stop = true;
         }
         lock.unlock();
-        mayBegin.notify_all();
+        if (goOn) {
+            mayBegin.notify_one(); // the window moved by one: one more item may begin
+        } else {
+            mayBegin.notify_all();
+        }
         PumpPendingMessages();
         if (!goOn) {
             completed = false;
