@@ -2,6 +2,7 @@
 
 #include "dialogunits.h"
 #include "removabledrives.h"
+#include "usbdialogfont.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -9,18 +10,21 @@
 CDriveSelectDlg::CDriveSelectDlg(Lister lister, QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("이동식 드라이브(FAT32)"));
     setFont(UsbDialogFont());
-    const DialogUnits du(font());
-    setFixedSize(du.ToPixels(187, 96));
+    const DialogBaseUnits units = BaseUnitsOf(font());
+    const auto du = [units](int x, int y, int w, int h) {
+        return FromDialogUnits(QRect(x, y, w, h), units);
+    };
+    setFixedSize(du(0, 0, 187, 96).size());
 
     auto* ok = new QPushButton(tr("확인"), this);
-    ok->setGeometry(du.ToPixels(130, 7, 50, 14));
+    ok->setGeometry(du(130, 7, 50, 14));
     ok->setDefault(true);
     auto* cancel = new QPushButton(tr("취소"), this);
-    cancel->setGeometry(du.ToPixels(130, 24, 50, 14));
+    cancel->setGeometry(du(130, 24, 50, 14));
     combo_ = new QComboBox(this);
     combo_->setObjectName(QStringLiteral("driveCombo"));
     // The template's height includes the drop-down part; the closed box keeps its own height.
-    const QRect comboRect = du.ToPixels(7, 7, 97, 69);
+    const QRect comboRect = du(7, 7, 97, 69);
     combo_->setGeometry(comboRect.x(), comboRect.y(), comboRect.width(),
                         combo_->sizeHint().height());
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

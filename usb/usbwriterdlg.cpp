@@ -14,6 +14,7 @@
 #include "thumblistctrl.h"
 #include "thumbstatic.h"
 #include "thumbtile.h"
+#include "usbdialogfont.h"
 #include "usblayout.h"
 #include "usbwrite.h"
 
@@ -51,36 +52,35 @@ CUsbWriterDlg::CUsbWriterDlg(const UsbWriterServices& services, QWidget* parent)
     }
     setWindowTitle(QStringLiteral("CLIPDECK"));
     setFont(UsbDialogFont());
-    const DialogUnits du(font());
-    setFixedSize(du.ToPixels(487, 335));
+    const DialogBaseUnits units = BaseUnitsOf(font());
+    const auto du = [units](int x, int y, int w, int h) {
+        return FromDialogUnits(QRect(x, y, w, h), units);
+    };
+    setFixedSize(du(0, 0, 487, 335).size());
 
     // 1. The controls, placed as in the template.
-    QPushButton* ok = MakeButton(this, tr("확인"), "okButton", du.ToPixels(430, 314, 50, 14));
+    QPushButton* ok = MakeButton(this, tr("확인"), "okButton", du(430, 314, 50, 14));
     ok->setDefault(true);
     tree_ = new CFolderTreeCtrl(*services_.shell, this);
     tree_->setObjectName(QStringLiteral("folderTree"));
-    tree_->setGeometry(du.ToPixels(7, 7, 136, 321));
+    tree_->setGeometry(du(7, 7, 136, 321));
     fileList_ = new CThumbListCtrl(this);
     fileList_->setObjectName(QStringLiteral("fileList"));
-    fileList_->setGeometry(du.ToPixels(146, 7, 334, 82));
+    fileList_->setGeometry(du(146, 7, 334, 82));
     preview_ = new CThumbStatic(this);
     preview_->setObjectName(QStringLiteral("preview"));
-    preview_->setGeometry(du.ToPixels(145, 93, 199, 198));
-    QPushButton* nand =
-        MakeButton(this, tr("USB NAND 쓰기"), "nandButton", du.ToPixels(418, 294, 62, 17));
+    preview_->setGeometry(du(145, 93, 199, 198));
+    QPushButton* nand = MakeButton(this, tr("USB NAND 쓰기"), "nandButton", du(418, 294, 62, 17));
     selectionList_ = new CListCtrlEx(this);
     selectionList_->setObjectName(QStringLiteral("selectionList"));
-    selectionList_->setGeometry(du.ToPixels(374, 108, 106, 183));
-    QPushButton* add =
-        MakeButton(this, QStringLiteral(">>"), "addButton", du.ToPixels(349, 165, 21, 23));
-    QPushButton* remove =
-        MakeButton(this, tr("삭제"), "deleteButton", du.ToPixels(351, 270, 21, 16));
+    selectionList_->setGeometry(du(374, 108, 106, 183));
+    QPushButton* add = MakeButton(this, QStringLiteral(">>"), "addButton", du(349, 165, 21, 23));
+    QPushButton* remove = MakeButton(this, tr("삭제"), "deleteButton", du(351, 270, 21, 16));
     sizeLabel_ = new QLabel(this);
     sizeLabel_->setObjectName(QStringLiteral("sizeLabel"));
     sizeLabel_->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    sizeLabel_->setGeometry(du.ToPixels(375, 93, 103, 13));
-    QPushButton* play =
-        MakeButton(this, tr("USB PLAY 쓰기"), "playButton", du.ToPixels(358, 294, 55, 17));
+    sizeLabel_->setGeometry(du(375, 93, 103, 13));
+    QPushButton* play = MakeButton(this, tr("USB PLAY 쓰기"), "playButton", du(358, 294, 55, 17));
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(add, &QPushButton::clicked, this, &CUsbWriterDlg::OnAddSelected);
