@@ -139,6 +139,10 @@ void CConvertDlg::PlaceControls() {
         edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     ui_->infoText->setAlignment(Qt::AlignCenter);
+    // Static texts are opaque, so of two that overlap the later one is seen.
+    for (QLabel* label : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        label->setAutoFillBackground(true);
+    }
 }
 
 void CConvertDlg::ConnectHandlers() {

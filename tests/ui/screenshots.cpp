@@ -99,9 +99,12 @@ int main(int argc, char** argv) {
     }
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir().mkpath(out);
-    QTemporaryDir work;
+    // A fixed folder, so the source path shown in the pictures stays the same from run to run.
+    QDir work(QDir::tempPath() + QStringLiteral("/clipvane-demo"));
+    work.removeRecursively();
+    work.mkpath(QStringLiteral("clips"));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, work.path());
-    const QString clip = work.filePath(QStringLiteral("seaside-demo.mp4"));
+    const QString clip = work.filePath(QStringLiteral("clips/demo.mp4"));
     if (!MakeClip(clip)) {
         std::fprintf(stderr, "ffmpeg could not make the clip\n");
         return 1;
@@ -110,6 +113,7 @@ int main(int argc, char** argv) {
     for (const QString& language : {QStringLiteral("ko"), QStringLiteral("en")}) {
         ok = Shoot(language, clip, out, work.path()) && ok;
     }
+    work.removeRecursively();
     std::printf("%s\n", ok ? "screenshots written" : "screenshots failed");
     return ok ? 0 : 1;
 }
