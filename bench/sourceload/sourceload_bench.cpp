@@ -4,9 +4,9 @@
 // The figure with a goal compares like with like: both sides start every round from the state
 // a second load meets, their folder holding the previous round's 1800 frames (the load deletes
 // them once its new frames are in; bare ffmpeg overwrites them). A second figure, without a
-// goal, runs the bare commands into an emptied folder with the emptying not timed: the tools'
-// own time, a bound the load cannot reach since it must remove the previous frames.
-// The sides alternate within each round; each figure is the median of the per-round ratios.
+// goal, runs the bare commands into a fresh folder: the tools' own time, with nothing to remove.
+// The three sides take turns at going first; each figure is the median of the per-round
+// ratios.
 #include "filehelpers.h"
 #include "mediacommands.h"
 #include "previewsize.h"
@@ -93,42 +93,52 @@ int main(int argc, char** argv) {
         paths.ffprobePath, paths.ffmpegPath,         source, root + QStringLiteral("bare.txt"),
         root.chopped(1),   PreviewSizeOf(1920, 1080)};
     const QString refilled = root + QStringLiteral("refilled/");
-    const QString emptied = root + QStringLiteral("emptied/");
     QDir().mkpath(refilled);
-    QDir().mkpath(emptied);
 
     std::vector<double> likeForLike, toolsOnly;
     NullProgress progress;
     for (int round = 0; round <= kRounds; ++round) { // round 0 warms the caches and the folders
-        const double bareRefilled = bare.Run(refilled);
-        DeleteFilesInFolder(emptied);
-        const double bareEmptied = bare.Run(emptied);
+        const QString fresh = root + QStringLiteral("fresh%1/").arg(round);
+        QDir().mkpath(fresh);
+        double bareRefilled = 0, bareFresh = 0, loadMs = 0;
+        SourceLoad loaded;
+        for (int turn = 0; turn < 3; ++turn) {
+            switch ((round + turn) % 3) {
+            case 0:
+                bareRefilled = bare.Run(refilled);
+                break;
+            case 1:
+                bareFresh = bare.Run(fresh);
+                break;
+            default: {
+                QElapsedTimer t;
+                t.start();
+                loaded = LoadSource(source, paths, progress);
+                loadMs = t.nsecsElapsed() / 1e6;
+            }
+            }
+        }
 
-        QElapsedTimer t;
-        t.start();
-        const SourceLoad loaded = LoadSource(source, paths, progress);
-        const double loadMs = t.nsecsElapsed() / 1e6;
-
-        if (bareRefilled < 0 || bareEmptied < 0) {
+        if (bareRefilled < 0 || bareFresh < 0) {
             std::fprintf(stderr, "sourceload_bench: the bare commands failed\n");
             return 1;
         }
-        if (!loaded.outcome || loaded.media.frameCount != CountPreviewFrames(emptied)) {
+        if (!loaded.outcome || loaded.media.frameCount != CountPreviewFrames(fresh)) {
             std::fprintf(stderr, "sourceload_bench: loading failed: %s\n",
                          qPrintable(loaded.outcome.detail));
             return 1;
         }
         if (round > 0) {
             likeForLike.push_back(loadMs / bareRefilled);
-            toolsOnly.push_back(loadMs / bareEmptied);
+            toolsOnly.push_back(loadMs / bareFresh);
             std::fprintf(stderr,
                          "  round %d: load %.0f ms, bare %.0f ms over the previous frames, "
-                         "%.0f ms into an emptied folder (%d frames)\n",
-                         round, loadMs, bareRefilled, bareEmptied, loaded.media.frameCount);
+                         "%.0f ms into a fresh folder (%d frames)\n",
+                         round, loadMs, bareRefilled, bareFresh, loaded.media.frameCount);
         }
     }
     std::printf("source_load_vs_bare_tools: %.2f (goal <= 1.05)\n", Median(likeForLike));
-    std::printf("source_load_vs_bare_tools_into_emptied_folder: %.2f (no goal: the load also "
+    std::printf("source_load_vs_bare_tools_into_fresh_folder: %.2f (no goal: the load also "
                 "removes the previous frames)\n",
                 Median(toolsOnly));
     return 0;
