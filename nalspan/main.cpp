@@ -17,7 +17,8 @@ namespace {
 constexpr int kFailed = -1;
 // Blocks small enough to be scanned while they are still in the processor's cache.
 constexpr std::size_t kBlockSize = std::size_t{1} << 18;
-// The system copies file data several times faster into memory aligned to a cache line.
+// The system copies file data several times faster into memory aligned at least to a cache
+// line; a page is used.
 constexpr std::align_val_t kBlockAlignment{4096};
 
 struct FileCloser {

@@ -2,6 +2,11 @@
 //  (a) the window algorithm, which reads one 1,843,200-byte window per access unit, and
 //  (b) a plain sequential read of the same file,
 // all on a warm file cache, and checks that nalspan's list equals the window algorithm's.
+//
+// nalspan runs as a program, so the plain read it is held against runs as a program too: this
+// benchmark started again with --plain-read. The same comparison inside this process, without
+// program starts, is printed as well. Each figure is the fastest of several runs, the one
+// least disturbed by other work on the machine.
 
 #include "accessunitscanner.h"
 #include "childprocess.h"
@@ -13,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -24,13 +30,25 @@ namespace fs = std::filesystem;
 using namespace nalspan_test;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRepeats = 5;
+constexpr int kRepeats = 9;
+constexpr int kWindowRepeats = 2;
 constexpr std::size_t kReadBlock = std::size_t{1} << 20;
+constexpr std::size_t kScanBlock = std::size_t{1} << 18; // as nalspan reads
+constexpr std::align_val_t kBlockAlignment{4096};        // as nalspan's block
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+struct BlockDeleter {
+    void operator()(std::uint8_t* block) const { ::operator delete[](block, kBlockAlignment); }
+};
+using Block = std::unique_ptr<std::uint8_t[], BlockDeleter>;
+
+Block NewBlock(std::size_t size) {
+    return Block(static_cast<std::uint8_t*>(::operator new[](size, kBlockAlignment)));
+}
 
 template <class Work> double Seconds(Work&& work) {
     const auto start = Clock::now();
@@ -38,51 +56,47 @@ template <class Work> double Seconds(Work&& work) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-template <class Work> double MedianSeconds(Work&& work) {
-    std::vector<double> times;
-    for (int i = 0; i < kRepeats; ++i) {
-        times.push_back(Seconds(work));
+template <class Work> double FastestSeconds(int repeats, Work&& work) {
+    double fastest = Seconds(work);
+    for (int i = 1; i < repeats; ++i) {
+        fastest = std::min(fastest, Seconds(work));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return fastest;
 }
 
 // Reads the whole file in blocks; the checksum keeps the reads from being optimised away.
 std::uint64_t PlainRead(const fs::path& path) {
-    // Page-aligned, as nalspan's block: the system copies into such memory fastest.
-    constexpr std::align_val_t kAlignment{4096};
-    auto* block = static_cast<std::uint8_t*>(::operator new[](kReadBlock, kAlignment));
+    const Block block = NewBlock(kReadBlock);
     File file(std::fopen(path.c_str(), "rb"));
     std::uint64_t sum = 0;
     std::size_t got = 0;
-    while (file && (got = std::fread(block, 1, kReadBlock, file.get())) > 0) {
+    while (file && (got = std::fread(block.get(), 1, kReadBlock, file.get())) > 0) {
         sum += block[0] + block[got - 1] + got;
     }
-    ::operator delete[](block, kAlignment);
     return sum;
 }
 
-// Reads the file as nalspan does and scans it in this process, without the program's start
-// and its console and list output.
+// Reads the file as nalspan does and scans it, without nalspan's console and list output.
 std::uint64_t ScanInProcess(const fs::path& path) {
-    constexpr std::size_t kBlock = std::size_t{1} << 18;
-    constexpr std::align_val_t kAlignment{4096};
-    auto* block = static_cast<std::uint8_t*>(::operator new[](kBlock, kAlignment));
+    const Block block = NewBlock(kScanBlock);
     File file(std::fopen(path.c_str(), "rb"));
     std::uint64_t units = 0;
     nalspan::AccessUnitScanner scanner([&units](std::uint64_t) { ++units; });
     std::size_t got = 0;
-    while (file && (got = std::fread(block, 1, kBlock, file.get())) > 0) {
-        scanner.Feed({block, got});
+    while (file && (got = std::fread(block.get(), 1, kScanBlock, file.get())) > 0) {
+        scanner.Feed({block.get(), got});
     }
     scanner.Finish();
-    ::operator delete[](block, kAlignment);
     return units;
 }
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--plain-read") == 0) {
+        return PlainRead(argv[2]) > 0 ? 0 : 1;
+    }
+    const fs::path self = fs::absolute(argv[0]);
     const fs::path nalspan = fs::path(CLIPVANE_BIN_DIR) / "nalspan";
     if (!fs::is_regular_file(nalspan)) {
         std::fprintf(stderr, "nalspan_bench: %s is not built\n", nalspan.c_str());
@@ -109,22 +123,34 @@ int main() {
     }
     PlainRead(stream); // warm the file cache
 
-    volatile std::uint64_t sink = 0;
-    const double plain = MedianSeconds([&] { sink = sink + PlainRead(stream); });
-
-    const double scanner = MedianSeconds([&] { sink = sink + ScanInProcess(stream); });
-
-    ChildRun run;
-    const double tool =
-        MedianSeconds([&] { run = RunChild(nalspan, {stream.string()}, folder.Path(), captures); });
-    if (run.exitCode != 0) {
-        std::fprintf(stderr, "nalspan_bench: nalspan failed: %s\n", run.err.c_str());
+    ChildRun tool;
+    ChildRun reader;
+    double toolSeconds = 0;
+    double readerSeconds = 0;
+    // Alternated, so that both meet the same disturbances.
+    for (int i = 0; i < kRepeats; ++i) {
+        const double t =
+            Seconds([&] { tool = RunChild(nalspan, {stream.string()}, folder.Path(), captures); });
+        const double r = Seconds([&] {
+            reader = RunChild(self, {"--plain-read", stream.string()}, folder.Path(), captures);
+        });
+        toolSeconds = i == 0 ? t : std::min(toolSeconds, t);
+        readerSeconds = i == 0 ? r : std::min(readerSeconds, r);
+    }
+    if (tool.exitCode != 0 || reader.exitCode != 0) {
+        std::fprintf(stderr, "nalspan_bench: a run failed: %s%s\n", tool.err.c_str(),
+                     reader.err.c_str());
         return 1;
     }
     const Lengths lengths = ParseLengthList(ReadText(folder.Path() / "bench.txt"));
 
+    volatile std::uint64_t sink = 0;
+    const double plainSeconds = FastestSeconds(kRepeats, [&] { sink = sink + PlainRead(stream); });
+    const double scanSeconds =
+        FastestSeconds(kRepeats, [&] { sink = sink + ScanInProcess(stream); });
+
     WindowScanResult window;
-    const double windowed = Seconds([&] {
+    const double windowSeconds = FastestSeconds(kWindowRepeats, [&] {
         File file(std::fopen(stream.c_str(), "rb"));
         window = RunWindowScanOnFile(file.get(), size);
     });
@@ -133,12 +159,13 @@ int main() {
         return 1;
     }
 
-    std::printf(
-        "# %.1f MB, %zu access units; nalspan %.3f s, window algorithm %.3f s, plain read %.3f s\n",
-        static_cast<double>(size) / 1e6, lengths.size(), tool, windowed, plain);
-    std::printf("nalspan_vs_window: %.1f (goal >= 20)\n", windowed / tool);
-    std::printf("nalspan_vs_plain_read: %.2f (goal <= 2)\n", tool / plain);
-    std::printf("nalspan_scanner_vs_plain_read: %.2f (in this process, no program start)\n",
-                scanner / plain);
+    std::printf("# %.1f MB, %zu access units. Programs: nalspan %.1f ms, plain read %.1f ms. "
+                "In process: window algorithm %.0f ms, scan %.1f ms, plain read %.1f ms\n",
+                static_cast<double>(size) / 1e6, lengths.size(), toolSeconds * 1e3,
+                readerSeconds * 1e3, windowSeconds * 1e3, scanSeconds * 1e3, plainSeconds * 1e3);
+    std::printf("nalspan_vs_window: %.1f (goal >= 20)\n", windowSeconds / toolSeconds);
+    std::printf("nalspan_vs_plain_read: %.2f (goal <= 2)\n", toolSeconds / readerSeconds);
+    std::printf("nalspan_scanner_vs_plain_read: %.2f (in this process; goal <= 2)\n",
+                scanSeconds / plainSeconds);
     return 0;
 }
