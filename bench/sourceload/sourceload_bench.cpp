@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("source_load_vs_bare_tools: %.2f (goal <= 1.05)\n", Median(likeForLike));
-    std::printf("source_load_vs_bare_tools_into_fresh_folder: %.2f (no goal: the load also "
+    std::printf("source_load_vs_tools_fresh_folder: %.2f (no goal: the load also "
                 "removes the previous frames)\n",
                 Median(toolsOnly));
     return 0;
