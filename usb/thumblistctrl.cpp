@@ -13,8 +13,7 @@ CThumbListCtrl::CThumbListCtrl(QWidget* parent) : QListWidget(parent) {
     setResizeMode(QListView::Adjust);
     setMovement(QListView::Static);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setUniformItemSizes(true);
-    setWordWrap(true);
+    setTextElideMode(Qt::ElideRight);
 }
 
 CThumbListCtrl::~CThumbListCtrl() {
@@ -25,6 +24,8 @@ void CThumbListCtrl::SetThumbSize(int width, int height) {
     thumbWidth_ = width;
     thumbHeight_ = height;
     setIconSize(QSize(width, height));
+    // Even spacing with room for the label under each icon; longer names are cut short.
+    setGridSize(QSize(width + 12, height + fontMetrics().height() + 8));
     selectedPath.clear();
 }
 

@@ -99,6 +99,40 @@
     </message>
 </context>
 <context>
+    <name>CDriveSelectDlg</name>
+    <message>
+        <source>이동식 드라이브(FAT32)</source>
+        <translation>Removable Drive (FAT32)</translation>
+    </message>
+    <message>
+        <source>확인</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>취소</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CUsbWriterDlg</name>
+    <message>
+        <source>확인</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>USB NAND 쓰기</source>
+        <translation>Write USB NAND</translation>
+    </message>
+    <message>
+        <source>삭제</source>
+        <translation>Del</translation>
+    </message>
+    <message>
+        <source>USB PLAY 쓰기</source>
+        <translation>Write USB PLAY</translation>
+    </message>
+</context>
+<context>
     <name>StringTable</name>
     <message>
         <source>Clipvane 정보(&amp;A)...</source>
@@ -165,6 +199,41 @@
 QMD 파일 포멧을 이용하세요.	</source>
         <translation>The QMA file format supports at most 128 modules.
 Use the QMD file format.	</translation>
+    </message>
+</context>
+<context>
+    <name>UsbWriter</name>
+    <message>
+        <source>파일을 만들 수 없습니다: %1 (%2)	</source>
+        <translation>Cannot create the file: %1 (%2)	</translation>
+    </message>
+    <message>
+        <source>파일을 읽을 수 없습니다: %1 (%2)	</source>
+        <translation>Cannot read the file: %1 (%2)	</translation>
+    </message>
+    <message>
+        <source>파일을 쓸 수 없습니다: %1 (%2)	</source>
+        <translation>Cannot write the file: %1 (%2)	</translation>
+    </message>
+    <message>
+        <source>파일이 끝까지 복사되지 않았습니다: %1 (%2 / %3 바이트)	</source>
+        <translation>The file was not copied whole: %1 (%2 of %3 bytes)	</translation>
+    </message>
+    <message>
+        <source>폴더를 만들 수 없습니다: %1	</source>
+        <translation>Cannot create the folder: %1	</translation>
+    </message>
+    <message>
+        <source>파일 이름을 전광판의 문자 코드(%2)로 쓸 수 없습니다: %1	</source>
+        <translation>The file name cannot be written in the board&apos;s code page (%2): %1	</translation>
+    </message>
+    <message>
+        <source>파일 이름에 USB 드라이브가 허용하지 않는 문자가 있습니다: %1	</source>
+        <translation>The file name holds characters a USB drive does not allow: %1	</translation>
+    </message>
+    <message>
+        <source>파일 이름이 너무 깁니다 (전광판 경로 259자 초과): %1	</source>
+        <translation>The file name is too long (board path over 259 characters): %1	</translation>
     </message>
 </context>
 </TS>

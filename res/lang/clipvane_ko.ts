@@ -99,6 +99,40 @@
     </message>
 </context>
 <context>
+    <name>CDriveSelectDlg</name>
+    <message>
+        <source>이동식 드라이브(FAT32)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>확인</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>취소</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CUsbWriterDlg</name>
+    <message>
+        <source>확인</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USB NAND 쓰기</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>삭제</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USB PLAY 쓰기</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>StringTable</name>
     <message>
         <source>Clipvane 정보(&amp;A)...</source>
@@ -163,6 +197,41 @@
     <message>
         <source>QMA 파일 포멧은 128 모듈 까지만 지원합니다.
 QMD 파일 포멧을 이용하세요.	</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UsbWriter</name>
+    <message>
+        <source>파일을 만들 수 없습니다: %1 (%2)	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>파일을 읽을 수 없습니다: %1 (%2)	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>파일을 쓸 수 없습니다: %1 (%2)	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>파일이 끝까지 복사되지 않았습니다: %1 (%2 / %3 바이트)	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>폴더를 만들 수 없습니다: %1	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>파일 이름을 전광판의 문자 코드(%2)로 쓸 수 없습니다: %1	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>파일 이름에 USB 드라이브가 허용하지 않는 문자가 있습니다: %1	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>파일 이름이 너무 깁니다 (전광판 경로 259자 초과): %1	</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
