@@ -492,23 +492,37 @@ void CConvertDlg::EnableJobControls(bool idle) {
     }
 }
 
+// The creep timer rests while the bar stands at its ceiling (a tick would change nothing) and
+// goes on when a new ceiling is set.
 void CConvertDlg::StartProgressCreep(int intervalMs) {
-    progressTimer_.start(std::max(intervalMs, 1));
+    creeping_ = true;
+    progressTimer_.setInterval(std::max(intervalMs, 1));
+    ResumeCreepIfBelowCeiling();
 }
 
 void CConvertDlg::SetProgress(int position, int ceiling) {
     progressCeiling_ = ceiling;
     ui_->progressBar->setValue(position);
+    ResumeCreepIfBelowCeiling();
 }
 
 void CConvertDlg::StopProgressCreep() {
+    creeping_ = false;
     progressTimer_.stop();
+}
+
+void CConvertDlg::ResumeCreepIfBelowCeiling() {
+    if (creeping_ && ui_->progressBar->value() < progressCeiling_ && !progressTimer_.isActive()) {
+        progressTimer_.start();
+    }
 }
 
 void CConvertDlg::OnProgressTick() {
     const int position = ui_->progressBar->value();
     if (position < progressCeiling_) {
         ui_->progressBar->setValue(position + 1);
+    } else {
+        progressTimer_.stop();
     }
 }
 

@@ -79,6 +79,7 @@ private:
     void OnConvert();
     void OnUsbWriter();
     void OnProgressTick();
+    void ResumeCreepIfBelowCeiling();
     void OnPreviewTick();
     void ChooseLanguage(int languageChoice);
     void ShowAbout();
@@ -101,6 +102,7 @@ private:
     QTimer previewTimer_;
     UsbWriterOpener usbWriterOpener_ = nullptr;
     bool writingValues_ = false;
+    bool creeping_ = false; // between StartProgressCreep and StopProgressCreep
 
     // The values, in exchange order where they have a control.
     int modulesAcross_ = 0;

@@ -328,6 +328,25 @@ private slots:
                  QStringLiteral("소스 W:400,H:300 x 0.8 샘플 W:320,H:240"));
     }
 
+    void progressCreepsToTheCeilingAndStopsThere() {
+        DialogHarness h;
+        CConvertDlg& dialog = h.Open();
+        auto* bar = h.Find<QProgressBar>("progressBar");
+        dialog.EnableJobControls(false);
+        dialog.StartProgressCreep(1);
+        dialog.SetProgress(0, 20);
+        QTRY_COMPARE(bar->value(), 20);
+        QTest::qWait(40);
+        QCOMPARE(bar->value(), 20);
+        dialog.SetProgress(25, 40); // a new milestone: jump, then creep on
+        QCOMPARE(bar->value(), 25);
+        QTRY_COMPARE(bar->value(), 40);
+        dialog.StopProgressCreep();
+        dialog.SetProgress(40, 60);
+        QTest::qWait(40);
+        QCOMPARE(bar->value(), 40);
+    }
+
     // --- source loading ---
 
     void loadingAMovieStartsThePreviewWithTheWholeCrop() {
