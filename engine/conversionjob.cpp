@@ -58,6 +58,15 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
         return result;
     }
     const ConvertParams snapshot = params;
+    const BoardGeometry board = BoardGeometryOf(snapshot);
+    if (board.boardWidth < 1 || board.boardHeight < 1) {
+        // A board without pixels (0 modules down passes the dialog) gives no playable file.
+        result.outcome = Outcome::Failure(QStringLiteral("the board has no pixels (%1 x %2)")
+                                              .arg(board.boardWidth)
+                                              .arg(board.boardHeight),
+                                          kConversionFailed);
+        return result;
+    }
     Outcome written = writer(snapshot, context);
     if (written && !QFileInfo(snapshot.outputPath).isFile()) {
         written = Outcome::Failure(

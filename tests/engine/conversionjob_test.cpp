@@ -133,6 +133,16 @@ TEST_F(ConversionJob, QmaHoldsAtMost128Modules) {
     }
 }
 
+TEST_F(ConversionJob, BoardWithoutPixelsIsRefusedBeforeTheWriter) {
+    params.modulesDown = 0; // accepted by the dialog's validation
+    writerCalls = 0;
+    const ConversionResult result = Run(&CountingWriter);
+    EXPECT_FALSE(result.outcome);
+    EXPECT_EQ(result.outcome.messageId, 116);
+    EXPECT_EQ(writerCalls, 0);
+    EXPECT_FALSE(QFile::exists(params.outputPath));
+}
+
 TEST_F(ConversionJob, SuggestsTheSourceBaseNameWithTheFormatExtension) {
     const struct {
         const char* file;
