@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 bool RunBare(const QString& program, const QStringList& args, const QString& workingFolder) {
     QProcess p;
