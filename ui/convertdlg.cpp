@@ -541,8 +541,14 @@ void CConvertDlg::OnChooseSource() {
     sourcePath_ = path;
     sourceIsImage_ = false;
 
+    // Nothing reads the preview frames while they are replaced.
+    const bool wasPlaying = previewTimer_.isActive();
+    previewTimer_.stop();
     const SourceLoad load = LoadSource(path, paths_, *this);
     if (!load.outcome) {
+        if (wasPlaying) {
+            previewTimer_.start(); // the previous source's frames are still in place
+        }
         WriteAllValues();
         prompts_.ShowMessage(this, ProgramName(), StringText(kUnsupportedFormat),
                              MessageIcon::Exclamation);
