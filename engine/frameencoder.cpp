@@ -10,30 +10,23 @@
 
 namespace {
 
-// Leaves the file empty: an existing one is removed and made anew rather than truncated.
-// Truncating and rewriting a file makes some file systems (ext4's replace-by-truncate
-// heuristic) write it back at close, which costs milliseconds per file; a new file does not.
-// A failure here is passed over (the write that follows is where it counts).
+// Work files are replaced by removing the old file and making a new one, never by truncation:
+// truncating and rewriting a file makes some file systems (ext4's replace-by-truncate heuristic)
+// write it back at close, which costs milliseconds per file; a new file does not.
+
+// Leaves an empty file where the old one was removed; a failure is passed over.
 void CreateEmpty(const QString& path) {
-    QFile::remove(path);
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         file.close();
     }
 }
 
-// Writes `data` as the whole content of `path`, which CreateEmpty has just made; opened without
-// truncation for the reason above, and cut to length should it hold more.
-bool WriteWhole(QFile& file, const std::vector<std::uint8_t>& data) {
+// Writes `data` as a new file where the old one was removed.
+bool WriteNew(QFile& file, const std::vector<std::uint8_t>& data) {
     const qint64 size = static_cast<qint64>(data.size());
-    if (!file.open(QIODevice::ReadWrite) ||
-        file.write(reinterpret_cast<const char*>(data.data()), size) != size) {
-        return false;
-    }
-    if (file.size() > size && !file.resize(size)) {
-        return false;
-    }
-    return file.flush();
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+           file.write(reinterpret_cast<const char*>(data.data()), size) == size && file.flush();
 }
 
 std::vector<std::uint8_t> BoardPixels(const Picture& picture, int bytesPerPixel) {
@@ -59,12 +52,18 @@ EncodedFrame Encode(const QString& framePath, const QString& pixelPath,
                     const QString& compressedPath, std::uint32_t cropX, std::uint32_t cropY,
                     std::uint32_t cropW, std::uint32_t cropH, int targetWidth, int targetHeight,
                     bool cropNeeded, int bytesPerPixel) {
-    CreateEmpty(compressedPath);
-    CreateEmpty(pixelPath);
+    // No work file of an earlier run survives; a frame that cannot be made leaves both empty.
+    QFile::remove(compressedPath);
+    QFile::remove(pixelPath);
+    const auto missing = [&] {
+        CreateEmpty(compressedPath);
+        CreateEmpty(pixelPath);
+        return EncodedFrame{};
+    };
 
     Picture picture = Picture::Load(framePath);
     if (!picture.IsValid()) {
-        return {};
+        return missing();
     }
     const bool wrongSize = picture.Width() != targetWidth || picture.Height() != targetHeight;
     if (cropNeeded || wrongSize) {
@@ -74,7 +73,7 @@ EncodedFrame Encode(const QString& framePath, const QString& pixelPath,
         const qint64 bottom = cropNeeded ? top + cropH : picture.Height();
         picture = picture.Cropped(left, top, right, bottom).Resampled(targetWidth, targetHeight);
         if (!picture.IsValid()) {
-            return {}; // the crop holds no pixel of this picture
+            return missing(); // the crop holds no pixel of this picture
         }
     }
 
@@ -82,13 +81,11 @@ EncodedFrame Encode(const QString& framePath, const QString& pixelPath,
     picture = Picture();
 
     QFile pixelFile(pixelPath);
-    if (!WriteWhole(pixelFile, pixels)) {
+    if (!WriteNew(pixelFile, pixels)) {
         return {0, QStringLiteral("Couldn't write %1: %2").arg(pixelPath, pixelFile.errorString())};
     }
     pixelFile.close();
 
-    // The compressor replaces its output by truncation; a new file spares the write-back.
-    QFile::remove(compressedPath);
     if (DeflateCompressFile(pixelPath, compressedPath) != 0) {
         return {0, QStringLiteral("Couldn't compress %1 into %2").arg(pixelPath, compressedPath)};
     }

@@ -302,6 +302,8 @@ TEST(FrameSequenceWriter, UnreadableFramesAreMissingAndLaterChunksMoveUp) {
         job.WritePreviewFrames(6, 40, 24, [](int n) { return NoiseImage(40, 24, quint32(n)); });
         job.temp.Write("clip/img_0003.bmp", "BM this is no picture");
         QFile::remove(job.Frame(4));
+        job.temp.Write("clip/temp/img_0003.bin", "an earlier run's pixels");
+        job.temp.Write("clip/temp/img_0003.qmz", "an earlier run's chunk");
         const ConvertParams p = JobFor(job, 8, 4, 16, 16);
         const Outcome outcome = Write(format, p, job.Context(3));
         ASSERT_TRUE(outcome.ok) << qPrintable(outcome.detail);
@@ -313,6 +315,12 @@ TEST(FrameSequenceWriter, UnreadableFramesAreMissingAndLaterChunksMoveUp) {
             } else {
                 EXPECT_GT(s.entries[i], 0u) << i;
             }
+        }
+        // A missing frame's work files are left empty, not holding an earlier run's data.
+        for (const char* name : {"clip/temp/img_0003.bin", "clip/temp/img_0003.qmz",
+                                 "clip/temp/img_0004.bin", "clip/temp/img_0004.qmz"}) {
+            EXPECT_TRUE(QFile::exists(job.temp.File(name))) << name;
+            EXPECT_TRUE(job.temp.Read(name).isEmpty()) << name;
         }
     }
 }
