@@ -134,20 +134,16 @@ QString ListOfUnits(const std::vector<std::uint64_t>& units, std::uint64_t total
     return text;
 }
 
-// How the entries of a table with long units are read back.
-struct LongUnitPlacement {
-    std::vector<std::uint64_t> starts; // empty when no placement was found
-    bool ambiguous = false;            // a second placement fits as well
-};
+} // namespace
 
-// Finds how many times 65536 each entry lost, so that the units fill the stream, every unit
-// after the first begins an access unit, none is longer than `maxUnitBytes` and one is exactly
-// that long. Tries the smallest lengths first, remembers dead ends, and after the first
-// placement looks on for a second one.
 LongUnitPlacement PlaceLongUnits(ByteView stream, const std::vector<std::uint32_t>& entries,
-                                 std::uint64_t wraps, std::uint64_t maxUnitBytes) {
+                                 std::uint64_t wraps, std::uint64_t maxUnitBytes,
+                                 std::uint64_t entryWrap) {
     LongUnitPlacement placement;
     const std::size_t n = entries.size();
+    if (n == 0 || entryWrap == 0) {
+        return placement;
+    }
     std::vector<std::uint64_t> starts(n, 0);
     std::vector<std::uint64_t> left(n, 0); // wraps not yet given out when unit i begins
     std::vector<std::uint64_t> tried(n, 0);
@@ -161,7 +157,7 @@ LongUnitPlacement PlaceLongUnits(ByteView stream, const std::vector<std::uint32_
     std::vector<bool> fruitful(n, false); // a placement was found from unit i's state
     for (std::uint64_t step = 0; step < kMaxPlacementSteps; ++step) {
         const std::uint64_t m = tried[i];
-        const std::uint64_t length = entries[i] + m * kEntryWrap;
+        const std::uint64_t length = entries[i] + m * entryWrap;
         if (m > left[i] || length > maxUnitBytes) {
             if (!fruitful[i]) {
                 deadEnds.insert(key(i, left[i], reached[i]));
@@ -202,8 +198,6 @@ LongUnitPlacement PlaceLongUnits(ByteView stream, const std::vector<std::uint32_
     }
     return placement;
 }
-
-} // namespace
 
 bool BeginsAccessUnit(ByteView stream, std::uint64_t at) {
     if (at + 6 > stream.size()) {
@@ -329,7 +323,8 @@ QmbReading ReadQmbFile(ByteView bytes) {
         return reading;
     }
     const std::uint64_t wraps = (stream.size() - sum) / kEntryWrap;
-    const LongUnitPlacement placement = PlaceLongUnits(stream, entries, wraps, f.maxUnitBytes);
+    const LongUnitPlacement placement =
+        PlaceLongUnits(stream, entries, wraps, f.maxUnitBytes, kEntryWrap);
     if (placement.starts.empty()) {
         report.Problem(QStringLiteral("the table's lengths cannot be placed on the stream: no "
                                       "choice of lengths of 65536 bytes or more makes every unit "

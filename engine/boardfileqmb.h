@@ -33,6 +33,20 @@ QmbReading ReadQmbFile(std::span<const std::uint8_t> bytes);
 // lie inside it. Empty when the reading is not decodable.
 QByteArray RestoreQmbStream(std::span<const std::uint8_t> bytes, const QmbReading& reading);
 
+// How table entries that lost a multiple of `entryWrap` (65536 in the files) are read back:
+// the stream offset of every unit, so that the units fill the stream, every unit after the
+// first begins an access unit, none is longer than `maxUnitBytes` and one is exactly that long;
+// `wraps` multiples are given out in all. The search tries the smallest lengths first,
+// remembers dead ends, gives up after a fixed number of steps and, after the first placement,
+// looks on for a second one.
+struct LongUnitPlacement {
+    std::vector<std::uint64_t> starts; // empty when no placement was found
+    bool ambiguous = false;            // a second placement fits as well
+};
+LongUnitPlacement PlaceLongUnits(std::span<const std::uint8_t> stream,
+                                 const std::vector<std::uint32_t>& entries, std::uint64_t wraps,
+                                 std::uint64_t maxUnitBytes, std::uint64_t entryWrap);
+
 // The boundary rule of the access-unit tool: a 4-byte start code whose NAL unit has type 1, 5
 // or 8 in its low four bits and a next byte with its top bit set begins an access unit.
 // `at` is where the start code's four bytes are (their values are not looked at).

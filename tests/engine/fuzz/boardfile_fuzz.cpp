@@ -50,6 +50,46 @@ bool TouchPicture(const std::vector<std::uint8_t>& file, const QImage& picture) 
     return *static_cast<volatile std::uint32_t*>(&sum) == sum;
 }
 
+// The search behind tables with long units, on a small scale: entries wrap at 16 to 79 bytes
+// instead of 65536. Input: wrap, unit count, wraps to give out, maximum, entries, stream.
+void CheckLongUnitPlacement(const std::uint8_t* data, std::size_t size) {
+    if (size < 8) {
+        return;
+    }
+    const std::uint64_t wrap = 16 + data[0] % 64;
+    const std::size_t n = 1 + data[1] % 16;
+    const std::uint64_t wraps = data[2] % 8;
+    if (size < 4 + n) {
+        return;
+    }
+    std::vector<std::uint32_t> entries;
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        entries.push_back(data[4 + i] % wrap);
+        sum += entries.back();
+    }
+    const std::uint64_t maxUnitBytes = data[3] + wrap;
+    const std::span<const std::uint8_t> stream(data + 4 + n, size - 4 - n);
+    if (sum + wraps * wrap != stream.size()) {
+        return;
+    }
+    const LongUnitPlacement placement = PlaceLongUnits(stream, entries, wraps, maxUnitBytes, wrap);
+    if (placement.starts.empty()) {
+        return;
+    }
+    Require(placement.starts.size() == n && placement.starts[0] == 0);
+    bool full = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t end = i + 1 < n ? placement.starts[i + 1] : stream.size();
+        Require(end >= placement.starts[i]);
+        const std::uint64_t length = end - placement.starts[i];
+        Require(length % wrap == entries[i] && length <= maxUnitBytes);
+        full = full || length == maxUnitBytes;
+        Require(i == 0 || BeginsAccessUnit(stream, placement.starts[i]));
+    }
+    Require(full);
+}
+
 // Decoding names every problem the inspection names (and may add its own).
 bool Covers(const QStringList& decoding, const QStringList& inspection) {
     return std::all_of(inspection.begin(), inspection.end(),
@@ -84,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     switch (kFamily) {
     case BoardFamily::MovieStream: {
+        CheckLongUnitPlacement(data, size);
         const QmbReading reading = ReadQmbFile(file);
         const QByteArray stream = RestoreQmbStream(file, reading);
         Require(static_cast<std::uint64_t>(stream.size()) ==

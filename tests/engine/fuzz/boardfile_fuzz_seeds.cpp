@@ -29,6 +29,15 @@ int main(int argc, char** argv) {
     Put(movie, "qmb2", BuildQmbFile(false, 16, 8, FakeAccessUnits({120, 40, 50, 30, 60, 45})));
     Put(movie, "qmc1", BuildQmbFile(true, 15, 7, FakeAccessUnits({90, 35, 40})));
     Put(movie, "qmb-one", BuildQmbFile(false, 128, 64, FakeAccessUnits({64})));
+    // The small-scale long-unit search: wrap 16, 3 units of 10, 36 and 6 bytes (entries 10, 4,
+    // 6), 2 wraps, maximum 36; the second and third units begin with a P slice.
+    QByteArray placement("\x00\x02\x02\x14\x0a\x04\x06", 7);
+    QByteArray units(52, '\x11');
+    units[14] = 0x41;
+    units[15] = static_cast<char>(0x80);
+    units[50] = 0x41;
+    units[51] = static_cast<char>(0x80);
+    Put(movie, "placement", placement + units);
     const QString frames = root + QStringLiteral("/frames");
     QList<QByteArray> qma;
     QList<QByteArray> qmd;
