@@ -5,30 +5,31 @@
 #include <zlib.h>
 
 #include <array>
-#include <vector>
+#include <memory>
 
 namespace {
 
 constexpr int kLevel = 6;
 constexpr int kWindowBits = -15; // raw deflate, 2^15-byte window
 constexpr int kMemLevel = 8;
-constexpr qint64 kChunk = 256 * 1024;
+// Small enough to stay in cache and cheap to allocate once per frame file.
+constexpr qint64 kChunk = 32 * 1024;
 
 bool WriteAll(QFile& out, const unsigned char* data, qint64 size) {
     return out.write(reinterpret_cast<const char*>(data), size) == size;
 }
 
 // Runs deflate on whatever input the stream holds and writes the produced bytes.
-bool Pump(z_stream& zs, int flush, QFile& out, std::vector<unsigned char>& buffer) {
+bool Pump(z_stream& zs, int flush, QFile& out, unsigned char* buffer) {
     do {
-        zs.next_out = buffer.data();
-        zs.avail_out = static_cast<uInt>(buffer.size());
+        zs.next_out = buffer;
+        zs.avail_out = static_cast<uInt>(kChunk);
         const int rc = deflate(&zs, flush);
         if (rc == Z_STREAM_ERROR) {
             return false;
         }
-        const qint64 produced = static_cast<qint64>(buffer.size() - zs.avail_out);
-        if (produced > 0 && !WriteAll(out, buffer.data(), produced)) {
+        const qint64 produced = kChunk - static_cast<qint64>(zs.avail_out);
+        if (produced > 0 && !WriteAll(out, buffer, produced)) {
             return false;
         }
         if (flush == Z_FINISH && rc == Z_STREAM_END) {
@@ -57,21 +58,22 @@ int DeflateCompressFile(const QString& inputPath, const QString& outputPath) {
     if (deflateInit2(&zs, kLevel, Z_DEFLATED, kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
         return -1;
     }
-    std::vector<unsigned char> input(static_cast<std::size_t>(kChunk));
-    std::vector<unsigned char> output(static_cast<std::size_t>(kChunk));
+    // Not zero-filled: every byte is written before it is read.
+    const auto input = std::make_unique_for_overwrite<unsigned char[]>(kChunk);
+    const auto output = std::make_unique_for_overwrite<unsigned char[]>(kChunk);
     uLong crc = crc32(0L, Z_NULL, 0);
     bool ok = true;
 
     for (;;) {
         // A read error ends the input as if it had reached its end.
-        const qint64 got = in.read(reinterpret_cast<char*>(input.data()), kChunk);
+        const qint64 got = in.read(reinterpret_cast<char*>(input.get()), kChunk);
         if (got <= 0) {
             break;
         }
-        crc = crc32(crc, input.data(), static_cast<uInt>(got));
-        zs.next_in = input.data();
+        crc = crc32(crc, input.get(), static_cast<uInt>(got));
+        zs.next_in = input.get();
         zs.avail_in = static_cast<uInt>(got);
-        if (!Pump(zs, Z_NO_FLUSH, out, output)) {
+        if (!Pump(zs, Z_NO_FLUSH, out, output.get())) {
             ok = false;
             break;
         }
@@ -79,7 +81,7 @@ int DeflateCompressFile(const QString& inputPath, const QString& outputPath) {
     if (ok) {
         zs.next_in = nullptr;
         zs.avail_in = 0;
-        ok = Pump(zs, Z_FINISH, out, output);
+        ok = Pump(zs, Z_FINISH, out, output.get());
     }
     deflateEnd(&zs);
     if (ok) {
