@@ -1,6 +1,7 @@
 // clipvane-cli convert to the frame-sequence and still formats, on sources made here by
 // ffmpeg's lavfi (movies, an animated GIF, PNG/JPEG/BMP stills).
 #include "bytes.h"
+#include "rawinflate.h"
 #include "tempfolder.h"
 
 #include <QImage>
@@ -42,22 +43,9 @@ CliResult Start(const QString& program, const QStringList& args) {
 // Inflates the raw deflate stream at the start of `bytes`, checks the CRC-32 after it and
 // returns the data (empty with a failure when broken).
 QByteArray Unpack(const QByteArray& bytes, const std::string& what) {
-    z_stream zs{};
-    inflateInit2(&zs, -15);
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
-    zs.avail_in = static_cast<uInt>(bytes.size());
     QByteArray out;
-    QByteArray buffer(1 << 16, '\0');
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        zs.next_out = reinterpret_cast<Bytef*>(buffer.data());
-        zs.avail_out = static_cast<uInt>(buffer.size());
-        rc = inflate(&zs, Z_NO_FLUSH);
-        out.append(buffer.constData(), buffer.size() - zs.avail_out);
-    }
-    const qsizetype used = bytes.size() - zs.avail_in;
-    inflateEnd(&zs);
-    if (rc != Z_STREAM_END || used + 4 > bytes.size()) {
+    qsizetype used = 0;
+    if (!InflateRawPrefix(bytes, out, used) || used + 4 > bytes.size()) {
         ADD_FAILURE() << what << ": broken stream";
         return {};
     }

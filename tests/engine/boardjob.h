@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rawinflate.h"
+
 // A writer's surroundings for tests: program and work folders in a temporary folder, preview
 // frames on disk, a progress sink that records its calls, and readers for the raw deflate
 // chunks the board files hold.
@@ -89,26 +91,6 @@ inline QImage SolidImage(int width, int height, QRgb colour) {
     return image;
 }
 
-// Inflates a raw deflate stream; false when it is not exactly one complete stream.
-inline bool InflateRaw(const QByteArray& stream, QByteArray& out) {
-    z_stream zs{};
-    if (inflateInit2(&zs, -15) != Z_OK) {
-        return false;
-    }
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.constData()));
-    zs.avail_in = static_cast<uInt>(stream.size());
-    QByteArray buffer(1 << 16, '\0');
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        zs.next_out = reinterpret_cast<Bytef*>(buffer.data());
-        zs.avail_out = static_cast<uInt>(buffer.size());
-        rc = inflate(&zs, Z_NO_FLUSH);
-        out.append(buffer.constData(), buffer.size() - zs.avail_out);
-    }
-    const bool whole = rc == Z_STREAM_END && zs.avail_in == 0;
-    inflateEnd(&zs);
-    return whole;
-}
 
 inline std::uint32_t Crc32Of(const QByteArray& bytes) {
     return static_cast<std::uint32_t>(crc32(crc32(0, Z_NULL, 0),

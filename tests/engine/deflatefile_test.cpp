@@ -1,6 +1,7 @@
 #include "deflatefile.h"
 
 #include "bytes.h"
+#include "rawinflate.h"
 #include "tempfolder.h"
 
 #include <QRandomGenerator>
@@ -11,26 +12,6 @@
 
 namespace {
 
-// Inflates a raw deflate stream; returns false when it is not one complete stream.
-bool InflateRaw(const QByteArray& stream, QByteArray& out) {
-    z_stream zs{};
-    if (inflateInit2(&zs, -15) != Z_OK) {
-        return false;
-    }
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.constData()));
-    zs.avail_in = static_cast<uInt>(stream.size());
-    QByteArray buffer(1 << 16, '\0');
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        zs.next_out = reinterpret_cast<Bytef*>(buffer.data());
-        zs.avail_out = static_cast<uInt>(buffer.size());
-        rc = inflate(&zs, Z_NO_FLUSH);
-        out.append(buffer.constData(), buffer.size() - zs.avail_out);
-    }
-    const bool whole = rc == Z_STREAM_END && zs.avail_in == 0;
-    inflateEnd(&zs);
-    return whole;
-}
 
 QByteArray SampleInput(qsizetype size) {
     QByteArray bytes(size, '\0');

@@ -21,26 +21,6 @@ const char* NameOf(Format format) {
     return format == Format::Qma ? "QMA" : "QMD";
 }
 
-// Inflates the raw deflate stream at the start of `bytes`; `used` is the stream's length.
-bool InflatePrefix(const QByteArray& bytes, QByteArray& out, qsizetype& used) {
-    z_stream zs{};
-    if (inflateInit2(&zs, -15) != Z_OK) {
-        return false;
-    }
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
-    zs.avail_in = static_cast<uInt>(bytes.size());
-    QByteArray buffer(1 << 16, '\0');
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        zs.next_out = reinterpret_cast<Bytef*>(buffer.data());
-        zs.avail_out = static_cast<uInt>(buffer.size());
-        rc = inflate(&zs, Z_NO_FLUSH);
-        out.append(buffer.constData(), buffer.size() - zs.avail_out);
-    }
-    used = bytes.size() - zs.avail_in;
-    inflateEnd(&zs);
-    return rc == Z_STREAM_END;
-}
 
 struct SequenceFile {
     std::string magic;
@@ -102,7 +82,7 @@ SequenceFile ReadSequence(const QByteArray& file, Format format) {
         }
         QByteArray pixels;
         qsizetype used = 0;
-        EXPECT_TRUE(InflatePrefix(chunk, pixels, used)) << "chunk " << i;
+        EXPECT_TRUE(InflateRawPrefix(chunk, pixels, used)) << "chunk " << i;
         EXPECT_EQ(pixels.size(), qsizetype(s.frameBytes)) << "chunk " << i;
         EXPECT_LE(used + 4, chunk.size()) << "chunk " << i;
         const auto* crc = reinterpret_cast<const std::uint8_t*>(chunk.constData() + used);
