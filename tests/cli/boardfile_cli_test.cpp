@@ -1,6 +1,7 @@
 // clipvane-cli info and decode: on files built here from their layouts, and on files that
 // clipvane-cli convert made from sources that ffmpeg's lavfi generates here.
 #include "boardfilefixtures.h"
+#include "programrun.h"
 #include "tempfolder.h"
 
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,26 +17,10 @@ namespace {
 
 const QString kCli = QStringLiteral(CLI_PATH);
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using CliRun = ProgramRun;
 
 CliRun Start(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    CliRun r;
-    if (!p.waitForFinished(180000)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << qPrintable(program) << " did not end: " << qPrintable(args.join(' '));
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return RunProgram(program, args);
 }
 
 CliRun Cli(const QStringList& args) {

@@ -1,5 +1,6 @@
 // clipvane-cli as a program, on sources that ffmpeg generates here.
 #include "generatedsources.h"
+#include "programrun.h"
 #include "tempfolder.h"
 
 #include <QDirIterator>
@@ -12,26 +13,10 @@ namespace {
 
 const QString kCli = QStringLiteral(CLI_PATH);
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using CliRun = ProgramRun;
 
 CliRun RunCli(const QStringList& args, const QString& program = kCli) {
-    QProcess p;
-    p.start(program, args);
-    CliRun r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << "clipvane-cli did not end: " << qPrintable(args.join(' '));
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return RunProgram(program, args);
 }
 
 class CliProgram : public ::testing::Test {

@@ -1,6 +1,7 @@
 // clipvane-cli convert to the frame-sequence and still formats, on sources made here by
 // ffmpeg's lavfi (movies, an animated GIF, PNG/JPEG/BMP stills).
 #include "bytes.h"
+#include "programrun.h"
 #include "rawinflate.h"
 #include "tempfolder.h"
 
@@ -18,26 +19,10 @@ namespace {
 
 const QString kCli = QStringLiteral(CLI_PATH);
 
-struct CliResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using CliResult = ProgramRun;
 
 CliResult Start(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    CliResult r;
-    if (!p.waitForFinished(180000)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << qPrintable(program) << " did not end: " << qPrintable(args.join(' '));
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return RunProgram(program, args);
 }
 
 // Inflates the raw deflate stream at the start of `bytes`, checks the CRC-32 after it and

@@ -1,4 +1,5 @@
 // clipvane-cli convert to .qmb, run as a program with the real ffmpeg and nalspan.
+#include "programrun.h"
 #include "qmbfile.h"
 #include "qmbheader.h"
 #include "tempfolder.h"
@@ -6,28 +7,14 @@
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
-
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString err;
-};
+using CliRun = ProgramRun;
 
 CliRun RunCli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(CLI_PATH), args);
-    CliRun r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return RunProgram(QStringLiteral(CLI_PATH), args);
 }
 
 class QmbCli : public ::testing::Test {

@@ -2,6 +2,7 @@
 #include "stringtable.h"
 #include "usblayout.h"
 
+#include "programrun.h"
 #include "tempfolder.h"
 
 #include <QDir>
@@ -12,11 +13,7 @@
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using CliRun = ProgramRun;
 
 class UsbCli : public ::testing::Test {
 protected:
@@ -31,22 +28,12 @@ protected:
     }
 
     CliRun Run(const QStringList& args) {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", config.Path());
         env.insert("HOME", config.Path());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(CLI_PATH), QStringList{"usb"} + args);
-        CliRun r;
-        if (!p.waitForFinished(60000)) {
-            p.kill();
-            p.waitForFinished();
-            ADD_FAILURE() << "clipvane-cli did not end";
-            return r;
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-        r.err = QString::fromUtf8(p.readAllStandardError()).trimmed();
+        CliRun r = RunProgram(QStringLiteral(CLI_PATH), QStringList{"usb"} + args, env, 60000);
+        r.out = r.out.trimmed();
+        r.err = r.err.trimmed();
         return r;
     }
 
