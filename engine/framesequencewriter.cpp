@@ -1,5 +1,6 @@
 #include "framesequencewriter.h"
 
+#include "boardsize.h"
 #include "bytes.h"
 #include "framesequencelayout.h"
 #include "orderedwork.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr std::uint32_t kHeaderBytes = 64;
 constexpr std::uint64_t kPixelsPerStep = 24576; // a kept frame's pixels per frame step
-constexpr std::uint64_t kMaxDimension = 65535;  // the 16-bit size fields
 
 struct FrameFormat {
     const char* magic;
@@ -47,18 +47,11 @@ QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const Frame
     if (p.fps < 1) {
         return QStringLiteral("The frame rate must be at least 1 (it is %1).").arg(p.fps);
     }
-    if (p.modulesAcross < 1 || p.modulesDown < 1 || p.moduleWidth < 1 || p.moduleHeight < 1) {
-        return QStringLiteral("The board must be at least one pixel wide and high.");
-    }
-    const std::uint64_t width = std::uint64_t(p.moduleWidth) * std::uint64_t(p.modulesAcross);
-    const std::uint64_t height = std::uint64_t(p.moduleHeight) * std::uint64_t(p.modulesDown);
-    if (width > kMaxDimension || height > kMaxDimension) {
-        return QStringLiteral("The board of %1 x %2 pixels is larger than the %3 pixels a %4 file "
-                              "can describe.")
-            .arg(width)
-            .arg(height)
-            .arg(kMaxDimension)
-            .arg(QLatin1String(format.name));
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    if (QString why = CheckBoardSize(p, QLatin1String(format.name), width, height);
+        !why.isEmpty()) {
+        return why;
     }
     plan.boardWidth = static_cast<std::uint32_t>(width);
     plan.boardHeight = static_cast<std::uint32_t>(height);

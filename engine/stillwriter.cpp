@@ -1,5 +1,6 @@
 #include "stillwriter.h"
 
+#include "boardsize.h"
 #include "bytes.h"
 #include "crc16.h"
 #include "filehelpers.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr std::uint32_t kHeaderBytes = 64;
-constexpr std::uint64_t kMaxDimension = 65535; // the 16-bit size fields
 
 const char* MagicOf(StillLayout layout) {
     return layout == StillLayout::Rgb565 ? "QIA1" : "QIB1";
@@ -38,18 +38,10 @@ QString WorkBaseName(const QString& sourcePath) {
 // Checks what the picture and the header cannot hold; fills the request's board and crop.
 QString PlanStill(const ConvertParams& p, const MediaInfo& media, StillLayout layout,
                   StillRequest& request) {
-    if (p.modulesAcross < 1 || p.modulesDown < 1 || p.moduleWidth < 1 || p.moduleHeight < 1) {
-        return QStringLiteral("The board must be at least one pixel wide and high.");
-    }
-    const std::uint64_t width = std::uint64_t(p.moduleWidth) * std::uint64_t(p.modulesAcross);
-    const std::uint64_t height = std::uint64_t(p.moduleHeight) * std::uint64_t(p.modulesDown);
-    if (width > kMaxDimension || height > kMaxDimension) {
-        return QStringLiteral("The board of %1 x %2 pixels is larger than the %3 pixels a %4 file "
-                              "can describe.")
-            .arg(width)
-            .arg(height)
-            .arg(kMaxDimension)
-            .arg(NameOf(layout));
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    if (QString why = CheckBoardSize(p, NameOf(layout), width, height); !why.isEmpty()) {
+        return why;
     }
     if (FrameBytesOf(layout, width, height) > std::numeric_limits<std::uint32_t>::max()) {
         return QStringLiteral("A picture of %1 x %2 pixels is too large for a %3 file.")
