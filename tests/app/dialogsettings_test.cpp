@@ -64,8 +64,37 @@ TEST(DialogSettings, RoundTripKeepsEveryValue) {
     EXPECT_EQ(back.highQuality, 1);
     EXPECT_EQ(back.filterLevel, 40);
     EXPECT_EQ(back.filterEnabled, 1);
-    EXPECT_EQ(file.store.value("GLBSET/SCRW").toInt(), 12); // the section and entry names
-    EXPECT_EQ(file.store.value("GLBSET/FILTERFLAG").toInt(), 1);
+    // The section and entry names, which settings written by earlier versions share.
+    const struct {
+        const char* key;
+        QVariant value;
+    } stored[] = {
+        {"SCRW", 12},
+        {"SCRH", 3},
+        {"FPS", 25},
+        {"MODW", 32},
+        {"MODH", 8},
+        {"LOAD", QStringLiteral("/media/clips")},
+        {"SAVE", QStringLiteral("/media/out put")},
+        {"IMGMODE", 1},
+        {"MOVMODE", 3},
+        {"MOVHIGH", 1},
+        {"FILTER", 40},
+        {"FILTERFLAG", 1},
+    };
+    QStringList keys;
+    for (const auto& entry : stored) {
+        keys << QString::fromLatin1(entry.key);
+        EXPECT_EQ(file.store.value(QStringLiteral("GLBSET/") + entry.key).toString(),
+                  entry.value.toString())
+            << entry.key;
+    }
+    file.store.beginGroup("GLBSET");
+    QStringList written = file.store.childKeys();
+    file.store.endGroup();
+    keys.sort();
+    written.sort();
+    EXPECT_EQ(written, keys);
 }
 
 TEST(DialogSettings, ModuleSizeZeroBecomesSixteenOnLoadAndSave) {
