@@ -1,6 +1,7 @@
 #include "qmbwriter.h"
 
 #include "boardrandom.h"
+#include "boardsize.h"
 #include "bytes.h"
 #include "filehelpers.h"
 #include "mediacommands.h"
@@ -104,6 +105,12 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     if (params.fps < 1) {
         return Fail(
             QStringLiteral("the frame rate %1 is below 1 frame per second").arg(params.fps));
+    }
+    std::uint64_t boardWidth = 0;
+    std::uint64_t boardHeight = 0;
+    if (const QString why = CheckBoardSize(params, QLatin1String("QMB"), boardWidth, boardHeight);
+        !why.isEmpty()) {
+        return Fail(why);
     }
     const bool wholeCrop = CropIsWhole(params, media);
     if (!wholeCrop && media.previewScale < 1) {

@@ -377,6 +377,18 @@ TEST_F(QmbWriter, FailingJobLeavesAnExistingOutputAndNoWorkFiles) {
     qunsetenv("QMB_FAKE_LIST_ONCE");
 }
 
+TEST_F(QmbWriter, BoardBeyondTheHeaderSizeFieldsIsRefusedBeforeEncoding) {
+    ConvertParams p = Params(Source(), outputs_.File("out.qmb"));
+    p.modulesAcross = 1024;
+    p.moduleWidth = 64; // 65536 pixels across: imageWidth is 16 bits
+    const Outcome result = Write(p);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.messageId, 116);
+    EXPECT_TRUE(result.detail.contains("larger than")) << qPrintable(result.detail);
+    EXPECT_FALSE(QFile::exists(outputs_.File("out.qmb")));
+    EXPECT_TRUE(progress_.events.empty());
+}
+
 TEST_F(QmbWriter, WorkFolderThatCannotBeMadeFailsTheJob) {
     const QString source = Source();
     outputs_.Write("out.qmb", "an earlier conversion");
