@@ -156,19 +156,12 @@ private:
 
 BoardFileReport ReadFrameSequenceFile(ByteView bytes, const BoardPictureSink& sink) {
     BoardFileReport report;
-    const BoardFormatInfo* format = FindBoardFormat(bytes);
-    if (format == nullptr || format->family != BoardFamily::FrameSequence) {
-        report.Problem(QStringLiteral("not a frame-sequence file: it does not begin with QMA2 or "
-                                      "QMD1"));
+    const BoardFormatInfo* format =
+        BeginBoardReport(bytes, BoardFamily::FrameSequence, "frame-sequence", report);
+    if (format == nullptr) {
         return report;
     }
-    report.format = QString::fromLatin1(format->magic);
     const std::uint64_t fileSize = bytes.size();
-    if (fileSize < kBoardHeaderBytes) {
-        report.Problem(
-            QStringLiteral("the file is %1 bytes, shorter than its 64-byte header").arg(fileSize));
-        return report;
-    }
 
     const std::uint32_t imageWidth = Word16At(bytes, 4);
     const std::uint32_t imageHeight = Word16At(bytes, 6);

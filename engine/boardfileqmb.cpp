@@ -211,19 +211,12 @@ bool BeginsAccessUnit(ByteView stream, std::uint64_t at) {
 QmbReading ReadQmbFile(ByteView bytes) {
     QmbReading reading;
     BoardFileReport& report = reading.report;
-    const BoardFormatInfo* format = FindBoardFormat(bytes);
-    if (format == nullptr || format->family != BoardFamily::MovieStream) {
-        report.Problem(
-            QStringLiteral("not a movie stream file: it does not begin with QMB2 or QMC1"));
+    const BoardFormatInfo* format =
+        BeginBoardReport(bytes, BoardFamily::MovieStream, "movie stream", report);
+    if (format == nullptr) {
         return reading;
     }
-    report.format = QString::fromLatin1(format->magic);
     const std::uint64_t fileSize = bytes.size();
-    if (fileSize < kBoardHeaderBytes) {
-        report.Problem(
-            QStringLiteral("the file is %1 bytes, shorter than its 64-byte header").arg(fileSize));
-        return reading;
-    }
     const QmbFields f = ReadFields(bytes, format->format == BoardFormat::Qmc1);
     ReportFields(report, f, bytes);
     CheckHeader(report, f, bytes);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "boardfileformat.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -31,3 +33,9 @@ struct BoardFileReport {
 // `frameNumber` counts from 1 in file order; a skipped frame leaves its number out.
 // Returning false stops the decoding.
 using BoardPictureSink = std::function<bool(int frameNumber, const QImage& picture)>;
+
+// Checks that `bytes` begin with the magic of a format of `family` and hold its whole 64-byte
+// header, and sets report.format. nullptr, with the problem reported, when they do not;
+// `what` names the family in that line ("a movie stream file ... QMB2 or QMC1").
+const BoardFormatInfo* BeginBoardReport(std::span<const std::uint8_t> bytes, BoardFamily family,
+                                        const char* what, BoardFileReport& report);

@@ -66,19 +66,12 @@ QImage DecodeYuv420(const QByteArray& raw, int width, int height) {
 
 BoardFileReport ReadStillFile(ByteView bytes, const BoardPictureSink& sink) {
     BoardFileReport report;
-    const BoardFormatInfo* format = FindBoardFormat(bytes);
-    if (format == nullptr || format->family != BoardFamily::Still) {
-        report.Problem(QStringLiteral("not a still-picture file: it does not begin with QIA1 or "
-                                      "QIB1"));
+    const BoardFormatInfo* format =
+        BeginBoardReport(bytes, BoardFamily::Still, "still-picture", report);
+    if (format == nullptr) {
         return report;
     }
-    report.format = QString::fromLatin1(format->magic);
     const std::uint64_t fileSize = bytes.size();
-    if (fileSize < kBoardHeaderBytes) {
-        report.Problem(
-            QStringLiteral("the file is %1 bytes, shorter than its 64-byte header").arg(fileSize));
-        return report;
-    }
     const bool planar = format->format == BoardFormat::Qib;
 
     const std::uint32_t imageWidth = Word16At(bytes, 4);
