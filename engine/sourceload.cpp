@@ -174,7 +174,10 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     ToolLaunch extract;
     const bool extractStarted = ExtractPreviewFrames(
         extract, paths.ffmpegPath, sourcePath, incoming, media.previewWidth, media.previewHeight);
-    WaitForTool(extract);
+    {
+        PreviousFramesRemover remover(paths.clipFolder, PreviewFramePath(incoming, 1));
+        WaitForTool(extract);
+    }
     progress.StopProgressCreep();
 
     const int frames = CountPreviewFrames(incoming);
