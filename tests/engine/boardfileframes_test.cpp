@@ -9,18 +9,8 @@
 
 namespace {
 
-struct Decoded {
-    BoardFileReport report;
-    PictureMap pictures;
-};
-
 Decoded Decode(const QByteArray& file) {
-    Decoded d;
-    d.report = ReadFrameSequenceFile(Span(file), [&d](int n, const QImage& picture) {
-        d.pictures[n] = picture;
-        return true;
-    });
-    return d;
+    return DecodeWith(&ReadFrameSequenceFile, file);
 }
 
 QList<QByteArray> Frames(int count, int width, int height, int pixelBytes) {

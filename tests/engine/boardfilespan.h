@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "boardfilereport.h"
+
 #include <cstdint>
 #include <map>
 #include <span>
@@ -26,3 +28,19 @@ inline bool AnyLineHolds(const QStringList& lines, const QString& text) {
 
 // Pictures a decoder handed over, by frame number.
 using PictureMap = std::map<int, QImage>;
+
+// What one reader made of a file: its report and the pictures it decoded.
+struct Decoded {
+    BoardFileReport report;
+    PictureMap pictures;
+};
+
+// Runs `reader` (ReadFrameSequenceFile, ReadStillFile, ...) over `file`, keeping every picture.
+template <typename Reader> Decoded DecodeWith(Reader reader, const QByteArray& file) {
+    Decoded d;
+    d.report = reader(Span(file), [&d](int n, const QImage& picture) {
+        d.pictures[n] = picture;
+        return true;
+    });
+    return d;
+}

@@ -9,18 +9,8 @@
 
 namespace {
 
-struct Decoded {
-    BoardFileReport report;
-    PictureMap pictures;
-};
-
 Decoded Decode(const QByteArray& file) {
-    Decoded d;
-    d.report = ReadStillFile(Span(file), [&d](int n, const QImage& picture) {
-        d.pictures[n] = picture;
-        return true;
-    });
-    return d;
+    return DecodeWith(&ReadStillFile, file);
 }
 
 QString Lines(const BoardFileReport& r) {
