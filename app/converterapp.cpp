@@ -1,11 +1,11 @@
-#include "converterapp.h"
+#include "app/converterapp.h"
 
-#include "convertdlg.h"
-#include "dialogsettings.h"
-#include "languagechoice.h"
-#include "prompts.h"
-#include "settings.h"
-#include "usbwriterdlg.h"
+#include "texts/dialogsettings.h"
+#include "texts/languagechoice.h"
+#include "texts/settings.h"
+#include "ui/convertdlg.h"
+#include "usb/usbwriterdlg.h"
+#include "widgets/prompts.h"
 
 #include <QLockFile>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mediainfo.h"
-#include "toolpaths.h"
+#include "engine/base/toolpaths.h"
+#include "engine/media/mediainfo.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

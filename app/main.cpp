@@ -1,6 +1,6 @@
 // clipvane: the converter window.
-#include "converterapp.h"
-#include "prompts.h"
+#include "app/converterapp.h"
+#include "widgets/prompts.h"
 
 #include <QApplication>
 

@@ -1,10 +1,10 @@
-#include "commands.h"
-#include "conversionjob.h"
-#include "convertoptions.h"
-#include "exitcodes.h"
-#include "runworkfolder.h"
-#include "sourceload.h"
-#include "terminalprogress.h"
+#include "cli/commands.h"
+#include "cli/convertoptions.h"
+#include "cli/exitcodes.h"
+#include "cli/runworkfolder.h"
+#include "cli/terminalprogress.h"
+#include "engine/job/conversionjob.h"
+#include "engine/media/sourceload.h"
 
 #include <cstdio>
 

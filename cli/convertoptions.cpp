@@ -1,4 +1,4 @@
-#include "convertoptions.h"
+#include "cli/convertoptions.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

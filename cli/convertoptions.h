@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formattable.h"
+#include "engine/job/formattable.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "boardfileformat.h"
-#include "boardfilepixels.h"
-#include "boardfilereader.h"
-#include "commands.h"
-#include "exitcodes.h"
-#include "toolpaths.h"
+#include "cli/commands.h"
+#include "cli/exitcodes.h"
+#include "engine/base/toolpaths.h"
+#include "engine/readers/boardfileformat.h"
+#include "engine/readers/boardfilepixels.h"
+#include "engine/readers/boardfilereader.h"
 
 #include <QDir>
 

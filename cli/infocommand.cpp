@@ -1,6 +1,6 @@
-#include "boardfilereader.h"
-#include "commands.h"
-#include "exitcodes.h"
+#include "cli/commands.h"
+#include "cli/exitcodes.h"
+#include "engine/readers/boardfilereader.h"
 
 #include <algorithm>
 #include <cstdio>

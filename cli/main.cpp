@@ -1,6 +1,7 @@
-#include "commands.h"
-#include "exitcodes.h"
-#include "usage.h"
+#include "cli/commands.h"
+#include "cli/exitcodes.h"
+#include "cli/usage.h"
+#include "clipvane/version.h"
 
 #include <QCoreApplication>
 

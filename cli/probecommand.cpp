@@ -1,8 +1,8 @@
-#include "commands.h"
-#include "exitcodes.h"
-#include "runworkfolder.h"
-#include "sourceload.h"
-#include "terminalprogress.h"
+#include "cli/commands.h"
+#include "cli/exitcodes.h"
+#include "cli/runworkfolder.h"
+#include "cli/terminalprogress.h"
+#include "engine/media/sourceload.h"
 
 #include <QFileInfo>
 

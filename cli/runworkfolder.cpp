@@ -1,4 +1,4 @@
-#include "runworkfolder.h"
+#include "cli/runworkfolder.h"
 
 #include <QDir>
 

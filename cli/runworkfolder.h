@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolpaths.h"
+#include "engine/base/toolpaths.h"
 
 #include <QString>
 #include <QTemporaryDir>

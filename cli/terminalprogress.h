@@ -1,6 +1,6 @@
 #pragma once
 
-#include "progress.h"
+#include "engine/base/progress.h"
 
 #include <QTimer>
 

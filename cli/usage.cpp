@@ -1,6 +1,6 @@
-#include "usage.h"
+#include "cli/usage.h"
 
-#include "commands.h"
+#include "cli/commands.h"
 
 QString UsageText() {
     QString text =

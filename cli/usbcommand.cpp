@@ -1,17 +1,17 @@
 // clipvane-cli usb nand|play ROOT FILE...: the USB writer's two write commands on a folder that
 // stands for the drive root, with the dialog's limits and messages in the language in force.
-#include "commands.h"
-#include "exitcodes.h"
+#include "cli/commands.h"
+#include "cli/exitcodes.h"
 
-#include "boardcodepage.h"
-#include "dialogsettings.h"
-#include "folderscan.h"
-#include "languagechoice.h"
-#include "settings.h"
-#include "stringtable.h"
-#include "usbitem.h"
-#include "usblayout.h"
-#include "usbwrite.h"
+#include "texts/dialogsettings.h"
+#include "texts/languagechoice.h"
+#include "texts/settings.h"
+#include "texts/stringtable.h"
+#include "usb/core/boardcodepage.h"
+#include "usb/core/folderscan.h"
+#include "usb/core/usbitem.h"
+#include "usb/core/usblayout.h"
+#include "usb/core/usbwrite.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "mediainfo.h"
-#include "progress.h"
-#include "toolpaths.h"
+#include "engine/base/progress.h"
+#include "engine/base/toolpaths.h"
+#include "engine/media/mediainfo.h"
 
 #include <QButtonGroup>
 #include <QDialog>

@@ -1,6 +1,6 @@
-#include "croppreviewwnd.h"
+#include "ui/croppreviewwnd.h"
 
-#include "picture.h"
+#include "engine/picture/picture.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

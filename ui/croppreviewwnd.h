@@ -1,6 +1,6 @@
 #pragma once
 
-#include "croptracker.h"
+#include "ui/croptracker.h"
 
 #include <QFrame>
 #include <QImage>

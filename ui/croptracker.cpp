@@ -1,4 +1,4 @@
-#include "croptracker.h"
+#include "ui/croptracker.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "updowncontrol.h"
+#include "ui/updowncontrol.h"
 
 #include <QApplication>
 #include <QEvent>

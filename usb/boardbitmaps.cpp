@@ -1,4 +1,4 @@
-#include "boardbitmaps.h"
+#include "usb/boardbitmaps.h"
 
 #include <array>
 

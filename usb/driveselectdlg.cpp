@@ -1,8 +1,8 @@
-#include "driveselectdlg.h"
+#include "usb/driveselectdlg.h"
 
-#include "dialogunits.h"
-#include "removabledrives.h"
-#include "usbdialogfont.h"
+#include "usb/core/removabledrives.h"
+#include "usb/usbdialogfont.h"
+#include "widgets/dialogunits.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "foldershell.h"
+#include "usb/foldershell.h"
 
-#include "filehelpers.h"
+#include "engine/base/filehelpers.h"
 
 #include <QDir>
 #include <QFileIconProvider>

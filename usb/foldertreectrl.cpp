@@ -1,8 +1,8 @@
-#include "foldertreectrl.h"
+#include "usb/foldertreectrl.h"
 
-#include "filehelpers.h"
-#include "foldershell.h"
-#include "stringtable.h"
+#include "engine/base/filehelpers.h"
+#include "texts/stringtable.h"
+#include "usb/foldershell.h"
 
 #include <QDir>
 #include <QHeaderView>

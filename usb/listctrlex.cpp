@@ -1,4 +1,4 @@
-#include "listctrlex.h"
+#include "usb/listctrlex.h"
 
 #include <QHeaderView>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "thumblistctrl.h"
+#include "usb/thumblistctrl.h"
 
-#include "filehelpers.h"
-#include "folderscan.h"
-#include "thumbtile.h"
+#include "engine/base/filehelpers.h"
+#include "usb/core/folderscan.h"
+#include "usb/thumbtile.h"
 
 #include <QPixmap>
 

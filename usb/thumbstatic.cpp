@@ -1,8 +1,8 @@
-#include "thumbstatic.h"
+#include "usb/thumbstatic.h"
 
-#include "boardbitmaps.h"
-#include "filehelpers.h"
-#include "thumbtile.h"
+#include "engine/base/filehelpers.h"
+#include "usb/boardbitmaps.h"
+#include "usb/thumbtile.h"
 
 #include <QPainter>
 

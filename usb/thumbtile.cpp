@@ -1,7 +1,7 @@
-#include "thumbtile.h"
+#include "usb/thumbtile.h"
 
-#include "boardbitmaps.h"
-#include "filehelpers.h"
+#include "engine/base/filehelpers.h"
+#include "usb/boardbitmaps.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picture.h"
+#include "engine/picture/picture.h"
 
 #include <QImage>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "usbdialogfont.h"
+#include "usb/usbdialogfont.h"
 
 #include <QStringList>
 

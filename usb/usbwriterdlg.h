@@ -1,6 +1,6 @@
 #pragma once
 
-#include "usbitem.h"
+#include "usb/core/usbitem.h"
 
 #include <QDialog>
 #include <QString>

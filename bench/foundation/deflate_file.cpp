@@ -1,6 +1,6 @@
 // DeflateCompressFile on a 64 MiB file against zlib's raw deflate of the same bytes in memory,
 // with the same parameters; the figure is file time over memory time.
-#include "deflatefile.h"
+#include "engine/base/deflatefile.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,6 +1,6 @@
 // CPU used by the waiting process while WaitForTool waits for a sleeping child, over the wait's
 // wall time; the baseline is a back-to-back poll of the same child's state.
-#include "toolrunner.h"
+#include "engine/base/toolrunner.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

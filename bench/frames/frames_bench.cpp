@@ -4,10 +4,10 @@
 //  - the QMA writer against ffmpeg's extraction of the same preview frames from the source,
 //    for a 1080p source (the usual case) and for a source already at the preview size.
 // Each figure is the median of the per-round ratios; the sides alternate within a round.
-#include "framesequencewriter.h"
-#include "mediacommands.h"
-#include "previewsize.h"
-#include "toolpaths.h"
+#include "engine/base/toolpaths.h"
+#include "engine/media/mediacommands.h"
+#include "engine/media/previewsize.h"
+#include "engine/writers/framesequencewriter.h"
 
 #include <QCoreApplication>
 #include <QDir>

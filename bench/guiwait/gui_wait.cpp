@@ -2,9 +2,9 @@
 // time, with the preview playing and the progress bar creeping as during a conversion.
 // Measured in the same run: the idle window with the preview playing (no tool), and the same
 // wait done as a back-to-back poll of the tool's state.
-#include "convertdlg.h"
-#include "scriptedprompts.h"
-#include "toolrunner.h"
+#include "engine/base/toolrunner.h"
+#include "ui/convertdlg.h"
+#include "widgets/scriptedprompts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // A whole .qmb job (encode, two length listings, the cut and the assembly) on a 60 s 1080p
 // clip for an 8 x 4 board of 16 x 16 modules, against the bare ffmpeg encode the job starts,
 // on the same clip in the same run. Also prints the peak memory of this process.
-#include "mediacommands.h"
-#include "qmbwriter.h"
-#include "toolrunner.h"
+#include "engine/base/toolrunner.h"
+#include "engine/media/mediacommands.h"
+#include "engine/writers/qmbwriter.h"
 
 #include <QCoreApplication>
 #include <QDir>

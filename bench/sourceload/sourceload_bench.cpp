@@ -7,11 +7,11 @@
 // goal, runs the bare commands into a fresh folder: the tools' own time, with nothing to remove.
 // The three sides take turns at going first; each figure is the median of the per-round
 // ratios.
-#include "filehelpers.h"
-#include "mediacommands.h"
-#include "previewsize.h"
-#include "sourceload.h"
-#include "toolpaths.h"
+#include "engine/base/filehelpers.h"
+#include "engine/base/toolpaths.h"
+#include "engine/media/mediacommands.h"
+#include "engine/media/previewsize.h"
+#include "engine/media/sourceload.h"
 
 #include <QCoreApplication>
 #include <QDir>

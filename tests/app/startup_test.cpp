@@ -1,8 +1,8 @@
-#include "converterapp.h"
-#include "dialogsettings.h"
-#include "languagechoice.h"
-#include "scriptedprompts.h"
-#include "settings.h"
+#include "app/converterapp.h"
+#include "texts/dialogsettings.h"
+#include "texts/languagechoice.h"
+#include "texts/settings.h"
+#include "widgets/scriptedprompts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // clipvane-cli convert to the frame-sequence and still formats, on sources made here by
 // ffmpeg's lavfi (movies, an animated GIF, PNG/JPEG/BMP stills).
-#include "bytes.h"
+#include "engine/base/bytes.h"
 #include "programrun.h"
 #include "rawinflate.h"
 #include "tempfolder.h"

@@ -1,8 +1,8 @@
 #include "boardfilefixtures.h"
 
-#include "bytes.h"
-#include "crc16.h"
-#include "qmbheader.h"
+#include "engine/base/bytes.h"
+#include "engine/base/crc16.h"
+#include "engine/writers/qmbheader.h"
 
 #include <zlib.h>
 

@@ -1,7 +1,7 @@
 #include "boardfilefixtures.h"
-#include "boardfileframes.h"
-#include "boardfilereader.h"
 #include "boardfilespan.h"
+#include "engine/readers/boardfileframes.h"
+#include "engine/readers/boardfilereader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "boardfilechunk.h"
 #include "boardfilefixtures.h"
-#include "boardfilepixels.h"
 #include "boardfilespan.h"
+#include "engine/readers/boardfilechunk.h"
+#include "engine/readers/boardfilepixels.h"
 
 #include <gtest/gtest.h>
 

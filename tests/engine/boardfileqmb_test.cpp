@@ -1,8 +1,8 @@
 #include "boardfilefixtures.h"
-#include "boardfileqmb.h"
-#include "boardfilereader.h"
 #include "boardfilespan.h"
-#include "boardfilestreamdecode.h"
+#include "engine/readers/boardfileqmb.h"
+#include "engine/readers/boardfilereader.h"
+#include "engine/readers/boardfilestreamdecode.h"
 #include "tempfolder.h"
 
 #include <QProcess>

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "boardfilereport.h"
+#include "engine/readers/boardfilereport.h"
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
 #include "boardfilefixtures.h"
-#include "boardfilereader.h"
 #include "boardfilespan.h"
-#include "boardfilestill.h"
+#include "engine/readers/boardfilereader.h"
+#include "engine/readers/boardfilestill.h"
 
 #include <gtest/gtest.h>
 

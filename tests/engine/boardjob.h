@@ -6,12 +6,12 @@
 // frames on disk, a progress sink that records its calls, and readers for the raw deflate
 // chunks the board files hold.
 
-#include "bytes.h"
-#include "mediainfo.h"
-#include "progress.h"
+#include "engine/base/bytes.h"
+#include "engine/base/progress.h"
+#include "engine/base/toolpaths.h"
+#include "engine/media/mediainfo.h"
+#include "engine/writers/writercontext.h"
 #include "tempfolder.h"
-#include "toolpaths.h"
-#include "writercontext.h"
 
 #include <QDir>
 #include <QImage>
@@ -90,7 +90,6 @@ inline QImage SolidImage(int width, int height, QRgb colour) {
     image.fill(colour);
     return image;
 }
-
 
 inline std::uint32_t Crc32Of(const QByteArray& bytes) {
     return static_cast<std::uint32_t>(crc32(crc32(0, Z_NULL, 0),

@@ -1,6 +1,6 @@
-#include "conversionjob.h"
-#include "formattable.h"
-#include "sourceload.h"
+#include "engine/job/conversionjob.h"
+#include "engine/job/formattable.h"
+#include "engine/media/sourceload.h"
 
 #include "tempfolder.h"
 

@@ -1,4 +1,4 @@
-#include "crc16.h"
+#include "engine/base/crc16.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "deflatefile.h"
+#include "engine/base/deflatefile.h"
 
-#include "bytes.h"
+#include "engine/base/bytes.h"
 #include "rawinflate.h"
 #include "tempfolder.h"
 
@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
 
 QByteArray SampleInput(qsizetype size) {
     QByteArray bytes(size, '\0');

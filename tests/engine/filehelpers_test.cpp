@@ -1,4 +1,4 @@
-#include "filehelpers.h"
+#include "engine/base/filehelpers.h"
 
 #include "tempfolder.h"
 

@@ -1,5 +1,5 @@
-#include "framesequencelayout.h"
-#include "framesequencewriter.h"
+#include "engine/writers/framesequencelayout.h"
+#include "engine/writers/framesequencewriter.h"
 
 #include "boardjob.h"
 
@@ -20,7 +20,6 @@ Outcome Write(Format format, const ConvertParams& params, const WriterContext& c
 const char* NameOf(Format format) {
     return format == Format::Qma ? "QMA" : "QMD";
 }
-
 
 struct SequenceFile {
     std::string magic;

@@ -1,5 +1,5 @@
-#include "mediacommands.h"
-#include "probereport.h"
+#include "engine/media/mediacommands.h"
+#include "engine/media/probereport.h"
 
 #include "tempfolder.h"
 

@@ -1,4 +1,4 @@
-#include "orderedwork.h"
+#include "engine/base/orderedwork.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "picture.h"
+#include "engine/picture/picture.h"
 
 #include "tempfolder.h"
 
@@ -63,9 +63,12 @@ TEST(PictureSplit, MatchesTheColourFormulasExactly) {
         {255, 255, 255, 255, 128, 128}, // coefficients sum just over 1: white stays 255
         {255, 0, 0, 76, 85, 255},       // V clamps from 255.6
         {0, 0, 255, 29, 255, 107},      // U clamps from 255.7
-        {0, 255, 0, 149, 43, 21},       {20, 20, 20, 20, 128, 128}, // a grey's luma is its grey
-                                                                    // level
-        {30, 30, 30, 30, 128, 128},     {1, 1, 1, 1, 128, 128},     {0, 0, 0, 0, 128, 128},
+        {0, 255, 0, 149, 43, 21},
+        {20, 20, 20, 20, 128, 128}, // a grey's luma is its grey
+                                    // level
+        {30, 30, 30, 30, 128, 128},
+        {1, 1, 1, 1, 128, 128},
+        {0, 0, 0, 0, 128, 128},
         {0, 255, 255, 178, 171, 1}, // V truncates 1.08 toward zero
         {255, 255, 0, 225, 0, 149}, // U truncates 0.875 toward zero
     };

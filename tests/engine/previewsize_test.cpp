@@ -1,5 +1,5 @@
-#include "previewsize.h"
-#include "sourceload.h"
+#include "engine/media/previewsize.h"
+#include "engine/media/sourceload.h"
 
 #include <gtest/gtest.h>
 

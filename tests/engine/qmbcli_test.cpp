@@ -1,7 +1,7 @@
 // clipvane-cli convert to .qmb, run as a program with the real ffmpeg and nalspan.
+#include "engine/writers/qmbheader.h"
 #include "programrun.h"
 #include "qmbfile.h"
-#include "qmbheader.h"
 #include "tempfolder.h"
 
 #include <QDir>

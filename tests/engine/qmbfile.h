@@ -3,8 +3,8 @@
 // Reading a written .qmb file back for the tests: its fields, its table, the stream with its
 // start codes put back, the access-unit rule applied to that stream, and a decode by ffprobe.
 
-#include "bytes.h"
-#include "crc16.h"
+#include "engine/base/bytes.h"
+#include "engine/base/crc16.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "qmbheader.h"
+#include "engine/writers/qmbheader.h"
 
-#include "boardrandom.h"
-#include "bytes.h"
-#include "crc16.h"
+#include "engine/base/boardrandom.h"
+#include "engine/base/bytes.h"
+#include "engine/base/crc16.h"
 
 #include <gtest/gtest.h>
 

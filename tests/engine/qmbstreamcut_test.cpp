@@ -1,4 +1,4 @@
-#include "qmbstreamcut.h"
+#include "engine/writers/qmbstreamcut.h"
 
 #include "qmbreadonlyfolder.h"
 #include "tempfolder.h"

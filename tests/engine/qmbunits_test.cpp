@@ -1,6 +1,6 @@
-#include "qmbunits.h"
+#include "engine/writers/qmbunits.h"
 
-#include "boardrandom.h"
+#include "engine/base/boardrandom.h"
 #include "tempfolder.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "qmbwriter.h"
+#include "engine/writers/qmbwriter.h"
 
-#include "bytes.h"
-#include "mediacommands.h"
+#include "engine/base/bytes.h"
+#include "engine/media/mediacommands.h"
+#include "engine/writers/qmbheader.h"
 #include "qmbfile.h"
-#include "qmbheader.h"
 #include "qmbreadonlyfolder.h"
 #include "tempfolder.h"
 

@@ -1,4 +1,4 @@
-#include "deflatefile.h"
+#include "engine/base/deflatefile.h"
 
 #include "boardjob.h"
 

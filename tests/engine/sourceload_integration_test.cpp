@@ -1,10 +1,10 @@
 // Source loading with the real ffmpeg and ffprobe, on sources that ffmpeg generates here.
-#include "sourceload.h"
+#include "engine/media/sourceload.h"
 
-#include "filehelpers.h"
+#include "engine/base/filehelpers.h"
+#include "engine/base/toolpaths.h"
 #include "generatedsources.h"
 #include "tempfolder.h"
-#include "toolpaths.h"
 
 #include <QDir>
 #include <QFileInfo>

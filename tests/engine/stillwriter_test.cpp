@@ -1,7 +1,7 @@
-#include "stillwriter.h"
+#include "engine/writers/stillwriter.h"
 
 #include "boardjob.h"
-#include "crc16.h"
+#include "engine/base/crc16.h"
 #include "qmbreadonlyfolder.h"
 
 #include <QDirIterator>

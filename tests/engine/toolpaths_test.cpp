@@ -1,6 +1,6 @@
-#include "toolpaths.h"
+#include "engine/base/toolpaths.h"
 
-#include "filehelpers.h"
+#include "engine/base/filehelpers.h"
 #include "tempfolder.h"
 
 #include <QFile>

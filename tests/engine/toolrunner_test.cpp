@@ -1,4 +1,4 @@
-#include "toolrunner.h"
+#include "engine/base/toolrunner.h"
 
 #include "tempfolder.h"
 

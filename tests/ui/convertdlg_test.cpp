@@ -1,13 +1,13 @@
 #include "dialogharness.h"
 
-#include "croppreviewwnd.h"
-#include "dialogsettings.h"
-#include "stringtable.h"
+#include "texts/dialogsettings.h"
+#include "texts/stringtable.h"
+#include "ui/croppreviewwnd.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>

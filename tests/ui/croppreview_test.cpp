@@ -1,4 +1,4 @@
-#include "croppreviewwnd.h"
+#include "ui/croppreviewwnd.h"
 
 #include <QImage>
 #include <QSignalSpy>

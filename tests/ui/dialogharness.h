@@ -1,9 +1,9 @@
 #pragma once
 
-#include "convertdlg.h"
-#include "languagechoice.h"
-#include "scriptedprompts.h"
-#include "settings.h"
+#include "texts/languagechoice.h"
+#include "texts/settings.h"
+#include "ui/convertdlg.h"
+#include "widgets/scriptedprompts.h"
 
 #include <QApplication>
 #include <QFileInfo>

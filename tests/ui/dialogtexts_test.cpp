@@ -2,8 +2,8 @@
 // not cut by the control that shows it.
 #include "dialogharness.h"
 
-#include "aboutdlg.h"
-#include "croppreviewwnd.h"
+#include "ui/croppreviewwnd.h"
+#include "widgets/aboutdlg.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 // Screenshots of the main window for docs/: Korean and English, idle with a loaded movie and busy
 // during a conversion. Run under a display server (xvfb-run) or offscreen:
 //   clipvane_screenshots OUTPUT_FOLDER
-#include "convertdlg.h"
-#include "languagechoice.h"
-#include "scriptedprompts.h"
-#include "settings.h"
+#include "texts/languagechoice.h"
+#include "texts/settings.h"
+#include "ui/convertdlg.h"
+#include "widgets/scriptedprompts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "boardcodepage.h"
+#include "usb/core/boardcodepage.h"
 
 #include "tempfolder.h"
 

@@ -1,8 +1,8 @@
 // Both drive layouts on a real FAT32 file system: an image made with mkfs.fat, filled through
 // the layout code (on a loop mount when the machine allows it, else from a folder with mtools),
 // checked with fsck.fat and read back with mtools.
-#include "usblayout.h"
-#include "usbwrite.h"
+#include "usb/core/usblayout.h"
+#include "usb/core/usbwrite.h"
 
 #include "tempfolder.h"
 

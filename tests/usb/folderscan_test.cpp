@@ -1,4 +1,4 @@
-#include "folderscan.h"
+#include "usb/core/folderscan.h"
 
 #include "tempfolder.h"
 

@@ -1,5 +1,5 @@
-#include "foldertreectrl.h"
-#include "stringtable.h"
+#include "texts/stringtable.h"
+#include "usb/foldertreectrl.h"
 
 #include "usbfixtures.h"
 

@@ -1,4 +1,4 @@
-#include "removabledrives.h"
+#include "usb/core/removabledrives.h"
 
 #include "tempfolder.h"
 

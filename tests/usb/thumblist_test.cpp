@@ -1,4 +1,4 @@
-#include "thumblistctrl.h"
+#include "usb/thumblistctrl.h"
 
 #include "usbfixtures.h"
 

@@ -1,6 +1,6 @@
-#include "listctrlex.h"
-#include "thumbstatic.h"
-#include "thumbtile.h"
+#include "usb/listctrlex.h"
+#include "usb/thumbstatic.h"
+#include "usb/thumbtile.h"
 
 #include "usbfixtures.h"
 

@@ -1,5 +1,5 @@
-#include "boardbitmaps.h"
-#include "thumbtile.h"
+#include "usb/boardbitmaps.h"
+#include "usb/thumbtile.h"
 
 #include "tempfolder.h"
 

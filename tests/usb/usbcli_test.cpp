@@ -1,6 +1,6 @@
 // clipvane-cli usb as a program, with its settings in a fixture folder.
-#include "stringtable.h"
-#include "usblayout.h"
+#include "texts/stringtable.h"
+#include "usb/core/usblayout.h"
 
 #include "programrun.h"
 #include "tempfolder.h"

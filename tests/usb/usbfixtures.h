@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foldershell.h"
+#include "usb/foldershell.h"
 
 #include <QDir>
 #include <QFile>

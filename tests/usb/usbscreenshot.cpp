@@ -3,11 +3,11 @@
 // server (xvfb-run) or offscreen:
 //   clipvane_usb_screenshot OUTPUT_FOLDER
 // The tree's one drive is the demo folder, so the pictures show nothing else of the machine.
-#include "foldershell.h"
-#include "languagechoice.h"
-#include "scriptedprompts.h"
-#include "thumblistctrl.h"
-#include "usbwriterdlg.h"
+#include "texts/languagechoice.h"
+#include "usb/foldershell.h"
+#include "usb/thumblistctrl.h"
+#include "usb/usbwriterdlg.h"
+#include "widgets/scriptedprompts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "filehelpers.h"
-#include "stringtable.h"
-#include "usblayout.h"
-#include "usbwrite.h"
+#include "engine/base/filehelpers.h"
+#include "texts/stringtable.h"
+#include "usb/core/usblayout.h"
+#include "usb/core/usbwrite.h"
 
 #include "tempfolder.h"
 

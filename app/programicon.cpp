@@ -1,5 +1,0 @@
-#include "programicon.h"
-
-QIcon ProgramIcon() {
-    return QIcon(QStringLiteral(":/clipvane/icons/clipvane.xpm"));
-}

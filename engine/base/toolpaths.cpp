@@ -1,0 +1,79 @@
+#include "engine/base/toolpaths.h"
+
+#include "engine/base/filehelpers.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+QString WithSeparator(const QString& folder) {
+    QString f = QDir::fromNativeSeparators(folder);
+    if (!f.endsWith(u'/')) {
+        f += u'/';
+    }
+    return f;
+}
+
+QString ExecutableName(const QString& base) {
+#ifdef Q_OS_WIN
+    return base + QStringLiteral(".exe");
+#else
+    return base;
+#endif
+}
+
+// The program folder's copy when there is one, else the one on PATH, else the bare name
+// (whose start then fails and is reported by the step that needed it).
+QString FindMediaTool(const QString& programFolder, const QString& base) {
+    const QString beside = programFolder + ExecutableName(base);
+    if (QFileInfo(beside).isExecutable()) {
+        return beside;
+    }
+    const QString onPath = QStandardPaths::findExecutable(base);
+    return onPath.isEmpty() ? base : onPath;
+}
+
+bool IsWritableFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    return info.isDir() && info.isWritable();
+}
+
+} // namespace
+
+ToolPaths ResolveToolPaths(const QString& programFolder, const QString& dataFolder) {
+    ToolPaths p;
+    p.programFolder = WithSeparator(programFolder);
+    const QString work =
+        IsWritableFolder(p.programFolder) ? p.programFolder : WithSeparator(dataFolder);
+    p.ffmpegPath = FindMediaTool(p.programFolder, QStringLiteral("ffmpeg"));
+    p.ffprobePath = FindMediaTool(p.programFolder, QStringLiteral("ffprobe"));
+    p.nalspanPath = p.programFolder + ExecutableName(QStringLiteral("nalspan"));
+    p.clipFolder = work + QStringLiteral("clip/");
+    p.clipTempFolder = work + QStringLiteral("clip/temp/");
+    p.qzipPath = p.programFolder + ExecutableName(QStringLiteral("qzip"));
+    p.logPath = work + QStringLiteral("log.txt");
+    p.probeBatPath = work + QStringLiteral("probe.bat");
+    return p;
+}
+
+ToolPaths ResolveToolPathsForThisProgram() {
+    return ResolveToolPaths(QCoreApplication::applicationDirPath(),
+                            QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+}
+
+bool PrepareWorkFolders(const ToolPaths& paths) {
+    const QString root = paths.clipFolder.left(paths.clipFolder.size() - 5); // drop "clip/"
+    if (!PathExists(root)) {
+        QDir().mkpath(root);
+    }
+    if (!PathExists(paths.clipFolder)) {
+        MakeFolder(paths.clipFolder);
+    }
+    if (!PathExists(paths.clipTempFolder)) {
+        MakeFolder(paths.clipTempFolder);
+    }
+    return PathExists(paths.clipFolder) && PathExists(paths.clipTempFolder);
+}

@@ -1,0 +1,128 @@
+#include "engine/base/toolrunner.h"
+
+#include "engine/base/filehelpers.h"
+#include "engine/base/toolwindow.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+constexpr qsizetype kErrorTailBytes = 8192;
+
+QString FolderOfFile(const QString& filePath) {
+    const qsizetype cut = LastSeparatorIndex(filePath);
+    return cut < 0 ? QString() : filePath.left(cut);
+}
+
+bool StartOnFile(ToolLaunch& launch, const QString& program, const QString& filePath,
+                 const QString& argument) {
+    launch.process.reset();
+    QFile probe(filePath);
+    if (!probe.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    probe.close();
+    return StartTool(launch, program, {argument}, FolderOfFile(filePath));
+}
+
+} // namespace
+
+ToolLaunch::ToolLaunch() = default;
+ToolLaunch::~ToolLaunch() {
+    if (process && process->state() != QProcess::NotRunning) {
+        // A launch dropped without its wait: do not leave the tool running unobserved.
+        process->kill();
+        process->waitForFinished(5000);
+    }
+}
+ToolLaunch::ToolLaunch(ToolLaunch&&) noexcept = default;
+ToolLaunch& ToolLaunch::operator=(ToolLaunch&&) noexcept = default;
+
+int ToolLaunch::ExitCode() const {
+    if (!process || process->exitStatus() != QProcess::NormalExit) {
+        return -1;
+    }
+    return process->exitCode();
+}
+
+QString ToolLaunch::ErrorTail() const {
+    return errorTail ? QString::fromLocal8Bit(*errorTail) : QString();
+}
+
+bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& parameters,
+               const QString& workingFolder, const QString& standardOutputFile) {
+    launch.program = program;
+    launch.parameters = parameters;
+    launch.workingFolder = workingFolder;
+    launch.standardOutputFile = standardOutputFile;
+    launch.process.reset();
+
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(program);
+    process->setArguments(parameters);
+    if (!workingFolder.isEmpty()) {
+        process->setWorkingDirectory(workingFolder);
+    }
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(standardOutputFile.isEmpty() ? QProcess::nullDevice()
+                                                                : standardOutputFile);
+    auto tail = std::make_shared<QByteArray>();
+    launch.errorTail = tail;
+    QProcess* raw = process.get();
+    QObject::connect(raw, &QProcess::readyReadStandardError, raw, [raw, tail] {
+        *tail += raw->readAllStandardError();
+        if (tail->size() > kErrorTailBytes) {
+            *tail = tail->right(kErrorTailBytes);
+        }
+    });
+    HideToolWindow(*process);
+
+    process->start(QIODevice::ReadOnly);
+    if (!process->waitForStarted(-1)) {
+        return false;
+    }
+    launch.process = std::move(process);
+    return true;
+}
+
+bool WaitForTool(ToolLaunch& launch) {
+    QProcess* process = launch.process.get();
+    if (!process || process->state() == QProcess::NotRunning) {
+        return true;
+    }
+    if (!QCoreApplication::instance()) {
+        process->waitForFinished(-1);
+        return true;
+    }
+    QEventLoop loop;
+    QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(process, &QProcess::errorOccurred, &loop, [&loop, process] {
+        if (process->state() == QProcess::NotRunning) {
+            loop.quit();
+        }
+    });
+    // The process may have ended between the state check and the connections.
+    if (process->state() != QProcess::NotRunning) {
+        loop.exec();
+    }
+    // Collect the last of its standard error.
+    process->waitForFinished(0);
+    return true;
+}
+
+bool StartToolOnFile(ToolLaunch& launch, const QString& program, const QString& filePath) {
+    return StartOnFile(launch, program, filePath, filePath);
+}
+
+bool StartToolOnFileName(ToolLaunch& launch, const QString& program, const QString& filePath) {
+    return StartOnFile(launch, program, filePath, FileNameOfPath(filePath));
+}
+
+void PumpPendingMessages() {
+    if (QCoreApplication::instance()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}

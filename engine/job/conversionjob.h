@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/base/outcome.h"
+#include "engine/job/convertparams.h"
+#include "engine/job/formattable.h"
+#include "engine/writers/writercontext.h"
+
+#include <QString>
+
+// One conversion job, shared by the main dialog and the console. The dialog plans the job,
+// asks for the output path with the plan's title, filter and suggested name, then runs it.
+
+struct ConversionPlan {
+    Outcome outcome;                      // message 112 or 117 when the job cannot start
+    const OutputFormat* format = nullptr; // set when outcome.ok
+    QString suggestedFileName;            // the source's base name without folder + extension
+};
+
+// Checks the source (a file of at least one byte, else message 112), picks the format and
+// refuses a board above the format's module limit (message 117). outputPath is not read.
+ConversionPlan PlanConversion(const ConvertParams& params);
+
+struct ConversionResult {
+    Outcome outcome;       // the plan's refusal, or message 116 when the writer failed
+    qint64 outputKb = 0;   // the output's size / 1024, rounded down
+    QString thumbnailPath; // where the thumbnail goes beside the output
+    bool thumbnailWritten = false;
+};
+
+// Plans the job again, calls the format's writer with `params` (a snapshot: the caller's
+// state may change while the writer serves events) and, when the output was written, copies
+// preview frame 30 beside it as the thumbnail and measures it.
+ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context);
+
+// As above with the writer given; for front ends that choose it themselves, and for tests.
+ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context,
+                               WriterFunction writer);
+
+// The output path without its last four characters, followed by ".bmp".
+QString ThumbnailPathFor(const QString& outputPath);
+
+// Copies the bytes of `from` over `to`. False, without a message, when either cannot be opened.
+bool CopyThumbnail(const QString& from, const QString& to);
+
+// "<output> .................................................... <kb> KB"
+QString ConversionStatusLine(const QString& outputPath, qint64 outputKb);

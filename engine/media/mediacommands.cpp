@@ -1,0 +1,171 @@
+#include "engine/media/mediacommands.h"
+
+#include "engine/base/filehelpers.h"
+
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+// The folder a source's tool runs in: the path up to, not including, its last separator.
+QString FolderOfSource(const QString& sourcePath) {
+    const qsizetype cut = LastSeparatorIndex(sourcePath);
+    return cut < 0 ? QString() : sourcePath.left(cut);
+}
+
+bool SourceOpensForReading(const QString& sourcePath) {
+    QFile source(sourcePath);
+    if (!source.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    source.close();
+    return true;
+}
+
+QString Size(int width, int height) {
+    return QStringLiteral("scale=%1:%2").arg(width).arg(height);
+}
+
+// GIF sources get their scale filter after the encoder options; everything else before them.
+bool IsGifSource(const QString& sourcePath) {
+    const QString name = FileNameOfPath(sourcePath);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot >= 0 && name.mid(dot).toUpper() == QLatin1String(".GIF");
+}
+
+bool StartOnSource(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
+                   const QStringList& arguments) {
+    launch.process.reset();
+    if (!SourceOpensForReading(sourcePath)) {
+        return false;
+    }
+    return StartTool(launch, ffmpegPath, arguments, FolderOfSource(sourcePath));
+}
+
+} // namespace
+
+QStringList ExtractPreviewArguments(const QString& sourcePath, const QString& folder, int width,
+                                    int height) {
+    return {QStringLiteral("-i"),           sourcePath,
+            QStringLiteral("-vf"),          Size(width, height),
+            QStringLiteral("-preset"),      QStringLiteral("ultrafast"),
+            QStringLiteral("-vb"),          QStringLiteral("2000k"),
+            QStringLiteral("-x264-params"), QStringLiteral("keyint=2:min-keyint=0"),
+            QStringLiteral("-pix_fmt"),     QStringLiteral("yuv420p"),
+            QStringLiteral("-y"),           folder + QStringLiteral("img_%04d.bmp")};
+}
+
+QStringList ProbeArguments(const QString& sourcePath) {
+    return {QStringLiteral("-i"), sourcePath, QStringLiteral("-show_streams")};
+}
+
+QStringList EncodeScaledArguments(const QString& sourcePath, const QString& streamPath, int fps,
+                                  int width, int height) {
+    if (IsGifSource(sourcePath)) {
+        return {QStringLiteral("-i"),
+                sourcePath,
+                QStringLiteral("-vcodec"),
+                QStringLiteral("libx264"),
+                QStringLiteral("-an"),
+                QStringLiteral("-profile:v"),
+                QStringLiteral("baseline"),
+                QStringLiteral("-preset"),
+                QStringLiteral("ultrafast"),
+                QStringLiteral("-x264-params"),
+                QStringLiteral("keyint=2:min-keyint=0"),
+                QStringLiteral("-pix_fmt"),
+                QStringLiteral("yuv420p"),
+                QStringLiteral("-vf"),
+                Size(width, height),
+                QStringLiteral("-y"),
+                QStringLiteral("-r"),
+                QString::number(fps),
+                streamPath};
+    }
+    return {QStringLiteral("-i"),
+            sourcePath,
+            QStringLiteral("-vcodec"),
+            QStringLiteral("libx264"),
+            QStringLiteral("-vf"),
+            Size(width, height),
+            QStringLiteral("-an"),
+            QStringLiteral("-profile:v"),
+            QStringLiteral("baseline"),
+            QStringLiteral("-preset"),
+            QStringLiteral("ultrafast"),
+            QStringLiteral("-x264-params"),
+            QStringLiteral("keyint=2:min-keyint=0"),
+            QStringLiteral("-pix_fmt"),
+            QStringLiteral("yuv420p"),
+            QStringLiteral("-y"),
+            QStringLiteral("-r"),
+            QString::number(fps),
+            streamPath};
+}
+
+QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& streamPath, int fps,
+                                   int width, int height, int cropX, int cropY, int cropW,
+                                   int cropH) {
+    const QString filter = QStringLiteral("crop=%1:%2:%3:%4,scale=%5:%6")
+                               .arg(cropW)
+                               .arg(cropH)
+                               .arg(cropX)
+                               .arg(cropY)
+                               .arg(width)
+                               .arg(height);
+    return {QStringLiteral("-i"),
+            sourcePath,
+            QStringLiteral("-filter:v"),
+            filter,
+            QStringLiteral("-vcodec"),
+            QStringLiteral("libx264"),
+            QStringLiteral("-an"),
+            QStringLiteral("-profile:v"),
+            QStringLiteral("high"),
+            QStringLiteral("-preset"),
+            QStringLiteral("ultrafast"),
+            QStringLiteral("-x264-params"),
+            QStringLiteral("keyint=2:min-keyint=0"),
+            QStringLiteral("-pix_fmt"),
+            QStringLiteral("yuv420p"),
+            QStringLiteral("-y"),
+            QStringLiteral("-r"),
+            QString::number(fps),
+            streamPath};
+}
+
+bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
+                          const QString& folder, int width, int height) {
+    launch.process.reset();
+    if (!SourceOpensForReading(sourcePath)) {
+        return false;
+    }
+    DeleteFilesInFolder(folder);
+    return StartTool(launch, ffmpegPath, ExtractPreviewArguments(sourcePath, folder, width, height),
+                     FolderOfSource(sourcePath));
+}
+
+bool ProbeSource(ToolLaunch& launch, const QString& ffprobePath, const QString& sourcePath,
+                 const QString& logPath, const QString& programFolder) {
+    launch.process.reset();
+    DeleteFileIfExists(logPath);
+    QString folder = programFolder;
+    if (!folder.isEmpty() && IsPathSeparator(folder.back())) {
+        folder.chop(1);
+    }
+    return StartTool(launch, ffprobePath, ProbeArguments(sourcePath), folder, logPath);
+}
+
+bool EncodeScaled(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
+                  const QString& streamPath, int fps, int width, int height) {
+    return StartOnSource(launch, ffmpegPath, sourcePath,
+                         EncodeScaledArguments(sourcePath, streamPath, fps, width, height));
+}
+
+bool EncodeCropped(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
+                   const QString& streamPath, int fps, int width, int height, int cropX, int cropY,
+                   int cropW, int cropH) {
+    return StartOnSource(launch, ffmpegPath, sourcePath,
+                         EncodeCroppedArguments(sourcePath, streamPath, fps, width, height, cropX,
+                                                cropY, cropW, cropH));
+}

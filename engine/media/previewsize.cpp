@@ -1,0 +1,35 @@
+#include "engine/media/previewsize.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMaxWidth = 320;
+constexpr int kMaxHeight = 240;
+// The single-precision value nearest to 0.001, added to the factor in double precision.
+constexpr double kFactorNudge = 0.0010000000474974513;
+
+} // namespace
+
+PreviewSize PreviewSizeOf(int sourceWidth, int sourceHeight) {
+    if (sourceWidth <= kMaxWidth && sourceHeight <= kMaxHeight) {
+        return {1000, sourceWidth, sourceHeight};
+    }
+    if (sourceWidth <= 0 || sourceHeight <= 0) {
+        return {1000, std::max(sourceWidth, 0), std::max(sourceHeight, 0)};
+    }
+    const int sx = kMaxWidth * 1000 / sourceWidth;
+    const int sy = kMaxHeight * 1000 / sourceHeight;
+    const int scale = sx < sy ? sx : sy;
+    const double f = scale * 0.001 + kFactorNudge;
+    const int width = std::min(static_cast<int>(sourceWidth * f), kMaxWidth);
+    const int height = std::min((static_cast<int>(sourceHeight * f) + 1) & ~1, kMaxHeight);
+    return {scale, width, height};
+}
+
+void ApplyPreviewSize(MediaInfo& media) {
+    const PreviewSize size = PreviewSizeOf(media.width, media.height);
+    media.previewScale = size.scale;
+    media.previewWidth = size.width;
+    media.previewHeight = size.height;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/media/mediainfo.h"
+
+// The size of the preview frames: at most 320 x 240, scaled in whole per mille of the source.
+struct PreviewSize {
+    int scale = 1000; // per mille
+    int width = 0;
+    int height = 0;
+};
+
+PreviewSize PreviewSizeOf(int sourceWidth, int sourceHeight);
+
+// Sets previewScale, previewWidth and previewHeight from width and height.
+void ApplyPreviewSize(MediaInfo& media);

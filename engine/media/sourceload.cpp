@@ -1,0 +1,215 @@
+#include "engine/media/sourceload.h"
+
+#include "engine/base/filehelpers.h"
+#include "engine/base/toolrunner.h"
+#include "engine/media/mediacommands.h"
+#include "engine/media/previewsize.h"
+#include "engine/media/probereport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr int kUnsupportedFormat = 115;
+constexpr int kExtractionCreepMs = 10;
+
+Outcome Unsupported(const QString& detail) {
+    return Outcome::Failure(detail, kUnsupportedFormat);
+}
+
+// The last line a tool wrote to its standard error, for the operator's detail.
+QString LastErrorLine(const ToolLaunch& launch) {
+    const QStringList lines = launch.ErrorTail().split(u'\n', Qt::SkipEmptyParts);
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const QString line = lines[i].trimmed();
+        if (!line.isEmpty()) {
+            return line;
+        }
+    }
+    return {};
+}
+
+QString WithToolMessage(QString detail, const ToolLaunch& launch) {
+    const QString message = LastErrorLine(launch);
+    if (!message.isEmpty()) {
+        detail += QStringLiteral(" (") + message + u')';
+    }
+    return detail;
+}
+
+Outcome CheckSourceFile(const QString& sourcePath) {
+    const QFileInfo info(sourcePath);
+    if (sourcePath.isEmpty() || !info.exists()) {
+        return Unsupported(QStringLiteral("%1 does not exist").arg(sourcePath));
+    }
+    if (!info.isFile()) {
+        return Unsupported(QStringLiteral("%1 is not a file").arg(sourcePath));
+    }
+    if (info.size() < 1) {
+        return Unsupported(QStringLiteral("%1 is empty").arg(sourcePath));
+    }
+    QFile file(sourcePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return Unsupported(QStringLiteral("%1 cannot be read").arg(sourcePath));
+    }
+    return Outcome::Success();
+}
+
+// Where the frames are written before they replace the previous source's.
+QString IncomingFolderOf(const QString& clipFolder) {
+    QString folder = clipFolder;
+    if (!folder.isEmpty() && IsPathSeparator(folder.back())) {
+        folder.chop(1);
+    }
+    return folder + QStringLiteral(".incoming/");
+}
+
+void RemoveIncomingFolder(const QString& incoming) {
+    DeleteFilesInFolder(incoming);
+    QDir().rmdir(incoming);
+}
+
+// Empties clipFolder of the previous source's frames while ffmpeg still writes the new ones,
+// as soon as the first new frame exists: from then on the load cannot fail for want of frames,
+// and the removal no longer adds to the load's time. When the tool ends first nothing is
+// removed here.
+class PreviousFramesRemover {
+public:
+    PreviousFramesRemover(QString clipFolder, QString firstNewFrame)
+        : thread_(
+              [this, clipFolder = std::move(clipFolder), firstNewFrame = std::move(firstNewFrame)] {
+                  while (!toolEnded_.load()) {
+                      if (QFileInfo::exists(firstNewFrame)) {
+                          DeleteFilesInFolder(clipFolder);
+                          return;
+                      }
+                      std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+                  }
+              }) {}
+    ~PreviousFramesRemover() { Finish(); }
+    PreviousFramesRemover(const PreviousFramesRemover&) = delete;
+    PreviousFramesRemover& operator=(const PreviousFramesRemover&) = delete;
+
+    // The tool has ended: returns once the removal, if it began, is done.
+    void Finish() {
+        toolEnded_.store(true);
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+private:
+    static constexpr int kPollMs = 20;
+    std::atomic<bool> toolEnded_{false};
+    std::thread thread_;
+};
+
+// Replaces the frames in clipFolder with the first `count` frames of `incoming`.
+bool MoveFramesIn(const QString& incoming, const QString& clipFolder, int count) {
+    if (!PathExists(clipFolder) && !QDir().mkpath(clipFolder)) {
+        return false;
+    }
+    DeleteFilesInFolder(clipFolder);
+    for (int n = 1; n <= count; ++n) {
+        if (!RenamePath(PreviewFramePath(incoming, n), PreviewFramePath(clipFolder, n))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QString PreviewFramePath(const QString& folder, int number) {
+    return folder + QStringLiteral("img_%1.bmp").arg(number, 4, 10, QChar(u'0'));
+}
+
+int CountPreviewFrames(const QString& folder) {
+    int count = 0;
+    while (QFileInfo(PreviewFramePath(folder, count + 1)).isFile()) {
+        ++count;
+    }
+    return count;
+}
+
+SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress) {
+    SourceLoad load;
+    load.outcome = CheckSourceFile(sourcePath);
+    if (!load.outcome) {
+        return load;
+    }
+
+    ToolLaunch probe;
+    const bool probeStarted =
+        ProbeSource(probe, paths.ffprobePath, sourcePath, paths.logPath, paths.programFolder);
+    WaitForTool(probe);
+    const std::optional<ProbeReport> report = ReadProbeReport(paths.logPath);
+    if (!report) {
+        load.outcome = Unsupported(
+            probeStarted
+                ? WithToolMessage(
+                      QStringLiteral("ffprobe found no usable video stream in %1").arg(sourcePath),
+                      probe)
+                : QStringLiteral("ffprobe could not be started (%1)").arg(paths.ffprobePath));
+        return load;
+    }
+
+    MediaInfo media;
+    media.width = report->width;
+    media.height = report->height;
+    ApplyPreviewSize(media);
+
+    progress.SetProgress(0, 1000);
+    progress.StartProgressCreep(kExtractionCreepMs);
+    const QString incoming = IncomingFolderOf(paths.clipFolder);
+    if (!PathExists(incoming)) {
+        QDir().mkpath(incoming);
+    }
+    ToolLaunch extract;
+    const bool extractStarted = ExtractPreviewFrames(
+        extract, paths.ffmpegPath, sourcePath, incoming, media.previewWidth, media.previewHeight);
+    {
+        PreviousFramesRemover remover(paths.clipFolder, PreviewFramePath(incoming, 1));
+        WaitForTool(extract);
+    }
+    progress.StopProgressCreep();
+
+    const int frames = CountPreviewFrames(incoming);
+    if (frames < 1) {
+        RemoveIncomingFolder(incoming);
+        load.outcome = Unsupported(
+            extractStarted
+                ? WithToolMessage(
+                      QStringLiteral("ffmpeg wrote no preview frames for %1").arg(sourcePath),
+                      extract)
+                : QStringLiteral("ffmpeg could not be started (%1)").arg(paths.ffmpegPath));
+        return load;
+    }
+    const bool moved = MoveFramesIn(incoming, paths.clipFolder, frames);
+    RemoveIncomingFolder(incoming);
+    if (!moved) {
+        load.outcome = Unsupported(
+            QStringLiteral("the preview frames could not be moved into %1").arg(paths.clipFolder));
+        return load;
+    }
+
+    media.frameCount = frames;
+    media.frameDurationMs = FrameDurationMs(*report, frames);
+    load.media = media;
+    load.sourceIsImage = frames <= 1;
+    load.outcome = Outcome::Success();
+    return load;
+}
+
+QString SourceInfoLine(const MediaInfo& media, const QString& sourceWord,
+                       const QString& sampleWord) {
+    return QString::asprintf("%s W:%d,H:%d x %3.1f %s W:%d,H:%d", qUtf8Printable(sourceWord),
+                             media.width, media.height, media.previewScale / 1000.0,
+                             qUtf8Printable(sampleWord), media.previewWidth, media.previewHeight);
+}

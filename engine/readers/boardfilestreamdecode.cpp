@@ -1,0 +1,101 @@
+#include "engine/readers/boardfilestreamdecode.h"
+
+#include "engine/base/toolrunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kErrorLines = 3; // of ffmpeg's complaints, quoted in a problem
+
+QString FirstLines(const QString& text, int count) {
+    QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    if (lines.size() > count) {
+        lines = lines.mid(0, count);
+    }
+    return lines.join(QStringLiteral(" | ")).trimmed();
+}
+
+} // namespace
+
+QStringList StreamDecodeArguments(const QString& streamPath, const QString& pictureFolder) {
+    return {QStringLiteral("-nostdin"),  QStringLiteral("-hide_banner"),
+            QStringLiteral("-loglevel"), QStringLiteral("error"),
+            QStringLiteral("-f"),        QStringLiteral("h264"),
+            QStringLiteral("-i"),        streamPath,
+            QStringLiteral("-fps_mode"), QStringLiteral("passthrough"),
+            QStringLiteral("-f"),        QStringLiteral("image2"),
+            QStringLiteral("-y"),        pictureFolder + QStringLiteral("frame_%06d.png")};
+}
+
+StreamPictures DecodeH264Stream(const QString& ffmpegPath, const QByteArray& stream, int boardWidth,
+                                int boardHeight, const BoardPictureSink& sink) {
+    StreamPictures result;
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        result.problems.append(
+            QStringLiteral("no work folder for the decoder: %1").arg(work.errorString()));
+        return result;
+    }
+    const QString folder = work.path() + u'/';
+    const QString streamPath = folder + QStringLiteral("stream.264");
+    {
+        QFile file(streamPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(stream) != stream.size()) {
+            result.problems.append(
+                QStringLiteral("cannot write the restored stream: %1").arg(file.errorString()));
+            return result;
+        }
+    }
+    ToolLaunch launch;
+    const bool started =
+        StartTool(launch, ffmpegPath, StreamDecodeArguments(streamPath, folder), folder);
+    WaitForTool(launch);
+    if (!started) {
+        result.problems.append(
+            QStringLiteral("ffmpeg could not be started from %1").arg(ffmpegPath));
+        return result;
+    }
+    const QString complaints = FirstLines(launch.ErrorTail(), kErrorLines);
+
+    const QStringList names =
+        QDir(folder).entryList({QStringLiteral("frame_*.png")}, QDir::Files, QDir::Name);
+    bool sizeReported = false;
+    for (const QString& name : names) {
+        QImage picture(folder + name);
+        if (picture.isNull()) {
+            result.problems.append(QStringLiteral("ffmpeg's picture %1 cannot be read").arg(name));
+            continue;
+        }
+        if (picture.width() < boardWidth || picture.height() < boardHeight) {
+            if (!sizeReported) {
+                result.problems.append(QStringLiteral("decoded pictures are %1 x %2, smaller than "
+                                                      "the board's %3 x %4")
+                                           .arg(picture.width())
+                                           .arg(picture.height())
+                                           .arg(boardWidth)
+                                           .arg(boardHeight));
+                sizeReported = true;
+            }
+        } else {
+            picture = picture.copy(0, 0, boardWidth, boardHeight);
+        }
+        picture = picture.convertToFormat(QImage::Format_RGB32);
+        ++result.pictures;
+        QFile::remove(folder + name);
+        if (!sink(result.pictures, picture)) {
+            break;
+        }
+    }
+    if (names.isEmpty()) {
+        result.problems.append(
+            QStringLiteral("ffmpeg decoded no picture%1")
+                .arg(complaints.isEmpty() ? QString() : QStringLiteral(": ") + complaints));
+    } else if (!complaints.isEmpty()) {
+        result.problems.append(QStringLiteral("ffmpeg reported errors: %1").arg(complaints));
+    }
+    return result;
+}

@@ -1,5 +1,0 @@
-#include "toolwindow.h"
-
-// Console tools open no window of their own here.
-void HideToolWindow(QProcess&) {
-}

@@ -1,0 +1,293 @@
+#include "engine/writers/framesequencewriter.h"
+
+#include "engine/base/bytes.h"
+#include "engine/base/orderedwork.h"
+#include "engine/writers/boardsize.h"
+#include "engine/writers/framesequencelayout.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <array>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kHeaderBytes = 64;
+constexpr std::uint64_t kPixelsPerStep = 24576; // a kept frame's pixels per frame step
+
+struct FrameFormat {
+    const char* magic;
+    int bytesPerPixel;
+    int entryBytes;
+    const char* name;
+};
+
+constexpr FrameFormat kQma{"QMA2", 3, 2, "QMA"};
+constexpr FrameFormat kQmd{"QMD1", 4, 4, "QMD"};
+
+// Everything a run derives from the job before it writes.
+struct SequencePlan {
+    std::uint32_t boardWidth = 0;
+    std::uint32_t boardHeight = 0;
+    std::uint32_t evenWidth = 0;
+    std::uint32_t evenHeight = 0;
+    std::uint32_t frameStep = 0;
+    std::uint32_t frameTotal = 0;
+    std::uint32_t frameIntervalMs = 0;
+    std::uint32_t frameBytes = 0;
+    std::uint32_t dataOffset = 0;
+    bool cropNeeded = true;
+};
+
+// Fills `plan`, or says why the job cannot be written.
+QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const FrameFormat& format,
+                     SequencePlan& plan) {
+    if (p.fps < 1) {
+        return QStringLiteral("The frame rate must be at least 1 (it is %1).").arg(p.fps);
+    }
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    if (QString why = CheckBoardSize(p, QLatin1String(format.name), width, height);
+        !why.isEmpty()) {
+        return why;
+    }
+    plan.boardWidth = static_cast<std::uint32_t>(width);
+    plan.boardHeight = static_cast<std::uint32_t>(height);
+    plan.evenWidth = RoundUpEven(plan.boardWidth);
+    plan.evenHeight = RoundUpEven(plan.boardHeight);
+    const std::uint64_t pixels = std::uint64_t(plan.evenWidth) * plan.evenHeight;
+    const std::uint64_t frameBytes = pixels * std::uint64_t(format.bytesPerPixel);
+    if (frameBytes > std::numeric_limits<std::uint32_t>::max()) {
+        return QStringLiteral("A frame of %1 x %2 pixels is too large for a %3 file.")
+            .arg(plan.evenWidth)
+            .arg(plan.evenHeight)
+            .arg(QLatin1String(format.name));
+    }
+    plan.frameBytes = static_cast<std::uint32_t>(frameBytes);
+    plan.frameStep = static_cast<std::uint32_t>((pixels + kPixelsPerStep - 1) / kPixelsPerStep);
+    plan.frameTotal = static_cast<std::uint32_t>(media.frameCount) / plan.frameStep;
+    if (plan.frameTotal == 0) {
+        return QStringLiteral("The movie's %1 frames give no frame on this board, which keeps one "
+                              "frame in %2.")
+            .arg(media.frameCount)
+            .arg(plan.frameStep);
+    }
+    const std::uint64_t interval = std::uint64_t(plan.frameStep) * std::uint64_t(1000 / p.fps);
+    if (interval > 0xffff) {
+        return QStringLiteral("The frame interval of %1 ms does not fit a %2 file.")
+            .arg(interval)
+            .arg(QLatin1String(format.name));
+    }
+    plan.frameIntervalMs = static_cast<std::uint32_t>(interval);
+    plan.dataOffset = static_cast<std::uint32_t>(DataOffsetFor(plan.frameTotal, format.entryBytes));
+
+    plan.cropNeeded = !(p.cropX == 0 && p.cropY == 0 &&
+                        p.cropW == static_cast<std::uint32_t>(media.previewWidth) &&
+                        p.cropH == static_cast<std::uint32_t>(media.previewHeight) &&
+                        p.cropW == plan.evenWidth && p.cropH == plan.evenHeight);
+    if (plan.cropNeeded && media.previewWidth > 0 && media.previewHeight > 0) {
+        const bool empty = p.cropW == 0 || p.cropH == 0 ||
+                           p.cropX >= static_cast<std::uint32_t>(media.previewWidth) ||
+                           p.cropY >= static_cast<std::uint32_t>(media.previewHeight);
+        if (empty) {
+            return QStringLiteral("The crop rectangle %1,%2 %3 x %4 holds no pixel of the "
+                                  "%5 x %6 preview.")
+                .arg(p.cropX)
+                .arg(p.cropY)
+                .arg(p.cropW)
+                .arg(p.cropH)
+                .arg(media.previewWidth)
+                .arg(media.previewHeight);
+        }
+    }
+    return {};
+}
+
+std::array<std::uint8_t, kHeaderBytes>
+BuildHeader(const FrameFormat& format, const SequencePlan& plan, std::uint32_t maxChunkBytes) {
+    std::array<std::uint8_t, kHeaderBytes> header{};
+    for (int i = 0; i < 4; ++i) {
+        header[i] = static_cast<std::uint8_t>(format.magic[i]);
+    }
+    PutLe16(&header[4], plan.boardWidth);
+    PutLe16(&header[6], plan.boardHeight);
+    PutLe32(&header[8], plan.frameBytes);
+    PutLe32(&header[12], plan.frameTotal);
+    PutLe16(&header[16], plan.frameIntervalMs);
+    PutLe16(&header[18], kHeaderBytes);
+    PutLe32(&header[20], plan.dataOffset);
+    PutLe32(&header[24], maxChunkBytes);
+    return header;
+}
+
+// One frame as a worker leaves it for the assembly.
+struct FrameChunk {
+    QByteArray bytes; // the compressed work file; empty for a missing frame
+    bool missing = true;
+    QString fileError;
+};
+
+FrameChunk EncodeOneFrame(const ConvertParams& p, const ToolPaths& paths, const FrameFormat& format,
+                          const SequencePlan& plan, std::size_t index) {
+    const std::uint64_t number = 1 + std::uint64_t(index) * plan.frameStep;
+    const QString name = QStringLiteral("img_%1").arg(number, 4, 10, QLatin1Char('0'));
+    const QString framePath = paths.clipFolder + name + QStringLiteral(".bmp");
+    const QString compressedPath = paths.clipTempFolder + name + QStringLiteral(".qmz");
+    const EncodedFrame encoded = EncodeFrameFile(
+        framePath, paths.clipTempFolder + name + QStringLiteral(".bin"), compressedPath, p.cropX,
+        p.cropY, p.cropW, p.cropH, static_cast<int>(plan.evenWidth),
+        static_cast<int>(plan.evenHeight), plan.cropNeeded, format.bytesPerPixel);
+    FrameChunk chunk;
+    if (!encoded.fileError.isEmpty()) {
+        chunk.fileError = encoded.fileError;
+        return chunk;
+    }
+    if (encoded.pixelBytes == 0) {
+        return chunk;
+    }
+    QFile compressed(compressedPath);
+    if (!compressed.open(QIODevice::ReadOnly)) {
+        return chunk; // kept as the described missing frame
+    }
+    chunk.bytes = compressed.readAll();
+    if (compressed.error() != QFileDevice::NoError) {
+        chunk.fileError =
+            QStringLiteral("Couldn't read %1: %2").arg(compressedPath, compressed.errorString());
+        return chunk;
+    }
+    chunk.missing = false;
+    return chunk;
+}
+
+bool WriteAll(QSaveFile& out, const char* data, qint64 size) {
+    return out.write(data, size) == size;
+}
+
+bool WriteZeros(QSaveFile& out, qint64 count) {
+    static const std::array<char, 4096> zeros{};
+    while (count > 0) {
+        const qint64 now = std::min<qint64>(count, static_cast<qint64>(zeros.size()));
+        if (!WriteAll(out, zeros.data(), now)) {
+            return false;
+        }
+        count -= now;
+    }
+    return true;
+}
+
+Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
+                           const FrameFormat& format) {
+    const MediaInfo& media = context.media;
+    ProgressSink& progress = context.progress;
+    if (media.frameCount <= 1) {
+        return Outcome::Failure(QStringLiteral("A %1 file needs a movie of more than one frame.")
+                                    .arg(QLatin1String(format.name)));
+    }
+    SequencePlan plan;
+    if (const QString refusal = PlanSequence(p, media, format, plan); !refusal.isEmpty()) {
+        return Outcome::Failure(refusal);
+    }
+
+    progress.StartProgressCreep(2);
+    progress.SetProgress(0, 10);
+    auto fail = [&progress](QString detail) {
+        progress.StopProgressCreep();
+        return Outcome::Failure(std::move(detail));
+    };
+
+    // Written beside the output and renamed over it only when complete.
+    QSaveFile out(p.outputPath);
+    if (!out.open(QIODevice::WriteOnly)) {
+        return fail(QStringLiteral("Couldn't %1: %2").arg(p.outputPath, out.errorString()));
+    }
+    auto writeFailed = [&] {
+        return QStringLiteral("Couldn't write %1: %2").arg(p.outputPath, out.errorString());
+    };
+    const auto blankHeader = BuildHeader(format, plan, 0);
+    if (!WriteAll(out, reinterpret_cast<const char*>(blankHeader.data()), kHeaderBytes) ||
+        !WriteZeros(out, qint64(plan.dataOffset) - kHeaderBytes)) {
+        return fail(writeFailed());
+    }
+    progress.SetProgress(100, 200);
+
+    const std::size_t frameTotal = plan.frameTotal;
+    std::vector<std::uint8_t> table(frameTotal * static_cast<std::size_t>(format.entryBytes));
+    std::uint64_t largestChunk = 0;
+    QString stopReason;
+
+    const std::function<FrameChunk(std::size_t)> work = [&](std::size_t i) {
+        return EncodeOneFrame(p, context.paths, format, plan, i);
+    };
+    const std::function<bool(std::size_t, FrameChunk&)> deliver = [&](std::size_t i,
+                                                                      FrameChunk& chunk) {
+        const std::uint64_t n = frameTotal;
+        progress.SetProgress(static_cast<int>(200 + (i * 800) / n),
+                             static_cast<int>(200 + (i * 800 + 800) / n));
+        if (!chunk.fileError.isEmpty()) {
+            stopReason = chunk.fileError;
+            return false;
+        }
+        if (chunk.missing) {
+            return true;
+        }
+        const std::uint64_t length = static_cast<std::uint64_t>(chunk.bytes.size());
+        const std::uint64_t padded = ChunkBytesFor(length);
+        const std::uint64_t entryLimit = format.entryBytes == 2 ? 0xffff : 0xffffffff;
+        if (padded > entryLimit) {
+            stopReason = format.entryBytes == 2
+                             ? QStringLiteral("Frame %1 compresses to %2 bytes, more than a QMA "
+                                              "frame table can hold (65535); use the QMD format "
+                                              "for this board.")
+                                   .arg(i + 1)
+                                   .arg(padded)
+                             : QStringLiteral("Frame %1 compresses to %2 bytes, too many for a "
+                                              "frame table entry.")
+                                   .arg(i + 1)
+                                   .arg(padded);
+            return false;
+        }
+        if (!WriteAll(out, chunk.bytes.constData(), qint64(length)) ||
+            !WriteZeros(out, qint64(padded - length))) {
+            stopReason = writeFailed();
+            return false;
+        }
+        largestChunk = std::max(largestChunk, padded);
+        std::uint8_t* entry = table.data() + i * static_cast<std::size_t>(format.entryBytes);
+        if (format.entryBytes == 2) {
+            PutLe16(entry, static_cast<std::uint32_t>(padded));
+        } else {
+            PutLe32(entry, static_cast<std::uint32_t>(padded));
+        }
+        return true;
+    };
+    const unsigned workers = WorkerCountFor(context.workerThreads, frameTotal);
+    if (!RunInOrder<FrameChunk>(frameTotal, workers, work, deliver)) {
+        return fail(stopReason);
+    }
+
+    const auto header =
+        BuildHeader(format, plan, static_cast<std::uint32_t>(MaxChunkBytesFor(largestChunk)));
+    if (!out.seek(0) ||
+        !WriteAll(out, reinterpret_cast<const char*>(header.data()), kHeaderBytes) ||
+        !WriteAll(out, reinterpret_cast<const char*>(table.data()), qint64(table.size()))) {
+        return fail(writeFailed());
+    }
+    if (!out.commit()) {
+        return fail(QStringLiteral("Couldn't save %1: %2").arg(p.outputPath, out.errorString()));
+    }
+    progress.SetProgress(999, 999);
+    progress.StopProgressCreep();
+    return Outcome::Success();
+}
+
+} // namespace
+
+Outcome WriteQmaFile(const ConvertParams& params, const WriterContext& context) {
+    return WriteFrameSequence(params, context, kQma);
+}
+
+Outcome WriteQmdFile(const ConvertParams& params, const WriterContext& context) {
+    return WriteFrameSequence(params, context, kQmd);
+}

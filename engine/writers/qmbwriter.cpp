@@ -1,0 +1,232 @@
+#include "engine/writers/qmbwriter.h"
+
+#include "engine/base/boardrandom.h"
+#include "engine/base/bytes.h"
+#include "engine/base/filehelpers.h"
+#include "engine/base/toolrunner.h"
+#include "engine/media/mediacommands.h"
+#include "engine/writers/boardsize.h"
+#include "engine/writers/qmbheader.h"
+#include "engine/writers/qmbstreamcut.h"
+#include "engine/writers/qmbunits.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kWriterFailedMessage = 116;
+constexpr int kCreepIntervalMs = 2;
+
+Outcome Fail(const QString& detail) {
+    return Outcome::Failure(detail, kWriterFailedMessage);
+}
+
+// Keeps the progress creep running for the writer's whole run.
+class ProgressCreep {
+public:
+    explicit ProgressCreep(ProgressSink& sink) : sink_(sink) {
+        sink_.StartProgressCreep(kCreepIntervalMs);
+    }
+    ~ProgressCreep() { sink_.StopProgressCreep(); }
+    ProgressCreep(const ProgressCreep&) = delete;
+    ProgressCreep& operator=(const ProgressCreep&) = delete;
+
+private:
+    ProgressSink& sink_;
+};
+
+qint64 FileSize(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() ? info.size() : -1;
+}
+
+// The source's file name up to its last dot (the whole name when it has none).
+QString WorkFileBaseName(const QString& sourcePath) {
+    const QString name = FileNameOfPath(sourcePath);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? name : name.left(dot);
+}
+
+// The last line a tool wrote to its standard error, for the failure text.
+QString LastErrorLine(const ToolLaunch& launch) {
+    const QStringList lines = launch.ErrorTail().split(u'\n', Qt::SkipEmptyParts);
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const QString line = it->trimmed();
+        if (!line.isEmpty()) {
+            return line;
+        }
+    }
+    return {};
+}
+
+QString WithToolMessage(QString detail, const ToolLaunch& launch) {
+    if (!launch.Started()) {
+        return detail + QStringLiteral(" (could not start %1)").arg(launch.program);
+    }
+    const QString line = LastErrorLine(launch);
+    return line.isEmpty() ? detail : detail + QStringLiteral(": ") + line;
+}
+
+void RunLengthTool(ToolLaunch& launch, const QString& nalspanPath, const QString& streamPath) {
+    StartToolOnFile(launch, nalspanPath, streamPath);
+    WaitForTool(launch);
+}
+
+bool WriteAll(QSaveFile& out, const char* data, qint64 size) {
+    return out.write(data, size) == size;
+}
+
+} // namespace
+
+bool CropIsWhole(const ConvertParams& params, const MediaInfo& media) {
+    return params.cropX == 0 && params.cropY == 0 &&
+           params.cropW == static_cast<std::uint32_t>(media.previewWidth) &&
+           params.cropH == static_cast<std::uint32_t>(media.previewHeight);
+}
+
+SourceCrop SourceCropOf(const ConvertParams& params, int previewScale) {
+    const auto toSource = [previewScale](std::uint32_t preview) {
+        return static_cast<int>(static_cast<std::uint64_t>(preview) * 1000 /
+                                static_cast<std::uint64_t>(previewScale));
+    };
+    return {toSource(params.cropX), toSource(params.cropY), toSource(params.cropW),
+            toSource(params.cropH)};
+}
+
+Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) {
+    const MediaInfo& media = context.media;
+    const ToolPaths& paths = context.paths;
+    ProgressSink& progress = context.progress;
+
+    if (params.fps < 1) {
+        return Fail(
+            QStringLiteral("the frame rate %1 is below 1 frame per second").arg(params.fps));
+    }
+    std::uint64_t boardWidth = 0;
+    std::uint64_t boardHeight = 0;
+    if (const QString why = CheckBoardSize(params, QLatin1String("QMB"), boardWidth, boardHeight);
+        !why.isEmpty()) {
+        return Fail(why);
+    }
+    const bool wholeCrop = CropIsWhole(params, media);
+    if (!wholeCrop && media.previewScale < 1) {
+        return Fail(QStringLiteral("the preview scale %1 cannot map the crop to the source")
+                        .arg(media.previewScale));
+    }
+
+    BoardRandom random;
+    const BoardGeometry board = BoardGeometryOf(params);
+    const auto evenWidth = static_cast<int>(RoundUpEven(board.boardWidth));
+    const auto evenHeight = static_cast<int>(RoundUpEven(board.boardHeight));
+
+    ProgressCreep creep(progress);
+    progress.SetProgress(0, 800);
+
+    if (paths.clipTempFolder.isEmpty()) {
+        return Fail(QStringLiteral("no folder for the work files is set"));
+    }
+    QDir().mkpath(paths.clipTempFolder);
+    QTemporaryDir workFolder(QDir(paths.clipTempFolder).filePath(QStringLiteral("qmb-XXXXXX")));
+    if (!workFolder.isValid()) {
+        return Fail(
+            QStringLiteral("cannot make a work folder in %1: %2")
+                .arg(QDir::toNativeSeparators(paths.clipTempFolder), workFolder.errorString()));
+    }
+    const QString base = workFolder.path() + u'/' + WorkFileBaseName(params.sourcePath);
+    const QString streamPath = base + QStringLiteral(".264");
+    const QString listPath = base + QStringLiteral(".txt");
+
+    ToolLaunch encode;
+    if (wholeCrop) {
+        EncodeScaled(encode, paths.ffmpegPath, params.sourcePath, streamPath, params.fps, evenWidth,
+                     evenHeight);
+    } else {
+        const SourceCrop crop = SourceCropOf(params, media.previewScale);
+        EncodeCropped(encode, paths.ffmpegPath, params.sourcePath, streamPath, params.fps,
+                      evenWidth, evenHeight, crop.x, crop.y, crop.width, crop.height);
+    }
+    WaitForTool(encode);
+
+    progress.SetProgress(800, 850);
+    if (FileSize(streamPath) < 1) {
+        if (!QFileInfo(params.sourcePath).isReadable()) {
+            return Fail(QStringLiteral("cannot read the source %1")
+                            .arg(QDir::toNativeSeparators(params.sourcePath)));
+        }
+        return Fail(WithToolMessage(QStringLiteral("ffmpeg wrote no H.264 stream"), encode));
+    }
+
+    ToolLaunch lister;
+    RunLengthTool(lister, paths.nalspanPath, streamPath);
+    if (FileSize(listPath) < 1) {
+        return Fail(WithToolMessage(QStringLiteral("nalspan listed no access units"), lister));
+    }
+
+    DropLeadingSegment(streamPath);
+
+    progress.SetProgress(850, 900);
+    // The first list belongs to the uncut stream; a failing second run must not leave it.
+    DeleteFileIfExists(listPath);
+    RunLengthTool(lister, paths.nalspanPath, streamPath);
+
+    progress.SetProgress(900, 950);
+    const UnitLengths units = ReadUnitLengths(listPath);
+
+    const qint64 streamSize = FileSize(streamPath);
+    if (streamSize < 1) {
+        progress.SetProgress(1000, 950);
+        return Fail(QStringLiteral("the H.264 stream is missing or empty after the cut"));
+    }
+    QByteArray stream;
+    {
+        QFile file(streamPath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return Fail(QStringLiteral("cannot open the H.264 stream: ") + file.errorString());
+        }
+        stream = file.readAll();
+        if (stream.size() != streamSize) {
+            return Fail(QStringLiteral("cannot read the H.264 stream: ") + file.errorString());
+        }
+    }
+    if (units.lengths.empty() || units.total != static_cast<std::uint64_t>(stream.size())) {
+        return Fail(WithToolMessage(
+            QStringLiteral("the access-unit list (%1 units, %2 bytes) does not match the "
+                           "stream (%3 bytes)")
+                .arg(units.lengths.size())
+                .arg(units.total)
+                .arg(stream.size()),
+            lister));
+    }
+
+    QmbHeaderValues values;
+    values.qmc1 = IsQmc1Format(params.movieFormat);
+    values.imageWidth = board.boardWidth;
+    values.imageHeight = board.boardHeight;
+    values.fps = params.fps;
+    values.unitCount = static_cast<std::uint32_t>(units.lengths.size());
+    values.maxUnitBytes = units.maxLength;
+    const QmbHeader header = BuildQmbHeader(values, random);
+    const QByteArray table = BuildQmbTable(units.lengths);
+    ReplaceStartCodes(stream, units.lengths, random);
+
+    progress.SetProgress(950, 999);
+    QSaveFile out(params.outputPath);
+    if (!out.open(QIODevice::WriteOnly)) {
+        progress.SetProgress(999, 999);
+        return Fail(QStringLiteral("cannot create %1: %2")
+                        .arg(QDir::toNativeSeparators(params.outputPath), out.errorString()));
+    }
+    if (!WriteAll(out, reinterpret_cast<const char*>(header.data()), header.size()) ||
+        !WriteAll(out, table.constData(), table.size()) ||
+        !WriteAll(out, stream.constData(), stream.size()) || !out.commit()) {
+        return Fail(QStringLiteral("cannot write %1: %2")
+                        .arg(QDir::toNativeSeparators(params.outputPath), out.errorString()));
+    }
+
+    progress.SetProgress(999, 999);
+    return Outcome::Success();
+}

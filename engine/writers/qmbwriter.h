@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/job/convertparams.h"
+#include "engine/media/mediainfo.h"
+#include "engine/writers/writercontext.h"
+
+#include <cstdint>
+
+// Writes the source as a movie stream container (.qmb): encodes it to a raw H.264 stream at
+// the even board size, has the length tool list its access units before and after cutting
+// it to its second header, then writes the header (QMB2, or QMC1 for a movie format other
+// than 0), the length table and the stream with its start codes replaced. The work files lie
+// in a private folder below the clip temp folder, removed whatever the outcome; the output is
+// replaced only once it is complete. Failures carry message 116.
+Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context);
+
+// True when the crop rectangle covers the whole preview.
+bool CropIsWhole(const ConvertParams& params, const MediaInfo& media);
+
+struct SourceCrop {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The crop rectangle in source pixels: each preview value times 1000 over the preview scale
+// (per mille), truncated. `previewScale` must be at least 1.
+SourceCrop SourceCropOf(const ConvertParams& params, int previewScale);

@@ -1,0 +1,173 @@
+#include "engine/writers/stillwriter.h"
+
+#include "engine/base/bytes.h"
+#include "engine/base/crc16.h"
+#include "engine/base/filehelpers.h"
+#include "engine/writers/boardsize.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <array>
+#include <limits>
+
+namespace {
+
+constexpr std::uint32_t kHeaderBytes = 64;
+
+const char* MagicOf(StillLayout layout) {
+    return layout == StillLayout::Rgb565 ? "QIA1" : "QIB1";
+}
+QLatin1String NameOf(StillLayout layout) {
+    return QLatin1String(layout == StillLayout::Rgb565 ? "QIA" : "QIB");
+}
+
+std::uint64_t FrameBytesOf(StillLayout layout, std::uint64_t width, std::uint64_t height) {
+    return layout == StillLayout::Rgb565 ? width * height * 2 : (width * height * 3) / 2;
+}
+
+// The work file name: the source's file name up to its last '.', in the job's own folder.
+QString WorkBaseName(const QString& sourcePath) {
+    const QString name = FileNameOfPath(sourcePath);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? name : name.left(dot);
+}
+
+// Checks what the picture and the header cannot hold; fills the request's board and crop.
+QString PlanStill(const ConvertParams& p, const MediaInfo& media, StillLayout layout,
+                  StillRequest& request) {
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    if (QString why = CheckBoardSize(p, NameOf(layout), width, height); !why.isEmpty()) {
+        return why;
+    }
+    if (FrameBytesOf(layout, width, height) > std::numeric_limits<std::uint32_t>::max()) {
+        return QStringLiteral("A picture of %1 x %2 pixels is too large for a %3 file.")
+            .arg(width)
+            .arg(height)
+            .arg(NameOf(layout));
+    }
+    if (media.previewScale < 1) {
+        return QStringLiteral("The preview scale %1 is not usable.").arg(media.previewScale);
+    }
+    // Preview pixels to source pixels, each truncated toward zero.
+    const qint64 scale = media.previewScale;
+    const qint64 x = qint64(p.cropX) * 1000 / scale;
+    const qint64 y = qint64(p.cropY) * 1000 / scale;
+    const qint64 w = qint64(p.cropW) * 1000 / scale;
+    const qint64 h = qint64(p.cropH) * 1000 / scale;
+    request.left = x;
+    request.top = y;
+    request.right = x + w;
+    request.bottom = y + h;
+    request.boardWidth = static_cast<int>(width);
+    request.boardHeight = static_cast<int>(height);
+    request.filterEnabled = p.filterEnabled != 0;
+    request.filterLevel = p.filterLevel;
+    return {};
+}
+
+} // namespace
+
+Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, StillLayout layout,
+                       BoardRandom& random) {
+    ProgressSink& progress = context.progress;
+    StillRequest request;
+    request.qzipPath = context.paths.qzipPath;
+    if (const QString refusal = PlanStill(p, context.media, layout, request); !refusal.isEmpty()) {
+        return Outcome::Failure(refusal);
+    }
+
+    // A folder of the job's own, so nothing beside the source is made, replaced or deleted.
+    QTemporaryDir workFolder(context.paths.clipTempFolder + QStringLiteral("still-XXXXXX"));
+    if (!workFolder.isValid()) {
+        return Outcome::Failure(QStringLiteral("Couldn't make a work folder in %1: %2")
+                                    .arg(context.paths.clipTempFolder, workFolder.errorString()));
+    }
+    const QString base = workFolder.path() + u'/' + WorkBaseName(p.sourcePath);
+    const QString pixelPath = base + QStringLiteral(".bin");
+    const QString compressedPath = base + QStringLiteral(".qzp");
+
+    progress.StartProgressCreep(2);
+    progress.SetProgress(0, 800);
+    progress.SetProgress(800, 850);
+    progress.SetProgress(850, 900);
+    auto fail = [&progress](QString detail) {
+        progress.StopProgressCreep();
+        return Outcome::Failure(std::move(detail));
+    };
+
+    std::array<std::uint8_t, kHeaderBytes> header{};
+    random.FillHeader(header.data());
+    for (int i = 0; i < 4; ++i) {
+        header[i] = static_cast<std::uint8_t>(MagicOf(layout)[i]);
+    }
+    PutLe16(&header[4], 0);
+    PutLe16(&header[6], 0);
+    PutLe32(&header[8], 0);
+    PutLe32(&header[12], 1);
+    PutLe16(&header[16], 0);
+    PutLe16(&header[18], 0);
+    PutLe32(&header[20], kHeaderBytes);
+    PutLe32(&header[24], 0);
+    PutLe32(&header[28], 0);
+    PutLe16(&header[32], 0);
+    progress.SetProgress(900, 950);
+
+    const StillEncoding encoded =
+        EncodeStillImage(p.sourcePath, pixelPath, compressedPath, layout, request);
+    PutLe16(&header[4], encoded.width);
+    PutLe16(&header[6], encoded.height);
+    PutLe32(&header[8],
+            static_cast<std::uint32_t>(FrameBytesOf(layout, encoded.width, encoded.height)));
+    PutLe32(&header[28], encoded.pixelBytes);
+    progress.SetProgress(950, 999);
+    if (encoded.pixelBytes == 0) {
+        return fail(encoded.error);
+    }
+
+    QFile compressed(compressedPath);
+    const qint64 payloadSize = QFileInfo(compressedPath).size();
+    if (!compressed.open(QIODevice::ReadOnly)) {
+        return fail(QStringLiteral("qzip left no compressed file %1").arg(compressedPath));
+    }
+    const QByteArray payload = compressed.readAll();
+    compressed.close();
+    if (payload.isEmpty()) {
+        return fail(QStringLiteral("qzip left the compressed file %1 empty").arg(compressedPath));
+    }
+    if (payload.size() != payloadSize || payloadSize > std::numeric_limits<std::uint32_t>::max()) {
+        return fail(QStringLiteral("Couldn't read %1 whole").arg(compressedPath));
+    }
+    PutLe32(&header[24], static_cast<std::uint32_t>(payloadSize));
+    PutLe16(&header[32], Crc16Xmodem(header.data(), 32));
+
+    // Written beside the output and renamed over it only when complete.
+    QSaveFile out(p.outputPath);
+    if (!out.open(QIODevice::WriteOnly)) {
+        return fail(QStringLiteral("Couldn't %1: %2").arg(p.outputPath, out.errorString()));
+    }
+    if (out.write(reinterpret_cast<const char*>(header.data()), kHeaderBytes) != kHeaderBytes ||
+        out.write(payload) != payload.size() || !out.commit()) {
+        return fail(QStringLiteral("Couldn't write %1: %2").arg(p.outputPath, out.errorString()));
+    }
+    progress.SetProgress(999, 999);
+
+    DeleteFileIfExists(pixelPath);
+    DeleteFileIfExists(compressedPath);
+    progress.SetProgress(999, 999);
+    progress.StopProgressCreep();
+    return Outcome::Success();
+}
+
+Outcome WriteQiaFile(const ConvertParams& params, const WriterContext& context) {
+    BoardRandom random;
+    return WriteStillFile(params, context, StillLayout::Rgb565, random);
+}
+
+Outcome WriteQibFile(const ConvertParams& params, const WriterContext& context) {
+    BoardRandom random;
+    return WriteStillFile(params, context, StillLayout::Yuv420, random);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/base/outcome.h"
+#include "engine/base/progress.h"
+#include "engine/base/toolpaths.h"
+#include "engine/job/convertparams.h"
+#include "engine/media/mediainfo.h"
+
+// What a board file writer reads besides its ConvertParams snapshot.
+struct WriterContext {
+    const MediaInfo& media;
+    const ToolPaths& paths;
+    ProgressSink& progress;
+    int workerThreads = 0; // frame writers: 0 means one per core
+};
+
+// Every writer: true (Outcome::ok) when the output file was written.
+using WriterFunction = Outcome (*)(const ConvertParams& params, const WriterContext& context);

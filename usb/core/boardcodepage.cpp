@@ -1,0 +1,36 @@
+#include "usb/core/boardcodepage.h"
+
+#include "texts/dialogsettings.h"
+#include "texts/languagechoice.h"
+
+#include <QSettings>
+
+QString BoardCodePageName(BoardCodePage codePage) {
+    return codePage == BoardCodePage::Korean949 ? QStringLiteral("CP949")
+                                                : QStringLiteral("CP1252");
+}
+
+BoardCodePage BoardCodePageForLanguage(bool koreanResources) {
+    return koreanResources ? BoardCodePage::Korean949 : BoardCodePage::Western1252;
+}
+
+BoardCodePage BoardCodePageFromSettings(const QSettings& settings, bool koreanResources) {
+    bool ok = false;
+    const int stored = settings.value(QStringLiteral("GLBSET/BOARDCP")).toInt(&ok);
+    if (ok && stored == 949) {
+        return BoardCodePage::Korean949;
+    }
+    if (ok && stored == 1252) {
+        return BoardCodePage::Western1252;
+    }
+    return BoardCodePageForLanguage(koreanResources);
+}
+
+bool KoreanResourcesChosen(QSettings& settings) {
+    return PlanIsKorean(ChooseLanguage(ReadLanguageChoice(settings), ReadResourceSetting(settings),
+                                       SystemLanguageIsKorean()));
+}
+
+BoardCodePage BoardCodePageInForce(QSettings& settings) {
+    return BoardCodePageFromSettings(settings, KoreanResourcesChosen(settings));
+}

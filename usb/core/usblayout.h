@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/base/outcome.h"
+#include "usb/core/boardcodepage.h"
+#include "usb/core/usbitem.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+// The two drive layouts the board reads and their scenario files. `root` is the drive root and
+// ends with a separator; the files go below it under their own names.
+
+constexpr int kMaxUsbItems = 10;
+constexpr qint64 kNandSizeLimit = 31457280; // 30 MiB, the most the board's NAND takes
+constexpr int kMaxBoardPathLength = 259;
+
+enum class ScenarioForm {
+    Nand, // names the files on the board's drive N:
+    Play, // names the files by the code of C:\usbplay\<name>
+};
+
+// "C:\usbplay\<name>", the path under which the board plays a file of the PLAY layout.
+QString PlayBoardPath(const QString& fileName);
+
+// CRC-16/XMODEM over the UTF-16LE code units of the board path of `fileName`.
+std::uint16_t BoardPathCode(const QString& fileName);
+
+// Checks that every name of the selection can go into the scenario and onto a FAT drive: a
+// character the code page has no code for, one that FAT does not allow in names, or a PLAY board
+// path over 259 characters refuses the selection with a message naming the file.
+Outcome CheckBoardNames(const UsbSelection& selection, ScenarioForm form, BoardCodePage codePage);
+
+// The 17 bytes of usb2nand.qcf.
+QByteArray NandConfigBytes();
+
+// The bytes of quadd.qcm. The names must have passed CheckBoardNames.
+QByteArray ScenarioBytes(const UsbSelection& selection, ScenarioForm form, BoardCodePage codePage);
+
+// Creates or truncates root + "usb2nand.qcf" and writes its line.
+Outcome WriteNandConfig(const QString& root);
+// Creates or truncates root + "quadd.qcm" and writes the scenario of the given form.
+Outcome WriteNandScenario(const QString& root, const UsbSelection& selection,
+                          BoardCodePage codePage);
+Outcome WritePlayScenario(const QString& root, const UsbSelection& selection,
+                          BoardCodePage codePage);
+
+// Copies one file byte for byte, creating or truncating the destination. A source that cannot be
+// read, a destination that cannot be created or written, or a copy shorter than the source is
+// an error naming the file.
+Outcome CopyWholeFile(const QString& source, const QString& destination);

@@ -1,0 +1,5 @@
+#include "widgets/programicon.h"
+
+QIcon ProgramIcon() {
+    return QIcon(QStringLiteral(":/clipvane/icons/clipvane.xpm"));
+}

@@ -1,0 +1,69 @@
+#include "widgets/prompts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString RunFileDialog(QWidget* owner, const FileRequest& request, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(owner, request.title, request.folder);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(request.nameFilters);
+    if (!request.nameFilters.isEmpty()) {
+        dialog.selectNameFilter(request.nameFilters.first());
+    }
+    if (!request.fileName.isEmpty()) {
+        dialog.selectFile(request.fileName);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+void WidgetPrompts::ShowMessage(QWidget* owner, const QString& caption, const QString& text,
+                                MessageIcon icon) {
+    QMessageBox box(BoxIcon(icon), caption, text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+QString WidgetPrompts::AskOpenFileName(QWidget* owner, const FileRequest& request) {
+    return RunFileDialog(owner, request, QFileDialog::AcceptOpen);
+}
+
+QString WidgetPrompts::AskSaveFileName(QWidget* owner, const FileRequest& request) {
+    return RunFileDialog(owner, request, QFileDialog::AcceptSave);
+}
+
+QStringList NameFiltersOf(const QString& filterString) {
+    const QStringList parts = filterString.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& description = parts[i];
+        if (description.isEmpty()) {
+            break; // the "||" that ends the list
+        }
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        for (QString& p : patterns) {
+            p = p.trimmed();
+        }
+        patterns.removeAll(QString());
+        filters << description + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    }
+    return filters;
+}

@@ -1,0 +1,28 @@
+#include "widgets/scriptedprompts.h"
+
+void ScriptedPrompts::ShowMessage(QWidget*, const QString& caption, const QString& text,
+                                  MessageIcon icon) {
+    messages_.append(Message{caption, text, icon});
+    if (onMessage) {
+        onMessage(messages_.back());
+    }
+}
+
+QString ScriptedPrompts::AskOpenFileName(QWidget*, const FileRequest& request) {
+    fileAsks_.append(FileAsk{false, request});
+    return NextAnswer();
+}
+
+QString ScriptedPrompts::AskSaveFileName(QWidget*, const FileRequest& request) {
+    fileAsks_.append(FileAsk{true, request});
+    return NextAnswer();
+}
+
+QString ScriptedPrompts::NextAnswer() {
+    if (answers_.empty()) {
+        return {};
+    }
+    QString answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}

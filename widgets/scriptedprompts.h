@@ -1,0 +1,47 @@
+#pragma once
+
+#include "widgets/prompts.h"
+
+#include <QList>
+
+#include <deque>
+#include <functional>
+
+// Prompts for tests: records every message and file dialog and answers the file dialogs from a
+// queue (an empty answer, or an empty queue, is a cancel).
+class ScriptedPrompts final : public Prompts {
+public:
+    struct Message {
+        QString caption;
+        QString text;
+        MessageIcon icon;
+    };
+    struct FileAsk {
+        bool save;
+        FileRequest request;
+    };
+
+    void AnswerNextFileDialog(const QString& path) { answers_.push_back(path); }
+
+    const QList<Message>& Messages() const { return messages_; }
+    const QList<FileAsk>& FileAsks() const { return fileAsks_; }
+    void Clear() {
+        messages_.clear();
+        fileAsks_.clear();
+    }
+
+    // Runs while a message is "shown", as the operator would act before pressing OK.
+    std::function<void(const Message&)> onMessage;
+
+    void ShowMessage(QWidget* owner, const QString& caption, const QString& text,
+                     MessageIcon icon) override;
+    QString AskOpenFileName(QWidget* owner, const FileRequest& request) override;
+    QString AskSaveFileName(QWidget* owner, const FileRequest& request) override;
+
+private:
+    QString NextAnswer();
+
+    std::deque<QString> answers_;
+    QList<Message> messages_;
+    QList<FileAsk> fileAsks_;
+};
