@@ -81,8 +81,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Measured shortClip, longClip;
-    for (const auto& [seconds, measured] :
-         {std::pair{60, &shortClip}, std::pair{600, &longClip}}) {
+    for (const auto& [seconds, measured] : {std::pair{60, &shortClip}, std::pair{600, &longClip}}) {
         const QString source = root + QStringLiteral("clip %1 s.mp4").arg(seconds);
         if (!MakeClip(paths.ffmpegPath, source, seconds, root)) {
             std::fprintf(stderr, "qma_after_extraction: ffmpeg could not make the clip\n");
@@ -93,8 +92,8 @@ int main(int argc, char** argv) {
         }
         QFile::remove(source);
     }
-    const double growth = (longClip.writerMs / longClip.frames) /
-                          (shortClip.writerMs / shortClip.frames);
+    const double growth =
+        (longClip.writerMs / longClip.frames) / (shortClip.writerMs / shortClip.frames);
     std::printf("qma_after_extraction_vs_extraction: %.3f (goal <= 0.05, 600 s 1080p)\n",
                 longClip.writerMs / longClip.loadMs);
     std::printf("qma_after_extraction_per_frame_600s_vs_60s: %.2f (goal 0.90 to 1.10: linear)\n",

@@ -30,7 +30,8 @@ inline bool RunBare(const QString& program, const QStringList& args, const QStri
 inline bool MakeClip(const QString& ffmpeg, const QString& path, int seconds,
                      const QString& workingFolder) {
     std::fprintf(stderr, "generating a %d s 1080p clip...\n", seconds);
-    const QString lavfi = QStringLiteral("testsrc2=size=1920x1080:rate=30:duration=%1").arg(seconds);
+    const QString lavfi =
+        QStringLiteral("testsrc2=size=1920x1080:rate=30:duration=%1").arg(seconds);
     return RunBare(ffmpeg,
                    {"-v", "error", "-f", "lavfi", "-i", lavfi, "-c:v", "libx264", "-preset",
                     "ultrafast", "-crf", "30", "-pix_fmt", "yuv420p", "-y", path},
