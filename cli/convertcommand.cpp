@@ -57,7 +57,10 @@ int RunConvertCommand(const QStringList& args) {
     SourceLoad load;
     {
         TerminalProgress progress(QStringLiteral("loading   "));
-        load = LoadSource(o.sourcePath, work.Paths(), progress);
+        // A job that reads the source itself needs no preview frames but the thumbnail.
+        const LoadScope scope =
+            ReadsSourceItself(*plan.format) ? LoadScope::ThumbnailOnly : LoadScope::AllFrames;
+        load = LoadSource(o.sourcePath, work.Paths(), progress, scope);
     }
     if (!load.outcome) {
         return Fail(kExitFailed, QStringLiteral("unsupported source: ") + load.outcome.detail);

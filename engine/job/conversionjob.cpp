@@ -11,7 +11,6 @@ namespace {
 constexpr int kSourceMissing = 112;
 constexpr int kConversionFailed = 116;
 constexpr int kModuleLimit = 117;
-constexpr int kThumbnailFrame = 30;
 
 } // namespace
 
@@ -81,8 +80,11 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
         return result;
     }
     result.thumbnailPath = ThumbnailPathFor(snapshot.outputPath);
-    result.thumbnailWritten = CopyThumbnail(
-        PreviewFramePath(context.paths.clipFolder, kThumbnailFrame), result.thumbnailPath);
+    const int thumbnailFrame = ThumbnailFrameNumber(context.media.frameCount);
+    result.thumbnailWritten =
+        thumbnailFrame > 0 &&
+        CopyThumbnail(PreviewFramePath(context.paths.clipFolder, thumbnailFrame),
+                      result.thumbnailPath);
     result.outputKb = QFileInfo(snapshot.outputPath).size() / 1024;
     result.outcome = Outcome::Success();
     return result;

@@ -56,3 +56,7 @@ const OutputFormat& FormatFor(const ConvertParams& params) {
     }
     return kFormats.back(); // not reached: the last movie row and the two still rows cover all
 }
+
+bool ReadsSourceItself(const OutputFormat& format) {
+    return format.writer == &WriteQmbFile;
+}

@@ -25,3 +25,7 @@ const OutputFormat& FormatFor(const ConvertParams& params);
 
 // The whole table, in the order it is tested.
 std::span<const OutputFormat> OutputFormats();
+
+// Whether the format's writer reads the source itself (the movie stream) rather than the
+// preview frames: its job needs no preview frames but the thumbnail.
+bool ReadsSourceItself(const OutputFormat& format);

@@ -13,6 +13,13 @@
 
 QStringList ExtractPreviewArguments(const QString& sourcePath, const QString& folder, int width,
                                     int height);
+// The preview extraction's command up to frame `lastFrame`, every frame written over
+// `framePath`, which so ends up holding frame `lastFrame` or the last of a shorter source;
+// ffmpeg's progress report (its "frame=" lines count the frames written) goes to
+// `progressPath`.
+QStringList ExtractLastFrameArguments(const QString& sourcePath, const QString& framePath,
+                                      const QString& progressPath, int lastFrame, int width,
+                                      int height);
 QStringList ProbeArguments(const QString& sourcePath);
 QStringList EncodeScaledArguments(const QString& sourcePath, const QString& streamPath, int fps,
                                   int width, int height);
@@ -23,6 +30,15 @@ QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& str
 // Deletes every file in `folder`, then has ffmpeg write img_0001.bmp onward there.
 bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                           const QString& folder, int width, int height);
+
+// Deletes `framePath` and `progressPath`, then starts ExtractLastFrameArguments.
+bool ExtractLastFrame(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
+                      const QString& framePath, const QString& progressPath, int lastFrame,
+                      int width, int height);
+
+// The number of frames ffmpeg's progress report at `progressPath` says were written (its last
+// "frame=" line); 0 when there is none.
+int FramesInProgressReport(const QString& progressPath);
 
 // Deletes the old report, then runs ffprobe in `programFolder` with its standard output
 // written to `logPath`. No shell is involved, so no file name can change the command.
