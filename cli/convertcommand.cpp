@@ -71,6 +71,10 @@ int RunConvertCommand(const QStringList& args) {
                               .arg(o.sourcePath, QLatin1String(o.format->extension)));
     }
     const MediaInfo& media = load.media;
+    if (media.shortRead) {
+        std::printf("note: %s\n",
+                    qPrintable(ShortReadNote(media, QString::fromLatin1(kShortReadPattern))));
+    }
     if (o.wholePreview) {
         params.cropW = static_cast<std::uint32_t>(media.previewWidth);
         params.cropH = static_cast<std::uint32_t>(media.previewHeight);

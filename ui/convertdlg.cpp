@@ -37,6 +37,7 @@ constexpr int kOpenFilter = 102;
 constexpr int kSourceWord = 113;
 constexpr int kSampleWord = 114;
 constexpr int kUnsupportedFormat = 115;
+constexpr int kShortReadNote = 121;
 constexpr int kConversionFailed = 116;
 
 // The preview holds a whole 320 x 240 frame inside its 2-pixel frame.
@@ -550,8 +551,8 @@ void CConvertDlg::OnChooseSource() {
             previewTimer_.start(); // the previous source's frames are still in place
         }
         WriteAllValues();
-        prompts_.ShowMessage(this, ProgramName(), StringText(kUnsupportedFormat),
-                             MessageIcon::Exclamation);
+        const int message = load.outcome.messageId ? load.outcome.messageId : kUnsupportedFormat;
+        prompts_.ShowMessage(this, ProgramName(), StringText(message), MessageIcon::Exclamation);
         EnableJobControls(true);
         return;
     }
@@ -570,6 +571,9 @@ void CConvertDlg::OnChooseSource() {
     EnableJobControls(true);
     StopProgressCreep();
     infoText_ = SourceInfoLine(media_, StringText(kSourceWord), StringText(kSampleWord));
+    if (media_.shortRead) {
+        infoText_ += QStringLiteral("  ") + ShortReadNote(media_, StringText(kShortReadNote));
+    }
     GiveBoardSizeToPreview();
     cropX_ = 0;
     cropY_ = 0;
