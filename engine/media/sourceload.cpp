@@ -17,12 +17,10 @@
 
 namespace {
 
-constexpr int kUnsupportedFormat = 115;
-constexpr int kNoPicture = 120;
 constexpr int kExtractionCreepMs = 10;
 
 Outcome Unsupported(const QString& detail) {
-    return Outcome::Failure(detail, kUnsupportedFormat);
+    return Outcome::Failure(detail, MessageId::UnsupportedFormat);
 }
 
 // The last line a tool wrote to its standard error, for the operator's detail.
@@ -154,7 +152,7 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     const std::optional<ProbeReport> report = ReadProbeReport(paths.logPath);
     if (!report && ReportHasAudio(paths.logPath)) {
         load.outcome = Outcome::Failure(
-            QStringLiteral("%1 holds sound but no picture").arg(sourcePath), kNoPicture);
+            QStringLiteral("%1 holds sound but no picture").arg(sourcePath), MessageId::NoPicture);
         return load;
     }
     if (!report) {
