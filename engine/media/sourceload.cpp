@@ -5,6 +5,7 @@
 #include "engine/media/mediacommands.h"
 #include "engine/media/previewsize.h"
 #include "engine/media/probereport.h"
+#include "engine/media/shownpicture.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,6 +152,11 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
         ProbeSource(probe, paths.ffprobePath, sourcePath, paths.logPath, paths.programFolder);
     WaitForTool(probe);
     const std::optional<ProbeReport> report = ReadProbeReport(paths.logPath);
+    if (!report && ReportHasAudio(paths.logPath)) {
+        load.outcome = Outcome::Failure(
+            QStringLiteral("%1 holds sound but no picture").arg(sourcePath), MessageId::NoPicture);
+        return load;
+    }
     if (!report) {
         load.outcome = Unsupported(
             probeStarted
@@ -162,8 +168,12 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     }
 
     MediaInfo media;
-    media.width = report->width;
-    media.height = report->height;
+    int rotation = report->rotation;
+    if (rotation == 0 && report->codecName == "MJPEG") {
+        rotation = ExifRotation(sourcePath); // ffmpeg turns JPEG pictures by their EXIF too
+    }
+    DescribeShownPicture(media, *report, rotation);
+    media.paceFps = PaceFpsFor(*report);
     ApplyPreviewSize(media);
 
     progress.SetProgress(0, 1000);
@@ -180,9 +190,10 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     const bool extractStarted =
         allFrames
             ? ExtractPreviewFrames(extract, paths.ffmpegPath, sourcePath, incoming,
-                                   media.previewWidth, media.previewHeight)
+                                   media.previewWidth, media.previewHeight, SourceFilters(media))
             : ExtractLastFrame(extract, paths.ffmpegPath, sourcePath, lastFrame, progressReport,
-                               kThumbnailFrame, media.previewWidth, media.previewHeight);
+                               kThumbnailFrame, media.previewWidth, media.previewHeight,
+                               SourceFilters(media));
     {
         PreviousFramesRemover remover(paths.clipFolder,
                                       allFrames ? PreviewFramePath(incoming, 1) : lastFrame);
@@ -220,12 +231,24 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
         return load;
     }
 
-    media.frameCount = frames;
-    media.frameDurationMs = allFrames ? FrameDurationMs(*report, frames) : 0;
+    if (allFrames) {
+        SetFrameTiming(media, *report, frames);
+    } else {
+        media.frameCount = frames; // the frames up to the thumbnail's: no timing, no short read
+    }
     load.media = media;
     load.sourceIsImage = frames <= 1;
     load.outcome = Outcome::Success();
     return load;
+}
+
+QString ShortReadNote(const MediaInfo& media, const QString& pattern) {
+    if (!media.shortRead) {
+        return {};
+    }
+    return QString(pattern)
+        .replace(QLatin1String("%1"), QString::number(media.readSeconds, 'f', 1))
+        .replace(QLatin1String("%2"), QString::number(media.promisedSeconds, 'f', 1));
 }
 
 QString SourceInfoLine(const MediaInfo& media, const QString& sourceWord,
