@@ -82,12 +82,12 @@ EncodedFrame Encode(const QString& framePath, const QString& pixelPath,
 
     QFile pixelFile(pixelPath);
     if (!WriteNew(pixelFile, pixels)) {
-        return {0, QStringLiteral("Couldn't write %1: %2").arg(pixelPath, pixelFile.errorString())};
+        return {0, QStringLiteral("couldn't write %1: %2").arg(pixelPath, pixelFile.errorString())};
     }
     pixelFile.close();
 
     if (DeflateCompressFile(pixelPath, compressedPath) != 0) {
-        return {0, QStringLiteral("Couldn't compress %1 into %2").arg(pixelPath, compressedPath)};
+        return {0, QStringLiteral("couldn't compress %1 into %2").arg(pixelPath, compressedPath)};
     }
     return {static_cast<std::uint32_t>(pixels.size()), {}};
 }
@@ -103,6 +103,6 @@ EncodedFrame EncodeFrameFile(const QString& framePath, const QString& pixelPath,
         return Encode(framePath, pixelPath, compressedPath, cropX, cropY, cropW, cropH, targetWidth,
                       targetHeight, cropNeeded, bytesPerPixel);
     } catch (const std::bad_alloc&) {
-        return {0, QStringLiteral("Out of memory while encoding %1").arg(framePath)};
+        return {0, QStringLiteral("out of memory while encoding %1").arg(framePath)};
     }
 }
