@@ -201,10 +201,10 @@ void CUsbWriterDlg::OnWriteUsbNand() {
     if (drive.isEmpty()) {
         return;
     }
-    const Outcome written =
+    const UsbWriteResult written =
         WriteUsbNand(drive, selection_, BoardCodePageInForce(*OpenClipvaneSettings()));
     if (written) {
-        ShowInfoMessage(StringText(107));
+        ShowInfoMessage(UsbWriteSuccessMessage(written, true));
     } else {
         ShowErrorMessage(written.detail);
     }
@@ -215,10 +215,10 @@ void CUsbWriterDlg::OnWriteUsbPlay() {
     if (drive.isEmpty()) {
         return;
     }
-    const Outcome written =
+    const UsbWriteResult written =
         WriteUsbPlay(drive, selection_, BoardCodePageInForce(*OpenClipvaneSettings()));
     if (written) {
-        ShowInfoMessage(StringText(111));
+        ShowInfoMessage(UsbWriteSuccessMessage(written, false));
     } else {
         ShowErrorMessage(written.detail);
     }
