@@ -458,7 +458,7 @@ void CConvertDlg::OnFilterChanged() {
 
 void CConvertDlg::OnUsbWriter() {
     if (usbWriterOpener_) {
-        usbWriterOpener_(prompts_);
+        usbWriterOpener_(prompts_, lastConvertedFile_);
     }
 }
 
@@ -645,6 +645,7 @@ void CConvertDlg::OnConvert() {
         showError(result.outcome.messageId ? result.outcome.messageId : kConversionFailed);
     } else {
         statusText_ = ConversionStatusLine(outputPath, result.outputKb);
+        lastConvertedFile_ = outputPath;
         WriteAllValues();
     }
     EnableJobControls(true);
