@@ -7,6 +7,7 @@
 #include "tempfolder.h"
 
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -105,6 +106,9 @@ TEST_F(UsbEject, TheCommandLineEjectsAfterWritingWhenAsked) {
     TempFolder drive;
     mountPoint = drive.Path();
     StartService();
+    QSettings(config.File("Local AppWizard-Generated Applications/Clipvane.conf"),
+              QSettings::IniFormat)
+        .setValue("Language/language", 1); // the Korean texts
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", config.Path());
     env.insert("HOME", config.Path());
