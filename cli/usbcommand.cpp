@@ -77,7 +77,7 @@ int RunUsbCommand(const QStringList& arguments) {
     UsbSelection selection;
     for (const QString& file : args.mid(2)) {
         if (selection.size() >= kMaxUsbItems) {
-            return Fail(StringText(105));
+            return Fail(StringText(MessageId::TooManyItems));
         }
         if (!IsMoviePlaybackName(QFileInfo(file).fileName())) {
             std::fprintf(stderr, "clipvane-cli usb: %s is not a .qmb, .qma or .qmd file\n",
@@ -87,7 +87,7 @@ int RunUsbCommand(const QStringList& arguments) {
         const QFileInfo info(file);
         UsbItem item;
         if (!info.exists()) {
-            return Fail(file + u' ' + StringText(106));
+            return Fail(file + u' ' + StringText(MessageId::SelectedFileMissing));
         }
         if (!MakeUsbItem(info.absoluteFilePath(), &item)) {
             return Fail(NotARegularFileMessage(info.absoluteFilePath()));

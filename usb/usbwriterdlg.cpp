@@ -197,14 +197,14 @@ void CUsbWriterDlg::OnAddSelected() {
         paths << fileList_->selectedPath;
     }
     if (selection_->size() + paths.size() > kMaxUsbItems) {
-        ShowErrorMessage(StringText(105));
+        ShowErrorMessage(StringText(MessageId::TooManyItems));
         return;
     }
     UsbSelection items;
     for (const QString& path : paths) {
         UsbItem item;
         if (!PathExists(path) || !MakeUsbItem(path, &item)) {
-            ShowErrorMessage(StringText(106));
+            ShowErrorMessage(StringText(MessageId::SelectedFileMissing));
             return;
         }
         items.append(item);

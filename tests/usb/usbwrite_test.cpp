@@ -135,13 +135,14 @@ TEST_F(UsbWriteTest, EntriesThatAreMissingOrNotRegularFilesAreRefusedBeforeAnyth
 
     const struct {
         UsbItem item;
-        int messageId;
+        MessageId messageId;
         QString message;
     } cases[] = {
-        {gone, 108, gone.filePath + u' ' + StringText(108)},
-        {dangling, 108, dangling.filePath + u' ' + StringText(108)},
-        {folder, 0, NotARegularFileMessage(folder.filePath)},
-        {device, 0, NotARegularFileMessage(device.filePath)},
+        {gone, MessageId::FileMissing, gone.filePath + u' ' + StringText(MessageId::FileMissing)},
+        {dangling, MessageId::FileMissing,
+         dangling.filePath + u' ' + StringText(MessageId::FileMissing)},
+        {folder, MessageId::None, NotARegularFileMessage(folder.filePath)},
+        {device, MessageId::None, NotARegularFileMessage(device.filePath)},
     };
     for (const auto& c : cases) {
         for (bool nand : {true, false}) {
@@ -173,8 +174,8 @@ TEST_F(UsbWriteTest, NandTakesThirtyMebibytesAndRefusesOneByteMore) {
     TempFolder other;
     const Outcome over = WriteUsbNand(other.Path(), {bigItem, two}, kKorean);
     EXPECT_FALSE(over);
-    EXPECT_EQ(over.messageId, 109);
-    EXPECT_EQ(over.detail, StringText(109) + NandLimitNote());
+    EXPECT_EQ(over.messageId, MessageId::BoardCapacityExceeded);
+    EXPECT_EQ(over.detail, StringText(MessageId::BoardCapacityExceeded) + NandLimitNote());
     EXPECT_TRUE(QDir(other.Path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
 
     // PLAY has no limit.
@@ -184,15 +185,15 @@ TEST_F(UsbWriteTest, NandTakesThirtyMebibytesAndRefusesOneByteMore) {
 TEST_F(UsbWriteTest, NandLimitUsesTheSizesMeasuredWhenAdded) {
     UsbItem a = Source("a.qmb", "small now");
     a.fileSize = kNandSizeLimit + 1;
-    EXPECT_EQ(WriteUsbNand(drive.Path(), {a}, kKorean).messageId, 109);
+    EXPECT_EQ(WriteUsbNand(drive.Path(), {a}, kKorean).messageId, MessageId::BoardCapacityExceeded);
 }
 
 TEST_F(UsbWriteTest, AnEmptySelectionWritesNothing) {
     for (const Outcome& o :
          {WriteUsbNand(drive.Path(), {}, kKorean), WriteUsbPlay(drive.Path(), {}, kKorean)}) {
         EXPECT_FALSE(o);
-        EXPECT_EQ(o.messageId, 110);
-        EXPECT_EQ(o.detail, StringText(110));
+        EXPECT_EQ(o.messageId, MessageId::NoFilesListed);
+        EXPECT_EQ(o.detail, StringText(MessageId::NoFilesListed));
     }
     EXPECT_TRUE(DriveEntries().isEmpty());
 }

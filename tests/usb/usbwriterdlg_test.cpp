@@ -216,7 +216,7 @@ private slots:
     void AddingNeedsATouchedFileThatStillExists() {
         auto d = Open();
         Click(*d, "addButton");
-        QCOMPARE(Errors(), QStringList({StringText(106)}));
+        QCOMPARE(Errors(), QStringList({StringText(MessageId::SelectedFileMissing)}));
         QCOMPARE(prompts_.Messages().front().caption, QString("Clipvane"));
 
         const QString gone = Clips() + "gone.qmb";
@@ -228,7 +228,7 @@ private slots:
         QVERIFY(QFile::remove(gone));
         Click(*d, "addButton");
         QCOMPARE(Errors().size(), 2);
-        QCOMPARE(Errors().back(), StringText(106));
+        QCOMPARE(Errors().back(), StringText(MessageId::SelectedFileMissing));
         QCOMPARE(Selection(*d)->RowCount(), 0);
     }
 
@@ -272,7 +272,7 @@ private slots:
         }
         QVERIFY(Errors().isEmpty());
         Add(*d, "b.qma");
-        QCOMPARE(Errors(), QStringList({StringText(105)}));
+        QCOMPARE(Errors(), QStringList({StringText(MessageId::TooManyItems)}));
         QCOMPARE(Rows(*d).size(), 10);
         QCOMPARE(Rows(*d).back(), QString("10 a.qmb"));
     }
@@ -312,14 +312,14 @@ private slots:
         Click(*d, "nandButton");
         QCOMPARE(prompts_.Messages().size(), 1);
         QCOMPARE(prompts_.Messages().back().text,
-                 StringText(107) + '\n' + StickCanBeRemovedMessage());
+                 StringText(MessageId::BoardWritten) + '\n' + StickCanBeRemovedMessage());
         QCOMPARE(prompts_.Messages().back().icon, MessageIcon::Information);
         QVERIFY(prompts_.Messages().back().action.isEmpty());
         QVERIFY(QFileInfo::exists(drive.filePath("usb2nand.qcf")));
         QVERIFY(QFileInfo::exists(drive.filePath("nand1/b.qma")));
 
         Click(*d, "playButton");
-        QVERIFY(prompts_.Messages().back().text.startsWith(StringText(111)));
+        QVERIFY(prompts_.Messages().back().text.startsWith(StringText(MessageId::PlayWritten)));
         QVERIFY(QFileInfo::exists(drive.filePath("usbplay/a.qmb")));
         QCOMPARE(Rows(*d).size(), 2); // the selection stays
 
@@ -330,7 +330,7 @@ private slots:
         Add(*d, "e2.qmb");
         QVERIFY(QFile::remove(Clips() + "e2.qmb"));
         Click(*d, "playButton");
-        QCOMPARE(Errors(), QStringList({Clips() + "e2.qmb " + StringText(108)}));
+        QCOMPARE(Errors(), QStringList({Clips() + "e2.qmb " + StringText(MessageId::FileMissing)}));
     }
 
     void TheSuccessBoxOffersEjectWhenTheDiskServiceHasTheDrive() {
@@ -434,7 +434,7 @@ private slots:
         click("a.qmb", {});
         click("b.qma", Qt::ControlModifier);
         Click(*d, "addButton");
-        QCOMPARE(Errors().back(), StringText(105));
+        QCOMPARE(Errors().back(), StringText(MessageId::TooManyItems));
         QCOMPARE(d->Selection().size(), std::max(before, 9));
     }
 
@@ -475,7 +475,8 @@ private slots:
         auto d = Open();
         Click(*d, "nandButton");
         Click(*d, "playButton");
-        QCOMPARE(Errors(), QStringList({StringText(110), StringText(110)}));
+        QCOMPARE(Errors(), QStringList({StringText(MessageId::NoFilesListed),
+                                        StringText(MessageId::NoFilesListed)}));
         QVERIFY(QDir(drive.path()).isEmpty());
     }
 

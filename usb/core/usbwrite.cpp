@@ -100,7 +100,7 @@ UsbWriteResult WriteUsbPlay(const QString& root, const UsbSelection& selection,
 }
 
 QString UsbWriteSuccessMessage(const UsbWriteResult& result, bool nand) {
-    QStringList lines{StringText(nand ? 107 : 111)};
+    QStringList lines{StringText(nand ? MessageId::BoardWritten : MessageId::PlayWritten)};
     if (result.olderFiles > 0) {
         lines.append(OlderFilesMessage(result.olderFiles, result.folderName));
     }

@@ -19,8 +19,8 @@
 // they were and no temporary file behind.
 //
 // On failure the outcome's detail is the operator's message in the language in force and its
-// messageId the string-table entry when one applies (108 a missing file, 109 over the NAND limit,
-// 110 an empty selection).
+// messageId the string-table entry when one applies (FileMissing, BoardCapacityExceeded,
+// NoFilesListed).
 struct UsbWriteResult : Outcome {
     QString folderName; // nand1 or usbplay
     int olderFiles = 0; // files in that folder that the new scenario does not name

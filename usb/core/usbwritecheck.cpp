@@ -21,7 +21,7 @@ Outcome CheckEntryFiles(const UsbSelection& selection, QList<CheckedEntry>* entr
     for (const UsbItem& item : selection) {
         const QFileInfo info(item.filePath);
         if (!info.exists()) {
-            return Outcome::Failure(MissingFileMessage(item.filePath), 108);
+            return Outcome::Failure(MissingFileMessage(item.filePath), MessageId::FileMissing);
         }
         FileIdentity identity;
         if (!info.isFile() || !IdentifyFile(item.filePath, &identity)) {
@@ -92,10 +92,11 @@ Outcome CheckFreeSpace(const UsbWritePlan& plan, qint64 scenarioBytes) {
 Outcome PlanUsbWrite(const QString& root, const UsbSelection& selection, ScenarioForm form,
                      BoardCodePage codePage, qint64 scenarioBytes, UsbWritePlan* plan) {
     if (selection.isEmpty()) {
-        return Outcome::Failure(StringText(110), 110);
+        return Outcome::Failure(StringText(MessageId::NoFilesListed), MessageId::NoFilesListed);
     }
     if (form == ScenarioForm::Nand && TotalSelectionSize(selection) > kNandSizeLimit) {
-        return Outcome::Failure(StringText(109) + NandLimitNote(), 109);
+        return Outcome::Failure(StringText(MessageId::BoardCapacityExceeded) + NandLimitNote(),
+                                MessageId::BoardCapacityExceeded);
     }
     QList<CheckedEntry> entries;
     if (Outcome files = CheckEntryFiles(selection, &entries); !files) {

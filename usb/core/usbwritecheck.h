@@ -23,7 +23,7 @@ struct UsbWritePlan {
 };
 
 // Checks the selection against the drive before anything is written and lays out the copies:
-// an empty selection (110), the NAND limit (109), entries missing (108) or not regular files,
+// an empty selection, the NAND limit, entries missing or not regular files,
 // names the board or the drive cannot take, two entries of one name without case that are
 // different files, an entry that is the drive's own file it would replace, and the free space.
 Outcome PlanUsbWrite(const QString& root, const UsbSelection& selection, ScenarioForm form,
