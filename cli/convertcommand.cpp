@@ -1,10 +1,17 @@
 #include "cli/commands.h"
 #include "cli/convertoptions.h"
 #include "cli/exitcodes.h"
+#include "cli/interruption.h"
+#include "cli/jsonoutput.h"
 #include "cli/runworkfolder.h"
 #include "cli/terminalprogress.h"
+#include "engine/base/outputpathcheck.h"
 #include "engine/job/conversionjob.h"
 #include "engine/media/sourceload.h"
+#include "engine/readers/boardfilereader.h"
+
+#include <QFileInfo>
+#include <QJsonObject>
 
 #include <cstdio>
 
@@ -15,8 +22,61 @@ int Fail(int code, const QString& message) {
     return code;
 }
 
+int Interrupted(Interruption& interruption) {
+    std::fprintf(stderr,
+                 "clipvane-cli: stopped by %s; the work files and the partial output "
+                 "were removed\n",
+                 interruption.SignalName());
+    return interruption.ExitCode();
+}
+
 QString Rectangle(int x, int y, int w, int h) {
     return QStringLiteral("%1,%2,%3,%4").arg(x).arg(y).arg(w).arg(h);
+}
+
+// The frames per second the board plays the written file at, from its header; empty for a
+// still picture or a header without a frame period.
+QJsonValue EffectiveFps(const BoardFileReport& report) {
+    for (const BoardFileField& field : report.fields) {
+        const double value = field.value.toDouble();
+        if (value <= 0) {
+            continue;
+        }
+        if (field.key == QLatin1String("framePeriod")) {
+            return 1800.0 / value; // in 1/1800 s
+        }
+        if (field.key == QLatin1String("frameIntervalMs") && report.format.startsWith("QM")) {
+            return 1000.0 / value;
+        }
+    }
+    return QJsonValue::Null;
+}
+
+QJsonObject ResultJson(const QString& outputPath, const ConversionResult& result) {
+    QJsonObject object;
+    object.insert(QStringLiteral("output"), outputPath);
+    object.insert(QStringLiteral("size-bytes"), static_cast<double>(QFileInfo(outputPath).size()));
+    object.insert(QStringLiteral("size-kb"), static_cast<double>(result.outputKb));
+    object.insert(QStringLiteral("thumbnail"),
+                  result.thumbnailWritten ? QJsonValue(result.thumbnailPath) : QJsonValue::Null);
+    if (!result.thumbnailWritten) {
+        object.insert(QStringLiteral("thumbnail-missing"), result.thumbnailMissing);
+    }
+    BoardFileBytes file;
+    QJsonValue frames = result.frames;
+    QJsonValue fps = QJsonValue::Null;
+    if (file.Open(outputPath)) {
+        const BoardFileReport report = InspectBoardFile(file.Bytes());
+        for (const BoardFileField& field : report.fields) {
+            if (field.key == QLatin1String("frameTotal")) {
+                frames = JsonFieldValue(field.value);
+            }
+        }
+        fps = EffectiveFps(report);
+    }
+    object.insert(QStringLiteral("frames"), frames);
+    object.insert(QStringLiteral("fps"), fps);
+    return object;
 }
 
 } // namespace
@@ -49,7 +109,11 @@ int RunConvertCommand(const QStringList& args) {
     if (!plan.outcome) {
         return Fail(kExitFailed, plan.outcome.detail);
     }
+    if (const Outcome allowed = CheckOutputPath(o.sourcePath, o.outputPath); !allowed) {
+        return Fail(kExitFailed, allowed.detail);
+    }
 
+    Interruption interruption;
     RunWorkFolder work;
     if (!work.IsReady()) {
         return Fail(kExitFailed, work.Error());
@@ -58,6 +122,9 @@ int RunConvertCommand(const QStringList& args) {
     {
         TerminalProgress progress(QStringLiteral("loading   "));
         load = LoadSource(o.sourcePath, work.Paths(), progress);
+    }
+    if (interruption.Signal() != 0) {
+        return Interrupted(interruption);
     }
     if (!load.outcome) {
         return Fail(kExitFailed, QStringLiteral("unsupported source: ") + load.outcome.detail);
@@ -94,12 +161,28 @@ int RunConvertCommand(const QStringList& args) {
         const WriterContext context{media, work.Paths(), progress, 0};
         result = RunConversion(params, context);
     }
+    if (interruption.Signal() != 0 && !result.outcome) {
+        return Interrupted(interruption);
+    }
     if (!result.outcome) {
         return Fail(kExitFailed, QStringLiteral("conversion failed: ") + result.outcome.detail);
     }
-    std::printf("%s\n", qPrintable(ConversionStatusLine(o.outputPath, result.outputKb)));
-    if (result.thumbnailWritten) {
-        std::printf("thumbnail: %s\n", qPrintable(result.thumbnailPath));
+    if (o.json) {
+        PrintJsonLine(ResultJson(o.outputPath, result));
+    } else {
+        std::printf("%s\n", qPrintable(ConversionStatusLine(o.outputPath, result.outputKb)));
+        if (result.thumbnailWritten) {
+            std::printf("thumbnail: %s\n", qPrintable(result.thumbnailPath));
+        } else {
+            std::printf("no thumbnail: %s\n", qPrintable(result.thumbnailMissing));
+        }
+    }
+    std::fflush(stdout);
+    if (interruption.Signal() != 0) {
+        // The signal came after the output was in place: the job is done, and says so.
+        std::fprintf(stderr, "clipvane-cli: stopped by %s after %s was written\n",
+                     interruption.SignalName(), qPrintable(o.outputPath));
+        return interruption.ExitCode();
     }
     return kExitOk;
 }

@@ -47,7 +47,8 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
     const QCommandLineOption crop("crop", "crop", "X,Y,W,H");
     const QCommandLineOption filter("filter", "filter", "LEVEL");
     const QCommandLineOption qmc1("qmc1", "qmc1");
-    parser.addOptions({help, modules, moduleSize, fps, crop, filter, qmc1});
+    const QCommandLineOption json("json", "json");
+    parser.addOptions({help, modules, moduleSize, fps, crop, filter, qmc1, json});
     if (!parser.parse(QStringList{QStringLiteral("clipvane-cli convert")} + args)) {
         error = parser.errorText();
         return std::nullopt;
@@ -59,7 +60,8 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2) {
-        error = QStringLiteral("convert needs a SOURCE and an OUTPUT");
+        error = QStringLiteral("convert takes one SOURCE and one OUTPUT, got %1")
+                    .arg(positional.size());
         return std::nullopt;
     }
     o.sourcePath = QFileInfo(positional[0]).absoluteFilePath();
@@ -109,6 +111,7 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
         o.filterEnabled = true;
     }
     o.qmc1 = parser.isSet(qmc1);
+    o.json = parser.isSet(json);
     if (o.qmc1 && QLatin1String(o.format->extension) != QLatin1String(".qmb")) {
         error = QStringLiteral("--qmc1 applies to .qmb output only");
         return std::nullopt;

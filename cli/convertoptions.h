@@ -23,6 +23,7 @@ struct ConvertOptions {
     bool filterEnabled = false;
     int filterLevel = 0;
     bool qmc1 = false;
+    bool json = false; // print the result as one JSON object
     bool help = false;
 };
 

@@ -48,3 +48,12 @@ bool StartToolOnFileName(ToolLaunch& launch, const QString& program, const QStri
 
 // Serves every event now waiting in the thread's queue.
 void PumpPendingMessages();
+
+// The one way to stop a running job, for the window's Cancel and the console's signals. A
+// request ends every tool now running (terminate, then kill what still runs after 2 s) and,
+// until it is cleared, refuses new starts; long in-process loops and the atomic save check it
+// and give up. The job then fails, and its work folders and partial output go as on any
+// failure. Called on the thread that starts the tools.
+void RequestToolStop();
+bool ToolStopRequested();
+void ClearToolStop();

@@ -1,3 +1,4 @@
+#include "engine/base/filehelpers.h"
 #include "engine/job/conversionjob.h"
 #include "engine/job/formattable.h"
 #include "engine/media/sourceload.h"
@@ -178,23 +179,53 @@ TEST_F(ConversionJob, ReportsTheOutputSizeInWholeKilobytes) {
               QStringLiteral("/v/a.qmb .................................................... 2 KB"));
 }
 
-TEST_F(ConversionJob, CopiesPreviewFrame30BesideTheOutput) {
-    folder.Write("clip/img_0030.bmp", "BM frame thirty");
-    folder.Write("out.bmp", "an older, longer thumbnail that must be truncated");
-    const ConversionResult result = Run(&WriteModulesAcrossBytes);
-    ASSERT_TRUE(result.outcome);
-    EXPECT_TRUE(result.thumbnailWritten);
-    EXPECT_EQ(result.thumbnailPath, folder.File("out.bmp"));
-    EXPECT_EQ(folder.Read("out.bmp"), QByteArray("BM frame thirty"));
+TEST_F(ConversionJob, ThumbnailIsFrame30OrTheLastFrameOfAShorterSource) {
+    const struct {
+        int frames;
+        const char* frameFile;
+    } cases[] = {{1, "img_0001.bmp"},
+                 {10, "img_0010.bmp"},
+                 {29, "img_0029.bmp"},
+                 {30, "img_0030.bmp"},
+                 {500, "img_0030.bmp"}};
+    for (const auto& c : cases) {
+        DeleteFilesInFolder(paths.clipFolder);
+        for (const char* name : {"img_0001.bmp", "img_0010.bmp", "img_0029.bmp", "img_0030.bmp"}) {
+            folder.Write(QStringLiteral("clip/") + name, QByteArray("BM ") + name);
+        }
+        folder.Write("out.bmp", "an older, longer thumbnail that must be replaced");
+        media.frameCount = c.frames;
+        const ConversionResult result = Run(&WriteModulesAcrossBytes);
+        ASSERT_TRUE(result.outcome);
+        EXPECT_TRUE(result.thumbnailWritten) << c.frames << qPrintable(result.thumbnailMissing);
+        EXPECT_EQ(result.thumbnailPath, folder.File("out.bmp"));
+        EXPECT_EQ(folder.Read("out.bmp"), QByteArray("BM ") + c.frameFile) << c.frames;
+    }
 }
 
-TEST_F(ConversionJob, FewerThan30FramesStillSucceedWithoutThumbnail) {
-    folder.Write("clip/img_0001.bmp", "BM");
+TEST_F(ConversionJob, AMissingThumbnailFrameSaysWhyAndTheJobStillSucceeds) {
+    media.frameCount = 3; // img_0003.bmp is not there
     params.outputPath = folder.File("short.qmb");
     const ConversionResult result = Run(&WriteModulesAcrossBytes);
     ASSERT_TRUE(result.outcome);
     EXPECT_FALSE(result.thumbnailWritten);
+    EXPECT_TRUE(result.thumbnailMissing.contains("img_0003.bmp"))
+        << qPrintable(result.thumbnailMissing);
+    EXPECT_TRUE(result.thumbnailMissing.contains("No such file or directory"));
     EXPECT_FALSE(QFileInfo::exists(folder.File("short.bmp")));
+}
+
+TEST_F(ConversionJob, TheThumbnailNeverReplacesTheSource) {
+    // pic.bmp converted to pic.qia would put its thumbnail at pic.bmp.
+    params.sourcePath = folder.Write("pic.bmp", "BM the operator's picture");
+    params.outputPath = folder.File("pic.qia");
+    params.sourceIsImage = true;
+    folder.Write("clip/img_0001.bmp", "BM preview");
+    const ConversionResult result = Run(&WriteModulesAcrossBytes);
+    ASSERT_TRUE(result.outcome);
+    EXPECT_FALSE(result.thumbnailWritten);
+    EXPECT_TRUE(result.thumbnailMissing.contains("source")) << qPrintable(result.thumbnailMissing);
+    EXPECT_EQ(folder.Read("pic.bmp"), QByteArray("BM the operator's picture"));
 }
 
 TEST(ThumbnailPath, DropsExactlyFourCharacters) {
