@@ -92,6 +92,7 @@ bool AtomicFile::Commit() {
     if (ToolStopRequested()) {
         error_ = QStringLiteral("%1 was not written: the job was stopped")
                      .arg(QDir::toNativeSeparators(path_));
+        Discard();
         return false;
     }
     if (const int e = ReplaceFile(tempPath, target_); e != 0) {
