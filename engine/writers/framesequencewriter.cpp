@@ -7,7 +7,6 @@
 #include "engine/writers/boardsize.h"
 #include "engine/writers/framesequencelayout.h"
 
-#include <QFile>
 
 #include <array>
 #include <limits>
@@ -123,43 +122,15 @@ BuildHeader(const FrameFormat& format, const SequencePlan& plan, std::uint32_t m
     return header;
 }
 
-// One frame as a worker leaves it for the assembly.
-struct FrameChunk {
-    QByteArray bytes; // the compressed work file; empty for a missing frame
-    bool missing = true;
-    QString fileError;
-};
-
-FrameChunk EncodeOneFrame(const ConvertParams& p, const ToolPaths& paths, const FrameFormat& format,
-                          const SequencePlan& plan, std::size_t index) {
+EncodedFrame EncodeOneFrame(const ConvertParams& p, const ToolPaths& paths,
+                            const FrameFormat& format, const SequencePlan& plan,
+                            std::size_t index) {
     const std::uint64_t number = 1 + std::uint64_t(index) * plan.frameStep;
-    const QString name = QStringLiteral("img_%1").arg(number, 4, 10, QLatin1Char('0'));
-    const QString framePath = paths.clipFolder + name + QStringLiteral(".bmp");
-    const QString compressedPath = paths.clipTempFolder + name + QStringLiteral(".qmz");
-    const EncodedFrame encoded = EncodeFrameFile(
-        framePath, paths.clipTempFolder + name + QStringLiteral(".bin"), compressedPath, p.cropX,
-        p.cropY, p.cropW, p.cropH, static_cast<int>(plan.evenWidth),
-        static_cast<int>(plan.evenHeight), plan.cropNeeded, format.bytesPerPixel);
-    FrameChunk chunk;
-    if (!encoded.fileError.isEmpty()) {
-        chunk.fileError = encoded.fileError;
-        return chunk;
-    }
-    if (encoded.pixelBytes == 0) {
-        return chunk;
-    }
-    QFile compressed(compressedPath);
-    if (!compressed.open(QIODevice::ReadOnly)) {
-        return chunk; // kept as the described missing frame
-    }
-    chunk.bytes = compressed.readAll();
-    if (compressed.error() != QFileDevice::NoError) {
-        chunk.fileError =
-            QStringLiteral("Couldn't read %1: %2").arg(compressedPath, compressed.errorString());
-        return chunk;
-    }
-    chunk.missing = false;
-    return chunk;
+    const QString framePath =
+        paths.clipFolder + QStringLiteral("img_%1.bmp").arg(number, 4, 10, QLatin1Char('0'));
+    return EncodeFrame(framePath, p.cropX, p.cropY, p.cropW, p.cropH,
+                       static_cast<int>(plan.evenWidth), static_cast<int>(plan.evenHeight),
+                       plan.cropNeeded, format.bytesPerPixel);
 }
 
 bool WriteAll(AtomicFile& out, const char* data, qint64 size) {
@@ -216,26 +187,26 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     std::uint64_t largestChunk = 0;
     QString stopReason;
 
-    const std::function<FrameChunk(std::size_t)> work = [&](std::size_t i) {
+    const std::function<EncodedFrame(std::size_t)> work = [&](std::size_t i) {
         return EncodeOneFrame(p, context.paths, format, plan, i);
     };
-    const std::function<bool(std::size_t, FrameChunk&)> deliver = [&](std::size_t i,
-                                                                      FrameChunk& chunk) {
+    const std::function<bool(std::size_t, EncodedFrame&)> deliver = [&](std::size_t i,
+                                                                        EncodedFrame& chunk) {
         const std::uint64_t n = frameTotal;
         progress.SetProgress(static_cast<int>(200 + (i * 800) / n),
                              static_cast<int>(200 + (i * 800 + 800) / n));
-        if (!chunk.fileError.isEmpty()) {
-            stopReason = chunk.fileError;
+        if (!chunk.error.isEmpty()) {
+            stopReason = chunk.error;
             return false;
         }
         if (ToolStopRequested()) {
             stopReason = QStringLiteral("the job was stopped");
             return false;
         }
-        if (chunk.missing) {
-            return true;
+        if (chunk.compressed.isEmpty()) {
+            return true; // a missing frame: a zero table entry, no chunk
         }
-        const std::uint64_t length = static_cast<std::uint64_t>(chunk.bytes.size());
+        const std::uint64_t length = static_cast<std::uint64_t>(chunk.compressed.size());
         const std::uint64_t padded = ChunkBytesFor(length);
         const std::uint64_t entryLimit = format.entryBytes == 2 ? 0xffff : 0xffffffff;
         if (padded > entryLimit) {
@@ -251,7 +222,7 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
                                    .arg(padded);
             return false;
         }
-        if (!WriteAll(out, chunk.bytes.constData(), qint64(length)) ||
+        if (!WriteAll(out, chunk.compressed.constData(), qint64(length)) ||
             !WriteZeros(out, qint64(padded - length))) {
             stopReason = writeFailed();
             return false;
@@ -266,7 +237,7 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
         return true;
     };
     const unsigned workers = WorkerCountFor(context.workerThreads, frameTotal);
-    if (!RunInOrder<FrameChunk>(frameTotal, workers, work, deliver)) {
+    if (!RunInOrder<EncodedFrame>(frameTotal, workers, work, deliver)) {
         return fail(stopReason);
     }
 
