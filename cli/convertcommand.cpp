@@ -7,6 +7,7 @@
 #include "cli/terminalprogress.h"
 #include "engine/base/outputpathcheck.h"
 #include "engine/job/conversionjob.h"
+#include "engine/job/jobcheck.h"
 #include "engine/media/sourceload.h"
 #include "engine/readers/boardfilereader.h"
 
@@ -30,12 +31,8 @@ int Interrupted(Interruption& interruption) {
     return interruption.ExitCode();
 }
 
-QString Rectangle(int x, int y, int w, int h) {
-    return QStringLiteral("%1,%2,%3,%4").arg(x).arg(y).arg(w).arg(h);
-}
-
-// The frames per second the board plays the written file at, from its header; empty for a
-// still picture or a header without a frame period.
+// The frames per second the board plays the written file at, from its header; null for a
+// still picture.
 QJsonValue EffectiveFps(const BoardFileReport& report) {
     for (const BoardFileField& field : report.fields) {
         const double value = field.value.toDouble();
@@ -52,6 +49,8 @@ QJsonValue EffectiveFps(const BoardFileReport& report) {
     return QJsonValue::Null;
 }
 
+// output, size, thumbnail (or why none), frames and the effective frame rate, the last two as
+// the written file's header gives them.
 QJsonObject ResultJson(const QString& outputPath, const ConversionResult& result) {
     QJsonObject object;
     object.insert(QStringLiteral("output"), outputPath);
@@ -62,9 +61,9 @@ QJsonObject ResultJson(const QString& outputPath, const ConversionResult& result
     if (!result.thumbnailWritten) {
         object.insert(QStringLiteral("thumbnail-missing"), result.thumbnailMissing);
     }
-    BoardFileBytes file;
     QJsonValue frames = result.frames;
     QJsonValue fps = QJsonValue::Null;
+    BoardFileBytes file;
     if (file.Open(outputPath)) {
         const BoardFileReport report = InspectBoardFile(file.Bytes());
         for (const BoardFileField& field : report.fields) {
@@ -91,25 +90,18 @@ int RunConvertCommand(const QStringList& args) {
         return RunHelpCommand({QStringLiteral("convert")});
     }
     const ConvertOptions& o = *options;
+    ConvertParams params = o.job;
+    const BoardFormatInfo& format = FormatFor(params);
 
     // Everything the command line decides is checked before the source is loaded.
-    ConvertParams params;
-    params.sourcePath = o.sourcePath;
-    params.outputPath = o.outputPath;
-    params.modulesAcross = o.modulesAcross;
-    params.modulesDown = o.modulesDown;
-    params.moduleWidth = static_cast<std::uint32_t>(o.moduleWidth);
-    params.moduleHeight = static_cast<std::uint32_t>(o.moduleHeight);
-    params.fps = o.fps;
-    params.sourceIsImage = o.format->forImages;
-    (o.format->forImages ? params.imageFormat : params.movieFormat) = FormatFieldFor(o);
-    params.filterEnabled = o.filterEnabled ? 1 : 0;
-    params.filterLevel = o.filterLevel;
     const ConversionPlan plan = PlanConversion(params);
     if (!plan.outcome) {
         return Fail(kExitFailed, plan.outcome.detail);
     }
-    if (const Outcome allowed = CheckOutputPath(o.sourcePath, o.outputPath); !allowed) {
+    if (const Outcome sides = CheckBoardSides(params); !sides) {
+        return Fail(kExitFailed, sides.detail);
+    }
+    if (const Outcome allowed = CheckOutputPath(params.sourcePath, params.outputPath); !allowed) {
         return Fail(kExitFailed, allowed.detail);
     }
 
@@ -121,7 +113,7 @@ int RunConvertCommand(const QStringList& args) {
     SourceLoad load;
     {
         TerminalProgress progress(QStringLiteral("loading   "));
-        load = LoadSource(o.sourcePath, work.Paths(), progress);
+        load = LoadSource(params.sourcePath, work.Paths(), progress);
     }
     if (interruption.Signal() != 0) {
         return Interrupted(interruption);
@@ -129,30 +121,26 @@ int RunConvertCommand(const QStringList& args) {
     if (!load.outcome) {
         return Fail(kExitFailed, QStringLiteral("unsupported source: ") + load.outcome.detail);
     }
-    if (load.sourceIsImage != o.format->forImages) {
+    const bool stillFormat = format.source == SourceKind::Still;
+    if (load.sourceIsImage != stillFormat) {
         return Fail(kExitFailed,
                     load.sourceIsImage
                         ? QStringLiteral("%1 is a still picture: write .qia or .qib, not %2")
-                              .arg(o.sourcePath, QLatin1String(o.format->extension))
+                              .arg(params.sourcePath, QLatin1String(format.extension))
                         : QStringLiteral("%1 is a movie: write .qmb, .qma or .qmd, not %2")
-                              .arg(o.sourcePath, QLatin1String(o.format->extension)));
+                              .arg(params.sourcePath, QLatin1String(format.extension)));
     }
     const MediaInfo& media = load.media;
     if (o.wholePreview) {
-        params.cropW = static_cast<std::uint32_t>(media.previewWidth);
-        params.cropH = static_cast<std::uint32_t>(media.previewHeight);
-    } else {
-        if (o.cropX + o.cropW > media.previewWidth || o.cropY + o.cropH > media.previewHeight) {
-            return Fail(kExitUsage, QStringLiteral("--crop %1 does not fit the preview of %2 x %3 "
-                                                   "(clipvane-cli probe shows the preview size)")
-                                        .arg(Rectangle(o.cropX, o.cropY, o.cropW, o.cropH))
-                                        .arg(media.previewWidth)
-                                        .arg(media.previewHeight));
-        }
-        params.cropX = static_cast<std::uint32_t>(o.cropX);
-        params.cropY = static_cast<std::uint32_t>(o.cropY);
-        params.cropW = static_cast<std::uint32_t>(o.cropW);
-        params.cropH = static_cast<std::uint32_t>(o.cropH);
+        params.crop = {0, 0, static_cast<std::uint32_t>(media.previewWidth),
+                       static_cast<std::uint32_t>(media.previewHeight)};
+    } else if (const Outcome crop = CheckCrop(params.crop, media); !crop) {
+        return Fail(kExitUsage, QStringLiteral("--crop: %1; clipvane-cli probe shows the preview "
+                                               "size")
+                                    .arg(crop.detail));
+    }
+    if (const Outcome checked = CheckJob(params, media); !checked) {
+        return Fail(kExitFailed, checked.detail);
     }
 
     ConversionResult result;
@@ -168,9 +156,9 @@ int RunConvertCommand(const QStringList& args) {
         return Fail(kExitFailed, QStringLiteral("conversion failed: ") + result.outcome.detail);
     }
     if (o.json) {
-        PrintJsonLine(ResultJson(o.outputPath, result));
+        PrintJsonLine(ResultJson(params.outputPath, result));
     } else {
-        std::printf("%s\n", qPrintable(ConversionStatusLine(o.outputPath, result.outputKb)));
+        std::printf("%s\n", qPrintable(ConversionStatusLine(params.outputPath, result.outputKb)));
         if (result.thumbnailWritten) {
             std::printf("thumbnail: %s\n", qPrintable(result.thumbnailPath));
         } else {
@@ -181,7 +169,7 @@ int RunConvertCommand(const QStringList& args) {
     if (interruption.Signal() != 0) {
         // The signal came after the output was in place: the job is done, and says so.
         std::fprintf(stderr, "clipvane-cli: stopped by %s after %s was written\n",
-                     interruption.SignalName(), qPrintable(o.outputPath));
+                     interruption.SignalName(), qPrintable(params.outputPath));
         return interruption.ExitCode();
     }
     return kExitOk;

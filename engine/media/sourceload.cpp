@@ -16,11 +16,10 @@
 
 namespace {
 
-constexpr int kUnsupportedFormat = 115;
 constexpr int kExtractionCreepMs = 10;
 
 Outcome Unsupported(const QString& detail) {
-    return Outcome::Failure(detail, kUnsupportedFormat);
+    return Outcome::Failure(detail, MessageId::UnsupportedFormat);
 }
 
 // The last line a tool wrote to its standard error, for the operator's detail.

@@ -4,6 +4,7 @@
 #include "engine/base/bytes.h"
 #include "engine/base/orderedwork.h"
 #include "engine/base/toolrunner.h"
+#include "engine/job/formattable.h"
 #include "engine/writers/boardsize.h"
 #include "engine/writers/framesequencelayout.h"
 
@@ -16,16 +17,6 @@ namespace {
 
 constexpr std::uint32_t kHeaderBytes = 64;
 constexpr std::uint64_t kPixelsPerStep = 24576; // a kept frame's pixels per frame step
-
-struct FrameFormat {
-    const char* magic;
-    int bytesPerPixel;
-    int entryBytes;
-    const char* name;
-};
-
-constexpr FrameFormat kQma{"QMA2", 3, 2, "QMA"};
-constexpr FrameFormat kQmd{"QMD1", 4, 4, "QMD"};
 
 // Everything a run derives from the job before it writes.
 struct SequencePlan {
@@ -42,7 +33,7 @@ struct SequencePlan {
 };
 
 // Fills `plan`, or says why the job cannot be written.
-QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const FrameFormat& format,
+QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const BoardFormatInfo& format,
                      SequencePlan& plan) {
     if (p.fps < 1) {
         return QStringLiteral("The frame rate must be at least 1 (it is %1).").arg(p.fps);
@@ -58,7 +49,7 @@ QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const Frame
     plan.evenWidth = RoundUpEven(plan.boardWidth);
     plan.evenHeight = RoundUpEven(plan.boardHeight);
     const std::uint64_t pixels = std::uint64_t(plan.evenWidth) * plan.evenHeight;
-    const std::uint64_t frameBytes = pixels * std::uint64_t(format.bytesPerPixel);
+    const std::uint64_t frameBytes = pixels * std::uint64_t(format.pixelBytes);
     if (frameBytes > std::numeric_limits<std::uint32_t>::max()) {
         return QStringLiteral("A frame of %1 x %2 pixels is too large for a %3 file.")
             .arg(plan.evenWidth)
@@ -81,23 +72,24 @@ QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const Frame
             .arg(QLatin1String(format.name));
     }
     plan.frameIntervalMs = static_cast<std::uint32_t>(interval);
-    plan.dataOffset = static_cast<std::uint32_t>(DataOffsetFor(plan.frameTotal, format.entryBytes));
+    plan.dataOffset =
+        static_cast<std::uint32_t>(DataOffsetFor(plan.frameTotal, format.tableEntryBytes));
 
-    plan.cropNeeded = !(p.cropX == 0 && p.cropY == 0 &&
-                        p.cropW == static_cast<std::uint32_t>(media.previewWidth) &&
-                        p.cropH == static_cast<std::uint32_t>(media.previewHeight) &&
-                        p.cropW == plan.evenWidth && p.cropH == plan.evenHeight);
+    plan.cropNeeded = !(p.crop.x == 0 && p.crop.y == 0 &&
+                        p.crop.width == static_cast<std::uint32_t>(media.previewWidth) &&
+                        p.crop.height == static_cast<std::uint32_t>(media.previewHeight) &&
+                        p.crop.width == plan.evenWidth && p.crop.height == plan.evenHeight);
     if (plan.cropNeeded && media.previewWidth > 0 && media.previewHeight > 0) {
-        const bool empty = p.cropW == 0 || p.cropH == 0 ||
-                           p.cropX >= static_cast<std::uint32_t>(media.previewWidth) ||
-                           p.cropY >= static_cast<std::uint32_t>(media.previewHeight);
+        const bool empty = p.crop.width == 0 || p.crop.height == 0 ||
+                           p.crop.x >= static_cast<std::uint32_t>(media.previewWidth) ||
+                           p.crop.y >= static_cast<std::uint32_t>(media.previewHeight);
         if (empty) {
             return QStringLiteral("The crop rectangle %1,%2 %3 x %4 holds no pixel of the "
                                   "%5 x %6 preview.")
-                .arg(p.cropX)
-                .arg(p.cropY)
-                .arg(p.cropW)
-                .arg(p.cropH)
+                .arg(p.crop.x)
+                .arg(p.crop.y)
+                .arg(p.crop.width)
+                .arg(p.crop.height)
                 .arg(media.previewWidth)
                 .arg(media.previewHeight);
         }
@@ -106,7 +98,7 @@ QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const Frame
 }
 
 std::array<std::uint8_t, kHeaderBytes>
-BuildHeader(const FrameFormat& format, const SequencePlan& plan, std::uint32_t maxChunkBytes) {
+BuildHeader(const BoardFormatInfo& format, const SequencePlan& plan, std::uint32_t maxChunkBytes) {
     std::array<std::uint8_t, kHeaderBytes> header{};
     for (int i = 0; i < 4; ++i) {
         header[i] = static_cast<std::uint8_t>(format.magic[i]);
@@ -123,14 +115,14 @@ BuildHeader(const FrameFormat& format, const SequencePlan& plan, std::uint32_t m
 }
 
 EncodedFrame EncodeOneFrame(const ConvertParams& p, const ToolPaths& paths,
-                            const FrameFormat& format, const SequencePlan& plan,
+                            const BoardFormatInfo& format, const SequencePlan& plan,
                             std::size_t index) {
     const std::uint64_t number = 1 + std::uint64_t(index) * plan.frameStep;
     const QString framePath =
         paths.clipFolder + QStringLiteral("img_%1.bmp").arg(number, 4, 10, QLatin1Char('0'));
-    return EncodeFrame(framePath, p.cropX, p.cropY, p.cropW, p.cropH,
+    return EncodeFrame(framePath, p.crop.x, p.crop.y, p.crop.width, p.crop.height,
                        static_cast<int>(plan.evenWidth), static_cast<int>(plan.evenHeight),
-                       plan.cropNeeded, format.bytesPerPixel);
+                       plan.cropNeeded, format.pixelBytes);
 }
 
 bool WriteAll(AtomicFile& out, const char* data, qint64 size) {
@@ -150,7 +142,7 @@ bool WriteZeros(AtomicFile& out, qint64 count) {
 }
 
 Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
-                           const FrameFormat& format) {
+                           const BoardFormatInfo& format) {
     const MediaInfo& media = context.media;
     ProgressSink& progress = context.progress;
     if (media.frameCount <= 1) {
@@ -183,7 +175,7 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     progress.SetProgress(100, 200);
 
     const std::size_t frameTotal = plan.frameTotal;
-    std::vector<std::uint8_t> table(frameTotal * static_cast<std::size_t>(format.entryBytes));
+    std::vector<std::uint8_t> table(frameTotal * static_cast<std::size_t>(format.tableEntryBytes));
     std::uint64_t largestChunk = 0;
     QString stopReason;
 
@@ -208,9 +200,9 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
         }
         const std::uint64_t length = static_cast<std::uint64_t>(chunk.compressed.size());
         const std::uint64_t padded = ChunkBytesFor(length);
-        const std::uint64_t entryLimit = format.entryBytes == 2 ? 0xffff : 0xffffffff;
+        const std::uint64_t entryLimit = format.tableEntryBytes == 2 ? 0xffff : 0xffffffff;
         if (padded > entryLimit) {
-            stopReason = format.entryBytes == 2
+            stopReason = format.tableEntryBytes == 2
                              ? QStringLiteral("Frame %1 compresses to %2 bytes, more than a QMA "
                                               "frame table can hold (65535); use the QMD format "
                                               "for this board.")
@@ -228,8 +220,8 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
             return false;
         }
         largestChunk = std::max(largestChunk, padded);
-        std::uint8_t* entry = table.data() + i * static_cast<std::size_t>(format.entryBytes);
-        if (format.entryBytes == 2) {
+        std::uint8_t* entry = table.data() + i * static_cast<std::size_t>(format.tableEntryBytes);
+        if (format.tableEntryBytes == 2) {
             PutLe16(entry, static_cast<std::uint32_t>(padded));
         } else {
             PutLe32(entry, static_cast<std::uint32_t>(padded));
@@ -259,9 +251,9 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
 } // namespace
 
 Outcome WriteQmaFile(const ConvertParams& params, const WriterContext& context) {
-    return WriteFrameSequence(params, context, kQma);
+    return WriteFrameSequence(params, context, InfoOf(BoardFormat::Qma));
 }
 
 Outcome WriteQmdFile(const ConvertParams& params, const WriterContext& context) {
-    return WriteFrameSequence(params, context, kQmd);
+    return WriteFrameSequence(params, context, InfoOf(BoardFormat::Qmd));
 }

@@ -6,6 +6,7 @@
 #include "engine/base/filehelpers.h"
 #include "engine/base/toolrunner.h"
 #include "engine/base/workfolder.h"
+#include "engine/job/formattable.h"
 #include "engine/media/mediacommands.h"
 #include "engine/writers/boardsize.h"
 #include "engine/writers/qmbheader.h"
@@ -20,11 +21,10 @@
 
 namespace {
 
-constexpr int kWriterFailedMessage = 116;
 constexpr int kCreepIntervalMs = 2;
 
 Outcome Fail(const QString& detail) {
-    return Outcome::Failure(detail, kWriterFailedMessage);
+    return Outcome::Failure(detail, MessageId::ConversionFailed);
 }
 
 // Keeps the progress creep running for the writer's whole run.
@@ -81,9 +81,9 @@ void RunLengthTool(ToolLaunch& launch, const QString& nalspanPath, const QString
 } // namespace
 
 bool CropIsWhole(const ConvertParams& params, const MediaInfo& media) {
-    return params.cropX == 0 && params.cropY == 0 &&
-           params.cropW == static_cast<std::uint32_t>(media.previewWidth) &&
-           params.cropH == static_cast<std::uint32_t>(media.previewHeight);
+    return params.crop.x == 0 && params.crop.y == 0 &&
+           params.crop.width == static_cast<std::uint32_t>(media.previewWidth) &&
+           params.crop.height == static_cast<std::uint32_t>(media.previewHeight);
 }
 
 SourceCrop SourceCropOf(const ConvertParams& params, int previewScale, int sourceWidth,
@@ -100,8 +100,8 @@ SourceCrop SourceCropOf(const ConvertParams& params, int previewScale, int sourc
             start = std::clamp(start, 0, limit - size);
         }
     };
-    SourceCrop crop{toSource(params.cropX), toSource(params.cropY), toSource(params.cropW),
-                    toSource(params.cropH)};
+    SourceCrop crop{toSource(params.crop.x), toSource(params.crop.y), toSource(params.crop.width),
+                    toSource(params.crop.height)};
     fit(crop.x, crop.width, sourceWidth);
     fit(crop.y, crop.height, sourceHeight);
     return crop;
@@ -118,7 +118,8 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     }
     std::uint64_t boardWidth = 0;
     std::uint64_t boardHeight = 0;
-    if (const QString why = CheckBoardSize(params, QLatin1String("QMB"), boardWidth, boardHeight);
+    if (const QString why = CheckBoardSize(params, QLatin1String(InfoOf(BoardFormat::Qmb2).name),
+                                           boardWidth, boardHeight);
         !why.isEmpty()) {
         return Fail(why);
     }
@@ -211,7 +212,7 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     }
 
     QmbHeaderValues values;
-    values.qmc1 = IsQmc1Format(params.movieFormat);
+    values.qmc1 = params.format == BoardFormat::Qmc1;
     values.imageWidth = board.boardWidth;
     values.imageHeight = board.boardHeight;
     values.fps = params.fps;

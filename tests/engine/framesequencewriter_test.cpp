@@ -107,8 +107,8 @@ ConvertParams JobFor(const BoardJob& job, int across, int down, int moduleWidth,
     p.moduleWidth = static_cast<std::uint32_t>(moduleWidth);
     p.moduleHeight = static_cast<std::uint32_t>(moduleHeight);
     p.fps = 30;
-    p.cropW = static_cast<std::uint32_t>(job.media.previewWidth);
-    p.cropH = static_cast<std::uint32_t>(job.media.previewHeight);
+    p.crop.width = static_cast<std::uint32_t>(job.media.previewWidth);
+    p.crop.height = static_cast<std::uint32_t>(job.media.previewHeight);
     return p;
 }
 
@@ -294,10 +294,10 @@ TEST(FrameSequenceWriter, CroppedAndScaledFilesKeepTheirPinnedBytes) {
                                [](int n) { return NoiseImage(320, 180, quint32(n)); });
         QFile::remove(job.Frame(5));
         ConvertParams p = JobFor(job, c.across, c.down, 16, 16);
-        p.cropX = 10;
-        p.cropY = 6;
-        p.cropW = 300;
-        p.cropH = 170;
+        p.crop.x = 10;
+        p.crop.y = 6;
+        p.crop.width = 300;
+        p.crop.height = 170;
         const Outcome outcome = Write(c.format, p, job.Context(2));
         ASSERT_TRUE(outcome.ok) << qPrintable(outcome.detail);
         const QByteArray digest =
@@ -331,10 +331,10 @@ TEST(FrameSequenceWriter, CropsThePreviewAndScalesItToTheBoard) {
             return image;
         });
         ConvertParams p = JobFor(job, 2, 1, 8, 8);
-        p.cropX = c.x;
-        p.cropY = c.y;
-        p.cropW = c.w;
-        p.cropH = c.h;
+        p.crop.x = c.x;
+        p.crop.y = c.y;
+        p.crop.width = c.w;
+        p.crop.height = c.h;
         ASSERT_TRUE(WriteQmdFile(p, job.Context()).ok);
         const SequenceFile s = ReadSequence(ReadAll(p.outputPath), Format::Qmd);
         ASSERT_EQ(s.frames.size(), 2u);
@@ -377,10 +377,10 @@ TEST(FrameSequenceWriter, OutputIsTheSameForAnyNumberOfWorkers) {
                                [](int n) { return NoiseImage(320, 180, quint32(n)); });
         QFile::remove(job.Frame(17));
         ConvertParams p = JobFor(job, 8, 4, 16, 16);
-        p.cropX = 10;
-        p.cropY = 6;
-        p.cropW = 300;
-        p.cropH = 170;
+        p.crop.x = 10;
+        p.crop.y = 6;
+        p.crop.width = 300;
+        p.crop.height = 170;
         ASSERT_TRUE(Write(format, p, job.Context(1)).ok);
         const QByteArray single = ReadAll(p.outputPath);
         ReadSequence(single, format);
@@ -448,8 +448,8 @@ TEST(FrameSequenceWriter, RefusesJobsItCannotWriteAndLeavesTheOutputAlone) {
          "no frame"},
         {"crop outside", Format::Qma,
          [](ConvertParams& p, MediaInfo&) {
-             p.cropX = 40;
-             p.cropW = 10;
+             p.crop.x = 40;
+             p.crop.width = 10;
          },
          "crop"},
     };

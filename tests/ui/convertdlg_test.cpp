@@ -393,7 +393,7 @@ private slots:
         f.close();
         h.Load(notMedia);
         QCOMPARE(h.prompts.Messages().size(), 1);
-        QCOMPARE(h.prompts.Messages()[0].text, StringText(115));
+        QCOMPARE(h.prompts.Messages()[0].text, StringText(MessageId::UnsupportedFormat));
         QCOMPARE(h.prompts.Messages()[0].caption, QStringLiteral("Clipvane"));
         QCOMPARE(h.prompts.Messages()[0].icon, MessageIcon::Exclamation);
         QCOMPARE(h.Find<QLabel>("sourcePathText")->text(), notMedia);
@@ -443,7 +443,7 @@ private slots:
         h.prompts.Clear();
         QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
         QCOMPARE(h.prompts.Messages().size(), 1);
-        QCOMPARE(h.prompts.Messages()[0].text, StringText(message));
+        QCOMPARE(h.prompts.Messages()[0].text, StringText(static_cast<MessageId>(message)));
         QCOMPARE(h.prompts.Messages()[0].caption, QStringLiteral("Clipvane Error"));
         QCOMPARE(h.prompts.Messages()[0].icon, MessageIcon::Error);
         QVERIFY(h.prompts.FileAsks().isEmpty());
