@@ -131,6 +131,10 @@ int RunConvertCommand(const QStringList& args) {
                               .arg(params.sourcePath, QLatin1String(format.extension)));
     }
     const MediaInfo& media = load.media;
+    if (media.shortRead) {
+        std::printf("note: %s\n",
+                    qPrintable(ShortReadNote(media, QString::fromLatin1(kShortReadPattern))));
+    }
     if (o.wholePreview) {
         params.crop = {0, 0, static_cast<std::uint32_t>(media.previewWidth),
                        static_cast<std::uint32_t>(media.previewHeight)};

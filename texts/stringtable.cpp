@@ -18,9 +18,11 @@ constexpr std::array kTable{
           QT_TRANSLATE_NOOP(
               "StringTable",
               "지원하는모든 미디어|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;"
-              "*.gif;*.bmp;*.jpg;*.png;*.jpeg;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;"
-              "*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*mp4;|Gif Animated|*.gif;|Image "
-              "Files|*.bmp;*.jpg;*.jpeg;*.png;|")},
+              "*.gif;*.bmp;*.jpg;*.png;*.jpeg;*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;"
+              "*.3gp;*.ogv;*.webp;*.tif;*.tiff;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;"
+              "*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*.mp4;|기타 동영상|*.mov;*.m4v;"
+              "*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;|Gif Animated|*.gif;|Image "
+              "Files|*.bmp;*.jpg;*.jpeg;*.png;|모든 파일|*|")},
     Entry{MessageId::MyComputer, QT_TRANSLATE_NOOP("StringTable", "내 컴퓨터")},
     Entry{MessageId::TooManyItems,
           QT_TRANSLATE_NOOP("StringTable", "ITEM 최대 10개까지만 지원합니다.\t")},
@@ -44,6 +46,14 @@ constexpr std::array kTable{
           QT_TRANSLATE_NOOP(
               "StringTable",
               "QMA 파일 포멧은 128 모듈 까지만 지원합니다.\nQMD 파일 포멧을 이용하세요.\t")},
+    Entry{MessageId::NoPicture,
+          QT_TRANSLATE_NOOP("StringTable", "소리만 있고 영상이 없는 파일입니다.\t")},
+    // %1 seconds read, %2 seconds promised.
+    Entry{MessageId::ShortReadNote,
+          QT_TRANSLATE_NOOP("StringTable", "%2초 중 %1초만 읽을 수 있었습니다")},
+    // %1 the frame step, %2 the board's frame rate, %3 the English ordinal suffix of %1.
+    Entry{MessageId::FrameStepNote,
+          QT_TRANSLATE_NOOP("StringTable", "보드는 %1번째 프레임마다 재생합니다: %2 fps")},
 };
 
 } // namespace

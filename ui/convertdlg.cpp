@@ -542,8 +542,10 @@ void CConvertDlg::OnChooseSource() {
             previewTimer_.start(); // the previous source's frames are still in place
         }
         WriteAllValues();
-        prompts_.ShowMessage(this, ProgramName(), StringText(MessageId::UnsupportedFormat),
-                             MessageIcon::Exclamation);
+        const MessageId message = load.outcome.messageId != MessageId::None
+                                      ? load.outcome.messageId
+                                      : MessageId::UnsupportedFormat;
+        prompts_.ShowMessage(this, ProgramName(), StringText(message), MessageIcon::Exclamation);
         EnableJobControls(true);
         return;
     }
@@ -563,6 +565,10 @@ void CConvertDlg::OnChooseSource() {
     StopProgressCreep();
     infoText_ = SourceInfoLine(media_, StringText(MessageId::SourceWord),
                                StringText(MessageId::SampleWord));
+    if (media_.shortRead) {
+        infoText_ +=
+            QStringLiteral("  ") + ShortReadNote(media_, StringText(MessageId::ShortReadNote));
+    }
     GiveBoardSizeToPreview();
     job_.crop = {0, 0, static_cast<std::uint32_t>(media_.previewWidth),
                  static_cast<std::uint32_t>(media_.previewHeight)};

@@ -41,8 +41,8 @@ bool Measure(const ToolPaths& paths, const QString& source, const QString& outpu
     p.modulesAcross = 8;
     p.modulesDown = 4;
     p.fps = 30;
-    p.crop.width = static_cast<std::uint32_t>(load.media.previewWidth);
-    p.crop.height = static_cast<std::uint32_t>(load.media.previewHeight);
+    p.crop = {0, 0, static_cast<std::uint32_t>(load.media.previewWidth),
+              static_cast<std::uint32_t>(load.media.previewHeight)};
     const WriterContext context{load.media, paths, progress, 0};
     std::vector<double> runs;
     for (int run = 0; run < kWriterRuns; ++run) {

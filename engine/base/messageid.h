@@ -20,4 +20,7 @@ enum class MessageId : int {
     UnsupportedFormat = 115,
     ConversionFailed = 116,
     ModuleLimit = 117,
+    NoPicture = 120,     // a file of sound alone
+    ShortReadNote = 121, // the information line's note on a short read
+    FrameStepNote = 122, // the status line's note on the board's frame step
 };

@@ -150,13 +150,15 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     const QString listPath = base + QStringLiteral(".txt");
 
     ToolLaunch encode;
+    const QString sourceFilters = SourceFilters(media);
     if (wholeCrop) {
         EncodeScaled(encode, paths.ffmpegPath, params.sourcePath, streamPath, params.fps, evenWidth,
-                     evenHeight);
+                     evenHeight, sourceFilters);
     } else {
         const SourceCrop crop = SourceCropOf(params, media.previewScale, media.width, media.height);
         EncodeCropped(encode, paths.ffmpegPath, params.sourcePath, streamPath, params.fps,
-                      evenWidth, evenHeight, crop.x, crop.y, crop.width, crop.height);
+                      evenWidth, evenHeight, crop.x, crop.y, crop.width, crop.height,
+                      sourceFilters);
     }
     WaitForTool(encode);
 

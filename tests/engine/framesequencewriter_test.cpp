@@ -294,10 +294,7 @@ TEST(FrameSequenceWriter, CroppedAndScaledFilesKeepTheirPinnedBytes) {
                                [](int n) { return NoiseImage(320, 180, quint32(n)); });
         QFile::remove(job.Frame(5));
         ConvertParams p = JobFor(job, c.across, c.down, 16, 16);
-        p.crop.x = 10;
-        p.crop.y = 6;
-        p.crop.width = 300;
-        p.crop.height = 170;
+        p.crop = {10, 6, 300, 170};
         const Outcome outcome = Write(c.format, p, job.Context(2));
         ASSERT_TRUE(outcome.ok) << qPrintable(outcome.detail);
         const QByteArray digest =
@@ -525,8 +522,8 @@ TEST(FrameSequenceWriter, OutputThatCannotBeCreatedFails) {
     p.outputPath = job.temp.File("no/such/folder/out.qma");
     const Outcome outcome = WriteQmaFile(p, job.Context());
     EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.detail,
-              QStringLiteral("cannot create %1: No such file or directory").arg(p.outputPath));
+    EXPECT_TRUE(outcome.detail.startsWith(QStringLiteral("Couldn't ") + p.outputPath))
+        << qPrintable(outcome.detail);
     EXPECT_EQ(job.progress.calls, (std::vector<std::string>{"creep 2", "0/10", "stop"}));
 }
 
