@@ -48,13 +48,13 @@ QString PlanStill(const ConvertParams& p, const MediaInfo& media, StillLayout la
         return why;
     }
     if (FrameBytesOf(layout, width, height) > std::numeric_limits<std::uint32_t>::max()) {
-        return QStringLiteral("A picture of %1 x %2 pixels is too large for a %3 file.")
+        return QStringLiteral("a picture of %1 x %2 pixels is too large for a %3 file")
             .arg(width)
             .arg(height)
             .arg(NameOf(layout));
     }
     if (media.previewScale < 1) {
-        return QStringLiteral("The preview scale %1 is not usable.").arg(media.previewScale);
+        return QStringLiteral("the preview scale %1 is not usable").arg(media.previewScale);
     }
     // Preview pixels to source pixels, each truncated toward zero.
     const qint64 scale = media.previewScale;
@@ -141,7 +141,7 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
         return fail(QStringLiteral("qzip left the compressed file %1 empty").arg(compressedPath));
     }
     if (payload.size() != payloadSize || payloadSize > std::numeric_limits<std::uint32_t>::max()) {
-        return fail(QStringLiteral("Couldn't read %1 whole").arg(compressedPath));
+        return fail(QStringLiteral("couldn't read %1 whole").arg(compressedPath));
     }
     PutLe32(&header[24], static_cast<std::uint32_t>(payloadSize));
     PutLe16(&header[32], Crc16Xmodem(header.data(), 32));
