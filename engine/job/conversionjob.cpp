@@ -10,12 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-constexpr int kThumbnailFrame = 30;
-
-} // namespace
-
 ConversionPlan PlanConversion(const ConvertParams& params) {
     ConversionPlan plan;
     const QFileInfo source(params.sourcePath);
@@ -84,9 +78,10 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
         !allowed) {
         result.thumbnailMissing = allowed.detail;
     } else {
-        result.thumbnailMissing = CopyThumbnail(
-            PreviewFramePath(context.paths.clipFolder, ThumbnailFrameOf(context.media.frameCount)),
-            result.thumbnailPath);
+        result.thumbnailMissing =
+            CopyThumbnail(PreviewFramePath(context.paths.clipFolder,
+                                           ThumbnailFrameNumber(context.media.frameCount)),
+                          result.thumbnailPath);
     }
     result.thumbnailWritten = result.thumbnailMissing.isEmpty();
     result.outputKb = QFileInfo(snapshot.outputPath).size() / 1024;
@@ -96,10 +91,6 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
 
 QString ThumbnailPathFor(const QString& outputPath) {
     return outputPath.left(qMax<qsizetype>(0, outputPath.size() - 4)) + QStringLiteral(".bmp");
-}
-
-int ThumbnailFrameOf(int frameCount) {
-    return qBound(1, frameCount, kThumbnailFrame);
 }
 
 QString CopyThumbnail(const QString& from, const QString& to) {

@@ -34,7 +34,7 @@ struct ConversionResult {
 // Plans the job again, checks it (CheckJob with the context's media), refuses an output path
 // that is the source or not a regular file (CheckOutputPath), calls the format's writer with
 // `params` (a snapshot: the caller's state may change while the writer serves events) and, when
-// the output was written, copies the thumbnail frame (ThumbnailFrameOf) beside it and measures
+// the output was written, copies the thumbnail frame (ThumbnailFrameNumber) beside it and measures
 // it. The thumbnail never replaces the source or anything that is not a regular file.
 ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context);
 
@@ -44,10 +44,6 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
 
 // The output path without its last four characters, followed by ".bmp".
 QString ThumbnailPathFor(const QString& outputPath);
-
-// The preview frame that becomes the thumbnail: frame 30, or the last one of a shorter movie
-// (a still's only frame).
-int ThumbnailFrameOf(int frameCount);
 
 // Copies the bytes of `from` over `to` (written whole or not at all). Empty when done, else why
 // not, with the system's cause.

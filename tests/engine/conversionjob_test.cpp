@@ -182,27 +182,25 @@ TEST_F(ConversionJob, ReportsTheOutputSizeInWholeKilobytes) {
               QStringLiteral("/v/a.qmb .................................................... 2 KB"));
 }
 
-TEST_F(ConversionJob, ThumbnailIsFrame30OrTheLastFrameOfAShorterSource) {
+TEST_F(ConversionJob, CopiesPreviewFrame30OrTheLastOfAShorterSourceBesideTheOutput) {
     const struct {
         int frames;
-        const char* frameFile;
-    } cases[] = {{1, "img_0001.bmp"},
-                 {10, "img_0010.bmp"},
-                 {29, "img_0029.bmp"},
-                 {30, "img_0030.bmp"},
-                 {500, "img_0030.bmp"}};
+        int thumbnail;
+    } cases[] = {{40, 30}, {30, 30}, {29, 29}, {12, 12}, {10, 10}, {2, 2}, {1, 1}};
+    for (int n = 1; n <= 40; ++n) {
+        folder.Write(QStringLiteral("clip/img_%1.bmp").arg(n, 4, 10, QChar(u'0')),
+                     QStringLiteral("BM frame %1").arg(n).toLatin1());
+    }
     for (const auto& c : cases) {
-        DeleteFilesInFolder(paths.clipFolder);
-        for (const char* name : {"img_0001.bmp", "img_0010.bmp", "img_0029.bmp", "img_0030.bmp"}) {
-            folder.Write(QStringLiteral("clip/") + name, QByteArray("BM ") + name);
-        }
-        folder.Write("out.bmp", "an older, longer thumbnail that must be replaced");
+        SCOPED_TRACE(c.frames);
         media.frameCount = c.frames;
+        folder.Write("out.bmp", "an older, longer thumbnail that must be replaced");
         const ConversionResult result = Run(&WriteModulesAcrossBytes);
         ASSERT_TRUE(result.outcome);
-        EXPECT_TRUE(result.thumbnailWritten) << c.frames << qPrintable(result.thumbnailMissing);
+        EXPECT_TRUE(result.thumbnailWritten) << qPrintable(result.thumbnailMissing);
         EXPECT_EQ(result.thumbnailPath, folder.File("out.bmp"));
-        EXPECT_EQ(folder.Read("out.bmp"), QByteArray("BM ") + c.frameFile) << c.frames;
+        EXPECT_EQ(folder.Read("out.bmp"),
+                  QStringLiteral("BM frame %1").arg(c.thumbnail).toLatin1());
     }
 }
 
