@@ -93,6 +93,10 @@ ToolLaunch& ToolLaunch::operator=(ToolLaunch&& other) noexcept {
     return *this;
 }
 
+void ToolLaunch::Reset() {
+    Release(*this);
+}
+
 int ToolLaunch::ExitCode() const {
     if (!process || process->exitStatus() != QProcess::NormalExit) {
         return -1;

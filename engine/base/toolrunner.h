@@ -25,6 +25,7 @@ struct ToolLaunch {
     std::shared_ptr<QByteArray> errorTail;
 
     bool Started() const { return process != nullptr; }
+    void Reset(); // drops the process (ending one that still runs) and its stop registration
     int ExitCode() const;      // valid after the wait; -1 when the tool never ran
     QString ErrorTail() const; // the last few kilobytes of the tool's standard error
 };
