@@ -447,7 +447,7 @@ void CConvertDlg::ShowFilterInPreview() {
 
 void CConvertDlg::OnUsbWriter() {
     if (usbWriterOpener_) {
-        usbWriterOpener_(prompts_);
+        usbWriterOpener_(prompts_, lastConvertedFile_);
     }
 }
 
@@ -638,6 +638,7 @@ void CConvertDlg::OnConvert() {
                                                               : MessageId::ConversionFailed);
     } else {
         statusText_ = ConversionStatusLine(outputPath, result.outputKb);
+        lastConvertedFile_ = outputPath;
         WriteAllValues();
     }
     EnableJobControls(true);
