@@ -17,6 +17,12 @@ CDriveSelectDlg::CDriveSelectDlg(Lister lister, QWidget* parent)
     setWindowTitle(tr("이동식 드라이브(FAT32)"));
     const DialogTemplate layout(this, UsbDialogFont(), 187, 96);
 
+    ok_ = new QPushButton(tr("확인"), this);
+    ok_->setObjectName(QStringLiteral("okButton"));
+    ok_->setGeometry(layout.Rect(130, 7, 50, 14));
+    ok_->setDefault(true);
+    auto* cancel = new QPushButton(tr("취소"), this);
+    cancel->setGeometry(layout.Rect(130, 24, 50, 14));
     combo_ = new QComboBox(this);
     combo_->setObjectName(QStringLiteral("driveCombo"));
     combo_->setPlaceholderText(tr("FAT32 이동식 드라이브가 없습니다"));
@@ -24,12 +30,6 @@ CDriveSelectDlg::CDriveSelectDlg(Lister lister, QWidget* parent)
     const QRect comboRect = layout.Rect(7, 7, 97, 69);
     combo_->setGeometry(comboRect.x(), comboRect.y(), comboRect.width(),
                         combo_->sizeHint().height());
-    ok_ = new QPushButton(tr("확인"), this);
-    ok_->setObjectName(QStringLiteral("okButton"));
-    ok_->setGeometry(layout.Rect(130, 7, 50, 14));
-    ok_->setDefault(true);
-    auto* cancel = new QPushButton(tr("취소"), this);
-    cancel->setGeometry(layout.Rect(130, 24, 50, 14));
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(combo_, &QComboBox::currentIndexChanged, this, [this](int index) {
