@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -29,7 +30,8 @@ class CConvertDlg final : public QDialog, public ProgressSink, private LoadWatch
     Q_OBJECT
 public:
     // Opens the USB writer; set by the program when it has one.
-    using UsbWriterOpener = void (*)(Prompts& prompts);
+    // Opens the USB writer; `lastConverted` is the file the last conversion wrote (empty: none).
+    using UsbWriterOpener = std::function<void(Prompts& prompts, const QString& lastConverted)>;
 
     // Loads the settings and comes up idle with no source. `languageChoice` is the language in
     // force; the Language menu stores a new one and ends the dialog with -1.
@@ -38,7 +40,7 @@ public:
     // Stops the preview animation and saves the settings.
     ~CConvertDlg() override;
 
-    void SetUsbWriterOpener(UsbWriterOpener opener) { usbWriterOpener_ = opener; }
+    void SetUsbWriterOpener(UsbWriterOpener opener) { usbWriterOpener_ = std::move(opener); }
 
     // Idle (true) or busy (false) layout.
     void EnableJobControls(bool idle);
@@ -86,6 +88,9 @@ private:
 
     void OnModulesChanged(bool across);
     void OnModuleSizeChanged(bool width);
+    // After an edit of a value of the board's width (`horizontal`) or height: reads the values,
+    // caps the edited one, shows the new side and gives the board size to the preview.
+    void OnBoardSideChanged(bool horizontal, const std::function<void()>& capEdited);
     void OnCropEdited(int which);
     void OnCropChanged(const QRect& crop);
     void OnFpsPicked(int index);
@@ -115,7 +120,7 @@ private:
     QButtonGroup qualityButtons_;
     QTimer progressTimer_;
     QTimer previewTimer_;
-    UsbWriterOpener usbWriterOpener_ = nullptr;
+    UsbWriterOpener usbWriterOpener_;
     bool writingValues_ = false;
     bool creeping_ = false; // between StartProgressCreep and StopProgressCreep
 
@@ -144,4 +149,5 @@ private:
     int promisedFrames_ = 0;
     QString lastSourceFolder_;
     QString lastOutputFolder_;
+    QString lastConvertedFile_;
 };
