@@ -252,7 +252,7 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     {
         ArrivalWatch arrivals(allFrames ? watcher : nullptr, incoming, extract);
         WaitForTool(extract);
-        cancelled = arrivals.Cancelled();
+        cancelled = arrivals.Cancelled() || ToolStopRequested(); // a watcher's or a job stop
     }
     progress.StopProgressCreep();
     if (cancelled) {

@@ -39,7 +39,8 @@ constexpr int ThumbnailFrameNumber(int frameCount) {
 // least one frame written; a failed or cancelled load leaves the previous source's frames as
 // they were. A `watcher` is told where the frames arrive and how many are complete while
 // ffmpeg runs, so a front end can show them from the staging folder until they move; it may
-// cancel the load, which stops ffmpeg and removes the staging folder.
+// cancel the load, which stops ffmpeg and removes the staging folder; so does a tool stop
+// (RequestToolStop) while ffmpeg runs.
 //
 // With LoadScope::ThumbnailOnly ffmpeg decodes only up to frame kThumbnailFrame and writes the
 // last frame it decoded alone, under its own number; frameCount is then the number of frames
