@@ -32,6 +32,7 @@ private:
     QString pickedDrive_;
     int picks_ = 0;
     bool ejectable_ = false;
+    QString ejectFailure_;
     QStringList ejected_;
 
     QString Clips() const { return shell_.drives[0] + "clips/"; }
@@ -64,7 +65,7 @@ private:
         services.canEject = [this](const QString&) { return ejectable_; };
         services.eject = [this](const QString& root) {
             ejected_ << root;
-            return Outcome::Success();
+            return ejectFailure_.isEmpty() ? Outcome::Success() : Outcome::Failure(ejectFailure_);
         };
         auto dialog = std::make_unique<CUsbWriterDlg>(services);
         dialog->show();
@@ -158,6 +159,7 @@ private slots:
         pickedDrive_.clear();
         picks_ = 0;
         ejectable_ = false;
+        ejectFailure_.clear();
         ejected_.clear();
         SetLastFolder(Clips());
     }
@@ -350,6 +352,11 @@ private slots:
         QCOMPARE(prompts_.Messages().size(), 3);
         QCOMPARE(prompts_.Messages().back().text, EjectedMessage());
         QCOMPARE(prompts_.Messages().back().icon, MessageIcon::Information);
+
+        ejectFailure_ = CannotEjectMessage("target is busy");
+        prompts_.AnswerNextAction(true);
+        Click(*d, "playButton");
+        QCOMPARE(Errors(), QStringList({ejectFailure_}));
     }
 
     void OpensAtTheFileConvertedLastWithItsTileSelected() {
@@ -524,7 +531,9 @@ private slots:
         QCOMPARE(none.windowTitle(), QString("이동식 드라이브(FAT32)"));
         QCOMPARE(none.DriveCombo()->count(), 0);
         QVERIFY(none.SelectedDrive().isEmpty());
-        QCOMPARE(none.DriveCombo()->placeholderText(), QString("FAT32 이동식 드라이브가 없습니다"));
+        none.show();
+        QCOMPARE(none.NoDriveLabel()->text(), QString("FAT32 이동식 드라이브가 없습니다"));
+        QVERIFY(none.NoDriveLabel()->isVisible());
         QCOMPARE(none.DriveCombo()->currentIndex(), -1);
         QVERIFY(!none.OkButton()->isEnabled());
 
@@ -547,6 +556,7 @@ private slots:
         mounted = {"/media/u/G/"};
         QTRY_COMPARE_WITH_TIMEOUT(picker.DriveCombo()->count(), 1, 2000);
         QVERIFY(picker.OkButton()->isEnabled());
+        QVERIFY(!picker.NoDriveLabel()->isVisible());
         QCOMPARE(picker.SelectedDrive(), QString("/media/u/G/"));
 
         // A second stick leaves the chosen one chosen.
@@ -558,6 +568,7 @@ private slots:
         mounted.clear();
         QTRY_COMPARE_WITH_TIMEOUT(picker.DriveCombo()->count(), 0, 2000);
         QVERIFY(!picker.OkButton()->isEnabled());
+        QVERIFY(picker.NoDriveLabel()->isVisible());
         QVERIFY(picker.SelectedDrive().isEmpty());
     }
 };
