@@ -54,6 +54,12 @@ constexpr std::array kTable{
     // %1 the frame step, %2 the board's frame rate, %3 the English ordinal suffix of %1.
     Entry{MessageId::FrameStepNote,
           QT_TRANSLATE_NOOP("StringTable", "보드는 %1번째 프레임마다 재생합니다: %2 fps")},
+    Entry{MessageId::OutputIsSource,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "저장할 파일이 소스 파일과 같습니다.\n다른 이름을 고르세요.\t")},
+    Entry{MessageId::OutputNotRegular,
+          QT_TRANSLATE_NOOP("StringTable", "저장할 경로가 일반 파일이 아닙니다(장치, FIFO, "
+                                           "소켓 또는 폴더).\n다른 이름을 고르세요.\t")},
 };
 
 } // namespace

@@ -23,4 +23,6 @@ enum class MessageId : int {
     NoPicture = 120,     // a file of sound alone
     ShortReadNote = 121, // the information line's note on a short read
     FrameStepNote = 122, // the status line's note on the board's frame step
+    OutputIsSource = 130,   // the chosen output is the source file itself
+    OutputNotRegular = 131, // the chosen output is a device, a FIFO, a socket or a folder
 };

@@ -215,6 +215,16 @@ QMD 파일 포멧을 이용하세요.	</source>
         <source>보드는 %1번째 프레임마다 재생합니다: %2 fps</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>저장할 파일이 소스 파일과 같습니다.
+다른 이름을 고르세요.	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>저장할 경로가 일반 파일이 아닙니다(장치, FIFO, 소켓 또는 폴더).
+다른 이름을 고르세요.	</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>UsbWriter</name>
