@@ -217,6 +217,14 @@ Use the QMD file format.	</translation>
         <translation>the board plays every %1%3 frame: %2 fps</translation>
     </message>
     <message>
+        <source>불러오는 중: 프레임 %2개 중 %1개</source>
+        <translation>loading: %1 of %2 frames</translation>
+    </message>
+    <message>
+        <source>불러오는 중: 프레임 %1개</source>
+        <translation>loading: %1 frames</translation>
+    </message>
+    <message>
         <source>저장할 파일이 소스 파일과 같습니다.
 다른 이름을 고르세요.	</source>
         <translation>The file to save is the source file itself.
@@ -325,6 +333,10 @@ Choose another name.	</translation>
     <message>
         <source>USB 드라이브를 꺼낼 수 없습니다: %1	</source>
         <translation>Cannot eject the USB drive: %1	</translation>
+    </message>
+    <message>
+        <source>디스크 서비스가 마운트한 드라이브가 아닙니다: %1</source>
+        <translation>the disk service has no drive mounted at %1</translation>
     </message>
 </context>
 </TS>

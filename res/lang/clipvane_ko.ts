@@ -216,6 +216,14 @@ QMD 파일 포멧을 이용하세요.	</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>불러오는 중: 프레임 %2개 중 %1개</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>불러오는 중: 프레임 %1개</source>
+        <translation></translation>
+    </message>
+    <message>
         <source>저장할 파일이 소스 파일과 같습니다.
 다른 이름을 고르세요.	</source>
         <translation type="unfinished"></translation>
@@ -320,6 +328,10 @@ QMD 파일 포멧을 이용하세요.	</source>
     </message>
     <message>
         <source>USB 드라이브를 꺼낼 수 없습니다: %1	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>디스크 서비스가 마운트한 드라이브가 아닙니다: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
