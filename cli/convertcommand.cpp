@@ -4,6 +4,7 @@
 #include "cli/runworkfolder.h"
 #include "cli/terminalprogress.h"
 #include "engine/job/conversionjob.h"
+#include "engine/job/framestepnote.h"
 #include "engine/job/jobcheck.h"
 #include "engine/media/sourceload.h"
 
@@ -90,6 +91,10 @@ int RunConvertCommand(const QStringList& args) {
     std::printf("%s\n", qPrintable(ConversionStatusLine(params.outputPath, result.outputKb)));
     if (result.thumbnailWritten) {
         std::printf("thumbnail: %s\n", qPrintable(result.thumbnailPath));
+    }
+    if (const QString note = FrameStepNote(params, QString::fromLatin1(kFrameStepPattern));
+        !note.isEmpty()) {
+        std::printf("note: %s\n", qPrintable(note));
     }
     return kExitOk;
 }
