@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -350,31 +351,28 @@ void CConvertDlg::GiveBoardSizeToPreview() {
 }
 
 void CConvertDlg::OnModulesChanged(bool across) {
-    if (writingValues_) {
-        return;
-    }
-    ReadAllValues();
-    if (across) {
-        job_.modulesAcross = std::min(job_.modulesAcross, kModulesMax);
-        boardWidthText_ = QString::number(BoardWidth());
-    } else {
-        job_.modulesDown = std::min(job_.modulesDown, kModulesMax);
-        boardHeightText_ = QString::number(BoardHeight());
-    }
-    GiveBoardSizeToPreview();
-    WriteAllValues();
+    OnBoardSideChanged(across, [this, across] {
+        int& modules = across ? job_.modulesAcross : job_.modulesDown;
+        modules = std::min(modules, kModulesMax);
+    });
 }
 
 void CConvertDlg::OnModuleSizeChanged(bool width) {
+    OnBoardSideChanged(width, [this, width] {
+        std::uint32_t& size = width ? job_.moduleWidth : job_.moduleHeight;
+        size = std::min(size, kModuleSizeMax);
+    });
+}
+
+void CConvertDlg::OnBoardSideChanged(bool horizontal, const std::function<void()>& capEdited) {
     if (writingValues_) {
         return;
     }
     ReadAllValues();
-    if (width) {
-        job_.moduleWidth = std::min(job_.moduleWidth, kModuleSizeMax);
+    capEdited();
+    if (horizontal) {
         boardWidthText_ = QString::number(BoardWidth());
     } else {
-        job_.moduleHeight = std::min(job_.moduleHeight, kModuleSizeMax);
         boardHeightText_ = QString::number(BoardHeight());
     }
     GiveBoardSizeToPreview();
@@ -450,7 +448,7 @@ void CConvertDlg::ShowFilterInPreview() {
 
 void CConvertDlg::OnUsbWriter() {
     if (usbWriterOpener_) {
-        usbWriterOpener_(prompts_);
+        usbWriterOpener_(prompts_, lastConvertedFile_);
     }
 }
 
@@ -593,6 +591,12 @@ void CConvertDlg::OnPreviewTick() {
 
 void CConvertDlg::SetJob(const ConvertParams& job) {
     job_ = job;
+    const bool still = IsStillFormat(job_.format);
+    (still ? stillFormat_ : movieFormat_) = job_.format;
+    QButtonGroup& buttons = still ? imageFormatButtons_ : movieFormatButtons_;
+    if (QAbstractButton* button = buttons.button(static_cast<int>(job_.format))) {
+        button->setChecked(true);
+    }
     boardWidthText_ = QString::number(BoardWidth());
     boardHeightText_ = QString::number(BoardHeight());
     WriteAllValues();
@@ -639,6 +643,7 @@ void CConvertDlg::OnConvert() {
             !note.isEmpty()) {
             statusText_ += QStringLiteral("  ") + note;
         }
+        lastConvertedFile_ = outputPath;
         WriteAllValues();
     }
     EnableJobControls(true);

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -28,7 +29,8 @@ class CConvertDlg final : public QDialog, public ProgressSink {
     Q_OBJECT
 public:
     // Opens the USB writer; set by the program when it has one.
-    using UsbWriterOpener = void (*)(Prompts& prompts);
+    // Opens the USB writer; `lastConverted` is the file the last conversion wrote (empty: none).
+    using UsbWriterOpener = std::function<void(Prompts& prompts, const QString& lastConverted)>;
 
     // Loads the settings and comes up idle with no source. `languageChoice` is the language in
     // force; the Language menu stores a new one and ends the dialog with -1.
@@ -37,7 +39,7 @@ public:
     // Stops the preview animation and saves the settings.
     ~CConvertDlg() override;
 
-    void SetUsbWriterOpener(UsbWriterOpener opener) { usbWriterOpener_ = opener; }
+    void SetUsbWriterOpener(UsbWriterOpener opener) { usbWriterOpener_ = std::move(opener); }
 
     // Idle (true) or busy (false) layout.
     void EnableJobControls(bool idle);
@@ -48,8 +50,8 @@ public:
 
     // The job as the values stand now, without an output path.
     ConvertParams Snapshot() const { return job_; }
-    // Takes every value of `job`, source path and format included, and shows them; the loaded
-    // source's preview stays. The counterpart of Snapshot.
+    // Takes every value of `job`, source path and format (of the loaded source's kind) included,
+    // and shows them; the loaded source's preview stays. The counterpart of Snapshot.
     void SetJob(const ConvertParams& job);
 
     // The exit code of the Language commands.
@@ -75,6 +77,9 @@ private:
 
     void OnModulesChanged(bool across);
     void OnModuleSizeChanged(bool width);
+    // After an edit of a value of the board's width (`horizontal`) or height: reads the values,
+    // caps the edited one, shows the new side and gives the board size to the preview.
+    void OnBoardSideChanged(bool horizontal, const std::function<void()>& capEdited);
     void OnCropEdited(int which);
     void OnCropChanged(const QRect& crop);
     void OnFpsPicked(int index);
@@ -104,7 +109,7 @@ private:
     QButtonGroup qualityButtons_;
     QTimer progressTimer_;
     QTimer previewTimer_;
-    UsbWriterOpener usbWriterOpener_ = nullptr;
+    UsbWriterOpener usbWriterOpener_;
     bool writingValues_ = false;
     bool creeping_ = false; // between StartProgressCreep and StopProgressCreep
 
@@ -122,4 +127,5 @@ private:
     int previewFrameNumber_ = 0;
     QString lastSourceFolder_;
     QString lastOutputFolder_;
+    QString lastConvertedFile_;
 };

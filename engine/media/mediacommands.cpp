@@ -31,6 +31,25 @@ QString AfterSourceFilters(const QString& sourceFilters, const QString& filter) 
     return sourceFilters.isEmpty() ? filter : sourceFilters + u',' + filter;
 }
 
+// The encoder options of every board stream: no audio, the H.264 profile, fast, a key frame
+// at least every second frame, 4:2:0.
+QStringList EncoderOptions(const char* profile) {
+    return {QStringLiteral("-an"),
+            QStringLiteral("-profile:v"),
+            QLatin1String(profile),
+            QStringLiteral("-preset"),
+            QStringLiteral("ultrafast"),
+            QStringLiteral("-x264-params"),
+            QStringLiteral("keyint=2:min-keyint=0"),
+            QStringLiteral("-pix_fmt"),
+            QStringLiteral("yuv420p")};
+}
+
+// Overwrite, at `fps`, into `streamPath`.
+QStringList StreamOutput(int fps, const QString& streamPath) {
+    return {QStringLiteral("-y"), QStringLiteral("-r"), QString::number(fps), streamPath};
+}
+
 // GIF sources get their scale filter after the encoder options; everything else before them.
 bool IsGifSource(const QString& sourcePath) {
     const QString name = FileNameOfPath(sourcePath);
@@ -99,52 +118,30 @@ QStringList ExtractBoardFramesArguments(const QString& sourcePath, const QString
             QStringLiteral("-y"),        folder + QStringLiteral("img_%04d.bmp")};
 }
 
+QStringList ExtractLastFrameArguments(const QString& sourcePath, const QString& framePath,
+                                      const QString& progressPath, int lastFrame, int width,
+                                      int height, const QString& sourceFilters) {
+    // The same filters as the preview frames, so the frame is the one the preview shows.
+    QStringList args = ExtractPreviewArguments(sourcePath, QString(), width, height, sourceFilters);
+    args.removeLast(); // the frame pattern
+    args << QStringLiteral("-frames:v") << QString::number(lastFrame) << QStringLiteral("-update")
+         << QStringLiteral("1") << framePath << QStringLiteral("-progress") << progressPath;
+    return args;
+}
+
 QStringList ProbeArguments(const QString& sourcePath) {
     return {QStringLiteral("-i"), sourcePath, QStringLiteral("-show_streams")};
 }
 
 QStringList EncodeScaledArguments(const QString& sourcePath, const QString& streamPath, int fps,
                                   int width, int height, const QString& sourceFilters) {
-    if (IsGifSource(sourcePath)) {
-        return {QStringLiteral("-i"),
-                sourcePath,
-                QStringLiteral("-vcodec"),
-                QStringLiteral("libx264"),
-                QStringLiteral("-an"),
-                QStringLiteral("-profile:v"),
-                QStringLiteral("baseline"),
-                QStringLiteral("-preset"),
-                QStringLiteral("ultrafast"),
-                QStringLiteral("-x264-params"),
-                QStringLiteral("keyint=2:min-keyint=0"),
-                QStringLiteral("-pix_fmt"),
-                QStringLiteral("yuv420p"),
-                QStringLiteral("-vf"),
-                AfterSourceFilters(sourceFilters, Size(width, height)),
-                QStringLiteral("-y"),
-                QStringLiteral("-r"),
-                QString::number(fps),
-                streamPath};
-    }
-    return {QStringLiteral("-i"),
-            sourcePath,
-            QStringLiteral("-vcodec"),
-            QStringLiteral("libx264"),
-            QStringLiteral("-vf"),
-            AfterSourceFilters(sourceFilters, Size(width, height)),
-            QStringLiteral("-an"),
-            QStringLiteral("-profile:v"),
-            QStringLiteral("baseline"),
-            QStringLiteral("-preset"),
-            QStringLiteral("ultrafast"),
-            QStringLiteral("-x264-params"),
-            QStringLiteral("keyint=2:min-keyint=0"),
-            QStringLiteral("-pix_fmt"),
-            QStringLiteral("yuv420p"),
-            QStringLiteral("-y"),
-            QStringLiteral("-r"),
-            QString::number(fps),
-            streamPath};
+    const QStringList input{QStringLiteral("-i"), sourcePath, QStringLiteral("-vcodec"),
+                            QStringLiteral("libx264")};
+    const QStringList scale{QStringLiteral("-vf"),
+                            AfterSourceFilters(sourceFilters, Size(width, height))};
+    const QStringList encoder = EncoderOptions("baseline");
+    return IsGifSource(sourcePath) ? input + encoder + scale + StreamOutput(fps, streamPath)
+                                   : input + scale + encoder + StreamOutput(fps, streamPath);
 }
 
 QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& streamPath, int fps,
@@ -157,25 +154,10 @@ QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& str
                                      .arg(cropY)
                                      .arg(width)
                                      .arg(height);
-    return {QStringLiteral("-i"),
-            sourcePath,
-            QStringLiteral("-filter:v"),
-            AfterSourceFilters(sourceFilters, cropAndScale),
-            QStringLiteral("-vcodec"),
-            QStringLiteral("libx264"),
-            QStringLiteral("-an"),
-            QStringLiteral("-profile:v"),
-            QStringLiteral("high"),
-            QStringLiteral("-preset"),
-            QStringLiteral("ultrafast"),
-            QStringLiteral("-x264-params"),
-            QStringLiteral("keyint=2:min-keyint=0"),
-            QStringLiteral("-pix_fmt"),
-            QStringLiteral("yuv420p"),
-            QStringLiteral("-y"),
-            QStringLiteral("-r"),
-            QString::number(fps),
-            streamPath};
+    return QStringList{QStringLiteral("-i"),        sourcePath,
+                       QStringLiteral("-filter:v"), AfterSourceFilters(sourceFilters, cropAndScale),
+                       QStringLiteral("-vcodec"),   QStringLiteral("libx264")} +
+           EncoderOptions("high") + StreamOutput(fps, streamPath);
 }
 
 bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
@@ -197,6 +179,35 @@ bool ExtractBoardFrames(ToolLaunch& launch, const QString& ffmpegPath, const QSt
     return StartOnSource(launch, ffmpegPath, sourcePath,
                          ExtractBoardFramesArguments(sourcePath, folder, width, height, frameStep,
                                                      cropX, cropY, cropW, cropH, sourceFilters));
+}
+
+bool ExtractLastFrame(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
+                      const QString& framePath, const QString& progressPath, int lastFrame,
+                      int width, int height, const QString& sourceFilters) {
+    launch.process.reset();
+    if (!SourceOpensForReading(sourcePath)) {
+        return false;
+    }
+    DeleteFileIfExists(framePath);
+    DeleteFileIfExists(progressPath);
+    return StartTool(launch, ffmpegPath,
+                     ExtractLastFrameArguments(sourcePath, framePath, progressPath, lastFrame,
+                                               width, height, sourceFilters),
+                     FolderOfSource(sourcePath));
+}
+
+int FramesInProgressReport(const QString& progressPath) {
+    QFile report(progressPath);
+    if (!report.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    int frames = 0;
+    for (const QByteArray& line : report.readAll().split('\n')) {
+        if (line.startsWith("frame=")) {
+            frames = line.mid(6).trimmed().toInt();
+        }
+    }
+    return frames;
 }
 
 bool ProbeSource(ToolLaunch& launch, const QString& ffprobePath, const QString& sourcePath,

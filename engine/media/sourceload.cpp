@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -41,6 +42,15 @@ QString WithToolMessage(QString detail, const ToolLaunch& launch) {
         detail += QStringLiteral(" (") + message + u')';
     }
     return detail;
+}
+
+// Why a tool gave nothing: `nothing` with its last error line, or that it could not start.
+Outcome ToolGaveNothing(bool started, const ToolLaunch& launch, const QString& nothing,
+                        const char* tool, const QString& toolPath) {
+    return Unsupported(
+        started
+            ? WithToolMessage(nothing, launch)
+            : QStringLiteral("%1 could not be started (%2)").arg(QLatin1String(tool), toolPath));
 }
 
 Outcome CheckSourceFile(const QString& sourcePath) {
@@ -110,13 +120,13 @@ private:
     std::thread thread_;
 };
 
-// Replaces the frames in clipFolder with the first `count` frames of `incoming`.
-bool MoveFramesIn(const QString& incoming, const QString& clipFolder, int count) {
+// Replaces the frames in clipFolder with frames `first` to `last` of `incoming`.
+bool MoveFramesIn(const QString& incoming, const QString& clipFolder, int first, int last) {
     if (!PathExists(clipFolder) && !QDir().mkpath(clipFolder)) {
         return false;
     }
     DeleteFilesInFolder(clipFolder);
-    for (int n = 1; n <= count; ++n) {
+    for (int n = first; n <= last; ++n) {
         if (!RenamePath(PreviewFramePath(incoming, n), PreviewFramePath(clipFolder, n))) {
             return false;
         }
@@ -138,7 +148,8 @@ int CountPreviewFrames(const QString& folder) {
     return count;
 }
 
-SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress) {
+SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress,
+                      LoadScope scope) {
     SourceLoad load;
     load.outcome = CheckSourceFile(sourcePath);
     if (!load.outcome) {
@@ -156,12 +167,10 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
         return load;
     }
     if (!report) {
-        load.outcome = Unsupported(
-            probeStarted
-                ? WithToolMessage(
-                      QStringLiteral("ffprobe found no usable video stream in %1").arg(sourcePath),
-                      probe)
-                : QStringLiteral("ffprobe could not be started (%1)").arg(paths.ffprobePath));
+        load.outcome = ToolGaveNothing(
+            probeStarted, probe,
+            QStringLiteral("ffprobe found no usable video stream in %1").arg(sourcePath), "ffprobe",
+            paths.ffprobePath);
         return load;
     }
 
@@ -180,28 +189,46 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     if (!PathExists(incoming)) {
         QDir().mkpath(incoming);
     }
+    const bool allFrames = scope == LoadScope::AllFrames;
+    // The thumbnail frame is written over one file and renamed to its number at the end.
+    const QString lastFrame = incoming + QStringLiteral("last.bmp");
+    const QString progressReport = incoming + QStringLiteral("progress.txt");
     ToolLaunch extract;
     const bool extractStarted =
-        ExtractPreviewFrames(extract, paths.ffmpegPath, sourcePath, incoming, media.previewWidth,
-                             media.previewHeight, SourceFilters(media));
+        allFrames
+            ? ExtractPreviewFrames(extract, paths.ffmpegPath, sourcePath, incoming,
+                                   media.previewWidth, media.previewHeight, SourceFilters(media))
+            : ExtractLastFrame(extract, paths.ffmpegPath, sourcePath, lastFrame, progressReport,
+                               kThumbnailFrame, media.previewWidth, media.previewHeight,
+                               SourceFilters(media));
     {
-        PreviousFramesRemover remover(paths.clipFolder, PreviewFramePath(incoming, 1));
+        PreviousFramesRemover remover(paths.clipFolder,
+                                      allFrames ? PreviewFramePath(incoming, 1) : lastFrame);
         WaitForTool(extract);
     }
     progress.StopProgressCreep();
 
-    const int frames = CountPreviewFrames(incoming);
+    int frames = 0;
+    if (allFrames) {
+        frames = CountPreviewFrames(incoming);
+    } else {
+        frames = std::min(FramesInProgressReport(progressReport), kThumbnailFrame);
+        if (frames < 1 || !QFileInfo(lastFrame).isFile() ||
+            !RenamePath(lastFrame, PreviewFramePath(incoming, frames))) {
+            frames = 0;
+        }
+    }
     if (frames < 1) {
         RemoveIncomingFolder(incoming);
-        load.outcome = Unsupported(
-            extractStarted
-                ? WithToolMessage(
-                      QStringLiteral("ffmpeg wrote no preview frames for %1").arg(sourcePath),
-                      extract)
-                : QStringLiteral("ffmpeg could not be started (%1)").arg(paths.ffmpegPath));
+        load.outcome =
+            ToolGaveNothing(extractStarted, extract,
+                            QStringLiteral("ffmpeg wrote no preview frames for %1").arg(sourcePath),
+                            "ffmpeg", paths.ffmpegPath);
         return load;
     }
-    const bool moved = MoveFramesIn(incoming, paths.clipFolder, frames);
+    const int firstMoved = allFrames ? 1 : frames;
+    const bool moved =
+        MoveFramesIn(incoming, paths.clipFolder, firstMoved, allFrames ? frames : firstMoved);
     RemoveIncomingFolder(incoming);
     if (!moved) {
         load.outcome = Unsupported(
@@ -209,7 +236,11 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
         return load;
     }
 
-    SetFrameTiming(media, *report, frames);
+    if (allFrames) {
+        SetFrameTiming(media, *report, frames);
+    } else {
+        media.frameCount = frames; // the frames up to the thumbnail's: no timing, no short read
+    }
     load.media = media;
     load.sourceIsImage = frames <= 1;
     load.outcome = Outcome::Success();
