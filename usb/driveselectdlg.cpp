@@ -5,6 +5,7 @@
 #include "widgets/dialogunits.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -25,11 +26,16 @@ CDriveSelectDlg::CDriveSelectDlg(Lister lister, QWidget* parent)
     cancel->setGeometry(layout.Rect(130, 24, 50, 14));
     combo_ = new QComboBox(this);
     combo_->setObjectName(QStringLiteral("driveCombo"));
-    combo_->setPlaceholderText(tr("FAT32 이동식 드라이브가 없습니다"));
     // The template's height includes the drop-down part; the closed box keeps its own height.
     const QRect comboRect = layout.Rect(7, 7, 97, 69);
     combo_->setGeometry(comboRect.x(), comboRect.y(), comboRect.width(),
                         combo_->sizeHint().height());
+    // Where the list would drop down: the word that there is no drive.
+    noDrive_ = new QLabel(tr("FAT32 이동식 드라이브가 없습니다"), this);
+    noDrive_->setObjectName(QStringLiteral("noDriveLabel"));
+    noDrive_->setWordWrap(true);
+    noDrive_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    noDrive_->setGeometry(layout.Rect(7, 24, 116, 40));
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(combo_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -64,6 +70,7 @@ void CDriveSelectDlg::Relist() {
         selectedDrive_ = offered_[index];
     }
     combo_->setEnabled(!offered_.isEmpty());
+    noDrive_->setVisible(offered_.isEmpty());
     ok_->setEnabled(!offered_.isEmpty());
 }
 

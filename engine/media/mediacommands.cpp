@@ -59,7 +59,7 @@ bool IsGifSource(const QString& sourcePath) {
 
 bool StartOnSource(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                    const QStringList& arguments) {
-    launch.process.reset();
+    launch.Reset();
     if (!SourceOpensForReading(sourcePath)) {
         return false;
     }
@@ -163,7 +163,7 @@ QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& str
 bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                           const QString& folder, int width, int height,
                           const QString& sourceFilters) {
-    launch.process.reset();
+    launch.Reset();
     if (!SourceOpensForReading(sourcePath)) {
         return false;
     }
@@ -184,7 +184,7 @@ bool ExtractBoardFrames(ToolLaunch& launch, const QString& ffmpegPath, const QSt
 bool ExtractLastFrame(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                       const QString& framePath, const QString& progressPath, int lastFrame,
                       int width, int height, const QString& sourceFilters) {
-    launch.process.reset();
+    launch.Reset();
     if (!SourceOpensForReading(sourcePath)) {
         return false;
     }
@@ -212,7 +212,7 @@ int FramesInProgressReport(const QString& progressPath) {
 
 bool ProbeSource(ToolLaunch& launch, const QString& ffprobePath, const QString& sourcePath,
                  const QString& logPath, const QString& programFolder) {
-    launch.process.reset();
+    launch.Reset();
     DeleteFileIfExists(logPath);
     QString folder = programFolder;
     if (!folder.isEmpty() && IsPathSeparator(folder.back())) {

@@ -37,7 +37,7 @@ Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& co
     const MediaInfo& media = context.media;
     SourceCrop crop;
     if (!CropIsWhole(params, media)) {
-        crop = SourceCropOf(params, media.previewScale);
+        crop = SourceCropOf(params, media.previewScale, media.width, media.height);
     }
     ToolLaunch extract;
     const bool started = ExtractBoardFrames(extract, context.paths.ffmpegPath, params.sourcePath,

@@ -1,7 +1,10 @@
 #include "engine/writers/framesequencewriter.h"
 
+#include "engine/base/atomicfile.h"
 #include "engine/base/bytes.h"
 #include "engine/base/orderedwork.h"
+#include "engine/base/toolrunner.h"
+#include "engine/base/workfolder.h"
 #include "engine/job/formattable.h"
 #include "engine/media/sourceload.h"
 #include "engine/writers/boardframes.h"
@@ -9,8 +12,6 @@
 #include "engine/writers/framesequencelayout.h"
 
 #include <QDir>
-#include <QSaveFile>
-#include <QTemporaryDir>
 
 #include <array>
 #include <limits>
@@ -142,11 +143,11 @@ EncodedFrame EncodeOneFrame(const ConvertParams& p, const FrameOrigin& origin,
                        plan.cropNeeded, format.pixelBytes);
 }
 
-bool WriteAll(QSaveFile& out, const char* data, qint64 size) {
-    return out.write(data, size) == size;
+bool WriteAll(AtomicFile& out, const char* data, qint64 size) {
+    return out.Write(data, size);
 }
 
-bool WriteZeros(QSaveFile& out, qint64 count) {
+bool WriteZeros(AtomicFile& out, qint64 count) {
     static const std::array<char, 4096> zeros{};
     while (count > 0) {
         const qint64 now = std::min<qint64>(count, static_cast<qint64>(zeros.size()));
@@ -181,16 +182,15 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     // A board the preview frames cannot fill reads its frames from the source; that extraction
     // takes the bar to 500, the frames the rest of the way.
     FrameOrigin origin{context.paths.clipFolder, false};
-    std::optional<QTemporaryDir> extracted;
+    std::optional<WorkFolder> extracted;
     int framesFrom = 200;
     if (NeedsSourceFrames(p, media, plan.evenWidth, plan.evenHeight)) {
         QDir().mkpath(context.paths.clipTempFolder);
-        extracted.emplace(context.paths.clipTempFolder + QStringLiteral("frames-XXXXXX"));
-        if (!extracted->isValid()) {
-            return fail(QStringLiteral("Couldn't make a work folder in %1: %2")
-                            .arg(context.paths.clipTempFolder, extracted->errorString()));
+        extracted.emplace(context.paths.clipTempFolder, QStringLiteral("job-frames"));
+        if (!extracted->IsValid()) {
+            return fail(extracted->ErrorString());
         }
-        origin = {extracted->path() + u'/', true};
+        origin = {extracted->Path(), true};
         framesFrom = 500;
         const Outcome got =
             ExtractSourceFrames(p, context, origin.folder, static_cast<int>(plan.evenWidth),
@@ -202,13 +202,11 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     }
 
     // Written beside the output and renamed over it only when complete.
-    QSaveFile out(p.outputPath);
-    if (!out.open(QIODevice::WriteOnly)) {
-        return fail(QStringLiteral("couldn't %1: %2").arg(p.outputPath, out.errorString()));
+    AtomicFile out(p.outputPath);
+    if (!out.Open()) {
+        return fail(out.ErrorString());
     }
-    auto writeFailed = [&] {
-        return QStringLiteral("couldn't write %1: %2").arg(p.outputPath, out.errorString());
-    };
+    auto writeFailed = [&] { return out.ErrorString(); };
     const auto blankHeader = BuildHeader(format, plan, 0);
     if (!WriteAll(out, reinterpret_cast<const char*>(blankHeader.data()), kHeaderBytes) ||
         !WriteZeros(out, qint64(plan.dataOffset) - kHeaderBytes)) {
@@ -234,6 +232,10 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
                              static_cast<int>(framesFrom + (i * span + span) / n));
         if (!chunk.error.isEmpty()) {
             stopReason = chunk.error;
+            return false;
+        }
+        if (ToolStopRequested()) {
+            stopReason = QStringLiteral("the job was stopped");
             return false;
         }
         if (chunk.compressed.isEmpty()) {
@@ -276,13 +278,13 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
 
     const auto header =
         BuildHeader(format, plan, static_cast<std::uint32_t>(MaxChunkBytesFor(largestChunk)));
-    if (!out.seek(0) ||
+    if (!out.Seek(0) ||
         !WriteAll(out, reinterpret_cast<const char*>(header.data()), kHeaderBytes) ||
         !WriteAll(out, reinterpret_cast<const char*>(table.data()), qint64(table.size()))) {
         return fail(writeFailed());
     }
-    if (!out.commit()) {
-        return fail(QStringLiteral("couldn't save %1: %2").arg(p.outputPath, out.errorString()));
+    if (!out.Commit()) {
+        return fail(out.ErrorString());
     }
     progress.SetProgress(999, 999);
     progress.StopProgressCreep();

@@ -1,9 +1,11 @@
 #include "engine/writers/stillwriter.h"
 
+#include "engine/base/atomicfile.h"
 #include "engine/base/bytes.h"
 #include "engine/base/crc16.h"
 #include "engine/base/filehelpers.h"
 #include "engine/base/toolrunner.h"
+#include "engine/base/workfolder.h"
 #include "engine/job/formattable.h"
 #include "engine/media/mediacommands.h"
 #include "engine/media/sourceload.h"
@@ -13,8 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
-#include <QTemporaryDir>
 
 #include <array>
 #include <limits>
@@ -61,7 +61,7 @@ QString PlanStill(const ConvertParams& p, const MediaInfo& media, StillLayout la
     if (media.previewScale < 1) {
         return QStringLiteral("the preview scale %1 is not usable").arg(media.previewScale);
     }
-    const SourceCrop crop = SourceCropOf(p, media.previewScale);
+    const SourceCrop crop = PreviewCropInSource(p, media.previewScale);
     request.left = crop.x;
     request.top = crop.y;
     request.right = qint64(crop.x) + crop.width;
@@ -107,12 +107,11 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
     }
 
     // A folder of the job's own, so nothing beside the source is made, replaced or deleted.
-    QTemporaryDir workFolder(context.paths.clipTempFolder + QStringLiteral("still-XXXXXX"));
-    if (!workFolder.isValid()) {
-        return Outcome::Failure(QStringLiteral("couldn't make a work folder in %1: %2")
-                                    .arg(context.paths.clipTempFolder, workFolder.errorString()));
+    const WorkFolder workFolder(context.paths.clipTempFolder, QStringLiteral("job-still"));
+    if (!workFolder.IsValid()) {
+        return Outcome::Failure(workFolder.ErrorString());
     }
-    const QString base = workFolder.path() + u'/' + WorkBaseName(p.sourcePath);
+    const QString base = workFolder.Path() + WorkBaseName(p.sourcePath);
     const QString pixelPath = base + QStringLiteral(".bin");
     const QString compressedPath = base + QStringLiteral(".qzp");
 
@@ -143,8 +142,8 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
     progress.SetProgress(900, 950);
 
     const StillEncoding encoded =
-        EncodeStillImage(ReadablePicture(p.sourcePath, context, workFolder.path() + u'/'),
-                         pixelPath, compressedPath, layout, request);
+        EncodeStillImage(ReadablePicture(p.sourcePath, context, workFolder.Path()), pixelPath,
+                         compressedPath, layout, request);
     PutLe16(&header[4], encoded.width);
     PutLe16(&header[6], encoded.height);
     PutLe32(&header[8],
@@ -172,13 +171,10 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
     PutLe16(&header[32], Crc16Xmodem(header.data(), 32));
 
     // Written beside the output and renamed over it only when complete.
-    QSaveFile out(p.outputPath);
-    if (!out.open(QIODevice::WriteOnly)) {
-        return fail(QStringLiteral("couldn't %1: %2").arg(p.outputPath, out.errorString()));
-    }
-    if (out.write(reinterpret_cast<const char*>(header.data()), kHeaderBytes) != kHeaderBytes ||
-        out.write(payload) != payload.size() || !out.commit()) {
-        return fail(QStringLiteral("couldn't write %1: %2").arg(p.outputPath, out.errorString()));
+    AtomicFile out(p.outputPath);
+    if (!out.Open() || !out.Write(reinterpret_cast<const char*>(header.data()), kHeaderBytes) ||
+        !out.Write(payload) || !out.Commit()) {
+        return fail(out.ErrorString());
     }
     progress.SetProgress(999, 999);
 

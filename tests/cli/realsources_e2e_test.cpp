@@ -261,7 +261,8 @@ TEST_P(EachShape, ProbedPreviewedAndConvertedAsShown) {
 
     ConvertParams quarter;
     quarter.crop = {0, 0, std::uint32_t(c.previewWidth / 2), std::uint32_t(c.previewHeight / 2)};
-    const SourceCrop mapped = SourceCropOf(quarter, Key(probed, "preview-scale"));
+    const SourceCrop mapped =
+        SourceCropOf(quarter, Key(probed, "preview-scale"), c.width, c.height);
     EXPECT_EQ(mapped.x, c.quarter.x);
     EXPECT_EQ(mapped.y, c.quarter.y);
     EXPECT_EQ(mapped.width, c.quarter.width);
