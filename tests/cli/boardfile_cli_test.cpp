@@ -139,7 +139,7 @@ TEST_F(BoardFileCli, DecodeSurvivesEveryKindOfDamage) {
     const QList<QByteArray> sound = {
         BuildFrameSequenceFile(false, 16, 8, {SixBitFrame(16, 8, 3, 0)}),
         BuildStillFile(false, 16, 8, SolidRgb565(16, 8, 0xf800)),
-        BuildQmbFile(true, 16, 8, FakeAccessUnits({200, 100, 120})),
+        BuildQmbFile(true, 16, 8, FakeAccessUnits({200, 100, 120}, 16, 8)),
     };
     for (const QByteArray& file : sound) {
         for (const int cut : {0, 3, 4, 40, 63, 64, 70, static_cast<int>(file.size()) - 1}) {
