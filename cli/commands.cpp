@@ -19,14 +19,19 @@ constexpr std::array kCommands{
                "the whole preview, filter off; --crop is in preview pixels; --qmc1 writes the "
                "second .qmb header variant",
                &RunConvertCommand},
-    CliCommand{"info", "FILE...",
+    CliCommand{"info", "[--decode] FILE...",
                "check board files (.qmb .qma .qmd .qia .qib): print every header field, then "
-               "\"ok\" or one line per problem; exit 0 only when every file is sound",
+               "\"ok\" or one line per problem; exit 0 only when every file is sound; --decode "
+               "also decodes every picture (ffmpeg for .qmb) and prints their count",
                &RunInfoCommand},
     CliCommand{"decode", "FILE OUTDIR [--scale K]",
                "write what the board will show as PNG pictures: every frame, or the still "
                "picture; --scale enlarges K times with nearest pixels",
                &RunDecodeCommand},
+    CliCommand{"view", "FILE [--module-size WxH]",
+               "play a board file in the board view as the board shows it (needs a display); "
+               "--module-size sets the module grid, 16x16 by default",
+               &RunViewCommand},
     CliCommand{"usb", "nand|play ROOT FILE...",
                "write up to ten .qmb/.qma/.qmd files with the board's scenario files to a drive "
                "root (ROOT, a folder): nand puts them into nand1/ (30 MB at most) with "

@@ -3,12 +3,16 @@
 #include "cli/usage.h"
 #include "clipvane/version.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Only the board view needs widgets; every other command runs without a display.
+    const std::unique_ptr<QCoreApplication> app =
+        ViewNeedsWidgets(argc, argv) ? std::make_unique<QApplication>(argc, argv)
+                                     : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("clipvane-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CLIPVANE_VERSION));
 
