@@ -1,9 +1,11 @@
 #include "usb/usbwriterdlg.h"
 
 #include "engine/base/filehelpers.h"
+#include "engine/base/toolpaths.h"
 #include "texts/dialogsettings.h"
 #include "texts/settings.h"
 #include "texts/stringtable.h"
+#include "ui/boardviewdlg.h"
 #include "usb/core/boardcodepage.h"
 #include "usb/core/usblayout.h"
 #include "usb/core/usbwrite.h"
@@ -81,6 +83,9 @@ CUsbWriterDlg::CUsbWriterDlg(const UsbWriterServices& services, QWidget* parent)
     sizeLabel_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     sizeLabel_->setGeometry(du(375, 93, 103, 13));
     QPushButton* play = MakeButton(this, tr("USB PLAY 쓰기"), "playButton", du(358, 294, 55, 17));
+    QPushButton* boardView =
+        MakeButton(this, tr("보드 보기"), "boardViewButton", du(145, 294, 60, 17));
+    boardView->setAccessibleName(boardView->text());
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(add, &QPushButton::clicked, this, &CUsbWriterDlg::OnAddSelected);
@@ -89,6 +94,8 @@ CUsbWriterDlg::CUsbWriterDlg(const UsbWriterServices& services, QWidget* parent)
     connect(play, &QPushButton::clicked, this, &CUsbWriterDlg::OnWriteUsbPlay);
     connect(tree_, &QTreeWidget::currentItemChanged, this, &CUsbWriterDlg::OnFolderChosen);
     connect(fileList_, &QListWidget::currentRowChanged, this, &CUsbWriterDlg::OnFileTouched);
+    connect(boardView, &QPushButton::clicked, this, &CUsbWriterDlg::OnBoardView);
+    connect(fileList_, &QListWidget::itemDoubleClicked, this, &CUsbWriterDlg::OnBoardView);
 
     // 2. The folder of the last run.
     lastFolder_ = ReadLastFolder();
@@ -160,6 +167,22 @@ void CUsbWriterDlg::OnFileTouched(int index) {
     path += name;
     fileList_->selectedPath = path;
     preview_->ShowPicture(ThumbnailPathOf(path));
+}
+
+void CUsbWriterDlg::OnBoardView() {
+    if (fileList_->selectedPath.isEmpty() || !PathExists(fileList_->selectedPath)) {
+        return;
+    }
+    if (boardView_ == nullptr) {
+        boardView_ = new CBoardViewDlg(this);
+        boardView_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    const DialogSettings settings = LoadDialogSettings(*OpenClipvaneSettings());
+    boardView_->SetModuleSize(
+        QSize(static_cast<int>(settings.moduleWidth), static_cast<int>(settings.moduleHeight)));
+    boardView_->show();
+    boardView_->raise();
+    boardView_->OpenFile(fileList_->selectedPath, ResolveToolPathsForThisProgram().ffmpegPath);
 }
 
 void CUsbWriterDlg::OnAddSelected() {

@@ -3,11 +3,13 @@
 #include "usb/core/usbitem.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
+class CBoardViewDlg;
 class CFolderTreeCtrl;
 class CListCtrlEx;
 class CThumbListCtrl;
@@ -50,6 +52,7 @@ public:
 private:
     void OnFolderChosen();
     void OnFileTouched(int index);
+    void OnBoardView(); // the board view on the file touched last
     void OnAddSelected();
     void OnDeleteSelected();
     void OnWriteUsbNand();
@@ -68,6 +71,7 @@ private:
     CThumbStatic* preview_;
     CListCtrlEx* selectionList_;
     QLabel* sizeLabel_;
+    QPointer<CBoardViewDlg> boardView_;
 };
 
 // Opens the USB writer modally over `parent` with the system's folders and drives.

@@ -237,6 +237,10 @@
         <source>USB PLAY 쓰기</source>
         <translation>Write USB PLAY</translation>
     </message>
+    <message>
+        <source>보드 보기</source>
+        <translation>Board view</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>

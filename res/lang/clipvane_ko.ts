@@ -237,6 +237,10 @@
         <source>USB PLAY 쓰기</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>보드 보기</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
