@@ -2,6 +2,7 @@
 
 #include "engine/base/progress.h"
 #include "engine/base/toolpaths.h"
+#include "engine/job/convertparams.h"
 #include "engine/media/mediainfo.h"
 
 #include <QButtonGroup>
@@ -19,12 +20,11 @@ class CCropPreviewWnd;
 class Prompts;
 class QLineEdit;
 class QMenu;
-struct ConvertParams;
-struct DialogSettings;
 
 // The main window: the board geometry, frame rate, crop and output format of the job, the source
-// loading, the Convert command and the progress bar the long steps move. The values live in
-// members and are exchanged with the controls all at once (ReadAllValues / WriteAllValues).
+// loading, the Convert command and the progress bar the long steps move. The values live in one
+// ConvertParams and are exchanged with the controls all at once (ReadAllValues /
+// WriteAllValues); Convert checks them with CheckJob before anything runs.
 class CConvertDlg final : public QDialog, public ProgressSink {
     Q_OBJECT
 public:
@@ -48,7 +48,10 @@ public:
     void StopProgressCreep() override;
 
     // The job as the values stand now, without an output path.
-    ConvertParams Snapshot() const;
+    ConvertParams Snapshot() const { return job_; }
+    // Takes every value of `job`, source path and format included, and shows them; the loaded
+    // source's preview stays. The counterpart of Snapshot.
+    void SetJob(const ConvertParams& job);
 
     // The exit code of the Language commands.
     static constexpr int kLanguageChangedResult = -1;
@@ -67,6 +70,7 @@ private:
     bool ReadAllValues();
     void WriteAllValues();
     bool ReadInt(QLineEdit* edit, int& value, int lower, int upper);
+    void ShowFilterInPreview();
     bool ReadUnsigned(QLineEdit* edit, std::uint32_t& value);
     void ReportInvalid(QLineEdit* edit, const QString& text);
 
@@ -106,29 +110,18 @@ private:
     bool writingValues_ = false;
     bool creeping_ = false; // between StartProgressCreep and StopProgressCreep
 
-    // The values, in exchange order where they have a control.
-    int modulesAcross_ = 0;
-    int modulesDown_ = 0;
-    QString sourcePath_;
+    // The job's values. Its format is movieFormat_ or stillFormat_, as the loaded source is a
+    // movie or a still picture (a movie before any source is loaded).
+    ConvertParams job_;
+    BoardFormat movieFormat_ = BoardFormat::Qmb2; // the movie format radio buttons
+    BoardFormat stillFormat_ = BoardFormat::Qia;  // the still format radio buttons
+    int highQuality_ = 0;
     QString statusText_ = QStringLiteral("Ready");
     QString boardHeightText_;
     QString boardWidthText_;
     QString infoText_;
-    std::uint32_t cropX_ = 0;
-    std::uint32_t cropY_ = 0;
-    std::uint32_t cropW_ = 0;
-    std::uint32_t cropH_ = 0;
-    int filterLevel_ = 0;
-    int filterEnabled_ = 0;
-    std::uint32_t moduleWidth_ = 0;
-    std::uint32_t moduleHeight_ = 0;
-    int fps_ = 0;
     int progressCeiling_ = 0;
     int previewFrameNumber_ = 0;
-    bool sourceIsImage_ = false;
-    int movieFormat_ = 0;
-    int imageFormat_ = 0;
-    int highQuality_ = 0;
     QString lastSourceFolder_;
     QString lastOutputFolder_;
 };

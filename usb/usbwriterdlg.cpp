@@ -178,8 +178,8 @@ void CUsbWriterDlg::OnBoardView() {
         boardView_->setAttribute(Qt::WA_DeleteOnClose);
     }
     const DialogSettings settings = LoadDialogSettings(*OpenClipvaneSettings());
-    boardView_->SetModuleSize(
-        QSize(static_cast<int>(settings.moduleWidth), static_cast<int>(settings.moduleHeight)));
+    boardView_->SetModuleSize(QSize(static_cast<int>(settings.job.moduleWidth),
+                                    static_cast<int>(settings.job.moduleHeight)));
     boardView_->show();
     boardView_->raise();
     boardView_->OpenFile(fileList_->selectedPath, ResolveToolPathsForThisProgram().ffmpegPath);
@@ -187,12 +187,12 @@ void CUsbWriterDlg::OnBoardView() {
 
 void CUsbWriterDlg::OnAddSelected() {
     if (selection_.size() >= kMaxUsbItems) {
-        ShowErrorMessage(StringText(105));
+        ShowErrorMessage(StringText(MessageId::TooManyItems));
         return;
     }
     UsbItem item;
     if (!PathExists(fileList_->selectedPath) || !MakeUsbItem(fileList_->selectedPath, &item)) {
-        ShowErrorMessage(StringText(106));
+        ShowErrorMessage(StringText(MessageId::SelectedFileMissing));
         return;
     }
     const QList<int> selectedRows = selectionList_->SelectedRows();
@@ -227,7 +227,7 @@ void CUsbWriterDlg::OnWriteUsbNand() {
     const Outcome written =
         WriteUsbNand(drive, selection_, BoardCodePageInForce(*OpenClipvaneSettings()));
     if (written) {
-        ShowInfoMessage(StringText(107));
+        ShowInfoMessage(StringText(MessageId::BoardWritten));
     } else {
         ShowErrorMessage(written.detail);
     }
@@ -241,7 +241,7 @@ void CUsbWriterDlg::OnWriteUsbPlay() {
     const Outcome written =
         WriteUsbPlay(drive, selection_, BoardCodePageInForce(*OpenClipvaneSettings()));
     if (written) {
-        ShowInfoMessage(StringText(111));
+        ShowInfoMessage(StringText(MessageId::PlayWritten));
     } else {
         ShowErrorMessage(written.detail);
     }

@@ -77,7 +77,7 @@ BoardPreviewResult RunBoardPreview(const ConvertParams& params, const MediaInfo&
     ToolPaths trialPaths = paths;
     trialPaths.clipTempFolder = folder + QStringLiteral("temp/");
     QDir().mkpath(trialPaths.clipTempFolder);
-    if (!params.sourceIsImage) {
+    if (!IsStillFormat(params.format)) {
         trialMedia.frameCount = PreviewFrameCount(media, kBoardPreviewSeconds);
         trial.sourcePath = CutSource(params, paths, folder);
     }

@@ -1,6 +1,7 @@
 #include "engine/job/conversionjob.h"
 
 #include "engine/base/filehelpers.h"
+#include "engine/job/jobcheck.h"
 #include "engine/media/sourceload.h"
 
 #include <QFile>
@@ -8,9 +9,6 @@
 
 namespace {
 
-constexpr int kSourceMissing = 112;
-constexpr int kConversionFailed = 116;
-constexpr int kModuleLimit = 117;
 constexpr int kThumbnailFrame = 30;
 
 } // namespace
@@ -23,21 +21,14 @@ ConversionPlan PlanConversion(const ConvertParams& params) {
             Outcome::Failure(params.sourcePath.isEmpty()
                                  ? QStringLiteral("no source is loaded")
                                  : QStringLiteral("%1 is missing or empty").arg(params.sourcePath),
-                             kSourceMissing);
+                             MessageId::SourceMissing);
         return plan;
     }
-    const OutputFormat& format = FormatFor(params);
-    const long long modules =
-        static_cast<long long>(params.modulesAcross) * static_cast<long long>(params.modulesDown);
-    if (format.moduleLimit > 0 && modules > format.moduleLimit) {
-        plan.outcome = Outcome::Failure(QStringLiteral("a %1 board holds at most %2 modules; "
-                                                       "this one has %3 (use .qmd)")
-                                            .arg(QLatin1String(format.extension))
-                                            .arg(format.moduleLimit)
-                                            .arg(modules),
-                                        kModuleLimit);
+    if (Outcome limit = CheckModuleLimit(params); !limit) {
+        plan.outcome = std::move(limit);
         return plan;
     }
+    const BoardFormatInfo& format = FormatFor(params);
     plan.format = &format;
     plan.suggestedFileName =
         FileNameOfPath(PathUpToLastDot(params.sourcePath)) + QLatin1String(format.extension);
@@ -57,23 +48,18 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
         result.outcome = plan.outcome;
         return result;
     }
-    const ConvertParams snapshot = params;
-    const BoardGeometry board = BoardGeometryOf(snapshot);
-    if (board.boardWidth < 1 || board.boardHeight < 1) {
-        // A board without pixels (0 modules down passes the dialog) gives no playable file.
-        result.outcome = Outcome::Failure(QStringLiteral("the board has no pixels (%1 x %2)")
-                                              .arg(board.boardWidth)
-                                              .arg(board.boardHeight),
-                                          kConversionFailed);
+    if (Outcome checked = CheckJob(params, context.media); !checked) {
+        result.outcome = std::move(checked);
         return result;
     }
+    const ConvertParams snapshot = params;
     Outcome written = writer(snapshot, context);
     if (written && !QFileInfo(snapshot.outputPath).isFile()) {
         written = Outcome::Failure(
             QStringLiteral("the writer wrote no file at %1").arg(snapshot.outputPath));
     }
     if (!written) {
-        written.messageId = kConversionFailed;
+        written.messageId = MessageId::ConversionFailed;
         if (written.detail.isEmpty()) {
             written.detail = QStringLiteral("%1 could not be written").arg(snapshot.outputPath);
         }

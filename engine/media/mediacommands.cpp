@@ -26,6 +26,11 @@ QString Size(int width, int height) {
     return QStringLiteral("scale=%1:%2").arg(width).arg(height);
 }
 
+// `filter` behind the source's own filters.
+QString AfterSourceFilters(const QString& sourceFilters, const QString& filter) {
+    return sourceFilters.isEmpty() ? filter : sourceFilters + u',' + filter;
+}
+
 // GIF sources get their scale filter after the encoder options; everything else before them.
 bool IsGifSource(const QString& sourcePath) {
     const QString name = FileNameOfPath(sourcePath);
@@ -44,10 +49,28 @@ bool StartOnSource(ToolLaunch& launch, const QString& ffmpegPath, const QString&
 
 } // namespace
 
+QString SourceFilters(const MediaInfo& media) {
+    QStringList filters;
+    if (media.interlaced) {
+        filters << QStringLiteral("yadif");
+    }
+    if (media.hasAlpha) {
+        // Colour times alpha: the picture over black, as the board's dark LEDs show it.
+        filters << QStringLiteral("premultiply=inplace=1");
+    }
+    if (media.anamorphic) {
+        filters << Size(media.width, media.height) << QStringLiteral("setsar=1");
+    }
+    if (media.paceFps > 0) {
+        filters << QStringLiteral("fps=%1").arg(media.paceFps);
+    }
+    return filters.join(u',');
+}
+
 QStringList ExtractPreviewArguments(const QString& sourcePath, const QString& folder, int width,
-                                    int height) {
+                                    int height, const QString& sourceFilters) {
     return {QStringLiteral("-i"),           sourcePath,
-            QStringLiteral("-vf"),          Size(width, height),
+            QStringLiteral("-vf"),          AfterSourceFilters(sourceFilters, Size(width, height)),
             QStringLiteral("-preset"),      QStringLiteral("ultrafast"),
             QStringLiteral("-vb"),          QStringLiteral("2000k"),
             QStringLiteral("-x264-params"), QStringLiteral("keyint=2:min-keyint=0"),
@@ -60,7 +83,7 @@ QStringList ProbeArguments(const QString& sourcePath) {
 }
 
 QStringList EncodeScaledArguments(const QString& sourcePath, const QString& streamPath, int fps,
-                                  int width, int height) {
+                                  int width, int height, const QString& sourceFilters) {
     if (IsGifSource(sourcePath)) {
         return {QStringLiteral("-i"),
                 sourcePath,
@@ -76,7 +99,7 @@ QStringList EncodeScaledArguments(const QString& sourcePath, const QString& stre
                 QStringLiteral("-pix_fmt"),
                 QStringLiteral("yuv420p"),
                 QStringLiteral("-vf"),
-                Size(width, height),
+                AfterSourceFilters(sourceFilters, Size(width, height)),
                 QStringLiteral("-y"),
                 QStringLiteral("-r"),
                 QString::number(fps),
@@ -87,7 +110,7 @@ QStringList EncodeScaledArguments(const QString& sourcePath, const QString& stre
             QStringLiteral("-vcodec"),
             QStringLiteral("libx264"),
             QStringLiteral("-vf"),
-            Size(width, height),
+            AfterSourceFilters(sourceFilters, Size(width, height)),
             QStringLiteral("-an"),
             QStringLiteral("-profile:v"),
             QStringLiteral("baseline"),
@@ -105,18 +128,18 @@ QStringList EncodeScaledArguments(const QString& sourcePath, const QString& stre
 
 QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& streamPath, int fps,
                                    int width, int height, int cropX, int cropY, int cropW,
-                                   int cropH) {
-    const QString filter = QStringLiteral("crop=%1:%2:%3:%4,scale=%5:%6")
-                               .arg(cropW)
-                               .arg(cropH)
-                               .arg(cropX)
-                               .arg(cropY)
-                               .arg(width)
-                               .arg(height);
+                                   int cropH, const QString& sourceFilters) {
+    const QString cropAndScale = QStringLiteral("crop=%1:%2:%3:%4,scale=%5:%6")
+                                     .arg(cropW)
+                                     .arg(cropH)
+                                     .arg(cropX)
+                                     .arg(cropY)
+                                     .arg(width)
+                                     .arg(height);
     return {QStringLiteral("-i"),
             sourcePath,
             QStringLiteral("-filter:v"),
-            filter,
+            AfterSourceFilters(sourceFilters, cropAndScale),
             QStringLiteral("-vcodec"),
             QStringLiteral("libx264"),
             QStringLiteral("-an"),
@@ -135,13 +158,15 @@ QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& str
 }
 
 bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
-                          const QString& folder, int width, int height) {
+                          const QString& folder, int width, int height,
+                          const QString& sourceFilters) {
     launch.process.reset();
     if (!SourceOpensForReading(sourcePath)) {
         return false;
     }
     DeleteFilesInFolder(folder);
-    return StartTool(launch, ffmpegPath, ExtractPreviewArguments(sourcePath, folder, width, height),
+    return StartTool(launch, ffmpegPath,
+                     ExtractPreviewArguments(sourcePath, folder, width, height, sourceFilters),
                      FolderOfSource(sourcePath));
 }
 
@@ -157,15 +182,17 @@ bool ProbeSource(ToolLaunch& launch, const QString& ffprobePath, const QString& 
 }
 
 bool EncodeScaled(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
-                  const QString& streamPath, int fps, int width, int height) {
-    return StartOnSource(launch, ffmpegPath, sourcePath,
-                         EncodeScaledArguments(sourcePath, streamPath, fps, width, height));
+                  const QString& streamPath, int fps, int width, int height,
+                  const QString& sourceFilters) {
+    return StartOnSource(
+        launch, ffmpegPath, sourcePath,
+        EncodeScaledArguments(sourcePath, streamPath, fps, width, height, sourceFilters));
 }
 
 bool EncodeCropped(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                    const QString& streamPath, int fps, int width, int height, int cropX, int cropY,
-                   int cropW, int cropH) {
+                   int cropW, int cropH, const QString& sourceFilters) {
     return StartOnSource(launch, ffmpegPath, sourcePath,
                          EncodeCroppedArguments(sourcePath, streamPath, fps, width, height, cropX,
-                                                cropY, cropW, cropH));
+                                                cropY, cropW, cropH, sourceFilters));
 }

@@ -5,6 +5,7 @@
 #include "engine/media/mediacommands.h"
 #include "engine/media/previewsize.h"
 #include "engine/media/probereport.h"
+#include "engine/media/shownpicture.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,11 +17,10 @@
 
 namespace {
 
-constexpr int kUnsupportedFormat = 115;
 constexpr int kExtractionCreepMs = 10;
 
 Outcome Unsupported(const QString& detail) {
-    return Outcome::Failure(detail, kUnsupportedFormat);
+    return Outcome::Failure(detail, MessageId::UnsupportedFormat);
 }
 
 // The last line a tool wrote to its standard error, for the operator's detail.
@@ -150,6 +150,11 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
         ProbeSource(probe, paths.ffprobePath, sourcePath, paths.logPath, paths.programFolder);
     WaitForTool(probe);
     const std::optional<ProbeReport> report = ReadProbeReport(paths.logPath);
+    if (!report && ReportHasAudio(paths.logPath)) {
+        load.outcome = Outcome::Failure(
+            QStringLiteral("%1 holds sound but no picture").arg(sourcePath), MessageId::NoPicture);
+        return load;
+    }
     if (!report) {
         load.outcome = Unsupported(
             probeStarted
@@ -161,8 +166,12 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     }
 
     MediaInfo media;
-    media.width = report->width;
-    media.height = report->height;
+    int rotation = report->rotation;
+    if (rotation == 0 && report->codecName == "MJPEG") {
+        rotation = ExifRotation(sourcePath); // ffmpeg turns JPEG pictures by their EXIF too
+    }
+    DescribeShownPicture(media, *report, rotation);
+    media.paceFps = PaceFpsFor(*report);
     ApplyPreviewSize(media);
 
     progress.SetProgress(0, 1000);
@@ -172,8 +181,9 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
         QDir().mkpath(incoming);
     }
     ToolLaunch extract;
-    const bool extractStarted = ExtractPreviewFrames(
-        extract, paths.ffmpegPath, sourcePath, incoming, media.previewWidth, media.previewHeight);
+    const bool extractStarted =
+        ExtractPreviewFrames(extract, paths.ffmpegPath, sourcePath, incoming, media.previewWidth,
+                             media.previewHeight, SourceFilters(media));
     {
         PreviousFramesRemover remover(paths.clipFolder, PreviewFramePath(incoming, 1));
         WaitForTool(extract);
@@ -199,12 +209,20 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
         return load;
     }
 
-    media.frameCount = frames;
-    media.frameDurationMs = FrameDurationMs(*report, frames);
+    SetFrameTiming(media, *report, frames);
     load.media = media;
     load.sourceIsImage = frames <= 1;
     load.outcome = Outcome::Success();
     return load;
+}
+
+QString ShortReadNote(const MediaInfo& media, const QString& pattern) {
+    if (!media.shortRead) {
+        return {};
+    }
+    return QString(pattern)
+        .replace(QLatin1String("%1"), QString::number(media.readSeconds, 'f', 1))
+        .replace(QLatin1String("%2"), QString::number(media.promisedSeconds, 'f', 1));
 }
 
 QString SourceInfoLine(const MediaInfo& media, const QString& sourceWord,

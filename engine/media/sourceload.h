@@ -8,7 +8,8 @@
 #include <QString>
 
 // The result of loading a source: on success the probed and previewed source, on failure
-// (message 115) nothing on disk or in the caller's state needs to change.
+// (message 115, or 120 for a file of sound alone) nothing on disk or in the caller's state
+// needs to change.
 struct SourceLoad {
     Outcome outcome;
     MediaInfo media;            // meaningful when outcome.ok
@@ -29,6 +30,11 @@ struct SourceLoad {
 // Progress: after a passed probe the bar is set to 0 of 1000 and creeps at 10 ms while ffmpeg
 // runs; the creep is stopped before returning. Resetting the bar afterwards is the caller's.
 SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress);
+
+// "only 1.8 s of 10.0 s could be read" for a short read (empty otherwise): `pattern` with %1
+// the seconds read and %2 the seconds promised.
+inline constexpr const char* kShortReadPattern = "only %1 s of %2 s could be read";
+QString ShortReadNote(const MediaInfo& media, const QString& pattern);
 
 // The information line "<source> W:%d,H:%d x %3.1f <sample> W:%d,H:%d" with the two words
 // given (the dialog passes its string-table texts).

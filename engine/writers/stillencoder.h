@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/job/convertparams.h"
 #include "engine/picture/picture.h"
 
 #include <QByteArray>
@@ -22,8 +23,7 @@ struct StillRequest {
     qint64 bottom = 0;
     int boardWidth = 0;
     int boardHeight = 0;
-    bool filterEnabled = false;
-    int filterLevel = 0; // pixels whose luma is below this turn black
+    StillFilter filter;
     QString qzipPath;
 };
 

@@ -58,8 +58,8 @@ TEST_F(BoardPreviewJob, AMovieStreamPreviewHoldsTheFirstFiveSeconds) {
     params.modulesAcross = 3;
     params.modulesDown = 2;
     params.fps = 10;
-    params.cropW = 96;
-    params.cropH = 64;
+    params.crop.width = 96;
+    params.crop.height = 64;
 
     const BoardPreviewResult result =
         RunBoardPreview(params, job.media, job.paths, workRoot.Path());
@@ -78,12 +78,12 @@ TEST_F(BoardPreviewJob, AFrameSequencePreviewTakesThePreviewFramesOfFiveSeconds)
                            [](int n) { return SolidImage(64, 32, qRgb(n, 255 - n, 0)); });
     job.media.frameDurationMs = 40;
     params.sourcePath = job.temp.Write(QStringLiteral("source.mp4"), "a source of some bytes");
-    params.movieFormat = 2;
+    params.format = BoardFormat::Qmd;
     params.modulesAcross = 4;
     params.modulesDown = 2;
     params.fps = 25;
-    params.cropW = 64;
-    params.cropH = 32;
+    params.crop.width = 64;
+    params.crop.height = 32;
 
     const BoardPreviewResult result =
         RunBoardPreview(params, job.media, job.paths, workRoot.Path());
@@ -100,7 +100,7 @@ TEST_F(BoardPreviewJob, ARefusedOrFailedJobSaysWhyAndLeavesNothing) {
     const BoardPreviewResult refused =
         RunBoardPreview(params, job.media, job.paths, workRoot.Path());
     EXPECT_FALSE(refused.outcome);
-    EXPECT_EQ(refused.outcome.messageId, 112);
+    EXPECT_EQ(refused.outcome.messageId, MessageId::SourceMissing);
     params.sourcePath = job.temp.Write(QStringLiteral("notes.mp4"), "this is not a movie");
     const BoardPreviewResult failed =
         RunBoardPreview(params, job.media, job.paths, workRoot.Path());
