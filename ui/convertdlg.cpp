@@ -601,6 +601,12 @@ void CConvertDlg::OnPreviewTick() {
 
 void CConvertDlg::SetJob(const ConvertParams& job) {
     job_ = job;
+    const bool still = IsStillFormat(job_.format);
+    (still ? stillFormat_ : movieFormat_) = job_.format;
+    QButtonGroup& buttons = still ? imageFormatButtons_ : movieFormatButtons_;
+    if (QAbstractButton* button = buttons.button(static_cast<int>(job_.format))) {
+        button->setChecked(true);
+    }
     boardWidthText_ = QString::number(BoardWidth());
     boardHeightText_ = QString::number(BoardHeight());
     WriteAllValues();

@@ -49,8 +49,8 @@ public:
 
     // The job as the values stand now, without an output path.
     ConvertParams Snapshot() const { return job_; }
-    // Takes every value of `job`, source path and format included, and shows them; the loaded
-    // source's preview stays. The counterpart of Snapshot.
+    // Takes every value of `job`, source path and format (of the loaded source's kind) included,
+    // and shows them; the loaded source's preview stays. The counterpart of Snapshot.
     void SetJob(const ConvertParams& job);
 
     // The exit code of the Language commands.
