@@ -3,6 +3,7 @@
 #include "texts/dialogsettings.h"
 #include "texts/languagechoice.h"
 #include "texts/settings.h"
+#include "ui/boardviewdlg.h"
 #include "ui/convertdlg.h"
 #include "usb/usbwriterdlg.h"
 #include "widgets/prompts.h"
@@ -71,6 +72,7 @@ int CConverterApp::Run() {
 
     CConvertDlg dialog(paths, media, languageChoice, prompts_);
     // The USB writer opens without an owner window; its result is not used.
-    dialog.SetUsbWriterOpener([](Prompts& prompts) { RunUsbWriter(nullptr, prompts); });
+    dialog.SetUsbWriterOpener(
+        [](Prompts& prompts) { RunUsbWriter(nullptr, prompts, &ShowBoardViewOf); });
     return dialog.exec();
 }

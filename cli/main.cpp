@@ -3,7 +3,9 @@
 #include "cli/usage.h"
 #include "clipvane/version.h"
 
-#include <QApplication>
+#include "cli/view/viewwindow.h"
+
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <memory>
@@ -11,8 +13,7 @@
 int main(int argc, char** argv) {
     // Only the board view needs widgets; every other command runs without a display.
     const std::unique_ptr<QCoreApplication> app =
-        ViewNeedsWidgets(argc, argv) ? std::make_unique<QApplication>(argc, argv)
-                                     : std::make_unique<QCoreApplication>(argc, argv);
+        MakeCliApplication(argc, argv, ViewNeedsWidgets(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("clipvane-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CLIPVANE_VERSION));
 

@@ -1,9 +1,7 @@
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
-#include "engine/base/toolpaths.h"
-#include "ui/boardviewdlg.h"
+#include "cli/view/viewwindow.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -85,20 +83,5 @@ int RunViewCommand(const QStringList& args) {
         std::fprintf(stderr, "clipvane-cli: cannot read %s\n", qPrintable(options->filePath));
         return kExitFailed;
     }
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-        std::fputs("clipvane-cli: view needs a display; none is named (DISPLAY, "
-                   "WAYLAND_DISPLAY or QT_QPA_PLATFORM)\n",
-                   stderr);
-        return kExitFailed;
-    }
-    CBoardViewDlg view;
-    view.SetModuleSize(options->moduleSize);
-    view.show();
-    view.OpenFile(options->filePath, ResolveToolPathsForThisProgram().ffmpegPath);
-    const QString problem = view.Movie().FirstProblem();
-    if (!problem.isEmpty()) {
-        std::fprintf(stderr, "problem: %s\n", qPrintable(problem));
-    }
-    view.exec();
-    return kExitOk;
+    return RunViewWindow(options->filePath, options->moduleSize) == 0 ? kExitOk : kExitFailed;
 }

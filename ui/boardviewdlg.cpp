@@ -1,5 +1,8 @@
 #include "ui/boardviewdlg.h"
 
+#include "engine/base/toolpaths.h"
+#include "texts/dialogsettings.h"
+#include "texts/settings.h"
 #include "ui/boarddotswnd.h"
 
 #include <QApplication>
@@ -269,4 +272,18 @@ void CBoardViewDlg::keyPressEvent(QKeyEvent* event) {
     default:
         QDialog::keyPressEvent(event);
     }
+}
+
+void ShowBoardViewOf(QWidget* owner, const QString& path) {
+    auto* view = owner->findChild<CBoardViewDlg*>(QString(), Qt::FindDirectChildrenOnly);
+    if (view == nullptr) {
+        view = new CBoardViewDlg(owner);
+        view->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    const DialogSettings settings = LoadDialogSettings(*OpenClipvaneSettings());
+    view->SetModuleSize(QSize(static_cast<int>(settings.job.moduleWidth),
+                              static_cast<int>(settings.job.moduleHeight)));
+    view->show();
+    view->raise();
+    view->OpenFile(path, ResolveToolPathsForThisProgram().ffmpegPath);
 }

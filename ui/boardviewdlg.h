@@ -66,3 +66,7 @@ private:
     QLabel* problemLabel_;
     QSize sizedFor_; // the board size the window was last fitted to
 };
+
+// Shows the board view of `owner` (made on first use, one per owner, closed with it) on the
+// file at `path`, with the module grid of the stored settings and this program's ffmpeg.
+void ShowBoardViewOf(QWidget* owner, const QString& path);

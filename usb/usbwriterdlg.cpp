@@ -1,11 +1,9 @@
 #include "usb/usbwriterdlg.h"
 
 #include "engine/base/filehelpers.h"
-#include "engine/base/toolpaths.h"
 #include "texts/dialogsettings.h"
 #include "texts/settings.h"
 #include "texts/stringtable.h"
-#include "ui/boardviewdlg.h"
 #include "usb/core/boardcodepage.h"
 #include "usb/core/usblayout.h"
 #include "usb/core/usbwrite.h"
@@ -86,6 +84,7 @@ CUsbWriterDlg::CUsbWriterDlg(const UsbWriterServices& services, QWidget* parent)
     QPushButton* boardView =
         MakeButton(this, tr("보드 보기"), "boardViewButton", du(145, 294, 60, 17));
     boardView->setAccessibleName(boardView->text());
+    boardView->setVisible(services_.openBoardView != nullptr);
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(add, &QPushButton::clicked, this, &CUsbWriterDlg::OnAddSelected);
@@ -170,19 +169,10 @@ void CUsbWriterDlg::OnFileTouched(int index) {
 }
 
 void CUsbWriterDlg::OnBoardView() {
-    if (fileList_->selectedPath.isEmpty() || !PathExists(fileList_->selectedPath)) {
-        return;
+    if (services_.openBoardView != nullptr && !fileList_->selectedPath.isEmpty() &&
+        PathExists(fileList_->selectedPath)) {
+        services_.openBoardView(this, fileList_->selectedPath);
     }
-    if (boardView_ == nullptr) {
-        boardView_ = new CBoardViewDlg(this);
-        boardView_->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    const DialogSettings settings = LoadDialogSettings(*OpenClipvaneSettings());
-    boardView_->SetModuleSize(QSize(static_cast<int>(settings.job.moduleWidth),
-                                    static_cast<int>(settings.job.moduleHeight)));
-    boardView_->show();
-    boardView_->raise();
-    boardView_->OpenFile(fileList_->selectedPath, ResolveToolPathsForThisProgram().ffmpegPath);
 }
 
 void CUsbWriterDlg::OnAddSelected() {
@@ -247,9 +237,11 @@ void CUsbWriterDlg::OnWriteUsbPlay() {
     }
 }
 
-void RunUsbWriter(QWidget* parent, Prompts& prompts) {
+void RunUsbWriter(QWidget* parent, Prompts& prompts,
+                  void (*openBoardView)(QWidget* owner, const QString& filePath)) {
     UsbWriterServices services;
     services.prompts = &prompts;
+    services.openBoardView = openBoardView;
     CUsbWriterDlg dialog(services, parent);
     dialog.exec();
 }

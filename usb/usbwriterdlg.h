@@ -3,13 +3,11 @@
 #include "usb/core/usbitem.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
-class CBoardViewDlg;
 class CFolderTreeCtrl;
 class CListCtrlEx;
 class CThumbListCtrl;
@@ -26,6 +24,8 @@ struct UsbWriterServices {
     // Asks for the drive to write to; empty when cancelled or none was chosen. Empty function:
     // the drive picker over the system's removable FAT32 drives.
     std::function<QString()> pickDrive;
+    // Opens the board view, owned by `owner`, on a listed file; nullptr: no Board view button.
+    void (*openBoardView)(QWidget* owner, const QString& filePath) = nullptr;
 };
 
 // The USB writer: a folder tree, the folder's movie playback files with thumbnails, a large
@@ -71,8 +71,9 @@ private:
     CThumbStatic* preview_;
     CListCtrlEx* selectionList_;
     QLabel* sizeLabel_;
-    QPointer<CBoardViewDlg> boardView_;
 };
 
 // Opens the USB writer modally over `parent` with the system's folders and drives.
-void RunUsbWriter(QWidget* parent, Prompts& prompts);
+// `openBoardView` as in UsbWriterServices.
+void RunUsbWriter(QWidget* parent, Prompts& prompts,
+                  void (*openBoardView)(QWidget* owner, const QString& filePath) = nullptr);

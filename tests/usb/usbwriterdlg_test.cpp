@@ -48,9 +48,16 @@ private:
         return settings.value("GLBSET/LPATH", "<none>").toString();
     }
 
+    // The files the board view was opened on, by the opener of Open(true).
+    static inline QStringList viewed_;
+    static void RecordBoardView(QWidget*, const QString& path) { viewed_ << path; }
+
     // The dialog over the fixture folders, shown, with the tiles of its first folder built.
-    std::unique_ptr<CUsbWriterDlg> Open() {
+    std::unique_ptr<CUsbWriterDlg> Open(bool boardView = false) {
         UsbWriterServices services;
+        if (boardView) {
+            services.openBoardView = &RecordBoardView;
+        }
         services.prompts = &prompts_;
         services.shell = &shell_;
         services.pickDrive = [this] {
@@ -200,6 +207,29 @@ private slots:
         Touch(*d, "c.qmd"); // no thumbnail: the placeholder
         QCOMPARE(preview->ShownPicture().Width(), 48);
         QCOMPARE(preview->ShownPicture().Height(), 48);
+    }
+
+    void DoubleClickOrTheButtonOpensTheBoardViewOnTheFile() {
+        viewed_.clear();
+        auto d = Open(true);
+        auto* button = Find<QPushButton>(*d, "boardViewButton");
+        QVERIFY(button->isVisible());
+        Click(*d, "boardViewButton"); // nothing touched yet
+        QVERIFY(viewed_.isEmpty());
+        CThumbListCtrl* list = List(*d);
+        const QListWidgetItem* item = list->findItems("a.qmb", Qt::MatchExactly).value(0);
+        QVERIFY(item != nullptr);
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(item).center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                           list->visualItemRect(item).center());
+        QCOMPARE(viewed_, QStringList{Clips() + "a.qmb"});
+        Touch(*d, "c.qmd");
+        Click(*d, "boardViewButton");
+        QCOMPARE(viewed_, QStringList({Clips() + "a.qmb", Clips() + "c.qmd"}));
+        QVERIFY(Rows(*d).isEmpty()); // viewing adds nothing to the selection
+        QVERIFY(!Find<QPushButton>(*Open(), "boardViewButton")->isVisible());
     }
 
     void AddingNeedsATouchedFileThatStillExists() {
