@@ -47,7 +47,10 @@ int RunConvertCommand(const QStringList& args) {
     SourceLoad load;
     {
         TerminalProgress progress(QStringLiteral("loading   "));
-        load = LoadSource(params.sourcePath, work.Paths(), progress);
+        // A job that reads the source itself needs no preview frames but the thumbnail.
+        const LoadScope scope =
+            ReadsSourceItself(format) ? LoadScope::ThumbnailOnly : LoadScope::AllFrames;
+        load = LoadSource(params.sourcePath, work.Paths(), progress, scope);
     }
     if (!load.outcome) {
         return Fail(kExitFailed, QStringLiteral("unsupported source: ") + load.outcome.detail);

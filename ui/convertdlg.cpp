@@ -455,7 +455,7 @@ void CConvertDlg::ShowFilterInPreview() {
 
 void CConvertDlg::OnUsbWriter() {
     if (usbWriterOpener_) {
-        usbWriterOpener_(prompts_);
+        usbWriterOpener_(prompts_, lastConvertedFile_);
     }
 }
 
@@ -649,6 +649,7 @@ void CConvertDlg::OnConvert() {
                                                               : MessageId::ConversionFailed);
     } else {
         statusText_ = ConversionStatusLine(outputPath, result.outputKb);
+        lastConvertedFile_ = outputPath;
         WriteAllValues();
         boardView_->OutputWritten(outputPath, QSize(static_cast<int>(params.moduleWidth),
                                                     static_cast<int>(params.moduleHeight)));

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -29,7 +30,8 @@ class CConvertDlg final : public QDialog, public ProgressSink {
     Q_OBJECT
 public:
     // Opens the USB writer; set by the program when it has one.
-    using UsbWriterOpener = void (*)(Prompts& prompts);
+    // Opens the USB writer; `lastConverted` is the file the last conversion wrote (empty: none).
+    using UsbWriterOpener = std::function<void(Prompts& prompts, const QString& lastConverted)>;
 
     // Loads the settings and comes up idle with no source. `languageChoice` is the language in
     // force; the Language menu stores a new one and ends the dialog with -1.
@@ -38,7 +40,7 @@ public:
     // Stops the preview animation and saves the settings.
     ~CConvertDlg() override;
 
-    void SetUsbWriterOpener(UsbWriterOpener opener) { usbWriterOpener_ = opener; }
+    void SetUsbWriterOpener(UsbWriterOpener opener) { usbWriterOpener_ = std::move(opener); }
 
     // Idle (true) or busy (false) layout.
     void EnableJobControls(bool idle);
@@ -105,7 +107,7 @@ private:
     QButtonGroup qualityButtons_;
     QTimer progressTimer_;
     QTimer previewTimer_;
-    UsbWriterOpener usbWriterOpener_ = nullptr;
+    UsbWriterOpener usbWriterOpener_;
     std::unique_ptr<BoardViewLauncher> boardView_; // "Preview on board" and "Board view"
     bool writingValues_ = false;
     bool creeping_ = false; // between StartProgressCreep and StopProgressCreep
@@ -124,4 +126,5 @@ private:
     int previewFrameNumber_ = 0;
     QString lastSourceFolder_;
     QString lastOutputFolder_;
+    QString lastConvertedFile_;
 };

@@ -15,6 +15,7 @@ public:
         QString caption;
         QString text;
         MessageIcon icon;
+        QString action = {}; // the extra button's text; empty for a plain message
     };
     struct FileAsk {
         bool save;
@@ -22,12 +23,15 @@ public:
     };
 
     void AnswerNextFileDialog(const QString& path) { answers_.push_back(path); }
+    // Whether the next message with an action button has that button pressed (else OK).
+    void AnswerNextAction(bool pressed) { actionAnswers_.push_back(pressed); }
 
     const QList<Message>& Messages() const { return messages_; }
     const QList<FileAsk>& FileAsks() const { return fileAsks_; }
     void Clear() {
         messages_.clear();
         fileAsks_.clear();
+        actionAnswers_.clear();
     }
 
     // Runs while a message is "shown", as the operator would act before pressing OK.
@@ -35,6 +39,8 @@ public:
 
     void ShowMessage(QWidget* owner, const QString& caption, const QString& text,
                      MessageIcon icon) override;
+    bool ShowMessageWithAction(QWidget* owner, const QString& caption, const QString& text,
+                               MessageIcon icon, const QString& action) override;
     QString AskOpenFileName(QWidget* owner, const FileRequest& request) override;
     QString AskSaveFileName(QWidget* owner, const FileRequest& request) override;
 
@@ -42,6 +48,7 @@ private:
     QString NextAnswer();
 
     std::deque<QString> answers_;
+    std::deque<bool> actionAnswers_;
     QList<Message> messages_;
     QList<FileAsk> fileAsks_;
 };

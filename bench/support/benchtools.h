@@ -46,6 +46,18 @@ inline double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// CPU seconds of this process and of its ended children.
+inline double CpuSeconds() {
+    double total = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(who, &usage);
+        total += usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                 (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+    return total;
+}
+
 // The peak resident memory of this process in MiB.
 inline double OwnPeakMiB() {
     rusage usage{};

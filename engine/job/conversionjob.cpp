@@ -7,12 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-constexpr int kThumbnailFrame = 30;
-
-} // namespace
-
 ConversionPlan PlanConversion(const ConvertParams& params) {
     ConversionPlan plan;
     const QFileInfo source(params.sourcePath);
@@ -67,8 +61,11 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
         return result;
     }
     result.thumbnailPath = ThumbnailPathFor(snapshot.outputPath);
-    result.thumbnailWritten = CopyThumbnail(
-        PreviewFramePath(context.paths.clipFolder, kThumbnailFrame), result.thumbnailPath);
+    const int thumbnailFrame = ThumbnailFrameNumber(context.media.frameCount);
+    result.thumbnailWritten =
+        thumbnailFrame > 0 &&
+        CopyThumbnail(PreviewFramePath(context.paths.clipFolder, thumbnailFrame),
+                      result.thumbnailPath);
     result.outputKb = QFileInfo(snapshot.outputPath).size() / 1024;
     result.outcome = Outcome::Success();
     return result;

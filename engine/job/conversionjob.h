@@ -31,7 +31,8 @@ struct ConversionResult {
 
 // Plans the job again, checks it (CheckJob with the context's media), calls the format's writer
 // with `params` (a snapshot: the caller's state may change while the writer serves events) and,
-// when the output was written, copies preview frame 30 beside it as the thumbnail and measures it.
+// when the output was written, copies preview frame 30 (the last of a shorter movie, none for a
+// still) beside it as the thumbnail and measures it.
 ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context);
 
 // As above with the writer given; for front ends that choose it themselves, and for tests.

@@ -48,3 +48,9 @@ const BoardFormatInfo* FindBoardFormat(std::span<const std::uint8_t> bytes);
 // The first format, in table order, whose extension `path` ends with (any case): .qmb gives
 // QMB2. nullptr when none does.
 const BoardFormatInfo* FormatOfExtension(const QString& path);
+
+// Whether the format's writer reads the source itself (the movie stream) rather than the
+// preview frames: its job needs no preview frames but the thumbnail.
+inline bool ReadsSourceItself(const BoardFormatInfo& info) {
+    return info.family == BoardFamily::MovieStream;
+}

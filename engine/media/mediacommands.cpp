@@ -78,6 +78,17 @@ QStringList ExtractPreviewArguments(const QString& sourcePath, const QString& fo
             QStringLiteral("-y"),           folder + QStringLiteral("img_%04d.bmp")};
 }
 
+QStringList ExtractLastFrameArguments(const QString& sourcePath, const QString& framePath,
+                                      const QString& progressPath, int lastFrame, int width,
+                                      int height, const QString& sourceFilters) {
+    // The same filters as the preview frames, so the frame is the one the preview shows.
+    QStringList args = ExtractPreviewArguments(sourcePath, QString(), width, height, sourceFilters);
+    args.removeLast(); // the frame pattern
+    args << QStringLiteral("-frames:v") << QString::number(lastFrame) << QStringLiteral("-update")
+         << QStringLiteral("1") << framePath << QStringLiteral("-progress") << progressPath;
+    return args;
+}
+
 QStringList ProbeArguments(const QString& sourcePath) {
     return {QStringLiteral("-i"), sourcePath, QStringLiteral("-show_streams")};
 }
@@ -168,6 +179,35 @@ bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const Q
     return StartTool(launch, ffmpegPath,
                      ExtractPreviewArguments(sourcePath, folder, width, height, sourceFilters),
                      FolderOfSource(sourcePath));
+}
+
+bool ExtractLastFrame(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
+                      const QString& framePath, const QString& progressPath, int lastFrame,
+                      int width, int height, const QString& sourceFilters) {
+    launch.process.reset();
+    if (!SourceOpensForReading(sourcePath)) {
+        return false;
+    }
+    DeleteFileIfExists(framePath);
+    DeleteFileIfExists(progressPath);
+    return StartTool(launch, ffmpegPath,
+                     ExtractLastFrameArguments(sourcePath, framePath, progressPath, lastFrame,
+                                               width, height, sourceFilters),
+                     FolderOfSource(sourcePath));
+}
+
+int FramesInProgressReport(const QString& progressPath) {
+    QFile report(progressPath);
+    if (!report.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    int frames = 0;
+    for (const QByteArray& line : report.readAll().split('\n')) {
+        if (line.startsWith("frame=")) {
+            frames = line.mid(6).trimmed().toInt();
+        }
+    }
+    return frames;
 }
 
 bool ProbeSource(ToolLaunch& launch, const QString& ffprobePath, const QString& sourcePath,

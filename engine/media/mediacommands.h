@@ -21,6 +21,13 @@ QString SourceFilters(const MediaInfo& media);
 
 QStringList ExtractPreviewArguments(const QString& sourcePath, const QString& folder, int width,
                                     int height, const QString& sourceFilters = {});
+// The preview extraction's command up to frame `lastFrame`, every frame written over
+// `framePath`, which so ends up holding frame `lastFrame` or the last of a shorter source;
+// ffmpeg's progress report (its "frame=" lines count the frames written) goes to
+// `progressPath`.
+QStringList ExtractLastFrameArguments(const QString& sourcePath, const QString& framePath,
+                                      const QString& progressPath, int lastFrame, int width,
+                                      int height, const QString& sourceFilters = {});
 QStringList ProbeArguments(const QString& sourcePath);
 QStringList EncodeScaledArguments(const QString& sourcePath, const QString& streamPath, int fps,
                                   int width, int height, const QString& sourceFilters = {});
@@ -32,6 +39,15 @@ QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& str
 bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                           const QString& folder, int width, int height,
                           const QString& sourceFilters = {});
+
+// Deletes `framePath` and `progressPath`, then starts ExtractLastFrameArguments.
+bool ExtractLastFrame(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
+                      const QString& framePath, const QString& progressPath, int lastFrame,
+                      int width, int height, const QString& sourceFilters = {});
+
+// The number of frames ffmpeg's progress report at `progressPath` says were written (its last
+// "frame=" line); 0 when there is none.
+int FramesInProgressReport(const QString& progressPath);
 
 // Deletes the old report, then runs ffprobe in `programFolder` with its standard output
 // written to `logPath`. No shell is involved, so no file name can change the command.

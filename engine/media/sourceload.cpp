@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -110,13 +111,13 @@ private:
     std::thread thread_;
 };
 
-// Replaces the frames in clipFolder with the first `count` frames of `incoming`.
-bool MoveFramesIn(const QString& incoming, const QString& clipFolder, int count) {
+// Replaces the frames in clipFolder with frames `first` to `last` of `incoming`.
+bool MoveFramesIn(const QString& incoming, const QString& clipFolder, int first, int last) {
     if (!PathExists(clipFolder) && !QDir().mkpath(clipFolder)) {
         return false;
     }
     DeleteFilesInFolder(clipFolder);
-    for (int n = 1; n <= count; ++n) {
+    for (int n = first; n <= last; ++n) {
         if (!RenamePath(PreviewFramePath(incoming, n), PreviewFramePath(clipFolder, n))) {
             return false;
         }
@@ -138,7 +139,8 @@ int CountPreviewFrames(const QString& folder) {
     return count;
 }
 
-SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress) {
+SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress,
+                      LoadScope scope) {
     SourceLoad load;
     load.outcome = CheckSourceFile(sourcePath);
     if (!load.outcome) {
@@ -180,17 +182,35 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     if (!PathExists(incoming)) {
         QDir().mkpath(incoming);
     }
+    const bool allFrames = scope == LoadScope::AllFrames;
+    // The thumbnail frame is written over one file and renamed to its number at the end.
+    const QString lastFrame = incoming + QStringLiteral("last.bmp");
+    const QString progressReport = incoming + QStringLiteral("progress.txt");
     ToolLaunch extract;
     const bool extractStarted =
-        ExtractPreviewFrames(extract, paths.ffmpegPath, sourcePath, incoming, media.previewWidth,
-                             media.previewHeight, SourceFilters(media));
+        allFrames
+            ? ExtractPreviewFrames(extract, paths.ffmpegPath, sourcePath, incoming,
+                                   media.previewWidth, media.previewHeight, SourceFilters(media))
+            : ExtractLastFrame(extract, paths.ffmpegPath, sourcePath, lastFrame, progressReport,
+                               kThumbnailFrame, media.previewWidth, media.previewHeight,
+                               SourceFilters(media));
     {
-        PreviousFramesRemover remover(paths.clipFolder, PreviewFramePath(incoming, 1));
+        PreviousFramesRemover remover(paths.clipFolder,
+                                      allFrames ? PreviewFramePath(incoming, 1) : lastFrame);
         WaitForTool(extract);
     }
     progress.StopProgressCreep();
 
-    const int frames = CountPreviewFrames(incoming);
+    int frames = 0;
+    if (allFrames) {
+        frames = CountPreviewFrames(incoming);
+    } else {
+        frames = std::min(FramesInProgressReport(progressReport), kThumbnailFrame);
+        if (frames < 1 || !QFileInfo(lastFrame).isFile() ||
+            !RenamePath(lastFrame, PreviewFramePath(incoming, frames))) {
+            frames = 0;
+        }
+    }
     if (frames < 1) {
         RemoveIncomingFolder(incoming);
         load.outcome = Unsupported(
@@ -201,7 +221,9 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
                 : QStringLiteral("ffmpeg could not be started (%1)").arg(paths.ffmpegPath));
         return load;
     }
-    const bool moved = MoveFramesIn(incoming, paths.clipFolder, frames);
+    const int firstMoved = allFrames ? 1 : frames;
+    const bool moved =
+        MoveFramesIn(incoming, paths.clipFolder, firstMoved, allFrames ? frames : firstMoved);
     RemoveIncomingFolder(incoming);
     if (!moved) {
         load.outcome = Unsupported(
@@ -209,7 +231,11 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
         return load;
     }
 
-    SetFrameTiming(media, *report, frames);
+    if (allFrames) {
+        SetFrameTiming(media, *report, frames);
+    } else {
+        media.frameCount = frames; // the frames up to the thumbnail's: no timing, no short read
+    }
     load.media = media;
     load.sourceIsImage = frames <= 1;
     load.outcome = Outcome::Success();

@@ -16,6 +16,17 @@ struct SourceLoad {
     bool sourceIsImage = false; // at most one preview frame
 };
 
+// What a load extracts: every preview frame, or only the thumbnail frame, for jobs that read
+// the source themselves and need no preview.
+enum class LoadScope { AllFrames, ThumbnailOnly };
+
+// The preview frame a conversion copies beside its output: frame 30, or the last of a shorter
+// movie; 0 for a still picture (one frame), which gets none.
+constexpr int kThumbnailFrame = 30;
+constexpr int ThumbnailFrameNumber(int frameCount) {
+    return frameCount <= 1 ? 0 : frameCount < kThumbnailFrame ? frameCount : kThumbnailFrame;
+}
+
 // Loads `sourcePath` (an absolute path): checks that it is a non-empty readable file, probes it
 // with ffprobe (report in paths.logPath), works out the preview size and has ffmpeg write the
 // preview frames img_0001.bmp onward. frameCount is the number of frames written, and the
@@ -27,9 +38,15 @@ struct SourceLoad {
 // while ffmpeg is still running, on a worker thread, as soon as the first new frame exists:
 // nothing may read clipFolder while the call runs (the preview stops its animation first).
 //
+// With LoadScope::ThumbnailOnly ffmpeg decodes only up to frame kThumbnailFrame and writes the
+// last frame it decoded alone, under its own number; frameCount is then the number of frames
+// decoded, at most kThumbnailFrame, which still tells a still picture from a movie and names
+// the thumbnail frame, and frameDurationMs is 0.
+//
 // Progress: after a passed probe the bar is set to 0 of 1000 and creeps at 10 ms while ffmpeg
 // runs; the creep is stopped before returning. Resetting the bar afterwards is the caller's.
-SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress);
+SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress,
+                      LoadScope scope = LoadScope::AllFrames);
 
 // "only 1.8 s of 10.0 s could be read" for a short read (empty otherwise): `pattern` with %1
 // the seconds read and %2 the seconds promised.

@@ -218,6 +218,10 @@
         <source>취소</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>FAT32 이동식 드라이브가 없습니다</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUsbWriterDlg</name>
@@ -341,10 +345,6 @@ QMD 파일 포멧을 이용하세요.	</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>폴더를 만들 수 없습니다: %1	</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>파일 이름을 전광판의 문자 코드(%2)로 쓸 수 없습니다: %1	</source>
         <translation type="unfinished"></translation>
     </message>
@@ -354,6 +354,72 @@ QMD 파일 포멧을 이용하세요.	</source>
     </message>
     <message>
         <source>파일 이름이 너무 깁니다 (전광판 경로 259자 초과): %1	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>폴더를 만들 수 없습니다: %1 (%2)	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>파일을 제자리에 놓을 수 없습니다: %1 (%2)	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USB 드라이브에 기록을 마칠 수 없습니다: %1 (%2)	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>다시 읽은 복사본이 원본과 다릅니다: %1	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USB 드라이브의 폴더가 없습니다: %1	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>일반 파일이 아닙니다: %1	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>두 파일이 USB 드라이브에서 같은 이름이 됩니다 (대소문자는 구별되지 않습니다): %1, %2	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USB 드라이브에 있는 이 파일은 자기 자신 위에 복사됩니다: %1	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USB 드라이브의 빈 공간이 모자랍니다: %1 (필요 %2 바이트, 남은 공간 %3 바이트)	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Windows가 장치 이름으로 예약한 파일 이름이라 USB 드라이브에 쓸 수 없습니다: %1	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(nand1 폴더에 이미 있는 파일은 합계에 넣지 않았습니다.)	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 폴더에 시나리오에 없는 이전 파일이 %n개 있습니다.	</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>모든 파일이 USB 드라이브에 기록되었습니다. 이제 드라이브를 빼도 됩니다.	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>꺼내기</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USB 드라이브를 꺼냈습니다. 이제 빼도 됩니다.	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USB 드라이브를 꺼낼 수 없습니다: %1	</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

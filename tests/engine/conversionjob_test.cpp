@@ -181,18 +181,33 @@ TEST_F(ConversionJob, ReportsTheOutputSizeInWholeKilobytes) {
               QStringLiteral("/v/a.qmb .................................................... 2 KB"));
 }
 
-TEST_F(ConversionJob, CopiesPreviewFrame30BesideTheOutput) {
-    folder.Write("clip/img_0030.bmp", "BM frame thirty");
-    folder.Write("out.bmp", "an older, longer thumbnail that must be truncated");
-    const ConversionResult result = Run(&WriteModulesAcrossBytes);
-    ASSERT_TRUE(result.outcome);
-    EXPECT_TRUE(result.thumbnailWritten);
-    EXPECT_EQ(result.thumbnailPath, folder.File("out.bmp"));
-    EXPECT_EQ(folder.Read("out.bmp"), QByteArray("BM frame thirty"));
+TEST_F(ConversionJob, CopiesPreviewFrame30OrTheLastOfAShorterMovieBesideTheOutput) {
+    const struct {
+        int frames;
+        int thumbnail; // 0: none
+    } cases[] = {{40, 30}, {30, 30}, {12, 12}, {2, 2}, {1, 0}};
+    for (int n = 1; n <= 40; ++n) {
+        folder.Write(QStringLiteral("clip/img_%1.bmp").arg(n, 4, 10, QChar(u'0')),
+                     QStringLiteral("BM frame %1").arg(n).toLatin1());
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frames);
+        media.frameCount = c.frames;
+        folder.Write("out.bmp", "an older, longer thumbnail that must be truncated");
+        const ConversionResult result = Run(&WriteModulesAcrossBytes);
+        ASSERT_TRUE(result.outcome);
+        EXPECT_EQ(result.thumbnailWritten, c.thumbnail > 0);
+        EXPECT_EQ(result.thumbnailPath, folder.File("out.bmp"));
+        EXPECT_EQ(folder.Read("out.bmp"),
+                  c.thumbnail > 0
+                      ? QStringLiteral("BM frame %1").arg(c.thumbnail).toLatin1()
+                      : QByteArray("an older, longer thumbnail that must be truncated"));
+    }
 }
 
-TEST_F(ConversionJob, FewerThan30FramesStillSucceedWithoutThumbnail) {
+TEST_F(ConversionJob, AMissingThumbnailFrameStillSucceeds) {
     folder.Write("clip/img_0001.bmp", "BM");
+    media.frameCount = 40;
     params.outputPath = folder.File("short.qmb");
     const ConversionResult result = Run(&WriteModulesAcrossBytes);
     ASSERT_TRUE(result.outcome);
