@@ -6,28 +6,21 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include <type_traits>
+
 namespace {
 
 // Whole numbers only; the ranges are CheckJob's.
-bool ParseInt(const QString& text, int& value) {
+template <typename T> bool ParseWhole(const QString& text, T& value) {
     bool ok = false;
-    const int n = text.toInt(&ok, 10);
-    if (!ok) {
-        return false;
+    const T n = std::is_signed_v<T> ? T(text.toInt(&ok, 10)) : T(text.toUInt(&ok, 10));
+    if (ok) {
+        value = n;
     }
-    value = n;
-    return true;
+    return ok;
 }
-
-bool ParseUnsigned(const QString& text, std::uint32_t& value) {
-    bool ok = false;
-    const uint n = text.toUInt(&ok, 10);
-    if (!ok) {
-        return false;
-    }
-    value = n;
-    return true;
-}
+constexpr auto ParseInt = ParseWhole<int>;
+constexpr auto ParseUnsigned = ParseWhole<std::uint32_t>;
 
 // "AxB".
 template <typename T, typename Parse> bool ParsePair(const QString& text, Parse parse, T& a, T& b) {
@@ -47,7 +40,8 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
     const QCommandLineOption crop("crop", "crop", "X,Y,W,H");
     const QCommandLineOption filter("filter", "filter", "LEVEL");
     const QCommandLineOption qmc1("qmc1", "qmc1");
-    parser.addOptions({help, modules, moduleSize, fps, crop, filter, qmc1});
+    const QCommandLineOption json("json", "json");
+    parser.addOptions({help, modules, moduleSize, fps, crop, filter, qmc1, json});
     if (!parser.parse(QStringList{QStringLiteral("clipvane-cli convert")} + args)) {
         error = parser.errorText();
         return std::nullopt;
@@ -67,7 +61,8 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2) {
-        error = QStringLiteral("convert needs a SOURCE and an OUTPUT");
+        error = QStringLiteral("convert takes one SOURCE and one OUTPUT, got %1")
+                    .arg(positional.size());
         return std::nullopt;
     }
     job.sourcePath = QFileInfo(positional[0]).absoluteFilePath();
@@ -142,5 +137,6 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
         }
         job.format = BoardFormat::Qmc1;
     }
+    o.json = parser.isSet(json);
     return o;
 }

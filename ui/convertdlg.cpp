@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -355,31 +356,28 @@ void CConvertDlg::GiveBoardSizeToPreview() {
 }
 
 void CConvertDlg::OnModulesChanged(bool across) {
-    if (writingValues_) {
-        return;
-    }
-    ReadAllValues();
-    if (across) {
-        job_.modulesAcross = std::min(job_.modulesAcross, kModulesMax);
-        boardWidthText_ = QString::number(BoardWidth());
-    } else {
-        job_.modulesDown = std::min(job_.modulesDown, kModulesMax);
-        boardHeightText_ = QString::number(BoardHeight());
-    }
-    GiveBoardSizeToPreview();
-    WriteAllValues();
+    OnBoardSideChanged(across, [this, across] {
+        int& modules = across ? job_.modulesAcross : job_.modulesDown;
+        modules = std::min(modules, kModulesMax);
+    });
 }
 
 void CConvertDlg::OnModuleSizeChanged(bool width) {
+    OnBoardSideChanged(width, [this, width] {
+        std::uint32_t& size = width ? job_.moduleWidth : job_.moduleHeight;
+        size = std::min(size, kModuleSizeMax);
+    });
+}
+
+void CConvertDlg::OnBoardSideChanged(bool horizontal, const std::function<void()>& capEdited) {
     if (writingValues_) {
         return;
     }
     ReadAllValues();
-    if (width) {
-        job_.moduleWidth = std::min(job_.moduleWidth, kModuleSizeMax);
+    capEdited();
+    if (horizontal) {
         boardWidthText_ = QString::number(BoardWidth());
     } else {
-        job_.moduleHeight = std::min(job_.moduleHeight, kModuleSizeMax);
         boardHeightText_ = QString::number(BoardHeight());
     }
     GiveBoardSizeToPreview();

@@ -78,6 +78,9 @@ private:
 
     void OnModulesChanged(bool across);
     void OnModuleSizeChanged(bool width);
+    // After an edit of a value of the board's width (`horizontal`) or height: reads the values,
+    // caps the edited one, shows the new side and gives the board size to the preview.
+    void OnBoardSideChanged(bool horizontal, const std::function<void()>& capEdited);
     void OnCropEdited(int which);
     void OnCropChanged(const QRect& crop);
     void OnFpsPicked(int index);

@@ -1,10 +1,11 @@
 #include "usb/driveselectdlg.h"
 
 #include "usb/core/removabledrives.h"
-#include "usb/usbdialogfont.h"
+#include "widgets/dialogfont.h"
 #include "widgets/dialogunits.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -15,26 +16,26 @@ CDriveSelectDlg::CDriveSelectDlg(Lister lister, QWidget* parent)
         lister_ = [] { return ListRemovableFat32Drives(); };
     }
     setWindowTitle(tr("이동식 드라이브(FAT32)"));
-    setFont(UsbDialogFont());
-    const DialogBaseUnits units = BaseUnitsOf(font());
-    const auto du = [units](int x, int y, int w, int h) {
-        return FromDialogUnits(QRect(x, y, w, h), units);
-    };
-    setFixedSize(du(0, 0, 187, 96).size());
+    const DialogTemplate layout(this, UsbDialogFont(), 187, 96);
 
-    combo_ = new QComboBox(this);
-    combo_->setObjectName(QStringLiteral("driveCombo"));
-    combo_->setPlaceholderText(tr("FAT32 이동식 드라이브가 없습니다"));
-    // The template's height includes the drop-down part; the closed box keeps its own height.
-    const QRect comboRect = du(7, 7, 97, 69);
-    combo_->setGeometry(comboRect.x(), comboRect.y(), comboRect.width(),
-                        combo_->sizeHint().height());
     ok_ = new QPushButton(tr("확인"), this);
     ok_->setObjectName(QStringLiteral("okButton"));
-    ok_->setGeometry(du(130, 7, 50, 14));
+    ok_->setGeometry(layout.Rect(130, 7, 50, 14));
     ok_->setDefault(true);
     auto* cancel = new QPushButton(tr("취소"), this);
-    cancel->setGeometry(du(130, 24, 50, 14));
+    cancel->setGeometry(layout.Rect(130, 24, 50, 14));
+    combo_ = new QComboBox(this);
+    combo_->setObjectName(QStringLiteral("driveCombo"));
+    // The template's height includes the drop-down part; the closed box keeps its own height.
+    const QRect comboRect = layout.Rect(7, 7, 97, 69);
+    combo_->setGeometry(comboRect.x(), comboRect.y(), comboRect.width(),
+                        combo_->sizeHint().height());
+    // Where the list would drop down: the word that there is no drive.
+    noDrive_ = new QLabel(tr("FAT32 이동식 드라이브가 없습니다"), this);
+    noDrive_->setObjectName(QStringLiteral("noDriveLabel"));
+    noDrive_->setWordWrap(true);
+    noDrive_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    noDrive_->setGeometry(layout.Rect(7, 24, 116, 40));
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(combo_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -69,6 +70,7 @@ void CDriveSelectDlg::Relist() {
         selectedDrive_ = offered_[index];
     }
     combo_->setEnabled(!offered_.isEmpty());
+    noDrive_->setVisible(offered_.isEmpty());
     ok_->setEnabled(!offered_.isEmpty());
 }
 

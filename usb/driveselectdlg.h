@@ -6,6 +6,7 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QTimer;
 
@@ -26,6 +27,8 @@ public:
     const QStringList& OfferedRoots() const { return offered_; }
     QComboBox* DriveCombo() const { return combo_; }
     QPushButton* OkButton() const { return ok_; }
+    // Shown below the list while no drive is offered.
+    QLabel* NoDriveLabel() const { return noDrive_; }
 
 private:
     // Lists the drives again; the chosen one stays chosen while it is offered.
@@ -36,6 +39,7 @@ private:
     QStringList offered_;
     QComboBox* combo_;
     QPushButton* ok_;
+    QLabel* noDrive_;
     QTimer* relist_;
 };
 

@@ -4,13 +4,53 @@
 #include "engine/base/toolwindow.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <vector>
+
 namespace {
 
 constexpr qsizetype kErrorTailBytes = 8192;
+constexpr int kStopGraceMs = 2000;
+
+// The tools now running, so that a stop request can end them, and the request itself: the
+// process's own record of its children.
+struct RunningTools {
+    std::mutex mutex;
+    std::vector<QProcess*> processes;
+    std::atomic<bool> stopRequested{false};
+};
+
+RunningTools& Running() {
+    static RunningTools running;
+    return running;
+}
+
+void Register(QProcess* process) {
+    RunningTools& r = Running();
+    const std::lock_guard guard(r.mutex);
+    r.processes.push_back(process);
+}
+
+void Unregister(QProcess* process) {
+    RunningTools& r = Running();
+    const std::lock_guard guard(r.mutex);
+    r.processes.erase(std::remove(r.processes.begin(), r.processes.end(), process),
+                      r.processes.end());
+}
+
+void Release(ToolLaunch& launch) {
+    if (launch.process) {
+        Unregister(launch.process.get());
+        launch.process.reset();
+    }
+}
 
 QString FolderOfFile(const QString& filePath) {
     const qsizetype cut = LastSeparatorIndex(filePath);
@@ -19,7 +59,7 @@ QString FolderOfFile(const QString& filePath) {
 
 bool StartOnFile(ToolLaunch& launch, const QString& program, const QString& filePath,
                  const QString& argument) {
-    launch.process.reset();
+    Release(launch);
     QFile probe(filePath);
     if (!probe.open(QIODevice::ReadOnly)) {
         return false;
@@ -37,9 +77,25 @@ ToolLaunch::~ToolLaunch() {
         process->kill();
         process->waitForFinished(5000);
     }
+    Release(*this);
 }
 ToolLaunch::ToolLaunch(ToolLaunch&&) noexcept = default;
-ToolLaunch& ToolLaunch::operator=(ToolLaunch&&) noexcept = default;
+ToolLaunch& ToolLaunch::operator=(ToolLaunch&& other) noexcept {
+    if (this != &other) {
+        Release(*this);
+        program = std::move(other.program);
+        parameters = std::move(other.parameters);
+        workingFolder = std::move(other.workingFolder);
+        standardOutputFile = std::move(other.standardOutputFile);
+        process = std::move(other.process);
+        errorTail = std::move(other.errorTail);
+    }
+    return *this;
+}
+
+void ToolLaunch::Reset() {
+    Release(*this);
+}
 
 int ToolLaunch::ExitCode() const {
     if (!process || process->exitStatus() != QProcess::NormalExit) {
@@ -58,7 +114,10 @@ bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& pa
     launch.parameters = parameters;
     launch.workingFolder = workingFolder;
     launch.standardOutputFile = standardOutputFile;
-    launch.process.reset();
+    Release(launch);
+    if (ToolStopRequested()) {
+        return false;
+    }
 
     auto process = std::make_unique<QProcess>();
     process->setProgram(program);
@@ -84,6 +143,7 @@ bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& pa
     if (!process->waitForStarted(-1)) {
         return false;
     }
+    Register(process.get());
     launch.process = std::move(process);
     return true;
 }
@@ -125,4 +185,39 @@ void PumpPendingMessages() {
     if (QCoreApplication::instance()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
+}
+
+void RequestToolStop() {
+    RunningTools& r = Running();
+    r.stopRequested.store(true);
+    std::vector<QProcess*> processes;
+    {
+        const std::lock_guard guard(r.mutex);
+        processes = r.processes;
+    }
+    for (QProcess* p : processes) {
+        if (p->state() != QProcess::NotRunning) {
+            p->terminate();
+        }
+    }
+    QElapsedTimer grace;
+    grace.start();
+    for (QProcess* p : processes) {
+        if (p->state() == QProcess::NotRunning) {
+            continue;
+        }
+        if (!p->waitForFinished(
+                static_cast<int>(std::max<qint64>(0, kStopGraceMs - grace.elapsed())))) {
+            p->kill();
+            p->waitForFinished(kStopGraceMs);
+        }
+    }
+}
+
+bool ToolStopRequested() {
+    return Running().stopRequested.load();
+}
+
+void ClearToolStop() {
+    Running().stopRequested.store(false);
 }

@@ -25,6 +25,7 @@ struct ToolLaunch {
     std::shared_ptr<QByteArray> errorTail;
 
     bool Started() const { return process != nullptr; }
+    void Reset(); // drops the process (ending one that still runs) and its stop registration
     int ExitCode() const;      // valid after the wait; -1 when the tool never ran
     QString ErrorTail() const; // the last few kilobytes of the tool's standard error
 };
@@ -48,3 +49,12 @@ bool StartToolOnFileName(ToolLaunch& launch, const QString& program, const QStri
 
 // Serves every event now waiting in the thread's queue.
 void PumpPendingMessages();
+
+// The one way to stop a running job, for the window's Cancel and the console's signals. A
+// request ends every tool now running (terminate, then kill what still runs after 2 s) and,
+// until it is cleared, refuses new starts; long in-process loops and the atomic save check it
+// and give up. The job then fails, and its work folders and partial output go as on any
+// failure. Called on the thread that starts the tools.
+void RequestToolStop();
+bool ToolStopRequested();
+void ClearToolStop();

@@ -21,10 +21,10 @@ struct SourceLoad {
 enum class LoadScope { AllFrames, ThumbnailOnly };
 
 // The preview frame a conversion copies beside its output: frame 30, or the last of a shorter
-// movie; 0 for a still picture (one frame), which gets none.
+// movie, a still picture's only frame.
 constexpr int kThumbnailFrame = 30;
 constexpr int ThumbnailFrameNumber(int frameCount) {
-    return frameCount <= 1 ? 0 : frameCount < kThumbnailFrame ? frameCount : kThumbnailFrame;
+    return frameCount < 1 ? 1 : frameCount < kThumbnailFrame ? frameCount : kThumbnailFrame;
 }
 
 // Loads `sourcePath` (an absolute path): checks that it is a non-empty readable file, probes it

@@ -1,15 +1,15 @@
 #include "engine/writers/stillwriter.h"
 
+#include "engine/base/atomicfile.h"
 #include "engine/base/bytes.h"
 #include "engine/base/crc16.h"
 #include "engine/base/filehelpers.h"
+#include "engine/base/workfolder.h"
 #include "engine/job/formattable.h"
 #include "engine/writers/boardsize.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryDir>
 
 #include <array>
 #include <limits>
@@ -84,12 +84,11 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
     }
 
     // A folder of the job's own, so nothing beside the source is made, replaced or deleted.
-    QTemporaryDir workFolder(context.paths.clipTempFolder + QStringLiteral("still-XXXXXX"));
-    if (!workFolder.isValid()) {
-        return Outcome::Failure(QStringLiteral("couldn't make a work folder in %1: %2")
-                                    .arg(context.paths.clipTempFolder, workFolder.errorString()));
+    const WorkFolder workFolder(context.paths.clipTempFolder, QStringLiteral("job-still"));
+    if (!workFolder.IsValid()) {
+        return Outcome::Failure(workFolder.ErrorString());
     }
-    const QString base = workFolder.path() + u'/' + WorkBaseName(p.sourcePath);
+    const QString base = workFolder.Path() + WorkBaseName(p.sourcePath);
     const QString pixelPath = base + QStringLiteral(".bin");
     const QString compressedPath = base + QStringLiteral(".qzp");
 
@@ -148,13 +147,10 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
     PutLe16(&header[32], Crc16Xmodem(header.data(), 32));
 
     // Written beside the output and renamed over it only when complete.
-    QSaveFile out(p.outputPath);
-    if (!out.open(QIODevice::WriteOnly)) {
-        return fail(QStringLiteral("couldn't %1: %2").arg(p.outputPath, out.errorString()));
-    }
-    if (out.write(reinterpret_cast<const char*>(header.data()), kHeaderBytes) != kHeaderBytes ||
-        out.write(payload) != payload.size() || !out.commit()) {
-        return fail(QStringLiteral("couldn't write %1: %2").arg(p.outputPath, out.errorString()));
+    AtomicFile out(p.outputPath);
+    if (!out.Open() || !out.Write(reinterpret_cast<const char*>(header.data()), kHeaderBytes) ||
+        !out.Write(payload) || !out.Commit()) {
+        return fail(out.ErrorString());
     }
     progress.SetProgress(999, 999);
 

@@ -111,4 +111,34 @@ TEST(ToolRunner, StandardOutputCanGoToAFile) {
     EXPECT_EQ(folder.Read("log.txt"), "width=640\n");
 }
 
+// A stop ends the running tool, one that ignores the polite request too, and refuses new starts
+// until it is cleared.
+TEST(ToolRunner, StopEndsTheRunningToolAndRefusesNewStartsUntilCleared) {
+    const struct {
+        const char* what;
+        QStringList shell;
+    } cases[] = {
+        {"ends when asked", {"-c", "exec sleep 30"}},
+        {"ignores SIGTERM", {"-c", "trap '' TERM; exec sleep 30"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolLaunch launch;
+        ASSERT_TRUE(StartTool(launch, "/bin/sh", c.shell, QDir::tempPath()));
+        QTimer::singleShot(200, [] { RequestToolStop(); });
+        QElapsedTimer timer;
+        timer.start();
+        WaitForTool(launch);
+        EXPECT_LT(timer.elapsed(), 10000);
+        EXPECT_EQ(launch.process->state(), QProcess::NotRunning);
+        EXPECT_TRUE(ToolStopRequested());
+
+        ToolLaunch next;
+        EXPECT_FALSE(StartTool(next, "/bin/true", {}, QDir::tempPath()));
+        ClearToolStop();
+        EXPECT_TRUE(StartTool(next, "/bin/true", {}, QDir::tempPath()));
+        WaitForTool(next);
+    }
+}
+
 } // namespace

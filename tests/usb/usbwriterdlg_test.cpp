@@ -549,7 +549,9 @@ private slots:
         QCOMPARE(none.windowTitle(), QString("이동식 드라이브(FAT32)"));
         QCOMPARE(none.DriveCombo()->count(), 0);
         QVERIFY(none.SelectedDrive().isEmpty());
-        QCOMPARE(none.DriveCombo()->placeholderText(), QString("FAT32 이동식 드라이브가 없습니다"));
+        none.show();
+        QCOMPARE(none.NoDriveLabel()->text(), QString("FAT32 이동식 드라이브가 없습니다"));
+        QVERIFY(none.NoDriveLabel()->isVisible());
         QCOMPARE(none.DriveCombo()->currentIndex(), -1);
         QVERIFY(!none.OkButton()->isEnabled());
 
@@ -572,6 +574,7 @@ private slots:
         mounted = {"/media/u/G/"};
         QTRY_COMPARE_WITH_TIMEOUT(picker.DriveCombo()->count(), 1, 2000);
         QVERIFY(picker.OkButton()->isEnabled());
+        QVERIFY(!picker.NoDriveLabel()->isVisible());
         QCOMPARE(picker.SelectedDrive(), QString("/media/u/G/"));
 
         // A second stick leaves the chosen one chosen.
@@ -583,6 +586,7 @@ private slots:
         mounted.clear();
         QTRY_COMPARE_WITH_TIMEOUT(picker.DriveCombo()->count(), 0, 2000);
         QVERIFY(!picker.OkButton()->isEnabled());
+        QVERIFY(picker.NoDriveLabel()->isVisible());
         QVERIFY(picker.SelectedDrive().isEmpty());
     }
 };
