@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
+#include "cli/jsonoutput.h"
 #include "engine/base/toolpaths.h"
 #include "engine/readers/boardfiledecodecheck.h"
 #include "engine/readers/boardfilereader.h"
@@ -14,24 +15,37 @@ void PrintLine(const QString& text) {
     std::fputc('\n', stdout);
 }
 
-// Prints one file's report; true when the file is sound. With `ffmpegPath` every picture is
-// also decoded and counted.
-bool ReportFile(const QString& path, const QString& ffmpegPath) {
-    PrintLine(QStringLiteral("file: ") + path);
+// The report of one file; a file that cannot be read is one problem. With `ffmpegPath` every
+// picture is also decoded and `pictures` counts them (else it is -1).
+BoardFileReport ReportOf(const QString& path, const QString& ffmpegPath, int& pictures) {
+    pictures = -1;
     BoardFileBytes file;
     if (!file.Open(path)) {
-        PrintLine(QStringLiteral("problem: cannot read the file: ") + file.ErrorString());
-        return false;
+        BoardFileReport report;
+        report.Problem(QStringLiteral("cannot read the file: ") + file.ErrorString());
+        return report;
     }
-    BoardFileReport report;
-    int pictures = -1;
     if (ffmpegPath.isEmpty()) {
-        report = InspectBoardFile(file.Bytes());
-    } else {
-        BoardDecoding decoding = CheckBoardFileDecoding(file.Bytes(), ffmpegPath);
-        report = std::move(decoding.report);
-        pictures = decoding.pictures;
+        return InspectBoardFile(file.Bytes());
     }
+    BoardDecoding decoding = CheckBoardFileDecoding(file.Bytes(), ffmpegPath);
+    pictures = decoding.pictures;
+    return std::move(decoding.report);
+}
+
+// Prints one file's report, as lines or as one JSON object; true when the file is sound.
+bool ReportFile(const QString& path, const QString& ffmpegPath, bool json) {
+    int pictures = -1;
+    const BoardFileReport report = ReportOf(path, ffmpegPath, pictures);
+    if (json) {
+        QJsonObject object = BoardFileReportJson(path, report);
+        if (pictures >= 0) {
+            object.insert(QStringLiteral("decoded-pictures"), pictures);
+        }
+        PrintJsonLine(object);
+        return report.Sound();
+    }
+    PrintLine(QStringLiteral("file: ") + path);
     for (const BoardFileField& field : report.fields) {
         PrintLine(field.key + QStringLiteral(": ") + field.value);
     }
@@ -57,29 +71,26 @@ int RunInfoCommand(const QStringList& args) {
         (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
         return RunHelpCommand({QStringLiteral("info")});
     }
-    QStringList files;
-    bool decode = false;
-    for (const QString& a : args) {
-        if (a == QLatin1String("--decode")) {
-            decode = true;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            files.clear();
-            break;
-        } else {
-            files.append(a);
-        }
-    }
-    if (files.isEmpty()) {
-        std::fputs("usage: clipvane-cli info [--decode] FILE...\n", stderr);
+    QStringList files = args;
+    const bool json = files.removeAll(QStringLiteral("--json")) > 0;
+    const bool decode = files.removeAll(QStringLiteral("--decode")) > 0;
+    const auto option = std::find_if(files.begin(), files.end(), [](const QString& a) {
+        return a.startsWith(QLatin1String("--"));
+    });
+    if (files.isEmpty() || option != files.end()) {
+        std::fprintf(
+            stderr, "clipvane-cli: %s\nusage: clipvane-cli info FILE... [--json] [--decode]\n",
+            files.isEmpty() ? "info takes one FILE or more"
+                            : qPrintable(QStringLiteral("unknown option %1").arg(*option)));
         return kExitUsage;
     }
     const QString ffmpegPath = decode ? ResolveToolPathsForThisProgram().ffmpegPath : QString();
     bool allSound = true;
     for (qsizetype i = 0; i < files.size(); ++i) {
-        if (i > 0) {
+        if (i > 0 && !json) {
             PrintLine({});
         }
-        allSound = ReportFile(files[i], ffmpegPath) && allSound;
+        allSound = ReportFile(files[i], ffmpegPath, json) && allSound;
     }
     std::fflush(stdout);
     return allSound ? kExitOk : kExitFailed;
