@@ -22,6 +22,7 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QRegularExpressionValidator>
 
@@ -29,6 +30,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -536,17 +538,47 @@ void CConvertDlg::OnChooseSource() {
     }
     const QString fileName = FileNameOfPath(path);
     EnableJobControls(false);
+    ui_->convertButton->setEnabled(true); // a Convert waits for the load
     lastSourceFolder_ = path.left(path.size() - fileName.size() - 1);
+    // What a cancelled or failed load gives back once the preview has shown its frames.
+    const ConvertParams previousJob = job_;
+    const QString previousInfo = infoText_;
+    const bool wasPlaying = previewTimer_.isActive();
     job_.sourcePath = path;
     job_.format = movieFormat_;
 
-    // Nothing reads the preview frames while they are replaced.
-    const bool wasPlaying = previewTimer_.isActive();
-    previewTimer_.stop();
-    const SourceLoad load = LoadSource(path, paths_, *this);
+    loading_ = true;
+    loadBegun_ = false;
+    loadCancelRequested_ = false;
+    convertPending_ = false;
+    const SourceLoad load = LoadSource(path, paths_, *this, LoadScope::AllFrames, this);
+    loading_ = false;
     if (!load.outcome) {
-        if (wasPlaying) {
-            previewTimer_.start(); // the previous source's frames are still in place
+        convertPending_ = false;
+        if (loadBegun_) {
+            // Back to the previous source's frames, crop, filter and information line.
+            job_.crop = previousJob.crop;
+            job_.format = previousJob.format;
+            preview_->ResetPicture();
+            if (IsStillFormat(previousJob.format)) {
+                ShowFilterInPreview();
+            }
+            preview_->SetCrop(static_cast<int>(job_.crop.x), static_cast<int>(job_.crop.y),
+                              static_cast<int>(job_.crop.width),
+                              static_cast<int>(job_.crop.height));
+            GiveBoardSizeToPreview();
+            infoText_ = previousInfo;
+            previewTimer_.stop();
+        }
+        if (wasPlaying && !previewTimer_.isActive()) {
+            StartPreviewAnimation(); // the previous source's frames are still in place
+        }
+        if (load.cancelled) {
+            job_.sourcePath = previousJob.sourcePath; // nothing of the new source stays
+            ui_->progressBar->setValue(0);
+            WriteAllValues();
+            EnableJobControls(true);
+            return;
         }
         WriteAllValues();
         const MessageId message = load.outcome.messageId != MessageId::None
@@ -563,9 +595,22 @@ void CConvertDlg::OnChooseSource() {
     } else {
         preview_->SetFilter(0, 0);
     }
-    preview_->ResetPicture();
-    preview_->SetCrop(0, 0, media_.previewWidth, media_.previewHeight);
+    if (!loadBegun_) {
+        preview_->ResetPicture();
+        preview_->SetCrop(0, 0, media_.previewWidth, media_.previewHeight);
+        job_.crop = {0, 0, static_cast<std::uint32_t>(media_.previewWidth),
+                     static_cast<std::uint32_t>(media_.previewHeight)};
+    }
+    // The frames now play from clipFolder at the source's own pace; a crop set while they
+    // arrived stays.
+    const int frameNumber = previewFrameNumber_;
     StartPreviewAnimation();
+    if (loadBegun_) {
+        // Shown again at once, from clipFolder and through the still filter when it applies.
+        previewFrameNumber_ =
+            frameNumber > 1 && frameNumber <= media_.frameCount ? frameNumber - 1 : 1;
+        OnPreviewTick();
+    }
 
     ui_->progressBar->setValue(0);
     EnableJobControls(true);
@@ -577,9 +622,53 @@ void CConvertDlg::OnChooseSource() {
             QStringLiteral("  ") + ShortReadNote(media_, StringText(MessageId::ShortReadNote));
     }
     GiveBoardSizeToPreview();
-    job_.crop = {0, 0, static_cast<std::uint32_t>(media_.previewWidth),
-                 static_cast<std::uint32_t>(media_.previewHeight)};
     WriteAllValues();
+    if (std::exchange(convertPending_, false)) {
+        OnConvert();
+    }
+}
+
+void CConvertDlg::LoadBegins(const MediaInfo& media, const QString& folder, int promisedFrames) {
+    // The preview plays the new frames from the staging folder as they arrive.
+    loadBegun_ = true;
+    previewTimer_.stop();
+    stagingFolder_ = folder;
+    arrivedFrames_ = 0;
+    promisedFrames_ = promisedFrames;
+    loadingFrameMs_ = media.frameDurationMs;
+    preview_->SetFilter(0, 0);
+    preview_->ResetPicture();
+    preview_->SetCrop(0, 0, media.previewWidth, media.previewHeight);
+    job_.crop = {0, 0, static_cast<std::uint32_t>(media.previewWidth),
+                 static_cast<std::uint32_t>(media.previewHeight)};
+    infoText_ = LoadingLine(0);
+    WriteAllValues();
+}
+
+void CConvertDlg::FramesArrived(int available) {
+    arrivedFrames_ = available;
+    infoText_ = LoadingLine(available);
+    SetTextIfChanged(ui_->infoText, infoText_);
+    if (!previewTimer_.isActive()) {
+        previewFrameNumber_ = 1;
+        previewTimer_.start(std::max(loadingFrameMs_, kShortestTimerMs));
+        OnPreviewTick(); // the first frame at once
+    }
+}
+
+QString CConvertDlg::LoadingLine(int available) const {
+    const QLocale grouped(QLocale::English); // 1,234
+    if (promisedFrames_ > 0) {
+        return StringText(MessageId::LoadingFramesOf)
+            .arg(grouped.toString(available), grouped.toString(promisedFrames_));
+    }
+    return StringText(MessageId::LoadingFrames).arg(grouped.toString(available));
+}
+
+void CConvertDlg::CancelLoad() {
+    if (loading_) {
+        loadCancelRequested_ = true;
+    }
 }
 
 void CConvertDlg::StartPreviewAnimation() {
@@ -587,10 +676,21 @@ void CConvertDlg::StartPreviewAnimation() {
     previewTimer_.start(std::max(media_.frameDurationMs, kShortestTimerMs));
 }
 
+// Plays the source's frames over and over; during a load, the frames that have arrived in the
+// staging folder, whose end moves on as more arrive.
 void CConvertDlg::OnPreviewTick() {
-    preview_->ShowFrame(PreviewFramePath(paths_.clipFolder, previewFrameNumber_));
+    const bool staging = loading_ && loadBegun_;
+    const int frames = staging ? arrivedFrames_ : media_.frameCount;
+    if (frames < 1) {
+        return;
+    }
+    if (previewFrameNumber_ > frames) {
+        previewFrameNumber_ = 1;
+    }
+    preview_->ShowFrame(
+        PreviewFramePath(staging ? stagingFolder_ : paths_.clipFolder, previewFrameNumber_));
     ++previewFrameNumber_;
-    if (previewFrameNumber_ > media_.frameCount) {
+    if (previewFrameNumber_ > frames) {
         previewFrameNumber_ = 1;
     }
 }
@@ -613,6 +713,10 @@ void CConvertDlg::SetJob(const ConvertParams& job) {
 }
 
 void CConvertDlg::OnConvert() {
+    if (loading_) {
+        convertPending_ = true; // runs once the load has ended well
+        return;
+    }
     EnableJobControls(false);
     auto showError = [this](MessageId messageId) {
         prompts_.ShowMessage(this, QStringLiteral("Clipvane Error"), StringText(messageId),
@@ -700,6 +804,10 @@ void CConvertDlg::ShowAbout() {
 }
 
 void CConvertDlg::keyPressEvent(QKeyEvent* event) {
+    if (loading_ && event->key() == Qt::Key_Escape) {
+        CancelLoad(); // the window stays; the load ends and the previous source comes back
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (ReadAllValues()) {
             accept();

@@ -3,6 +3,7 @@
 #include "engine/base/progress.h"
 #include "engine/base/toolpaths.h"
 #include "engine/job/convertparams.h"
+#include "engine/media/loadwatcher.h"
 #include "engine/media/mediainfo.h"
 
 #include <QButtonGroup>
@@ -26,7 +27,7 @@ class QMenu;
 // loading, the Convert command and the progress bar the long steps move. The values live in one
 // ConvertParams and are exchanged with the controls all at once (ReadAllValues /
 // WriteAllValues); Convert checks them with CheckJob before anything runs.
-class CConvertDlg final : public QDialog, public ProgressSink {
+class CConvertDlg final : public QDialog, public ProgressSink, private LoadWatcher {
     Q_OBJECT
 public:
     // Opens the USB writer; set by the program when it has one.
@@ -55,6 +56,10 @@ public:
     // and shows them; the loaded source's preview stays. The counterpart of Snapshot.
     void SetJob(const ConvertParams& job);
 
+    // Ends a running source load as cancelled; the previous source stays. Nothing without one.
+    void CancelLoad();
+    bool IsLoading() const { return loading_; }
+
     // The exit code of the Language commands.
     static constexpr int kLanguageChangedResult = -1;
 
@@ -75,6 +80,12 @@ private:
     void ShowFilterInPreview();
     bool ReadUnsigned(QLineEdit* edit, std::uint32_t& value);
     void ReportInvalid(QLineEdit* edit, const QString& text);
+
+    // The load's progress, while ffmpeg writes the new source's frames into the staging folder.
+    void LoadBegins(const MediaInfo& media, const QString& folder, int promisedFrames) override;
+    void FramesArrived(int available) override;
+    bool CancelRequested() override { return loadCancelRequested_; }
+    QString LoadingLine(int available) const;
 
     void OnModulesChanged(bool across);
     void OnModuleSizeChanged(bool width);
@@ -127,6 +138,17 @@ private:
     QString infoText_;
     int progressCeiling_ = 0;
     int previewFrameNumber_ = 0;
+    // During a load, where the new frames arrive and how many are complete.
+    QString stagingFolder_;
+    int arrivedFrames_ = 0;
+    // A source load in progress: begun (its frames are on show), to be cancelled, with a
+    // Convert waiting for it.
+    bool loading_ = false;
+    bool loadBegun_ = false;
+    bool loadCancelRequested_ = false;
+    bool convertPending_ = false;
+    int loadingFrameMs_ = 0;
+    int promisedFrames_ = 0;
     QString lastSourceFolder_;
     QString lastOutputFolder_;
     QString lastConvertedFile_;

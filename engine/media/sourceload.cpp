@@ -1,5 +1,6 @@
 #include "engine/media/sourceload.h"
 
+#include "engine/base/bytes.h"
 #include "engine/base/filehelpers.h"
 #include "engine/base/toolrunner.h"
 #include "engine/media/mediacommands.h"
@@ -11,12 +12,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QProcess>
+#include <QTimer>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
+#include <cmath>
 #include <limits>
-#include <thread>
 
 namespace {
 
@@ -127,40 +128,80 @@ void RemoveIncomingFolder(const QString& incoming) {
     QDir().rmdir(incoming);
 }
 
-// Empties clipFolder of the previous source's frames while ffmpeg still writes the new ones,
-// as soon as the first new frame exists: from then on the load cannot fail for want of frames,
-// and the removal no longer adds to the load's time. When the tool ends first nothing is
-// removed here.
-class PreviousFramesRemover {
-public:
-    PreviousFramesRemover(QString clipFolder, QString firstNewFrame)
-        : thread_(
-              [this, clipFolder = std::move(clipFolder), firstNewFrame = std::move(firstNewFrame)] {
-                  while (!toolEnded_.load()) {
-                      if (QFileInfo::exists(firstNewFrame)) {
-                          DeleteFilesInFolder(clipFolder);
-                          return;
-                      }
-                      std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-                  }
-              }) {}
-    ~PreviousFramesRemover() { Finish(); }
-    PreviousFramesRemover(const PreviousFramesRemover&) = delete;
-    PreviousFramesRemover& operator=(const PreviousFramesRemover&) = delete;
+// Whether the BMP file at `path` holds as many bytes as its header says: ffmpeg writes each
+// frame straight under its name, so the newest one may still be growing.
+bool BmpComplete(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray head = file.read(6);
+    if (head.size() < 6 || head[0] != 'B' || head[1] != 'M') {
+        return false;
+    }
+    const std::uint32_t declared =
+        GetLe32(reinterpret_cast<const std::uint8_t*>(head.constData()) + 2);
+    return file.size() >= declared;
+}
 
-    // The tool has ended: returns once the removal, if it began, is done.
-    void Finish() {
-        toolEnded_.store(true);
-        if (thread_.joinable()) {
-            thread_.join();
+// Follows the frames ffmpeg writes into `folder` while the load waits for it: tells the watcher
+// of every frame that is complete, and stops ffmpeg when the watcher cancels.
+class ArrivalWatch {
+public:
+    ArrivalWatch(LoadWatcher* watcher, QString folder, ToolLaunch& extract)
+        : watcher_(watcher), folder_(std::move(folder)), extract_(extract) {
+        if (watcher_ == nullptr) {
+            return;
+        }
+        timer_.setInterval(kPollMs);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+        timer_.start();
+    }
+
+    bool Cancelled() const { return cancelled_; }
+
+private:
+    static constexpr int kPollMs = 10;
+
+    void Poll() {
+        if (!cancelled_ && watcher_->CancelRequested()) {
+            cancelled_ = true;
+            timer_.stop();
+            if (extract_.process) {
+                extract_.process->kill();
+            }
+            return;
+        }
+        int available = available_;
+        // A frame is complete once the next one exists, or when its bytes are all there.
+        while (QFileInfo::exists(PreviewFramePath(folder_, available + 2)) ||
+               BmpComplete(PreviewFramePath(folder_, available + 1))) {
+            ++available;
+        }
+        if (available > available_) {
+            available_ = available;
+            watcher_->FramesArrived(available_);
         }
     }
 
-private:
-    static constexpr int kPollMs = 20;
-    std::atomic<bool> toolEnded_{false};
-    std::thread thread_;
+    LoadWatcher* watcher_;
+    QString folder_;
+    ToolLaunch& extract_;
+    QTimer timer_;
+    int available_ = 0;
+    bool cancelled_ = false;
 };
+
+// The frames the probe lets expect at the preview's rate; 0 when it says nothing.
+int PromisedFrames(const MediaInfo& media, const ProbeReport& report) {
+    if (media.paceFps > 0 || report.frameCount < 1) {
+        const double rate = media.paceFps > 0 ? media.paceFps : report.frameRate;
+        return report.durationMs && rate > 0
+                   ? static_cast<int>(std::lround(*report.durationMs * rate / 1000.0))
+                   : 0;
+    }
+    return report.frameCount;
+}
 
 // Replaces the frames in clipFolder with frames `first` to `last` of `incoming`.
 bool MoveFramesIn(const QString& incoming, const QString& clipFolder, int first, int last) {
@@ -191,7 +232,7 @@ int CountPreviewFrames(const QString& folder) {
 }
 
 SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress,
-                      LoadScope scope) {
+                      LoadScope scope, LoadWatcher* watcher) {
     SourceLoad load;
     load.outcome = CheckSourceFile(sourcePath);
     if (!load.outcome) {
@@ -231,6 +272,12 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
         QDir().mkpath(incoming);
     }
     const bool allFrames = scope == LoadScope::AllFrames;
+    if (allFrames && watcher != nullptr) {
+        MediaInfo begun = media;
+        const double rate = media.paceFps > 0 ? media.paceFps : report->frameRate;
+        begun.frameDurationMs = rate > 0 ? static_cast<int>(std::ceil(1000.0 / rate)) : 0;
+        watcher->LoadBegins(begun, incoming, PromisedFrames(media, *report));
+    }
     // The thumbnail frame is written over one file and renamed to its number at the end.
     const QString lastFrame = incoming + QStringLiteral("last.bmp");
     const QString progressReport = incoming + QStringLiteral("progress.txt");
@@ -242,12 +289,19 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
             : ExtractLastFrame(extract, paths.ffmpegPath, sourcePath, lastFrame, progressReport,
                                kThumbnailFrame, media.previewWidth, media.previewHeight,
                                SourceFilters(media));
+    bool cancelled = false;
     {
-        PreviousFramesRemover remover(paths.clipFolder,
-                                      allFrames ? PreviewFramePath(incoming, 1) : lastFrame);
+        ArrivalWatch arrivals(allFrames ? watcher : nullptr, incoming, extract);
         WaitForTool(extract);
+        cancelled = arrivals.Cancelled() || ToolStopRequested(); // a watcher's or a job stop
     }
     progress.StopProgressCreep();
+    if (cancelled) {
+        RemoveIncomingFolder(incoming);
+        load.cancelled = true;
+        load.outcome = Outcome::Failure(QStringLiteral("loading %1 was cancelled").arg(sourcePath));
+        return load;
+    }
 
     int frames = 0;
     if (allFrames) {

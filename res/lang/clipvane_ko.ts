@@ -325,6 +325,14 @@ QMD 파일 포멧을 이용하세요.	</source>
         <source>보드는 %1번째 프레임마다 재생합니다: %2 fps</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>불러오는 중: 프레임 %2개 중 %1개</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>불러오는 중: 프레임 %1개</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>UsbWriter</name>
