@@ -3,8 +3,10 @@
 #include "ui_convertdlg.h"
 
 #include "engine/base/filehelpers.h"
+#include "engine/base/outputpathcheck.h"
 #include "engine/job/conversionjob.h"
 #include "engine/job/formattable.h"
+#include "engine/job/framestepnote.h"
 #include "engine/job/jobcheck.h"
 #include "engine/media/sourceload.h"
 #include "texts/dialogsettings.h"
@@ -738,6 +740,12 @@ void CConvertDlg::OnConvert() {
         EnableJobControls(true);
         return;
     }
+    // Neither the source nor a device, FIFO or folder is ever written over.
+    if (const Outcome allowed = CheckOutputPath(job_.sourcePath, outputPath); !allowed) {
+        showError(allowed.messageId);
+        EnableJobControls(true);
+        return;
+    }
     lastOutputFolder_ = outputPath.left(outputPath.size() - FileNameOfPath(outputPath).size() - 1);
 
     ui_->progressBar->setRange(0, 1000);
@@ -751,6 +759,10 @@ void CConvertDlg::OnConvert() {
                                                               : MessageId::ConversionFailed);
     } else {
         statusText_ = ConversionStatusLine(outputPath, result.outputKb);
+        if (const QString note = FrameStepNote(params, StringText(MessageId::FrameStepNote));
+            !note.isEmpty()) {
+            statusText_ += QStringLiteral("  ") + note;
+        }
         lastConvertedFile_ = outputPath;
         WriteAllValues();
         boardView_->OutputWritten(outputPath, QSize(static_cast<int>(params.moduleWidth),
