@@ -33,7 +33,7 @@ const char* KindOf(std::filesystem::file_type type) {
 
 OutputPathProblem OutputPathProblemOf(const QString& sourcePath, const QString& outputPath) {
     std::error_code error;
-    const std::filesystem::file_status status = [[maybe_unused]] const auto looked =
+    const std::filesystem::file_status status =
         std::filesystem::status(NativePath(outputPath), error);
     if (!std::filesystem::exists(status)) {
         // Missing is fine; a path that cannot even be looked up fails before any work.
@@ -63,7 +63,8 @@ Outcome CheckOutputPath(const QString& sourcePath, const QString& outputPath) {
             MessageId::OutputIsSource);
     case OutputPathProblem::Unreachable: {
         std::error_code error;
-        [[maybe_unused]] const auto looked = std::filesystem::status(NativePath(outputPath), error);
+        const auto looked = std::filesystem::status(NativePath(outputPath), error);
+        Q_UNUSED(looked);
         return Outcome::Failure(QStringLiteral("cannot write %1: %2")
                                     .arg(shown, QString::fromLocal8Bit(error.message().c_str())),
                                 MessageId::ConversionFailed);
