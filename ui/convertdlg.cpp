@@ -5,6 +5,7 @@
 #include "engine/base/filehelpers.h"
 #include "engine/job/conversionjob.h"
 #include "engine/job/formattable.h"
+#include "engine/job/framestepnote.h"
 #include "engine/job/jobcheck.h"
 #include "engine/media/sourceload.h"
 #include "texts/dialogsettings.h"
@@ -742,6 +743,10 @@ void CConvertDlg::OnConvert() {
                                                               : MessageId::ConversionFailed);
     } else {
         statusText_ = ConversionStatusLine(outputPath, result.outputKb);
+        if (const QString note = FrameStepNote(params, StringText(MessageId::FrameStepNote));
+            !note.isEmpty()) {
+            statusText_ += QStringLiteral("  ") + note;
+        }
         lastConvertedFile_ = outputPath;
         WriteAllValues();
     }
