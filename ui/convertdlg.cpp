@@ -3,6 +3,7 @@
 #include "ui_convertdlg.h"
 
 #include "engine/base/filehelpers.h"
+#include "engine/base/outputpathcheck.h"
 #include "engine/job/conversionjob.h"
 #include "engine/job/formattable.h"
 #include "engine/job/framestepnote.h"
@@ -727,6 +728,12 @@ void CConvertDlg::OnConvert() {
                               NameFiltersOf(QString::fromLatin1(plan.format->saveFilter))};
     const QString outputPath = prompts_.AskSaveFileName(this, request);
     if (outputPath.isEmpty()) {
+        EnableJobControls(true);
+        return;
+    }
+    // Neither the source nor a device, FIFO or folder is ever written over.
+    if (const Outcome allowed = CheckOutputPath(job_.sourcePath, outputPath); !allowed) {
+        showError(allowed.messageId);
         EnableJobControls(true);
         return;
     }

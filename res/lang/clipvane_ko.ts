@@ -221,6 +221,16 @@ QMD 파일 포멧을 이용하세요.	</source>
     </message>
     <message>
         <source>불러오는 중: 프레임 %1개</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>저장할 파일이 소스 파일과 같습니다.
+다른 이름을 고르세요.	</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>저장할 경로가 일반 파일이 아닙니다(장치, FIFO, 소켓 또는 폴더).
+다른 이름을 고르세요.	</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
