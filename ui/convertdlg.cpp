@@ -13,6 +13,7 @@
 #include "texts/languagechoice.h"
 #include "texts/settings.h"
 #include "texts/stringtable.h"
+#include "ui/boardviewlauncher.h"
 #include "ui/croppreviewwnd.h"
 #include "ui/updowncontrol.h"
 #include "widgets/aboutdlg.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -100,6 +102,10 @@ CConvertDlg::CConvertDlg(const ToolPaths& paths, MediaInfo& media, int& language
     PlaceControls();
     ConnectHandlers();
     Initialise();
+    boardView_ = std::make_unique<BoardViewLauncher>(
+        this, ui_->imageFormatGroup, paths_, media_, [this]() -> std::optional<ConvertParams> {
+            return ReadAllValues() ? std::optional(Snapshot()) : std::nullopt;
+        });
 }
 
 CConvertDlg::~CConvertDlg() {
@@ -464,6 +470,9 @@ void CConvertDlg::EnableJobControls(bool idle) {
         w->setEnabled(idle);
     }
     ui_->progressBar->setVisible(!idle);
+    if (boardView_) {
+        boardView_->SetIdle(idle);
+    }
     for (QWidget* w : std::initializer_list<QWidget*>{
              ui_->statusText, ui_->cropXEdit, ui_->cropYEdit, ui_->cropWEdit, ui_->cropHEdit}) {
         w->setVisible(idle);
@@ -756,6 +765,8 @@ void CConvertDlg::OnConvert() {
         }
         lastConvertedFile_ = outputPath;
         WriteAllValues();
+        boardView_->OutputWritten(outputPath, QSize(static_cast<int>(params.moduleWidth),
+                                                    static_cast<int>(params.moduleHeight)));
     }
     EnableJobControls(true);
 }

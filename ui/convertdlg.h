@@ -17,6 +17,7 @@
 namespace Ui {
 class CConvertDlg;
 }
+class BoardViewLauncher;
 class CCropPreviewWnd;
 class Prompts;
 class QLineEdit;
@@ -121,6 +122,7 @@ private:
     QTimer progressTimer_;
     QTimer previewTimer_;
     UsbWriterOpener usbWriterOpener_;
+    std::unique_ptr<BoardViewLauncher> boardView_; // "Preview on board" and "Board view"
     bool writingValues_ = false;
     bool creeping_ = false; // between StartProgressCreep and StopProgressCreep
 
