@@ -8,6 +8,7 @@
 #include "engine/media/sourceload.h"
 #include "texts/dialogsettings.h"
 #include "texts/languagechoice.h"
+#include "texts/recentsources.h"
 #include "texts/settings.h"
 #include "texts/stringtable.h"
 #include "ui/croppreviewwnd.h"
@@ -19,9 +20,17 @@
 #include "widgets/prompts.h"
 
 #include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QUrl>
 
 #include <algorithm>
 #include <array>
@@ -80,8 +89,9 @@ void SetTextIfChanged(QLabel* label, const QString& text) {
     }
 }
 
+// A field marked invalid keeps what the operator typed until it is mended.
 void SetTextIfChanged(QLineEdit* edit, const QString& text) {
-    if (edit->text() != text) {
+    if (edit->text() != text && !edit->property("invalid").toBool()) {
         edit->setText(text);
     }
 }
@@ -98,12 +108,25 @@ CConvertDlg::CConvertDlg(const ToolPaths& paths, MediaInfo& media, int& language
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    cancelButton_ = new QPushButton(this);
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton_->setText(tr("취소"));
+    cancelButton_->setGeometry(358, 200, 50, 15); // dialog units, placed with the others
+    cancelButton_->setAutoDefault(false);
+    cancelButton_->hide();
     PlaceControls();
+    DescribeControls();
+    SetTabOrder();
     ConnectHandlers();
     Initialise();
+    setAcceptDrops(true);
 }
 
 CConvertDlg::~CConvertDlg() {
+    // Hiding the window takes the focus from a field, which must not commit it any more.
+    for (QLineEdit* edit : findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
+        edit->disconnect(this);
+    }
     previewTimer_.stop();
     progressTimer_.stop();
     SaveSettings();
@@ -145,18 +168,85 @@ void CConvertDlg::PlaceControls() {
     }
 }
 
+// Every control says what it is to assistive tools and in its tooltip.
+void CConvertDlg::DescribeControls() {
+    struct Description {
+        QWidget* control;
+        QString name;
+        QString tip;
+    };
+    const Description descriptions[] = {
+        {ui_->fileButton, tr("소스 파일 열기"),
+         tr("영상, 애니메이션 GIF 또는 그림을 불러옵니다. 오른쪽 버튼: 최근 소스")},
+        {ui_->cropXEdit, tr("자르기 X"), tr("자르기 사각형의 왼쪽 끝 (미리보기 픽셀)")},
+        {ui_->cropYEdit, tr("자르기 Y"), tr("자르기 사각형의 위쪽 끝 (미리보기 픽셀)")},
+        {ui_->cropWEdit, tr("자르기 폭"), tr("자르기 사각형의 폭 (미리보기 픽셀)")},
+        {ui_->cropHEdit, tr("자르기 높이"), tr("자르기 사각형의 높이 (미리보기 픽셀)")},
+        {ui_->fpsCombo, tr("초당 프레임 수"), tr("출력 파일의 초당 프레임 수")},
+        {ui_->modulesAcrossEdit, tr("가로 모듈 수"), tr("전광판의 가로 모듈 수 (1에서 1024)")},
+        {ui_->modulesDownEdit, tr("세로 모듈 수"), tr("전광판의 세로 모듈 수 (1에서 1024)")},
+        {ui_->moduleWidthEdit, tr("모듈 가로 픽셀 수"), tr("모듈 하나의 가로 픽셀 수 (1에서 64)")},
+        {ui_->moduleHeightEdit, tr("모듈 세로 픽셀 수"), tr("모듈 하나의 세로 픽셀 수 (1에서 64)")},
+        {ui_->qmbRadio, QStringLiteral("QMB"), tr("H.264 영상 스트림 (.qmb)")},
+        {ui_->qmaRadio, QStringLiteral("QMA"), tr("압축한 프레임, 128 모듈까지 (.qma)")},
+        {ui_->qmdRadio, QStringLiteral("QMD"), tr("압축한 프레임, 모듈 수 제한 없음 (.qmd)")},
+        {ui_->qiaRadio, QStringLiteral("QIA"), tr("RGB565 정지 그림 (.qia)")},
+        {ui_->qibRadio, QStringLiteral("QIB"), tr("YUV 4:2:0 정지 그림 (.qib)")},
+        {ui_->filterCheck, tr("필터"), tr("이 밝기보다 어두운 픽셀은 검게 됩니다")},
+        {ui_->filterLevelEdit, tr("필터 밝기"),
+         tr("이 밝기(0에서 100)보다 어두운 픽셀은 검게 됩니다")},
+        {ui_->convertButton, tr("변환"), tr("불러온 소스를 전광판 파일로 변환합니다")},
+        {cancelButton_, tr("취소"), tr("실행 중인 작업을 중지합니다")},
+        {ui_->usbButton, tr("USB 쓰기"), tr("완성된 영상 파일을 USB 드라이브에 씁니다")},
+        {ui_->preview, tr("미리보기"), tr("끌어서 자르기 사각형을 정합니다")},
+        {ui_->progressBar, tr("진행"), tr("실행 중인 작업의 진행")},
+        {ui_->statusText, tr("상태"), QString()},
+        {ui_->sourcePathText, tr("소스 경로"), QString()},
+        {ui_->infoText, tr("소스 정보"), tr("소스와 미리보기의 크기")},
+        {ui_->boardWidthText, tr("전광판 폭 (픽셀)"), tr("전광판의 가로 픽셀 수")},
+        {ui_->boardHeightText, tr("전광판 높이 (픽셀)"), tr("전광판의 세로 픽셀 수")},
+        {ui_->modulesAcrossSpin, tr("가로 모듈 수 조절"), tr("가로 모듈 수를 하나씩 바꿉니다")},
+        {ui_->modulesDownSpin, tr("세로 모듈 수 조절"), tr("세로 모듈 수를 하나씩 바꿉니다")},
+        {ui_->moduleWidthSpin, tr("모듈 가로 픽셀 수 조절"),
+         tr("모듈 가로 픽셀 수를 하나씩 바꿉니다")},
+        {ui_->moduleHeightSpin, tr("모듈 세로 픽셀 수 조절"),
+         tr("모듈 세로 픽셀 수를 하나씩 바꿉니다")},
+    };
+    for (const Description& d : descriptions) {
+        d.control->setAccessibleName(d.name);
+        if (!d.tip.isEmpty()) {
+            d.control->setToolTip(d.tip);
+        }
+    }
+}
+
+// Reading order: the source, the crop, the frame rate, the board, the format, then the
+// commands.
+void CConvertDlg::SetTabOrder() {
+    const std::array<QWidget*, 20> order{
+        ui_->fileButton,      ui_->cropXEdit,        ui_->cropYEdit,         ui_->cropWEdit,
+        ui_->cropHEdit,       ui_->fpsCombo,         ui_->modulesAcrossEdit, ui_->modulesDownEdit,
+        ui_->moduleWidthEdit, ui_->moduleHeightEdit, ui_->qmbRadio,          ui_->qmaRadio,
+        ui_->qmdRadio,        ui_->qiaRadio,         ui_->qibRadio,          ui_->filterCheck,
+        ui_->filterLevelEdit, ui_->convertButton,    cancelButton_,          ui_->usbButton};
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+        setTabOrder(order[i], order[i + 1]);
+    }
+}
+
 void CConvertDlg::ConnectHandlers() {
-    connect(ui_->modulesAcrossEdit, &QLineEdit::textChanged, this,
-            [this] { OnModulesChanged(true); });
-    connect(ui_->modulesDownEdit, &QLineEdit::textChanged, this,
-            [this] { OnModulesChanged(false); });
-    connect(ui_->moduleWidthEdit, &QLineEdit::textChanged, this,
-            [this] { OnModuleSizeChanged(true); });
-    connect(ui_->moduleHeightEdit, &QLineEdit::textChanged, this,
-            [this] { OnModuleSizeChanged(false); });
-    const std::array cropEdits{ui_->cropXEdit, ui_->cropYEdit, ui_->cropWEdit, ui_->cropHEdit};
-    for (int i = 0; i < 4; ++i) {
-        connect(cropEdits[i], &QLineEdit::textChanged, this, [this, i] { OnCropEdited(i); });
+    // A field is taken over when it is committed (Enter, the focus leaving it, a spin step),
+    // never while it is typed.
+    for (QLineEdit* edit : findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { CommitField(edit); });
+    }
+    for (UpDownControl* spin :
+         findChildren<UpDownControl*>(QString(), Qt::FindDirectChildrenOnly)) {
+        connect(spin, &UpDownControl::stepped, this, [this, spin] {
+            if (spin->Buddy()) {
+                CommitField(spin->Buddy());
+            }
+        });
     }
     connect(preview_, &CCropPreviewWnd::cropChanged, this, &CConvertDlg::OnCropChanged);
     connect(ui_->fpsCombo, &QComboBox::activated, this, &CConvertDlg::OnFpsPicked);
@@ -167,12 +257,13 @@ void CConvertDlg::ConnectHandlers() {
     connect(&qualityButtons_, &QButtonGroup::idClicked, this,
             [this](int id) { highQuality_ = id; });
     connect(ui_->filterCheck, &QCheckBox::clicked, this, &CConvertDlg::OnFilterChanged);
-    connect(ui_->filterLevelEdit, &QLineEdit::textChanged, this, [this] {
-        if (!writingValues_) {
-            OnFilterChanged();
-        }
-    });
     connect(ui_->fileButton, &QPushButton::clicked, this, &CConvertDlg::OnChooseSource);
+    ui_->fileButton->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_->fileButton, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ShowRecentSources(ui_->fileButton->mapToGlobal(at)); });
+    connect(cancelButton_, &QPushButton::clicked, this, &CConvertDlg::OnCancel);
+    connect(ui_->statusText, &QLabel::linkActivated, this,
+            [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
     connect(ui_->convertButton, &QPushButton::clicked, this, &CConvertDlg::OnConvert);
     connect(ui_->usbButton, &QPushButton::clicked, this, &CConvertDlg::OnUsbWriter);
     connect(&progressTimer_, &QTimer::timeout, this, &CConvertDlg::OnProgressTick);
@@ -240,7 +331,10 @@ void CConvertDlg::Initialise() {
     WriteAllValues();
 
     ui_->progressBar->hide();
+    ui_->progressBar->setTextVisible(true);
+    ui_->progressBar->setAlignment(Qt::AlignCenter);
     ui_->statusText->show();
+    ui_->statusText->setOpenExternalLinks(false);
 }
 
 void CConvertDlg::LoadSettings() {
@@ -258,6 +352,7 @@ void CConvertDlg::LoadSettings() {
     highQuality_ = s.highQuality;
     filterLevel_ = s.filterLevel;
     filterEnabled_ = s.filterEnabled;
+    recentSources_ = ReadRecentSources(*store);
 }
 
 void CConvertDlg::SaveSettings() {
@@ -276,54 +371,156 @@ void CConvertDlg::SaveSettings() {
     s.filterEnabled = filterEnabled_;
     const auto store = OpenClipvaneSettings();
     SaveDialogSettings(*store, s);
+    StoreRecentSources(*store, recentSources_);
     moduleWidth_ = s.moduleWidth;
     moduleHeight_ = s.moduleHeight;
 }
 
 // --- value exchange ---
 
+namespace {
+
+// What a field holds and the range its check allows; upper < 0: no upper bound.
+struct FieldRule {
+    const char* editName;
+    int lower;
+    int upper;
+};
+
+constexpr std::array kFieldRules{
+    FieldRule{"modulesAcrossEdit", 1, kModulesLimit},
+    FieldRule{"modulesDownEdit", 1, kModulesLimit},
+    FieldRule{"cropXEdit", 0, -1},
+    FieldRule{"cropYEdit", 0, -1},
+    FieldRule{"cropWEdit", 0, -1},
+    FieldRule{"cropHEdit", 0, -1},
+    FieldRule{"filterLevelEdit", 0, 100},
+    FieldRule{"moduleWidthEdit", 1, kModuleSizeLimit},
+    FieldRule{"moduleHeightEdit", 1, kModuleSizeLimit},
+};
+
+const FieldRule* RuleOf(const QLineEdit* edit) {
+    for (const FieldRule& rule : kFieldRules) {
+        if (edit->objectName() == QLatin1String(rule.editName)) {
+            return &rule;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void CConvertDlg::ReportInvalid(QLineEdit* edit, const QString& text) {
+    MarkInvalid(edit, true);
+    reporting_ = true;
     prompts_.ShowMessage(this, ProgramName(), text, MessageIcon::Exclamation);
+    reporting_ = false;
     edit->setFocus(Qt::OtherFocusReason);
 }
 
-bool CConvertDlg::ReadInt(QLineEdit* edit, int& value, int lower, int upper) {
+void CConvertDlg::MarkInvalid(QLineEdit* edit, bool invalid) {
+    if (edit->property("invalid").toBool() == invalid) {
+        return;
+    }
+    edit->setProperty("invalid", invalid);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base,
+                     invalid ? QColor(255, 214, 214) : QPalette().color(QPalette::Base));
+    edit->setPalette(palette);
+}
+
+// Checks the field against its rule and, when it passes, takes it into its value. Module
+// counts above 1024 are reported and then capped; module sizes above 64 are capped silently.
+bool CConvertDlg::TakeField(QLineEdit* edit, bool report) {
+    const FieldRule* rule = RuleOf(edit);
+    if (!rule) {
+        return true;
+    }
+    const QString name = edit->accessibleName();
     bool ok = false;
-    const int parsed = edit->text().trimmed().toInt(&ok);
-    if (!ok) {
-        ReportInvalid(edit, tr("정수를 입력하십시오."));
+    const qlonglong parsed = edit->text().trimmed().toLongLong(&ok);
+    const bool unbounded = rule->upper < 0;
+    const bool capped = edit == ui_->moduleWidthEdit || edit == ui_->moduleHeightEdit;
+    const bool inRange = ok && parsed >= rule->lower &&
+                         (unbounded || capped || parsed <= rule->upper) && parsed <= 0xffffffffLL;
+    const bool reportedCap = ok &&
+                             (edit == ui_->modulesAcrossEdit || edit == ui_->modulesDownEdit) &&
+                             parsed > rule->upper && parsed <= 0x7fffffff;
+    const QString rangeText = unbounded ? tr("%1: 0 이상의 정수를 입력하십시오.").arg(name)
+                                        : tr("%1: %2에서 %3 사이의 정수를 입력하십시오.")
+                                              .arg(name)
+                                              .arg(rule->lower)
+                                              .arg(rule->upper);
+    if (!inRange && !reportedCap) {
+        if (report) {
+            ReportInvalid(edit, rangeText);
+        } else {
+            MarkInvalid(edit, true);
+        }
         return false;
     }
-    value = parsed;
-    if (parsed < lower || parsed > upper) {
-        ReportInvalid(edit, tr("%1에서 %2 사이의 정수를 입력하십시오.").arg(lower).arg(upper));
-        return false;
+    if (reportedCap && report) {
+        reporting_ = true;
+        prompts_.ShowMessage(this, ProgramName(), rangeText, MessageIcon::Exclamation);
+        reporting_ = false;
     }
+    const auto value = static_cast<std::uint32_t>(
+        std::min<qlonglong>(parsed, unbounded ? 0xffffffffLL : rule->upper));
+    if (edit == ui_->modulesAcrossEdit) {
+        modulesAcross_ = int(value);
+    } else if (edit == ui_->modulesDownEdit) {
+        modulesDown_ = int(value);
+    } else if (edit == ui_->cropXEdit) {
+        cropX_ = value;
+    } else if (edit == ui_->cropYEdit) {
+        cropY_ = value;
+    } else if (edit == ui_->cropWEdit) {
+        cropW_ = value;
+    } else if (edit == ui_->cropHEdit) {
+        cropH_ = value;
+    } else if (edit == ui_->filterLevelEdit) {
+        filterLevel_ = int(value);
+    } else if (edit == ui_->moduleWidthEdit) {
+        moduleWidth_ = value;
+    } else if (edit == ui_->moduleHeightEdit) {
+        moduleHeight_ = value;
+    }
+    MarkInvalid(edit, false);
     return true;
 }
 
-bool CConvertDlg::ReadUnsigned(QLineEdit* edit, std::uint32_t& value) {
-    bool ok = false;
-    const uint parsed = edit->text().trimmed().toUInt(&ok);
-    if (!ok) {
-        ReportInvalid(edit, tr("양의 정수를 입력하십시오."));
-        return false;
+void CConvertDlg::CommitField(QLineEdit* edit) {
+    if (writingValues_ || reporting_ || !RuleOf(edit)) {
+        return;
     }
-    value = parsed;
-    return true;
+    if (!TakeField(edit, true)) {
+        return;
+    }
+    if (edit == ui_->modulesAcrossEdit || edit == ui_->modulesDownEdit) {
+        OnModulesChanged(edit == ui_->modulesAcrossEdit);
+    } else if (edit == ui_->moduleWidthEdit || edit == ui_->moduleHeightEdit) {
+        OnModuleSizeChanged(edit == ui_->moduleWidthEdit);
+    } else if (edit == ui_->filterLevelEdit) {
+        OnFilterChanged();
+    } else {
+        const std::array cropEdits{ui_->cropXEdit, ui_->cropYEdit, ui_->cropWEdit, ui_->cropHEdit};
+        OnCropEdited(int(std::find(cropEdits.begin(), cropEdits.end(), edit) - cropEdits.begin()));
+    }
 }
 
 bool CConvertDlg::ReadAllValues() {
-    if (!ReadInt(ui_->modulesAcrossEdit, modulesAcross_, 1, kModulesLimit) ||
-        !ReadInt(ui_->modulesDownEdit, modulesDown_, 0, kModulesLimit) ||
-        !ReadUnsigned(ui_->cropXEdit, cropX_) || !ReadUnsigned(ui_->cropYEdit, cropY_) ||
-        !ReadUnsigned(ui_->cropWEdit, cropW_) || !ReadUnsigned(ui_->cropHEdit, cropH_) ||
-        !ReadInt(ui_->filterLevelEdit, filterLevel_, 0, 100)) {
-        return false;
+    for (const FieldRule& rule : kFieldRules) {
+        auto* edit = findChild<QLineEdit*>(QLatin1String(rule.editName));
+        // The still-picture filter counts only where it is shown.
+        if (edit == ui_->filterLevelEdit && !sourceIsImage_) {
+            continue;
+        }
+        if (!TakeField(edit, true)) {
+            return false;
+        }
     }
     filterEnabled_ = ui_->filterCheck->isChecked() ? 1 : 0;
-    return ReadUnsigned(ui_->moduleWidthEdit, moduleWidth_) &&
-           ReadUnsigned(ui_->moduleHeightEdit, moduleHeight_);
+    return true;
 }
 
 void CConvertDlg::WriteAllValues() {
@@ -332,7 +529,7 @@ void CConvertDlg::WriteAllValues() {
     SetTextIfChanged(ui_->modulesAcrossEdit, QString::number(modulesAcross_));
     SetTextIfChanged(ui_->modulesDownEdit, QString::number(modulesDown_));
     SetTextIfChanged(ui_->sourcePathText, sourcePath_);
-    SetTextIfChanged(ui_->statusText, statusText_);
+    ShowStatus();
     SetTextIfChanged(ui_->boardHeightText, boardHeightText_);
     SetTextIfChanged(ui_->boardWidthText, boardWidthText_);
     SetTextIfChanged(ui_->infoText, infoText_);
@@ -362,10 +559,6 @@ void CConvertDlg::GiveBoardSizeToPreview() {
 }
 
 void CConvertDlg::OnModulesChanged(bool across) {
-    if (writingValues_) {
-        return;
-    }
-    ReadAllValues();
     if (across) {
         modulesAcross_ = std::min(modulesAcross_, kModulesLimit);
         boardWidthText_ = QString::number(BoardWidth());
@@ -378,10 +571,6 @@ void CConvertDlg::OnModulesChanged(bool across) {
 }
 
 void CConvertDlg::OnModuleSizeChanged(bool width) {
-    if (writingValues_) {
-        return;
-    }
-    ReadAllValues();
     if (width) {
         moduleWidth_ = std::min<std::uint32_t>(moduleWidth_, kModuleSizeLimit);
         boardWidthText_ = QString::number(BoardWidth());
@@ -397,10 +586,6 @@ void CConvertDlg::OnModuleSizeChanged(bool width) {
 // a size past it is cut, and a size typed larger than the preview moves the origin so that the
 // rectangle ends at the preview's edge.
 void CConvertDlg::OnCropEdited(int which) {
-    if (writingValues_) {
-        return;
-    }
-    ReadAllValues();
     const std::uint32_t w = static_cast<std::uint32_t>(media_.previewWidth);
     const std::uint32_t h = static_cast<std::uint32_t>(media_.previewHeight);
     auto origin = [](std::uint32_t& pos, std::uint32_t& size, std::uint32_t limit) {
@@ -452,7 +637,8 @@ void CConvertDlg::OnFpsPicked(int index) {
 }
 
 void CConvertDlg::OnFilterChanged() {
-    ReadAllValues();
+    TakeField(ui_->filterLevelEdit, false);
+    filterEnabled_ = ui_->filterCheck->isChecked() ? 1 : 0;
     preview_->SetFilter(filterLevel_, filterEnabled_);
 }
 
@@ -470,7 +656,10 @@ void CConvertDlg::EnableJobControls(bool idle) {
              ui_->modulesAcrossEdit, ui_->modulesDownEdit, ui_->fpsCombo}) {
         w->setEnabled(idle);
     }
+    // A still has no frame rate.
+    ui_->fpsCombo->setEnabled(idle && !sourceIsImage_);
     ui_->progressBar->setVisible(!idle);
+    cancelButton_->setVisible(!idle);
     for (QWidget* w : std::initializer_list<QWidget*>{
              ui_->statusText, ui_->cropXEdit, ui_->cropYEdit, ui_->cropWEdit, ui_->cropHEdit}) {
         w->setVisible(idle);
@@ -511,6 +700,27 @@ void CConvertDlg::StopProgressCreep() {
     progressTimer_.stop();
 }
 
+void CConvertDlg::SetStage(ProgressStage stage, int percent) {
+    switch (stage) {
+    case ProgressStage::ReadingSource:
+        stageText_ = tr("소스를 읽는 중");
+        break;
+    case ProgressStage::Encoding:
+        stageText_ = tr("인코딩 중");
+        break;
+    case ProgressStage::WritingFrames:
+        stageText_ = tr("프레임을 쓰는 중");
+        break;
+    case ProgressStage::ListingUnits:
+        stageText_ = tr("액세스 유닛 목록 작성 중");
+        break;
+    }
+    // The stage's own percentage; the bar shows the whole job.
+    ui_->progressBar->setFormat(percent < 0 ? stageText_
+                                            : stageText_ + u' ' + QString::number(percent) +
+                                                  QStringLiteral("%%"));
+}
+
 void CConvertDlg::ResumeCreepIfBelowCeiling() {
     if (creeping_ && ui_->progressBar->value() < progressCeiling_ && !progressTimer_.isActive()) {
         progressTimer_.start();
@@ -535,26 +745,37 @@ void CConvertDlg::OnChooseSource() {
     if (path.isEmpty()) {
         return;
     }
+    LoadSourceFile(path);
+}
+
+void CConvertDlg::LoadSourceFile(const QString& chosen) {
+    if (busy_ || chosen.isEmpty()) {
+        return;
+    }
+    const QString path = QDir::fromNativeSeparators(QFileInfo(chosen).absoluteFilePath());
     const QString fileName = FileNameOfPath(path);
-    EnableJobControls(false);
+    BeginBusy();
     lastSourceFolder_ = path.left(path.size() - fileName.size() - 1);
-    sourcePath_ = path;
-    sourceIsImage_ = false;
 
     // Nothing reads the preview frames while they are replaced.
     const bool wasPlaying = previewTimer_.isActive();
     previewTimer_.stop();
-    const SourceLoad load = LoadSource(path, paths_, *this);
+    const SourceLoad load = LoadSource(path, paths_, *this, &stop_);
     if (!load.outcome) {
+        // The previous source stays loaded, its frames still in place.
         if (wasPlaying) {
-            previewTimer_.start(); // the previous source's frames are still in place
+            previewTimer_.start();
         }
-        WriteAllValues();
-        prompts_.ShowMessage(this, ProgramName(), StringText(kUnsupportedFormat),
-                             MessageIcon::Exclamation);
-        EnableJobControls(true);
+        ui_->progressBar->setValue(0);
+        EndBusy();
+        if (!stop_.Requested()) {
+            prompts_.ShowMessage(this, ProgramName(), StringText(kUnsupportedFormat),
+                                 MessageIcon::Exclamation);
+        }
+        stop_.Clear();
         return;
     }
+    sourcePath_ = path;
     media_ = load.media;
     sourceIsImage_ = load.sourceIsImage;
     if (sourceIsImage_) {
@@ -567,7 +788,6 @@ void CConvertDlg::OnChooseSource() {
     StartPreviewAnimation();
 
     ui_->progressBar->setValue(0);
-    EnableJobControls(true);
     StopProgressCreep();
     infoText_ = SourceInfoLine(media_, StringText(kSourceWord), StringText(kSampleWord));
     GiveBoardSizeToPreview();
@@ -575,7 +795,49 @@ void CConvertDlg::OnChooseSource() {
     cropY_ = 0;
     cropW_ = static_cast<std::uint32_t>(media_.previewWidth);
     cropH_ = static_cast<std::uint32_t>(media_.previewHeight);
+    // A new source brings a new crop, whatever the crop fields held.
+    for (QLineEdit* edit : {ui_->cropXEdit, ui_->cropYEdit, ui_->cropWEdit, ui_->cropHEdit}) {
+        MarkInvalid(edit, false);
+    }
+    ClearResult();
+    ShowSourceKind();
+    recentSources_ = WithRecentSource(recentSources_, path);
     WriteAllValues();
+    EndBusy();
+}
+
+void CConvertDlg::TakeHandedFile(const QString& path) {
+    if (isMinimized()) {
+        showNormal();
+    }
+    raise();
+    activateWindow();
+    if (!path.isEmpty()) {
+        LoadSourceFile(path);
+    }
+}
+
+void CConvertDlg::ShowRecentSources(const QPoint& at) {
+    if (busy_ || !ui_->fileButton->isEnabled()) {
+        return;
+    }
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("recentSourcesMenu"));
+    menu.setToolTipsVisible(true);
+    if (recentSources_.isEmpty()) {
+        menu.addAction(tr("최근 소스 없음"))->setEnabled(false);
+    }
+    for (const QString& path : recentSources_) {
+        QAction* item = menu.addAction(FileNameOfPath(path));
+        item->setToolTip(QDir::toNativeSeparators(path));
+        item->setData(path);
+        connect(item, &QAction::triggered, this, [this, path] { LoadSourceFile(path); });
+    }
+    menu.exec(at);
+}
+
+void CConvertDlg::ShowSourceKind() {
+    ui_->sourceGroup->setTitle(sourceIsImage_ ? tr("소스 그림") : tr("소스 영상 파일"));
 }
 
 void CConvertDlg::StartPreviewAnimation() {
@@ -614,15 +876,29 @@ ConvertParams CConvertDlg::Snapshot() const {
 }
 
 void CConvertDlg::OnConvert() {
-    EnableJobControls(false);
+    if (busy_) {
+        return;
+    }
     auto showError = [this](int messageId) {
         prompts_.ShowMessage(this, QStringLiteral("Clipvane Error"), StringText(messageId),
                              MessageIcon::Error);
     };
+    if (!ReadAllValues()) {
+        return;
+    }
+    if (sourcePath_.isEmpty()) {
+        prompts_.ShowMessage(this, QStringLiteral("Clipvane Error"),
+                             tr("불러온 소스가 없습니다. [파일] 버튼으로 소스를 먼저 "
+                                "불러오십시오."),
+                             MessageIcon::Error);
+        ui_->fileButton->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    BeginBusy();
     const ConversionPlan plan = PlanConversion(Snapshot());
     if (!plan.outcome) {
+        EndBusy();
         showError(plan.outcome.messageId);
-        EnableJobControls(true);
         return;
     }
     const FileRequest request{QString::fromLatin1(plan.format->saveTitle), lastOutputFolder_,
@@ -630,7 +906,8 @@ void CConvertDlg::OnConvert() {
                               NameFiltersOf(QString::fromLatin1(plan.format->saveFilter))};
     const QString outputPath = prompts_.AskSaveFileName(this, request);
     if (outputPath.isEmpty()) {
-        EnableJobControls(true);
+        ClearResult();
+        EndBusy();
         return;
     }
     lastOutputFolder_ = outputPath.left(outputPath.size() - FileNameOfPath(outputPath).size() - 1);
@@ -639,15 +916,116 @@ void CConvertDlg::OnConvert() {
     ui_->progressBar->setValue(0);
     ConvertParams params = Snapshot();
     params.outputPath = outputPath;
-    const WriterContext context{media_, paths_, *this};
+    WriterContext context{media_, paths_, *this};
+    context.stop = &stop_;
     const ConversionResult result = RunConversion(params, context, plan.format->writer);
-    if (!result.outcome) {
+    if (result.stopped) {
+        ClearResult();
+        EndBusy();
+    } else if (!result.outcome) {
+        EndBusy();
         showError(result.outcome.messageId ? result.outcome.messageId : kConversionFailed);
     } else {
-        statusText_ = ConversionStatusLine(outputPath, result.outputKb);
+        ShowResult(outputPath, result.outputKb);
         WriteAllValues();
+        EndBusy();
     }
+    stop_.Clear();
+}
+
+// --- busy and idle ---
+
+void CConvertDlg::BeginBusy() {
+    busy_ = true;
+    stop_.Clear();
+    QWidget* focus = focusWidget();
+    focusBeforeBusy_ = focus && focus != cancelButton_ ? focus : nullptr;
+    stageText_.clear();
+    ui_->progressBar->setFormat(QString());
+    EnableJobControls(false);
+    // The only control that acts on the job; Enter never reaches the USB button meanwhile.
+    cancelButton_->setFocus(Qt::OtherFocusReason);
+}
+
+void CConvertDlg::EndBusy() {
+    busy_ = false;
     EnableJobControls(true);
+    QWidget* back = focusBeforeBusy_;
+    if (!back || !back->isVisible() || !back->isEnabled() || back == ui_->usbButton ||
+        sourcePath_.isEmpty()) {
+        back = ui_->fileButton;
+    }
+    back->setFocus(Qt::OtherFocusReason);
+    if (closeWhenStopped_) {
+        closeWhenStopped_ = false;
+        // Leave the job's handler first, then close as the operator asked.
+        QTimer::singleShot(0, this, [this] { QDialog::reject(); });
+    }
+}
+
+void CConvertDlg::AskToStop(bool thenClose) {
+    if (!busy_ || stop_.Requested()) {
+        return;
+    }
+    if (prompts_.AskYesNo(this, ProgramName(), tr("변환을 중지할까요?"))) {
+        closeWhenStopped_ = thenClose;
+        stop_.Request();
+    }
+}
+
+void CConvertDlg::OnCancel() {
+    if (busy_) {
+        stop_.Request();
+    }
+}
+
+void CConvertDlg::reject() {
+    if (busy_) {
+        AskToStop(true);
+        return;
+    }
+    QDialog::reject();
+}
+
+// --- the result line ---
+
+void CConvertDlg::ShowResult(const QString& outputPath, qint64 outputKb) {
+    resultOutput_ = outputPath;
+    resultKb_ = outputKb;
+    statusText_ = ConversionStatusLine(outputPath, outputKb);
+}
+
+void CConvertDlg::ClearResult() {
+    resultOutput_.clear();
+    statusText_ = QStringLiteral("Ready");
+    ShowStatus();
+}
+
+// "Done: NAME — SIZE KB" with the name elided in the middle so that it, the size and the
+// link fit the line.
+void CConvertDlg::ShowStatus() {
+    QLabel* label = ui_->statusText;
+    if (resultOutput_.isEmpty()) {
+        label->setTextFormat(Qt::PlainText);
+        SetTextIfChanged(label, statusText_);
+        label->setToolTip(QString());
+        return;
+    }
+    const QString link = tr("폴더 열기");
+    const QString size = QStringLiteral(" \u2014 %1 KB").arg(resultKb_);
+    const QString done = tr("완료: %1").arg(QString());
+    const QFontMetrics metrics(label->font());
+    const int room =
+        label->width() - metrics.horizontalAdvance(done + size + QStringLiteral("   ") + link);
+    const QString name =
+        metrics.elidedText(FileNameOfPath(resultOutput_), Qt::ElideMiddle, std::max(room, 0));
+    const QString folder = QFileInfo(resultOutput_).absolutePath();
+    label->setTextFormat(Qt::RichText);
+    SetTextIfChanged(label, tr("완료: %1").arg(name.toHtmlEscaped() + size) +
+                                QStringLiteral("&nbsp;&nbsp;&nbsp;<a href=\"%1\">%2</a>")
+                                    .arg(QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded),
+                                         link.toHtmlEscaped()));
+    label->setToolTip(QDir::toNativeSeparators(resultOutput_));
 }
 
 // --- menus and keys ---
@@ -684,8 +1062,13 @@ void CConvertDlg::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CConvertDlg::ChooseLanguage(int languageChoice) {
+    if (busy_) {
+        return;
+    }
     languageChoice_ = languageChoice;
     StoreLanguageChoice(*OpenClipvaneSettings(), languageChoice);
+    prompts_.ShowMessage(this, ProgramName(), tr("선택한 언어로 Clipvane을 다시 시작합니다."),
+                         MessageIcon::Information);
     done(kLanguageChangedResult);
 }
 
@@ -694,12 +1077,49 @@ void CConvertDlg::ShowAbout() {
     about.exec();
 }
 
+// Enter commits the field it is pressed in (the field handles that itself) and never closes
+// the window; Escape asks to stop a running job and does nothing while idle.
 void CConvertDlg::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (ReadAllValues()) {
-            accept();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    case Qt::Key_Escape:
+        event->accept();
+        if (busy_) {
+            AskToStop(false);
         }
         return;
+    default:
+        QDialog::keyPressEvent(event);
     }
-    QDialog::keyPressEvent(event);
+}
+
+namespace {
+
+// The one local file a drag or drop carries, or empty.
+QString DroppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls()[0].isLocalFile()) {
+        return {};
+    }
+    return data->urls()[0].toLocalFile();
+}
+
+} // namespace
+
+void CConvertDlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (!busy_ && !DroppedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CConvertDlg::dropEvent(QDropEvent* event) {
+    const QString path = DroppedFile(event->mimeData());
+    if (busy_ || path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // Loading runs tools; let the drop finish first.
+    QTimer::singleShot(0, this, [this, path] { LoadSourceFile(path); });
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/base/progress.h"
+#include "engine/base/stoprequest.h"
 #include "engine/base/toolpaths.h"
 #include "engine/media/mediainfo.h"
 
 #include <QButtonGroup>
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdint>
@@ -18,6 +20,7 @@ class CCropPreviewWnd;
 class Prompts;
 class QLineEdit;
 class QMenu;
+class QPushButton;
 struct ConvertParams;
 struct DialogSettings;
 
@@ -45,16 +48,33 @@ public:
     void StartProgressCreep(int intervalMs) override;
     void SetProgress(int position, int ceiling) override;
     void StopProgressCreep() override;
+    void SetStage(ProgressStage stage, int percent) override;
 
     // The job as the values stand now, without an output path.
     ConvertParams Snapshot() const;
 
-    // The exit code of the Language commands.
+    // Loads `path` as the new source, as the File button does after its Open dialog. Ignored
+    // while a job or a load runs.
+    void LoadSourceFile(const QString& path);
+    // A file handed over by a second start (or none): raises the window and loads the file.
+    void TakeHandedFile(const QString& path);
+
+    // The loaded source; empty when none is.
+    const QString& SourcePath() const { return sourcePath_; }
+    bool Busy() const { return busy_; }
+
+    // The exit code of the Language commands: the program restarts in the new language.
     static constexpr int kLanguageChangedResult = -1;
+
+public slots:
+    // The close box and Escape end here: while a job runs the operator is asked to stop it.
+    void reject() override;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void PlaceControls();
@@ -63,10 +83,17 @@ private:
     void LoadSettings();
     void SaveSettings();
 
+    void DescribeControls();
+    void SetTabOrder();
+
+    // Checks every field as Convert needs them; the first invalid one is reported and focused.
     bool ReadAllValues();
     void WriteAllValues();
-    bool ReadInt(QLineEdit* edit, int& value, int lower, int upper);
-    bool ReadUnsigned(QLineEdit* edit, std::uint32_t& value);
+    // Takes the field's text over into its value when it passes its check, and updates what
+    // depends on it; an invalid field is marked, reported and keeps the focus.
+    void CommitField(QLineEdit* edit);
+    bool TakeField(QLineEdit* edit, bool report);
+    void MarkInvalid(QLineEdit* edit, bool invalid);
     void ReportInvalid(QLineEdit* edit, const QString& text);
 
     void OnModulesChanged(bool across);
@@ -76,12 +103,24 @@ private:
     void OnFpsPicked(int index);
     void OnFilterChanged();
     void OnChooseSource();
+    void ShowRecentSources(const QPoint& at);
     void OnConvert();
+    // Busy layout, with the focus kept aside, the stop request cleared and the stage unset.
+    void BeginBusy();
+    // Idle layout, the focus back where the operator was; closes the window when a stop asked
+    // for it.
+    void EndBusy();
+    void AskToStop(bool thenClose);
+    void OnCancel();
+    void ShowResult(const QString& outputPath, qint64 outputKb);
+    void ClearResult();
+    void ShowStatus();
     void OnUsbWriter();
     void OnProgressTick();
     void ResumeCreepIfBelowCeiling();
     void OnPreviewTick();
     void ChooseLanguage(int languageChoice);
+    void ShowSourceKind();
     void ShowAbout();
 
     std::uint32_t BoardWidth() const;
@@ -95,6 +134,7 @@ private:
     Prompts& prompts_;
     std::unique_ptr<Ui::CConvertDlg> ui_;
     CCropPreviewWnd* preview_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
     QButtonGroup movieFormatButtons_;
     QButtonGroup imageFormatButtons_;
     QButtonGroup qualityButtons_;
@@ -103,6 +143,15 @@ private:
     UsbWriterOpener usbWriterOpener_ = nullptr;
     bool writingValues_ = false;
     bool creeping_ = false; // between StartProgressCreep and StopProgressCreep
+    bool busy_ = false;     // a load or a job runs
+    bool closeWhenStopped_ = false;
+    bool reporting_ = false; // a field's message is shown
+    StopRequest stop_;
+    QPointer<QWidget> focusBeforeBusy_;
+    QString stageText_;
+    QStringList recentSources_;
+    QString resultOutput_; // the last written output while its result line shows
+    qint64 resultKb_ = 0;
 
     // The values, in exchange order where they have a control.
     int modulesAcross_ = 0;

@@ -22,26 +22,35 @@ public:
     };
 
     void AnswerNextFileDialog(const QString& path) { answers_.push_back(path); }
+    // Answers the next question; an empty queue answers No.
+    void AnswerNextQuestion(bool yes) { questionAnswers_.push_back(yes); }
 
     const QList<Message>& Messages() const { return messages_; }
     const QList<FileAsk>& FileAsks() const { return fileAsks_; }
+    const QList<Message>& Questions() const { return questions_; }
     void Clear() {
         messages_.clear();
         fileAsks_.clear();
+        questions_.clear();
     }
 
     // Runs while a message is "shown", as the operator would act before pressing OK.
     std::function<void(const Message&)> onMessage;
+    // Runs while a question is "shown", before it is answered.
+    std::function<void(const Message&)> onQuestion;
 
     void ShowMessage(QWidget* owner, const QString& caption, const QString& text,
                      MessageIcon icon) override;
     QString AskOpenFileName(QWidget* owner, const FileRequest& request) override;
     QString AskSaveFileName(QWidget* owner, const FileRequest& request) override;
+    bool AskYesNo(QWidget* owner, const QString& caption, const QString& text) override;
 
 private:
     QString NextAnswer();
 
     std::deque<QString> answers_;
+    std::deque<bool> questionAnswers_;
+    QList<Message> questions_;
     QList<Message> messages_;
     QList<FileAsk> fileAsks_;
 };

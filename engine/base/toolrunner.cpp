@@ -1,16 +1,60 @@
 #include "engine/base/toolrunner.h"
 
 #include "engine/base/filehelpers.h"
+#include "engine/base/stoprequest.h"
 #include "engine/base/toolwindow.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 
 namespace {
 
 constexpr qsizetype kErrorTailBytes = 8192;
+constexpr int kStopPollMs = 20; // how often a wait looks at its stop request
+
+// Hands every complete line of standard output to the launch's handler; with `all`, the
+// unterminated rest too.
+void DeliverOutputLines(QProcess& process, QByteArray& pending,
+                        const std::function<void(const QByteArray&)>& onLine, bool all) {
+    pending += process.readAllStandardOutput();
+    qsizetype start = 0;
+    for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n', start)) {
+        QByteArray line = pending.mid(start, end - start);
+        if (line.endsWith('\r')) {
+            line.chop(1);
+        }
+        onLine(line);
+        start = end + 1;
+    }
+    pending.remove(0, start);
+    if (all && !pending.isEmpty()) {
+        onLine(pending);
+        pending.clear();
+    }
+}
+
+// Asks the tool to end, then kills it when the grace time has passed; serves events while it
+// waits when there is an application.
+void EndTool(QProcess& process) {
+    process.terminate();
+    if (QCoreApplication::instance()) {
+        QEventLoop loop;
+        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kStopGraceMs, &loop, &QEventLoop::quit);
+        if (process.state() != QProcess::NotRunning) {
+            loop.exec();
+        }
+    } else {
+        process.waitForFinished(kStopGraceMs);
+    }
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(-1);
+    }
+}
 
 QString FolderOfFile(const QString& filePath) {
     const qsizetype cut = LastSeparatorIndex(filePath);
@@ -67,8 +111,11 @@ bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& pa
         process->setWorkingDirectory(workingFolder);
     }
     process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(standardOutputFile.isEmpty() ? QProcess::nullDevice()
-                                                                : standardOutputFile);
+    const bool readLines = launch.onOutputLine && standardOutputFile.isEmpty();
+    if (!readLines) {
+        process->setStandardOutputFile(standardOutputFile.isEmpty() ? QProcess::nullDevice()
+                                                                    : standardOutputFile);
+    }
     auto tail = std::make_shared<QByteArray>();
     launch.errorTail = tail;
     QProcess* raw = process.get();
@@ -78,6 +125,16 @@ bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& pa
             *tail = tail->right(kErrorTailBytes);
         }
     });
+    if (readLines) {
+        auto pending = std::make_shared<QByteArray>();
+        auto onLine = launch.onOutputLine;
+        QObject::connect(raw, &QProcess::readyReadStandardOutput, raw, [raw, pending, onLine] {
+            DeliverOutputLines(*raw, *pending, onLine, false);
+        });
+        QObject::connect(raw, &QProcess::finished, raw, [raw, pending, onLine] {
+            DeliverOutputLines(*raw, *pending, onLine, true);
+        });
+    }
     HideToolWindow(*process);
 
     process->start(QIODevice::ReadOnly);
@@ -88,14 +145,24 @@ bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& pa
     return true;
 }
 
-bool WaitForTool(ToolLaunch& launch) {
+bool WaitForTool(ToolLaunch& launch, const StopRequest* stop) {
     QProcess* process = launch.process.get();
     if (!process || process->state() == QProcess::NotRunning) {
-        return true;
+        return !StopRequested(stop);
     }
+    bool stopped = false;
     if (!QCoreApplication::instance()) {
-        process->waitForFinished(-1);
-        return true;
+        while (!process->waitForFinished(stop ? kStopPollMs : -1)) {
+            if (process->state() == QProcess::NotRunning) {
+                break;
+            }
+            if (StopRequested(stop)) {
+                stopped = true;
+                EndTool(*process);
+                break;
+            }
+        }
+        return !stopped;
     }
     QEventLoop loop;
     QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
@@ -104,13 +171,31 @@ bool WaitForTool(ToolLaunch& launch) {
             loop.quit();
         }
     });
-    // The process may have ended between the state check and the connections.
-    if (process->state() != QProcess::NotRunning) {
+    QTimer poll;
+    if (stop) {
+        // The request may come from a signal handler, which cannot wake the loop itself.
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (stop->Requested()) {
+                stopped = true;
+                loop.quit();
+            }
+        });
+        poll.start(kStopPollMs);
+    }
+    // The process may have ended, or the stop come, between the state check and the
+    // connections.
+    if (StopRequested(stop)) {
+        stopped = true;
+    } else if (process->state() != QProcess::NotRunning) {
         loop.exec();
+    }
+    poll.stop();
+    if (stopped && process->state() != QProcess::NotRunning) {
+        EndTool(*process);
     }
     // Collect the last of its standard error.
     process->waitForFinished(0);
-    return true;
+    return !stopped;
 }
 
 bool StartToolOnFile(ToolLaunch& launch, const QString& program, const QString& filePath) {

@@ -4,9 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QProcess;
+class StopRequest;
 
 // One started external tool. The caller owns it from the start to the end of its wait.
 struct ToolLaunch {
@@ -19,6 +21,9 @@ struct ToolLaunch {
     QStringList parameters;     // the argument list, one entry per argument
     QString workingFolder;      // no trailing separator; empty means the current folder
     QString standardOutputFile; // when set, the tool's standard output is written there
+    // When set before the start (and no output file is given), called with each line the tool
+    // writes to its standard output, without the line end, on the waiting thread.
+    std::function<void(const QByteArray& line)> onOutputLine;
 
     // Set by a successful start; empty when the start failed or was never made.
     std::unique_ptr<QProcess> process;
@@ -36,8 +41,13 @@ bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& pa
 
 // Returns once the started process has ended, whatever its exit code. While it waits the
 // thread's events are served (repaints, timers) without spinning. Returns at once when the
-// launch holds no process. Always true.
-bool WaitForTool(ToolLaunch& launch);
+// launch holds no process. When `stop` is requested before or during the wait the tool is
+// asked to end (terminate), and killed when it has not ended after kStopGraceMs; the wait then
+// returns false. True otherwise.
+bool WaitForTool(ToolLaunch& launch, const StopRequest* stop = nullptr);
+
+// How long a tool asked to stop may take before it is killed.
+constexpr int kStopGraceMs = 2000;
 
 // Checks that `filePath` opens for reading, then starts `program` in the file's folder with
 // the full path as its one argument. False, with nothing started, when the file cannot be read.

@@ -1,6 +1,7 @@
 #include "engine/job/conversionjob.h"
 
 #include "engine/base/filehelpers.h"
+#include "engine/base/stoprequest.h"
 #include "engine/media/sourceload.h"
 
 #include <QFile>
@@ -73,6 +74,7 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
             QStringLiteral("the writer wrote no file at %1").arg(snapshot.outputPath));
     }
     if (!written) {
+        result.stopped = StopRequested(context.stop);
         written.messageId = kConversionFailed;
         if (written.detail.isEmpty()) {
             written.detail = QStringLiteral("%1 could not be written").arg(snapshot.outputPath);

@@ -25,6 +25,7 @@ struct ConversionResult {
     qint64 outputKb = 0;   // the output's size / 1024, rounded down
     QString thumbnailPath; // where the thumbnail goes beside the output
     bool thumbnailWritten = false;
+    bool stopped = false; // the context's stop request ended the job; nothing was written
 };
 
 // Plans the job again, calls the format's writer with `params` (a snapshot: the caller's

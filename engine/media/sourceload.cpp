@@ -1,7 +1,9 @@
 #include "engine/media/sourceload.h"
 
 #include "engine/base/filehelpers.h"
+#include "engine/base/stoprequest.h"
 #include "engine/base/toolrunner.h"
+#include "engine/media/ffmpegprogress.h"
 #include "engine/media/mediacommands.h"
 #include "engine/media/previewsize.h"
 #include "engine/media/probereport.h"
@@ -21,6 +23,10 @@ constexpr int kExtractionCreepMs = 10;
 
 Outcome Unsupported(const QString& detail) {
     return Outcome::Failure(detail, kUnsupportedFormat);
+}
+
+Outcome Stopped() {
+    return Outcome::Failure(QStringLiteral("stopped before the source was loaded"));
 }
 
 // The last line a tool wrote to its standard error, for the operator's detail.
@@ -75,37 +81,75 @@ void RemoveIncomingFolder(const QString& incoming) {
     QDir().rmdir(incoming);
 }
 
-// Empties clipFolder of the previous source's frames while ffmpeg still writes the new ones,
-// as soon as the first new frame exists: from then on the load cannot fail for want of frames,
-// and the removal no longer adds to the load's time. When the tool ends first nothing is
-// removed here.
-class PreviousFramesRemover {
-public:
-    PreviousFramesRemover(QString clipFolder, QString firstNewFrame)
-        : thread_(
-              [this, clipFolder = std::move(clipFolder), firstNewFrame = std::move(firstNewFrame)] {
-                  while (!toolEnded_.load()) {
-                      if (QFileInfo::exists(firstNewFrame)) {
-                          DeleteFilesInFolder(clipFolder);
-                          return;
-                      }
-                      std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-                  }
-              }) {}
-    ~PreviousFramesRemover() { Finish(); }
-    PreviousFramesRemover(const PreviousFramesRemover&) = delete;
-    PreviousFramesRemover& operator=(const PreviousFramesRemover&) = delete;
+// Where the previous source's frames wait while the new ones are written.
+QString AsideFolderOf(const QString& clipFolder) {
+    QString folder = clipFolder;
+    if (!folder.isEmpty() && IsPathSeparator(folder.back())) {
+        folder.chop(1);
+    }
+    return folder + QStringLiteral(".previous/");
+}
 
-    // The tool has ended: returns once the removal, if it began, is done.
+// Moves the preview frames of `from` into `to`; false when one could not be moved.
+bool MoveFrames(const QString& from, const QString& to) {
+    if (!PathExists(to) && !QDir().mkpath(to)) {
+        return false;
+    }
+    bool all = true;
+    const QStringList names =
+        QDir(from).entryList({QStringLiteral("img_*.bmp")}, QDir::Files | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        all = RenamePath(from + name, to + name) && all;
+    }
+    return all;
+}
+
+// Moves the previous source's frames out of clipFolder while ffmpeg still writes the new ones,
+// as soon as the first new frame exists, so that the move does not add to the load's time. A
+// load that fails or is stopped puts them back (Restore); one that succeeds deletes them.
+class PreviousFramesAside {
+public:
+    PreviousFramesAside(QString clipFolder, QString firstNewFrame)
+        : clipFolder_(std::move(clipFolder)), aside_(AsideFolderOf(clipFolder_)),
+          thread_([this, firstNewFrame = std::move(firstNewFrame)] {
+              while (!toolEnded_.load()) {
+                  if (QFileInfo::exists(firstNewFrame)) {
+                      MoveFrames(clipFolder_, aside_);
+                      return;
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+              }
+          }) {}
+    ~PreviousFramesAside() { Finish(); }
+    PreviousFramesAside(const PreviousFramesAside&) = delete;
+    PreviousFramesAside& operator=(const PreviousFramesAside&) = delete;
+
+    // The tool has ended: returns once the move, if it began, is done.
     void Finish() {
         toolEnded_.store(true);
         if (thread_.joinable()) {
             thread_.join();
         }
     }
+    void Restore() {
+        Finish();
+        if (PathExists(aside_)) {
+            MoveFrames(aside_, clipFolder_);
+            QDir().rmdir(aside_);
+        }
+    }
+    void Discard() {
+        Finish();
+        if (PathExists(aside_)) {
+            DeleteFilesInFolder(aside_);
+            QDir().rmdir(aside_);
+        }
+    }
 
 private:
     static constexpr int kPollMs = 20;
+    QString clipFolder_;
+    QString aside_;
     std::atomic<bool> toolEnded_{false};
     std::thread thread_;
 };
@@ -138,7 +182,8 @@ int CountPreviewFrames(const QString& folder) {
     return count;
 }
 
-SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress) {
+SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress,
+                      const StopRequest* stop) {
     SourceLoad load;
     load.outcome = CheckSourceFile(sourcePath);
     if (!load.outcome) {
@@ -148,7 +193,10 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     ToolLaunch probe;
     const bool probeStarted =
         ProbeSource(probe, paths.ffprobePath, sourcePath, paths.logPath, paths.programFolder);
-    WaitForTool(probe);
+    if (!WaitForTool(probe, stop)) {
+        load.outcome = Stopped();
+        return load;
+    }
     const std::optional<ProbeReport> report = ReadProbeReport(paths.logPath);
     if (!report) {
         load.outcome = Unsupported(
@@ -165,39 +213,58 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     media.height = report->height;
     ApplyPreviewSize(media);
 
-    progress.SetProgress(0, 1000);
+    progress.SetStage(ProgressStage::ReadingSource, -1);
+    ToolLaunch extract;
+    // The bar follows ffmpeg's report when the length is known, else it creeps.
+    FfmpegProgress extracted(report->durationMs.value_or(0), report->frameCount);
+    const bool lengthKnown = report->durationMs.value_or(0) > 0 || report->frameCount > 0;
+    progress.SetProgress(0, lengthKnown ? 0 : 1000);
     progress.StartProgressCreep(kExtractionCreepMs);
+    if (lengthKnown) {
+        progress.SetStage(ProgressStage::ReadingSource, 0);
+        extract.onOutputLine = [&](const QByteArray& line) {
+            if (extracted.Feed(line)) {
+                progress.SetStage(ProgressStage::ReadingSource, extracted.Percent());
+                progress.SetProgress(extracted.Percent() * 10, extracted.Percent() * 10);
+            }
+        };
+    }
     const QString incoming = IncomingFolderOf(paths.clipFolder);
     if (!PathExists(incoming)) {
         QDir().mkpath(incoming);
     }
-    ToolLaunch extract;
     const bool extractStarted = ExtractPreviewFrames(
         extract, paths.ffmpegPath, sourcePath, incoming, media.previewWidth, media.previewHeight);
-    {
-        PreviousFramesRemover remover(paths.clipFolder, PreviewFramePath(incoming, 1));
-        WaitForTool(extract);
-    }
+    PreviousFramesAside previous(paths.clipFolder, PreviewFramePath(incoming, 1));
+    const bool extractRan = WaitForTool(extract, stop);
+    previous.Finish();
     progress.StopProgressCreep();
 
     const int frames = CountPreviewFrames(incoming);
-    if (frames < 1) {
+    if (!extractRan || frames < 1) {
         RemoveIncomingFolder(incoming);
-        load.outcome = Unsupported(
-            extractStarted
-                ? WithToolMessage(
-                      QStringLiteral("ffmpeg wrote no preview frames for %1").arg(sourcePath),
-                      extract)
-                : QStringLiteral("ffmpeg could not be started (%1)").arg(paths.ffmpegPath));
+        previous.Restore();
+        load.outcome =
+            !extractRan
+                ? Stopped()
+                : Unsupported(
+                      extractStarted
+                          ? WithToolMessage(QStringLiteral("ffmpeg wrote no preview frames for %1")
+                                                .arg(sourcePath),
+                                            extract)
+                          : QStringLiteral("ffmpeg could not be started (%1)")
+                                .arg(paths.ffmpegPath));
         return load;
     }
     const bool moved = MoveFramesIn(incoming, paths.clipFolder, frames);
     RemoveIncomingFolder(incoming);
     if (!moved) {
+        previous.Restore();
         load.outcome = Unsupported(
             QStringLiteral("the preview frames could not be moved into %1").arg(paths.clipFolder));
         return load;
     }
+    previous.Discard();
 
     media.frameCount = frames;
     media.frameDurationMs = FrameDurationMs(*report, frames);

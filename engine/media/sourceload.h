@@ -5,6 +5,8 @@
 #include "engine/base/toolpaths.h"
 #include "engine/media/mediainfo.h"
 
+class StopRequest;
+
 #include <QString>
 
 // The result of loading a source: on success the probed and previewed source, on failure
@@ -22,13 +24,19 @@ struct SourceLoad {
 //
 // The frames are extracted into a sibling folder of paths.clipFolder and moved into
 // paths.clipFolder once at least one frame was written, so a failed load (message 115) leaves
-// the previous source's frames in place. A load that succeeds removes the previous frames
-// while ffmpeg is still running, on a worker thread, as soon as the first new frame exists:
-// nothing may read clipFolder while the call runs (the preview stops its animation first).
+// the previous source's frames in place. The previous frames are moved aside while ffmpeg is
+// still running, on a worker thread, as soon as the first new frame exists, and put back when
+// the load fails: nothing may read clipFolder while the call runs (the preview stops its
+// animation first).
 //
-// Progress: after a passed probe the bar is set to 0 of 1000 and creeps at 10 ms while ffmpeg
-// runs; the creep is stopped before returning. Resetting the bar afterwards is the caller's.
-SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress);
+// Progress: after a passed probe the stage is ReadingSource and the bar follows ffmpeg's report
+// from 0 to 1000 (it creeps at 10 ms when the source's length is unknown); the creep is stopped
+// before returning. Resetting the bar afterwards is the caller's.
+//
+// A `stop` request ends the running tool and fails the load (no message id) with the previous
+// source's frames in place.
+SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress,
+                      const StopRequest* stop = nullptr);
 
 // The information line "<source> W:%d,H:%d x %3.1f <sample> W:%d,H:%d" with the two words
 // given (the dialog passes its string-table texts).

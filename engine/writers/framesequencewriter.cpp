@@ -2,6 +2,7 @@
 
 #include "engine/base/bytes.h"
 #include "engine/base/orderedwork.h"
+#include "engine/base/stoprequest.h"
 #include "engine/writers/boardsize.h"
 #include "engine/writers/framesequencelayout.h"
 
@@ -165,6 +166,17 @@ bool WriteAll(QSaveFile& out, const char* data, qint64 size) {
     return out.write(data, size) == size;
 }
 
+// The work files a stopped run leaves of the frames it began.
+void RemoveFrameWorkFiles(const ToolPaths& paths, const SequencePlan& plan) {
+    for (std::uint64_t i = 0; i < plan.frameTotal; ++i) {
+        const std::uint64_t number = 1 + i * plan.frameStep;
+        const QString name =
+            paths.clipTempFolder + QStringLiteral("img_%1").arg(number, 4, 10, QLatin1Char('0'));
+        QFile::remove(name + QStringLiteral(".bin"));
+        QFile::remove(name + QStringLiteral(".qmz"));
+    }
+}
+
 bool WriteZeros(QSaveFile& out, qint64 count) {
     static const std::array<char, 4096> zeros{};
     while (count > 0) {
@@ -220,11 +232,19 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     const std::function<FrameChunk(std::size_t)> work = [&](std::size_t i) {
         return EncodeOneFrame(p, context.paths, format, plan, i);
     };
+    progress.SetStage(ProgressStage::WritingFrames, 0);
+    bool stopped = false;
     const std::function<bool(std::size_t, FrameChunk&)> deliver = [&](std::size_t i,
                                                                       FrameChunk& chunk) {
         const std::uint64_t n = frameTotal;
         progress.SetProgress(static_cast<int>(200 + (i * 800) / n),
                              static_cast<int>(200 + (i * 800 + 800) / n));
+        progress.SetStage(ProgressStage::WritingFrames, static_cast<int>((i + 1) * 100 / n));
+        if (StopRequested(context.stop)) {
+            stopped = true;
+            stopReason = QStringLiteral("stopped before the file was written");
+            return false;
+        }
         if (!chunk.fileError.isEmpty()) {
             stopReason = chunk.fileError;
             return false;
@@ -264,6 +284,9 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     };
     const unsigned workers = WorkerCountFor(context.workerThreads, frameTotal);
     if (!RunInOrder<FrameChunk>(frameTotal, workers, work, deliver)) {
+        if (stopped) {
+            RemoveFrameWorkFiles(context.paths, plan);
+        }
         return fail(stopReason);
     }
 

@@ -3,7 +3,9 @@
 #include "engine/base/boardrandom.h"
 #include "engine/base/bytes.h"
 #include "engine/base/filehelpers.h"
+#include "engine/base/stoprequest.h"
 #include "engine/base/toolrunner.h"
+#include "engine/media/ffmpegprogress.h"
 #include "engine/media/mediacommands.h"
 #include "engine/writers/boardsize.h"
 #include "engine/writers/qmbheader.h"
@@ -23,6 +25,11 @@ constexpr int kCreepIntervalMs = 2;
 
 Outcome Fail(const QString& detail) {
     return Outcome::Failure(detail, kWriterFailedMessage);
+}
+
+Outcome Stopped() {
+    return Outcome::Failure(QStringLiteral("stopped before the file was written"),
+                            kWriterFailedMessage);
 }
 
 // Keeps the progress creep running for the writer's whole run.
@@ -71,9 +78,11 @@ QString WithToolMessage(QString detail, const ToolLaunch& launch) {
     return line.isEmpty() ? detail : detail + QStringLiteral(": ") + line;
 }
 
-void RunLengthTool(ToolLaunch& launch, const QString& nalspanPath, const QString& streamPath) {
+// False when the run was stopped.
+bool RunLengthTool(ToolLaunch& launch, const QString& nalspanPath, const QString& streamPath,
+                   const StopRequest* stop) {
     StartToolOnFile(launch, nalspanPath, streamPath);
-    WaitForTool(launch);
+    return WaitForTool(launch, stop);
 }
 
 bool WriteAll(QSaveFile& out, const char* data, qint64 size) {
@@ -124,7 +133,6 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     const auto evenHeight = static_cast<int>(RoundUpEven(board.boardHeight));
 
     ProgressCreep creep(progress);
-    progress.SetProgress(0, 800);
 
     if (paths.clipTempFolder.isEmpty()) {
         return Fail(QStringLiteral("no folder for the work files is set"));
@@ -141,6 +149,17 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     const QString listPath = base + QStringLiteral(".txt");
 
     ToolLaunch encode;
+    // The bar follows ffmpeg's own report over the encode's part of it (0 to 800).
+    FfmpegProgress encoded(double(media.frameCount) * media.frameDurationMs, media.frameCount);
+    progress.SetStage(ProgressStage::Encoding, 0);
+    progress.SetProgress(0, 0);
+    encode.onOutputLine = [&](const QByteArray& line) {
+        if (encoded.Feed(line)) {
+            const int position = encoded.Percent() * 8;
+            progress.SetStage(ProgressStage::Encoding, encoded.Percent());
+            progress.SetProgress(position, position);
+        }
+    };
     if (wholeCrop) {
         EncodeScaled(encode, paths.ffmpegPath, params.sourcePath, streamPath, params.fps, evenWidth,
                      evenHeight);
@@ -149,8 +168,11 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
         EncodeCropped(encode, paths.ffmpegPath, params.sourcePath, streamPath, params.fps,
                       evenWidth, evenHeight, crop.x, crop.y, crop.width, crop.height);
     }
-    WaitForTool(encode);
+    if (!WaitForTool(encode, context.stop)) {
+        return Stopped();
+    }
 
+    progress.SetStage(ProgressStage::ListingUnits, -1);
     progress.SetProgress(800, 850);
     if (FileSize(streamPath) < 1) {
         if (!QFileInfo(params.sourcePath).isReadable()) {
@@ -161,7 +183,9 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     }
 
     ToolLaunch lister;
-    RunLengthTool(lister, paths.nalspanPath, streamPath);
+    if (!RunLengthTool(lister, paths.nalspanPath, streamPath, context.stop)) {
+        return Stopped();
+    }
     if (FileSize(listPath) < 1) {
         return Fail(WithToolMessage(QStringLiteral("nalspan listed no access units"), lister));
     }
@@ -171,7 +195,9 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     progress.SetProgress(850, 900);
     // The first list belongs to the uncut stream; a failing second run must not leave it.
     DeleteFileIfExists(listPath);
-    RunLengthTool(lister, paths.nalspanPath, streamPath);
+    if (!RunLengthTool(lister, paths.nalspanPath, streamPath, context.stop)) {
+        return Stopped();
+    }
 
     progress.SetProgress(900, 950);
     const UnitLengths units = ReadUnitLengths(listPath);
@@ -214,6 +240,9 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     ReplaceStartCodes(stream, units.lengths, random);
 
     progress.SetProgress(950, 999);
+    if (StopRequested(context.stop)) {
+        return Stopped();
+    }
     QSaveFile out(params.outputPath);
     if (!out.open(QIODevice::WriteOnly)) {
         progress.SetProgress(999, 999);
@@ -228,5 +257,6 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     }
 
     progress.SetProgress(999, 999);
+    progress.SetStage(ProgressStage::ListingUnits, 100);
     return Outcome::Success();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class StopRequest;
+
 #include "engine/picture/picture.h"
 
 #include <QByteArray>
@@ -25,6 +27,7 @@ struct StillRequest {
     bool filterEnabled = false;
     int filterLevel = 0; // pixels whose luma is below this turn black
     QString qzipPath;
+    const StopRequest* stop = nullptr; // ends qzip when requested
 };
 
 struct StillEncoding {

@@ -3,6 +3,7 @@
 #include "engine/base/bytes.h"
 #include "engine/base/crc16.h"
 #include "engine/base/filehelpers.h"
+#include "engine/base/stoprequest.h"
 #include "engine/writers/boardsize.h"
 
 #include <QFile>
@@ -76,6 +77,7 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
     ProgressSink& progress = context.progress;
     StillRequest request;
     request.qzipPath = context.paths.qzipPath;
+    request.stop = context.stop;
     if (const QString refusal = PlanStill(p, context.media, layout, request); !refusal.isEmpty()) {
         return Outcome::Failure(refusal);
     }
@@ -115,6 +117,7 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
     PutLe32(&header[28], 0);
     PutLe16(&header[32], 0);
     progress.SetProgress(900, 950);
+    progress.SetStage(ProgressStage::Encoding, -1);
 
     const StillEncoding encoded =
         EncodeStillImage(p.sourcePath, pixelPath, compressedPath, layout, request);
@@ -124,7 +127,7 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
             static_cast<std::uint32_t>(FrameBytesOf(layout, encoded.width, encoded.height)));
     PutLe32(&header[28], encoded.pixelBytes);
     progress.SetProgress(950, 999);
-    if (encoded.pixelBytes == 0) {
+    if (encoded.pixelBytes == 0 || StopRequested(context.stop)) {
         return fail(encoded.error);
     }
 
@@ -158,6 +161,7 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
     DeleteFileIfExists(pixelPath);
     DeleteFileIfExists(compressedPath);
     progress.SetProgress(999, 999);
+    progress.SetStage(ProgressStage::Encoding, 100);
     progress.StopProgressCreep();
     return Outcome::Success();
 }

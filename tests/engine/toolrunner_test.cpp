@@ -1,9 +1,12 @@
 #include "engine/base/toolrunner.h"
 
+#include "engine/base/stoprequest.h"
+
 #include "tempfolder.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -109,6 +112,66 @@ TEST(ToolRunner, StandardOutputCanGoToAFile) {
         StartTool(launch, "/bin/echo", {"width=640"}, folder.Path(), folder.File("log.txt")));
     WaitForTool(launch);
     EXPECT_EQ(folder.Read("log.txt"), "width=640\n");
+}
+
+TEST(ToolRunner, OutputLinesReachTheHandlerInOrderWithoutLineEnds) {
+    TempFolder folder;
+    ToolLaunch launch;
+    QList<QByteArray> lines;
+    launch.onOutputLine = [&lines](const QByteArray& line) { lines << line; };
+    ASSERT_TRUE(
+        StartTool(launch, kChild, {"say=frame=1", "sleep=50", "say=progress=end"}, folder.Path()));
+    EXPECT_TRUE(WaitForTool(launch));
+    EXPECT_EQ(lines, (QList<QByteArray>{"frame=1", "progress=end"}));
+}
+
+// A stop requested before or during the wait ends the child: asked first, killed when it does
+// not listen within the grace time. The wait then says so.
+TEST(ToolRunner, StopEndsTheChildAndTheWaitSaysSo) {
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        int requestAfterMs; // -1: before the wait
+        qint64 atLeastMs, atMostMs;
+    };
+    const Case cases[] = {
+        {"during the wait", {"sleep=30000"}, 100, 0, kStopGraceMs},
+        {"before the wait", {"sleep=30000"}, -1, 0, kStopGraceMs},
+        {"deaf to terminate", {"ignoreterm", "sleep=30000"}, 100, kStopGraceMs, 3 * kStopGraceMs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        StopRequest stop;
+        ToolLaunch launch;
+        ASSERT_TRUE(StartTool(launch, kChild, c.arguments, folder.Path()));
+        // Let the child reach its sleep, so a deaf one has its handler in place.
+        QElapsedTimer started;
+        started.start();
+        while (ReportLines(folder).size() < c.arguments.size() + 1 && started.elapsed() < 5000) {
+            QThread::msleep(5);
+        }
+        if (c.requestAfterMs < 0) {
+            stop.Request();
+        } else {
+            QTimer::singleShot(c.requestAfterMs, [&stop] { stop.Request(); });
+        }
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(WaitForTool(launch, &stop));
+        EXPECT_GE(timer.elapsed(), c.atLeastMs);
+        EXPECT_LT(timer.elapsed(), c.atMostMs);
+        EXPECT_EQ(launch.process->state(), QProcess::NotRunning);
+    }
+}
+
+TEST(ToolRunner, UnrequestedStopLetsTheToolFinish) {
+    TempFolder folder;
+    StopRequest stop;
+    ToolLaunch launch;
+    ASSERT_TRUE(StartTool(launch, kChild, {"sleep=100", "exit=4"}, folder.Path()));
+    EXPECT_TRUE(WaitForTool(launch, &stop));
+    EXPECT_EQ(launch.ExitCode(), 4);
 }
 
 } // namespace
