@@ -4,6 +4,7 @@
 #include "cli/runworkfolder.h"
 #include "cli/terminalprogress.h"
 #include "engine/job/conversionjob.h"
+#include "engine/job/jobcheck.h"
 #include "engine/media/sourceload.h"
 
 #include <cstdio>
@@ -13,10 +14,6 @@ namespace {
 int Fail(int code, const QString& message) {
     std::fprintf(stderr, "clipvane-cli: %s\n", qPrintable(message));
     return code;
-}
-
-QString Rectangle(int x, int y, int w, int h) {
-    return QStringLiteral("%1,%2,%3,%4").arg(x).arg(y).arg(w).arg(h);
 }
 
 } // namespace
@@ -31,23 +28,16 @@ int RunConvertCommand(const QStringList& args) {
         return RunHelpCommand({QStringLiteral("convert")});
     }
     const ConvertOptions& o = *options;
+    ConvertParams params = o.job;
+    const BoardFormatInfo& format = FormatFor(params);
 
     // Everything the command line decides is checked before the source is loaded.
-    ConvertParams params;
-    params.sourcePath = o.sourcePath;
-    params.outputPath = o.outputPath;
-    params.modulesAcross = o.modulesAcross;
-    params.modulesDown = o.modulesDown;
-    params.moduleWidth = static_cast<std::uint32_t>(o.moduleWidth);
-    params.moduleHeight = static_cast<std::uint32_t>(o.moduleHeight);
-    params.fps = o.fps;
-    params.sourceIsImage = o.format->forImages;
-    (o.format->forImages ? params.imageFormat : params.movieFormat) = FormatFieldFor(o);
-    params.filterEnabled = o.filterEnabled ? 1 : 0;
-    params.filterLevel = o.filterLevel;
     const ConversionPlan plan = PlanConversion(params);
     if (!plan.outcome) {
         return Fail(kExitFailed, plan.outcome.detail);
+    }
+    if (const Outcome sides = CheckBoardSides(params); !sides) {
+        return Fail(kExitFailed, sides.detail);
     }
 
     RunWorkFolder work;
@@ -57,35 +47,38 @@ int RunConvertCommand(const QStringList& args) {
     SourceLoad load;
     {
         TerminalProgress progress(QStringLiteral("loading   "));
-        load = LoadSource(o.sourcePath, work.Paths(), progress);
+        // A job that reads the source itself needs no preview frames but the thumbnail.
+        const LoadScope scope =
+            ReadsSourceItself(format) ? LoadScope::ThumbnailOnly : LoadScope::AllFrames;
+        load = LoadSource(params.sourcePath, work.Paths(), progress, scope);
     }
     if (!load.outcome) {
         return Fail(kExitFailed, QStringLiteral("unsupported source: ") + load.outcome.detail);
     }
-    if (load.sourceIsImage != o.format->forImages) {
+    const bool stillFormat = format.source == SourceKind::Still;
+    if (load.sourceIsImage != stillFormat) {
         return Fail(kExitFailed,
                     load.sourceIsImage
                         ? QStringLiteral("%1 is a still picture: write .qia or .qib, not %2")
-                              .arg(o.sourcePath, QLatin1String(o.format->extension))
+                              .arg(params.sourcePath, QLatin1String(format.extension))
                         : QStringLiteral("%1 is a movie: write .qmb, .qma or .qmd, not %2")
-                              .arg(o.sourcePath, QLatin1String(o.format->extension)));
+                              .arg(params.sourcePath, QLatin1String(format.extension)));
     }
     const MediaInfo& media = load.media;
+    if (media.shortRead) {
+        std::printf("note: %s\n",
+                    qPrintable(ShortReadNote(media, QString::fromLatin1(kShortReadPattern))));
+    }
     if (o.wholePreview) {
-        params.cropW = static_cast<std::uint32_t>(media.previewWidth);
-        params.cropH = static_cast<std::uint32_t>(media.previewHeight);
-    } else {
-        if (o.cropX + o.cropW > media.previewWidth || o.cropY + o.cropH > media.previewHeight) {
-            return Fail(kExitUsage, QStringLiteral("--crop %1 does not fit the preview of %2 x %3 "
-                                                   "(clipvane-cli probe shows the preview size)")
-                                        .arg(Rectangle(o.cropX, o.cropY, o.cropW, o.cropH))
-                                        .arg(media.previewWidth)
-                                        .arg(media.previewHeight));
-        }
-        params.cropX = static_cast<std::uint32_t>(o.cropX);
-        params.cropY = static_cast<std::uint32_t>(o.cropY);
-        params.cropW = static_cast<std::uint32_t>(o.cropW);
-        params.cropH = static_cast<std::uint32_t>(o.cropH);
+        params.crop = {0, 0, static_cast<std::uint32_t>(media.previewWidth),
+                       static_cast<std::uint32_t>(media.previewHeight)};
+    } else if (const Outcome crop = CheckCrop(params.crop, media); !crop) {
+        return Fail(kExitUsage, QStringLiteral("--crop: %1; clipvane-cli probe shows the preview "
+                                               "size")
+                                    .arg(crop.detail));
+    }
+    if (const Outcome checked = CheckJob(params, media); !checked) {
+        return Fail(kExitFailed, checked.detail);
     }
 
     ConversionResult result;
@@ -97,7 +90,7 @@ int RunConvertCommand(const QStringList& args) {
     if (!result.outcome) {
         return Fail(kExitFailed, QStringLiteral("conversion failed: ") + result.outcome.detail);
     }
-    std::printf("%s\n", qPrintable(ConversionStatusLine(o.outputPath, result.outputKb)));
+    std::printf("%s\n", qPrintable(ConversionStatusLine(params.outputPath, result.outputKb)));
     if (result.thumbnailWritten) {
         std::printf("thumbnail: %s\n", qPrintable(result.thumbnailPath));
     }

@@ -1,38 +1,38 @@
 #include "cli/convertoptions.h"
 
+#include "engine/job/formattable.h"
+#include "engine/job/jobcheck.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 
 namespace {
 
-// The movie format value the container writer reads as its second header variant.
-constexpr int kQmc1MovieFormat = 3;
-
-bool ParseInt(const QString& text, int low, int high, int& value) {
+// Whole numbers only; the ranges are CheckJob's.
+bool ParseInt(const QString& text, int& value) {
     bool ok = false;
     const int n = text.toInt(&ok, 10);
-    if (!ok || n < low || n > high) {
+    if (!ok) {
         return false;
     }
     value = n;
     return true;
 }
 
-// "AxB" with both parts in [low, high].
-bool ParsePair(const QString& text, int low, int high, int& a, int& b) {
-    const QStringList parts = text.toLower().split(u'x');
-    return parts.size() == 2 && ParseInt(parts[0], low, high, a) &&
-           ParseInt(parts[1], low, high, b);
+bool ParseUnsigned(const QString& text, std::uint32_t& value) {
+    bool ok = false;
+    const uint n = text.toUInt(&ok, 10);
+    if (!ok) {
+        return false;
+    }
+    value = n;
+    return true;
 }
 
-const OutputFormat* FormatOfExtension(const QString& outputPath) {
-    const QString suffix = u'.' + QFileInfo(outputPath).suffix().toLower();
-    for (const OutputFormat& f : OutputFormats()) {
-        if (suffix == QLatin1String(f.extension)) {
-            return &f;
-        }
-    }
-    return nullptr;
+// "AxB".
+template <typename T, typename Parse> bool ParsePair(const QString& text, Parse parse, T& a, T& b) {
+    const QStringList parts = text.toLower().split(u'x');
+    return parts.size() == 2 && parse(parts[0], a) && parse(parts[1], b);
 }
 
 } // namespace
@@ -52,7 +52,15 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
         error = parser.errorText();
         return std::nullopt;
     }
+    // A refusal of CheckJob's for an option's values, as "--option: <detail>".
+    const auto refused = [&error](const char* option, const Outcome& checked) {
+        if (!checked) {
+            error = QLatin1String(option) + QStringLiteral(": ") + checked.detail;
+        }
+        return !checked;
+    };
     ConvertOptions o;
+    ConvertParams& job = o.job;
     if (parser.isSet(help)) {
         o.help = true;
         return o;
@@ -62,67 +70,77 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
         error = QStringLiteral("convert needs a SOURCE and an OUTPUT");
         return std::nullopt;
     }
-    o.sourcePath = QFileInfo(positional[0]).absoluteFilePath();
-    o.outputPath = QFileInfo(positional[1]).absoluteFilePath();
-    o.format = FormatOfExtension(o.outputPath);
-    if (!o.format) {
+    job.sourcePath = QFileInfo(positional[0]).absoluteFilePath();
+    job.outputPath = QFileInfo(positional[1]).absoluteFilePath();
+    const BoardFormatInfo* format = FormatOfExtension(job.outputPath);
+    if (!format) {
         error = QStringLiteral("the output's extension picks the format: .qmb, .qma or .qmd for "
                                "movies, .qia or .qib for still pictures");
         return std::nullopt;
     }
-    if (parser.isSet(modules) &&
-        !ParsePair(parser.value(modules), 1, 1024, o.modulesAcross, o.modulesDown)) {
-        error = QStringLiteral("--modules wants ACROSSxDOWN, each 1 to 1024 (got \"%1\")")
-                    .arg(parser.value(modules));
-        return std::nullopt;
+    job.format = format->format;
+    if (parser.isSet(modules)) {
+        if (!ParsePair(parser.value(modules), ParseInt, job.modulesAcross, job.modulesDown)) {
+            error = QStringLiteral("--modules wants ACROSSxDOWN, two whole numbers (got \"%1\")")
+                        .arg(parser.value(modules));
+            return std::nullopt;
+        }
+        if (refused("--modules", CheckModules(job.modulesAcross, job.modulesDown))) {
+            return std::nullopt;
+        }
     }
-    if (parser.isSet(moduleSize) &&
-        !ParsePair(parser.value(moduleSize), 1, 64, o.moduleWidth, o.moduleHeight)) {
-        error = QStringLiteral("--module-size wants WIDTHxHEIGHT in pixels, each 1 to 64 "
-                               "(got \"%1\")")
-                    .arg(parser.value(moduleSize));
-        return std::nullopt;
+    if (parser.isSet(moduleSize)) {
+        if (!ParsePair(parser.value(moduleSize), ParseUnsigned, job.moduleWidth,
+                       job.moduleHeight)) {
+            error = QStringLiteral("--module-size wants WIDTHxHEIGHT in pixels, two whole "
+                                   "numbers (got \"%1\")")
+                        .arg(parser.value(moduleSize));
+            return std::nullopt;
+        }
+        if (refused("--module-size", CheckModuleSize(job.moduleWidth, job.moduleHeight))) {
+            return std::nullopt;
+        }
     }
-    if (parser.isSet(fps) && !ParseInt(parser.value(fps), 1, 120, o.fps)) {
-        error = QStringLiteral("--fps wants frames per second, 1 to 120 (got \"%1\")")
-                    .arg(parser.value(fps));
-        return std::nullopt;
+    if (parser.isSet(fps)) {
+        if (!ParseInt(parser.value(fps), job.fps)) {
+            error = QStringLiteral("--fps wants frames per second, a whole number (got \"%1\")")
+                        .arg(parser.value(fps));
+            return std::nullopt;
+        }
+        if (refused("--fps", CheckFps(job.fps))) {
+            return std::nullopt;
+        }
     }
     if (parser.isSet(crop)) {
         const QStringList parts = parser.value(crop).split(u',');
-        if (parts.size() != 4 || !ParseInt(parts[0], 0, 65535, o.cropX) ||
-            !ParseInt(parts[1], 0, 65535, o.cropY) || !ParseInt(parts[2], 1, 65535, o.cropW) ||
-            !ParseInt(parts[3], 1, 65535, o.cropH)) {
+        CropRect& c = job.crop;
+        if (parts.size() != 4 || !ParseUnsigned(parts[0], c.x) || !ParseUnsigned(parts[1], c.y) ||
+            !ParseUnsigned(parts[2], c.width) || !ParseUnsigned(parts[3], c.height) ||
+            c.width < 1 || c.height < 1) {
             error = QStringLiteral("--crop wants X,Y,W,H in preview pixels, W and H at least 1 "
                                    "(got \"%1\")")
                         .arg(parser.value(crop));
             return std::nullopt;
         }
-        o.wholePreview = false;
+        o.wholePreview = false; // checked against the preview once the source is loaded
     }
     if (parser.isSet(filter)) {
-        if (!ParseInt(parser.value(filter), 0, 100, o.filterLevel)) {
-            error = QStringLiteral("--filter wants a level from 0 to 100 (got \"%1\")")
+        if (!ParseInt(parser.value(filter), job.filter.level)) {
+            error = QStringLiteral("--filter wants a level, a whole number (got \"%1\")")
                         .arg(parser.value(filter));
             return std::nullopt;
         }
-        o.filterEnabled = true;
+        job.filter.enabled = true;
+        if (refused("--filter", CheckFilterLevel(job.filter.level))) {
+            return std::nullopt;
+        }
     }
-    o.qmc1 = parser.isSet(qmc1);
-    if (o.qmc1 && QLatin1String(o.format->extension) != QLatin1String(".qmb")) {
-        error = QStringLiteral("--qmc1 applies to .qmb output only");
-        return std::nullopt;
+    if (parser.isSet(qmc1)) {
+        if (job.format != BoardFormat::Qmb2) {
+            error = QStringLiteral("--qmc1 applies to .qmb output only");
+            return std::nullopt;
+        }
+        job.format = BoardFormat::Qmc1;
     }
     return o;
-}
-
-int FormatFieldFor(const ConvertOptions& options) {
-    const OutputFormat& f = *options.format;
-    if (f.pick == OutputFormat::Pick::NotZero) {
-        return 1;
-    }
-    if (f.pick == OutputFormat::Pick::Any) {
-        return options.qmc1 ? kQmc1MovieFormat : 0;
-    }
-    return f.value;
 }

@@ -1,7 +1,7 @@
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
 #include "engine/base/toolpaths.h"
-#include "engine/readers/boardfileformat.h"
+#include "engine/job/formattable.h"
 #include "engine/readers/boardfilepixels.h"
 #include "engine/readers/boardfilereader.h"
 

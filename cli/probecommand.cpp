@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <utility>
 
 int RunProbeCommand(const QStringList& args) {
     if (args.size() == 1 &&
@@ -38,5 +39,23 @@ int RunProbeCommand(const QStringList& args) {
                 "preview-scale: %d\npreview-width: %d\npreview-height: %d\nstill: %s\n",
                 m.width, m.height, m.frameCount, m.frameDurationMs, m.previewScale, m.previewWidth,
                 m.previewHeight, load.sourceIsImage ? "yes" : "no");
+    // What is done to the decoded frames, listed only where something is.
+    if (m.rotation != 0) {
+        std::printf("rotation: %d\n", m.rotation);
+    }
+    for (const auto& [on, key] :
+         {std::pair{m.anamorphic, "anamorphic"}, std::pair{m.interlaced, "interlaced"},
+          std::pair{m.hasAlpha, "alpha"}}) {
+        if (on) {
+            std::printf("%s: yes\n", key);
+        }
+    }
+    if (m.paceFps > 0) {
+        std::printf("pace-fps: %d\n", m.paceFps);
+    }
+    if (m.shortRead) {
+        std::printf("note: %s\n",
+                    qPrintable(ShortReadNote(m, QString::fromLatin1(kShortReadPattern))));
+    }
     return kExitOk;
 }

@@ -69,7 +69,7 @@ int RunUsbCommand(const QStringList& args) {
     UsbSelection selection;
     for (const QString& file : args.mid(2)) {
         if (selection.size() >= kMaxUsbItems) {
-            return Fail(StringText(105));
+            return Fail(StringText(MessageId::TooManyItems));
         }
         if (!IsMoviePlaybackName(QFileInfo(file).fileName())) {
             std::fprintf(stderr, "clipvane-cli usb: %s is not a .qmb, .qma or .qmd file\n",
@@ -78,7 +78,7 @@ int RunUsbCommand(const QStringList& args) {
         }
         UsbItem item;
         if (!MakeUsbItem(QFileInfo(file).absoluteFilePath(), &item)) {
-            return Fail(file + u' ' + StringText(106));
+            return Fail(file + u' ' + StringText(MessageId::SelectedFileMissing));
         }
         selection.append(item);
     }
@@ -88,6 +88,6 @@ int RunUsbCommand(const QStringList& args) {
     if (!written) {
         return Fail(written.detail);
     }
-    Print(stdout, StringText(nand ? 107 : 111));
+    Print(stdout, StringText(nand ? MessageId::BoardWritten : MessageId::PlayWritten));
     return kExitOk;
 }

@@ -28,6 +28,39 @@ std::uint32_t SixteenWhenZero(std::uint32_t size) {
 
 } // namespace
 
+BoardFormat MovieFormatOfMode(int movieMode) {
+    switch (movieMode) {
+    case 0:
+        return BoardFormat::Qmb2;
+    case 1:
+        return BoardFormat::Qma;
+    case 2:
+        return BoardFormat::Qmd;
+    default:
+        return BoardFormat::Qmc1;
+    }
+}
+
+BoardFormat StillFormatOfMode(int imageMode) {
+    return imageMode == 0 ? BoardFormat::Qia : BoardFormat::Qib;
+}
+
+int ModeOfFormat(BoardFormat format) {
+    switch (format) {
+    case BoardFormat::Qmb2:
+    case BoardFormat::Qia:
+        return 0;
+    case BoardFormat::Qma:
+    case BoardFormat::Qib:
+        return 1;
+    case BoardFormat::Qmd:
+        return 2;
+    case BoardFormat::Qmc1:
+        return 3;
+    }
+    return 0;
+}
+
 QString DefaultSettingsFolder() {
 #ifdef Q_OS_WIN
     return QStringLiteral("C:");
@@ -38,42 +71,45 @@ QString DefaultSettingsFolder() {
 
 DialogSettings LoadDialogSettings(QSettings& store) {
     DialogSettings s;
+    ConvertParams& job = s.job;
     store.beginGroup(kSection);
-    s.modulesAcross = ReadInt(store, "SCRW", 8);
-    s.modulesDown = ReadInt(store, "SCRH", 4);
-    s.fps = ReadInt(store, "FPS", 30);
-    if (s.fps < 1) {
-        s.fps = 30;
+    job.modulesAcross = ReadInt(store, "SCRW", 8);
+    job.modulesDown = ReadInt(store, "SCRH", 4);
+    job.fps = ReadInt(store, "FPS", 30);
+    if (job.fps < 1) {
+        job.fps = 30;
     }
-    s.moduleWidth = SixteenWhenZero(ReadUnsigned(store, "MODW", 16));
-    s.moduleHeight = SixteenWhenZero(ReadUnsigned(store, "MODH", 16));
+    job.moduleWidth = SixteenWhenZero(ReadUnsigned(store, "MODW", 16));
+    job.moduleHeight = SixteenWhenZero(ReadUnsigned(store, "MODH", 16));
     s.lastSourceFolder = store.value(QStringLiteral("LOAD"), DefaultSettingsFolder()).toString();
     s.lastOutputFolder = store.value(QStringLiteral("SAVE"), DefaultSettingsFolder()).toString();
-    s.imageFormat = ReadInt(store, "IMGMODE", 0);
-    s.movieFormat = ReadInt(store, "MOVMODE", 0);
+    s.stillFormat = StillFormatOfMode(ReadInt(store, "IMGMODE", 0));
+    s.movieFormat = MovieFormatOfMode(ReadInt(store, "MOVMODE", 0));
     s.highQuality = ReadInt(store, "MOVHIGH", 0);
-    s.filterLevel = ReadInt(store, "FILTER", 0);
-    s.filterEnabled = ReadInt(store, "FILTERFLAG", 0);
+    job.filter.level = ReadInt(store, "FILTER", 0);
+    job.filter.enabled = ReadInt(store, "FILTERFLAG", 0) != 0;
+    job.format = s.movieFormat;
     store.endGroup();
     return s;
 }
 
 void SaveDialogSettings(QSettings& store, DialogSettings& values) {
-    values.moduleWidth = SixteenWhenZero(values.moduleWidth);
-    values.moduleHeight = SixteenWhenZero(values.moduleHeight);
+    ConvertParams& job = values.job;
+    job.moduleWidth = SixteenWhenZero(job.moduleWidth);
+    job.moduleHeight = SixteenWhenZero(job.moduleHeight);
     store.beginGroup(kSection);
-    store.setValue(QStringLiteral("SCRW"), values.modulesAcross);
-    store.setValue(QStringLiteral("SCRH"), values.modulesDown);
-    store.setValue(QStringLiteral("FPS"), values.fps);
-    store.setValue(QStringLiteral("MODW"), static_cast<int>(values.moduleWidth));
-    store.setValue(QStringLiteral("MODH"), static_cast<int>(values.moduleHeight));
+    store.setValue(QStringLiteral("SCRW"), job.modulesAcross);
+    store.setValue(QStringLiteral("SCRH"), job.modulesDown);
+    store.setValue(QStringLiteral("FPS"), job.fps);
+    store.setValue(QStringLiteral("MODW"), static_cast<int>(job.moduleWidth));
+    store.setValue(QStringLiteral("MODH"), static_cast<int>(job.moduleHeight));
     store.setValue(QStringLiteral("LOAD"), values.lastSourceFolder);
     store.setValue(QStringLiteral("SAVE"), values.lastOutputFolder);
-    store.setValue(QStringLiteral("IMGMODE"), values.imageFormat);
-    store.setValue(QStringLiteral("MOVMODE"), values.movieFormat);
+    store.setValue(QStringLiteral("IMGMODE"), ModeOfFormat(values.stillFormat));
+    store.setValue(QStringLiteral("MOVMODE"), ModeOfFormat(values.movieFormat));
     store.setValue(QStringLiteral("MOVHIGH"), values.highQuality);
-    store.setValue(QStringLiteral("FILTER"), values.filterLevel);
-    store.setValue(QStringLiteral("FILTERFLAG"), values.filterEnabled);
+    store.setValue(QStringLiteral("FILTER"), job.filter.level);
+    store.setValue(QStringLiteral("FILTERFLAG"), job.filter.enabled ? 1 : 0);
     store.endGroup();
     store.sync();
 }

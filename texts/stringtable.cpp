@@ -7,43 +7,58 @@
 namespace {
 
 struct Entry {
-    int id;
+    MessageId id;
     const char* text;
 };
 
 // Texts end with a tab where the message boxes show them.
 constexpr std::array kTable{
-    Entry{101, QT_TRANSLATE_NOOP("StringTable", "Clipvane 정보(&A)...")},
-    Entry{102,
+    Entry{MessageId::AboutMenuItem, QT_TRANSLATE_NOOP("StringTable", "Clipvane 정보(&A)...")},
+    Entry{MessageId::OpenFilter,
           QT_TRANSLATE_NOOP(
               "StringTable",
               "지원하는 모든 미디어|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;"
-              "*.gif;*.bmp;*.jpg;*.png;*.jpeg;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;"
-              "*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*mp4;|Gif Animated|*.gif;|Image "
-              "Files|*.bmp;*.jpg;*.jpeg;*.png;|")},
-    Entry{104, QT_TRANSLATE_NOOP("StringTable", "내 컴퓨터")},
-    Entry{105, QT_TRANSLATE_NOOP("StringTable", "ITEM 최대 10개까지만 지원합니다.\t")},
-    Entry{106, QT_TRANSLATE_NOOP("StringTable", "선택된 파일이 존재하지 않습니다.\t")},
-    Entry{107, QT_TRANSLATE_NOOP("StringTable", "USB BOARD 쓰기 성공.\t")},
-    Entry{108, QT_TRANSLATE_NOOP("StringTable", "파일이 존재하지 않습니다.\t")},
-    Entry{109,
+              "*.gif;*.bmp;*.jpg;*.png;*.jpeg;*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;"
+              "*.3gp;*.ogv;*.webp;*.tif;*.tiff;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;"
+              "*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*.mp4;|기타 동영상|*.mov;*.m4v;"
+              "*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;|Gif Animated|*.gif;|Image "
+              "Files|*.bmp;*.jpg;*.jpeg;*.png;|모든 파일|*|")},
+    Entry{MessageId::MyComputer, QT_TRANSLATE_NOOP("StringTable", "내 컴퓨터")},
+    Entry{MessageId::TooManyItems,
+          QT_TRANSLATE_NOOP("StringTable", "ITEM 최대 10개까지만 지원합니다.\t")},
+    Entry{MessageId::SelectedFileMissing,
+          QT_TRANSLATE_NOOP("StringTable", "선택된 파일이 존재하지 않습니다.\t")},
+    Entry{MessageId::BoardWritten, QT_TRANSLATE_NOOP("StringTable", "USB BOARD 쓰기 성공.\t")},
+    Entry{MessageId::FileMissing, QT_TRANSLATE_NOOP("StringTable", "파일이 존재하지 않습니다.\t")},
+    Entry{MessageId::BoardCapacityExceeded,
           QT_TRANSLATE_NOOP("StringTable", "전광판에 쓰는 총 용량은 30MB 를 넘을 수 없습니다.\t")},
-    Entry{110, QT_TRANSLATE_NOOP("StringTable", "등록된 파일이 없습니다.\t")},
-    Entry{111, QT_TRANSLATE_NOOP("StringTable", "USB PLAY 쓰기 성공.\t")},
-    Entry{112, QT_TRANSLATE_NOOP("StringTable", "소스 영상 파일이 존재하지 않습니다.\t")},
-    Entry{113, QT_TRANSLATE_NOOP("StringTable", "소스")},
-    Entry{114, QT_TRANSLATE_NOOP("StringTable", "샘플")},
-    Entry{115, QT_TRANSLATE_NOOP("StringTable", "지원하지 않는 포멧입니다.\t")},
-    Entry{116,
+    Entry{MessageId::NoFilesListed, QT_TRANSLATE_NOOP("StringTable", "등록된 파일이 없습니다.\t")},
+    Entry{MessageId::PlayWritten, QT_TRANSLATE_NOOP("StringTable", "USB PLAY 쓰기 성공.\t")},
+    Entry{MessageId::SourceMissing,
+          QT_TRANSLATE_NOOP("StringTable", "소스 영상 파일이 존재하지 않습니다.\t")},
+    Entry{MessageId::SourceWord, QT_TRANSLATE_NOOP("StringTable", "소스")},
+    Entry{MessageId::SampleWord, QT_TRANSLATE_NOOP("StringTable", "샘플")},
+    Entry{MessageId::UnsupportedFormat,
+          QT_TRANSLATE_NOOP("StringTable", "지원하지 않는 포멧입니다.\t")},
+    Entry{MessageId::ConversionFailed,
           QT_TRANSLATE_NOOP("StringTable", "변환을 할 수 없거나 지원되는 포멧이 아닙니다..\t")},
-    Entry{117, QT_TRANSLATE_NOOP(
-                   "StringTable",
-                   "QMA 파일 포멧은 128 모듈 까지만 지원합니다.\nQMD 파일 포멧을 이용하세요.\t")},
+    Entry{MessageId::ModuleLimit,
+          QT_TRANSLATE_NOOP(
+              "StringTable",
+              "QMA 파일 포멧은 128 모듈 까지만 지원합니다.\nQMD 파일 포멧을 이용하세요.\t")},
+    Entry{MessageId::NoPicture,
+          QT_TRANSLATE_NOOP("StringTable", "소리만 있고 영상이 없는 파일입니다.\t")},
+    // %1 seconds read, %2 seconds promised.
+    Entry{MessageId::ShortReadNote,
+          QT_TRANSLATE_NOOP("StringTable", "%2초 중 %1초만 읽을 수 있었습니다")},
+    // %1 the frame step, %2 the board's frame rate, %3 the English ordinal suffix of %1.
+    Entry{MessageId::FrameStepNote,
+          QT_TRANSLATE_NOOP("StringTable", "보드는 %1번째 프레임마다 재생합니다: %2 fps")},
 };
 
 } // namespace
 
-const char* StringSource(int id) {
+const char* StringSource(MessageId id) {
     for (const Entry& e : kTable) {
         if (e.id == id) {
             return e.text;
@@ -52,7 +67,7 @@ const char* StringSource(int id) {
     return "";
 }
 
-QString StringText(int id) {
+QString StringText(MessageId id) {
     const char* source = StringSource(id);
     return *source ? QCoreApplication::translate("StringTable", source) : QString();
 }

@@ -4,7 +4,8 @@
 
 #include "engine/base/filehelpers.h"
 #include "engine/job/conversionjob.h"
-#include "engine/job/convertparams.h"
+#include "engine/job/formattable.h"
+#include "engine/job/jobcheck.h"
 #include "engine/media/sourceload.h"
 #include "texts/dialogsettings.h"
 #include "texts/languagechoice.h"
@@ -38,15 +39,8 @@
 namespace {
 
 constexpr std::array kFpsChoices{50, 30, 24, 16, 10};
-constexpr int kModulesLimit = 1024;
-constexpr int kModuleSizeLimit = 64;
+constexpr int kModuleSizeLimit = static_cast<int>(kModuleSizeMax);
 constexpr int kShortestTimerMs = 10; // what a timer of 0 ms runs at
-constexpr int kAboutText = 101;
-constexpr int kOpenFilter = 102;
-constexpr int kSourceWord = 113;
-constexpr int kSampleWord = 114;
-constexpr int kUnsupportedFormat = 115;
-constexpr int kConversionFailed = 116;
 
 // The preview holds a whole 320 x 240 frame inside its 2-pixel frame.
 constexpr int kLargestPreviewWidth = 320;
@@ -148,11 +142,12 @@ void CConvertDlg::PlaceControls() {
     for (QGroupBox* group : findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly)) {
         group->lower();
     }
-    movieFormatButtons_.addButton(ui_->qmbRadio, 0);
-    movieFormatButtons_.addButton(ui_->qmaRadio, 1);
-    movieFormatButtons_.addButton(ui_->qmdRadio, 2);
-    imageFormatButtons_.addButton(ui_->qiaRadio, 0);
-    imageFormatButtons_.addButton(ui_->qibRadio, 1);
+    // The buttons' ids are BoardFormat values.
+    movieFormatButtons_.addButton(ui_->qmbRadio, static_cast<int>(BoardFormat::Qmb2));
+    movieFormatButtons_.addButton(ui_->qmaRadio, static_cast<int>(BoardFormat::Qma));
+    movieFormatButtons_.addButton(ui_->qmdRadio, static_cast<int>(BoardFormat::Qmd));
+    imageFormatButtons_.addButton(ui_->qiaRadio, static_cast<int>(BoardFormat::Qia));
+    imageFormatButtons_.addButton(ui_->qibRadio, static_cast<int>(BoardFormat::Qib));
     qualityButtons_.addButton(ui_->highCompressionRadio, 0);
     qualityButtons_.addButton(ui_->highQualityRadio, 1);
 
@@ -250,10 +245,18 @@ void CConvertDlg::ConnectHandlers() {
     }
     connect(preview_, &CCropPreviewWnd::cropChanged, this, &CConvertDlg::OnCropChanged);
     connect(ui_->fpsCombo, &QComboBox::activated, this, &CConvertDlg::OnFpsPicked);
-    connect(&movieFormatButtons_, &QButtonGroup::idClicked, this,
-            [this](int id) { movieFormat_ = id; });
-    connect(&imageFormatButtons_, &QButtonGroup::idClicked, this,
-            [this](int id) { imageFormat_ = id; });
+    connect(&movieFormatButtons_, &QButtonGroup::idClicked, this, [this](int id) {
+        movieFormat_ = static_cast<BoardFormat>(id);
+        if (!IsStillFormat(job_.format)) {
+            job_.format = movieFormat_;
+        }
+    });
+    connect(&imageFormatButtons_, &QButtonGroup::idClicked, this, [this](int id) {
+        stillFormat_ = static_cast<BoardFormat>(id);
+        if (IsStillFormat(job_.format)) {
+            job_.format = stillFormat_;
+        }
+    });
     connect(&qualityButtons_, &QButtonGroup::idClicked, this,
             [this](int id) { highQuality_ = id; });
     connect(ui_->filterCheck, &QCheckBox::clicked, this, &CConvertDlg::OnFilterChanged);
@@ -275,15 +278,14 @@ void CConvertDlg::Initialise() {
     setWindowIcon(ProgramIcon());
 
     LoadSettings();
-    const int keptFilterLevel = filterLevel_;
-    const int keptFilterEnabled = filterEnabled_;
-    const int loadedModulesDown = modulesDown_;
-    const std::uint32_t loadedModuleWidth = moduleWidth_;
-    const std::uint32_t loadedModuleHeight = moduleHeight_;
+    const StillFilter keptFilter = job_.filter;
+    const int loadedModulesDown = job_.modulesDown;
+    const std::uint32_t loadedModuleWidth = job_.moduleWidth;
+    const std::uint32_t loadedModuleHeight = job_.moduleHeight;
 
     int fpsIndex = 0;
     for (int i = 0; i < int(kFpsChoices.size()); ++i) {
-        if (kFpsChoices[i] <= fps_) {
+        if (kFpsChoices[i] <= job_.fps) {
             fpsIndex = i;
             break;
         }
@@ -299,24 +301,25 @@ void CConvertDlg::Initialise() {
     for (const auto& [spin, edit] : spins) {
         spin->SetBuddy(edit);
     }
-    ui_->modulesAcrossSpin->SetRange(1, kModulesLimit);
-    ui_->modulesDownSpin->SetRange(1, kModulesLimit);
-    ui_->moduleWidthSpin->SetRange(1, kModuleSizeLimit);
-    ui_->moduleHeightSpin->SetRange(1, kModuleSizeLimit);
-    ui_->modulesAcrossSpin->SetPosition(modulesAcross_);
+    ui_->modulesAcrossSpin->SetRange(kModulesMin, kModulesMax);
+    ui_->modulesDownSpin->SetRange(kModulesMin, kModulesMax);
+    ui_->moduleWidthSpin->SetRange(int(kModuleSizeMin), kModuleSizeLimit);
+    ui_->moduleHeightSpin->SetRange(int(kModuleSizeMin), kModuleSizeLimit);
+    ui_->modulesAcrossSpin->SetPosition(job_.modulesAcross);
     ui_->modulesDownSpin->SetPosition(loadedModulesDown);
     ui_->moduleWidthSpin->SetPosition(int(std::min<std::uint32_t>(loadedModuleWidth, 0x7fffffff)));
     ui_->moduleHeightSpin->SetPosition(
         int(std::min<std::uint32_t>(loadedModuleHeight, 0x7fffffff)));
-    modulesDown_ = loadedModulesDown;
-    moduleWidth_ = loadedModuleWidth;
-    moduleHeight_ = loadedModuleHeight;
+    job_.modulesDown = loadedModulesDown;
+    job_.moduleWidth = loadedModuleWidth;
+    job_.moduleHeight = loadedModuleHeight;
 
     boardWidthText_ = QString::number(BoardWidth());
     boardHeightText_ = QString::number(BoardHeight());
 
-    (imageFormat_ == 0 ? ui_->qiaRadio : ui_->qibRadio)->setChecked(true);
-    if (QAbstractButton* movieButton = movieFormatButtons_.button(movieFormat_)) {
+    imageFormatButtons_.button(static_cast<int>(stillFormat_))->setChecked(true);
+    // QMC1 has no button of its own: then none is checked.
+    if (QAbstractButton* movieButton = movieFormatButtons_.button(static_cast<int>(movieFormat_))) {
         movieButton->setChecked(true);
     }
 
@@ -326,8 +329,7 @@ void CConvertDlg::Initialise() {
         w->hide();
     }
 
-    filterLevel_ = keptFilterLevel;
-    filterEnabled_ = keptFilterEnabled;
+    job_.filter = keptFilter;
     WriteAllValues();
 
     ui_->progressBar->hide();
@@ -340,40 +342,23 @@ void CConvertDlg::Initialise() {
 void CConvertDlg::LoadSettings() {
     const auto store = OpenClipvaneSettings();
     const DialogSettings s = LoadDialogSettings(*store);
-    modulesAcross_ = s.modulesAcross;
-    modulesDown_ = s.modulesDown;
-    fps_ = s.fps;
-    moduleWidth_ = s.moduleWidth;
-    moduleHeight_ = s.moduleHeight;
+    job_ = s.job;
+    movieFormat_ = s.movieFormat;
+    stillFormat_ = s.stillFormat;
+    highQuality_ = s.highQuality;
     lastSourceFolder_ = s.lastSourceFolder;
     lastOutputFolder_ = s.lastOutputFolder;
-    imageFormat_ = s.imageFormat;
-    movieFormat_ = s.movieFormat;
-    highQuality_ = s.highQuality;
-    filterLevel_ = s.filterLevel;
-    filterEnabled_ = s.filterEnabled;
     recentSources_ = ReadRecentSources(*store);
 }
 
 void CConvertDlg::SaveSettings() {
-    DialogSettings s;
-    s.modulesAcross = modulesAcross_;
-    s.modulesDown = modulesDown_;
-    s.fps = fps_;
-    s.moduleWidth = moduleWidth_;
-    s.moduleHeight = moduleHeight_;
-    s.lastSourceFolder = lastSourceFolder_;
-    s.lastOutputFolder = lastOutputFolder_;
-    s.imageFormat = imageFormat_;
-    s.movieFormat = movieFormat_;
-    s.highQuality = highQuality_;
-    s.filterLevel = filterLevel_;
-    s.filterEnabled = filterEnabled_;
+    DialogSettings s{job_,         movieFormat_,      stillFormat_,
+                     highQuality_, lastSourceFolder_, lastOutputFolder_};
     const auto store = OpenClipvaneSettings();
     SaveDialogSettings(*store, s);
     StoreRecentSources(*store, recentSources_);
-    moduleWidth_ = s.moduleWidth;
-    moduleHeight_ = s.moduleHeight;
+    job_.moduleWidth = s.job.moduleWidth;
+    job_.moduleHeight = s.job.moduleHeight;
 }
 
 // --- value exchange ---
@@ -388,15 +373,15 @@ struct FieldRule {
 };
 
 constexpr std::array kFieldRules{
-    FieldRule{"modulesAcrossEdit", 1, kModulesLimit},
-    FieldRule{"modulesDownEdit", 1, kModulesLimit},
+    FieldRule{"modulesAcrossEdit", kModulesMin, kModulesMax},
+    FieldRule{"modulesDownEdit", kModulesMin, kModulesMax},
     FieldRule{"cropXEdit", 0, -1},
     FieldRule{"cropYEdit", 0, -1},
     FieldRule{"cropWEdit", 0, -1},
     FieldRule{"cropHEdit", 0, -1},
-    FieldRule{"filterLevelEdit", 0, 100},
-    FieldRule{"moduleWidthEdit", 1, kModuleSizeLimit},
-    FieldRule{"moduleHeightEdit", 1, kModuleSizeLimit},
+    FieldRule{"filterLevelEdit", kFilterLevelMin, kFilterLevelMax},
+    FieldRule{"moduleWidthEdit", int(kModuleSizeMin), kModuleSizeLimit},
+    FieldRule{"moduleHeightEdit", int(kModuleSizeMin), kModuleSizeLimit},
 };
 
 const FieldRule* RuleOf(const QLineEdit* edit) {
@@ -467,23 +452,23 @@ bool CConvertDlg::TakeField(QLineEdit* edit, bool report) {
     const auto value = static_cast<std::uint32_t>(
         std::min<qlonglong>(parsed, unbounded ? 0xffffffffLL : rule->upper));
     if (edit == ui_->modulesAcrossEdit) {
-        modulesAcross_ = int(value);
+        job_.modulesAcross = int(value);
     } else if (edit == ui_->modulesDownEdit) {
-        modulesDown_ = int(value);
+        job_.modulesDown = int(value);
     } else if (edit == ui_->cropXEdit) {
-        cropX_ = value;
+        job_.crop.x = value;
     } else if (edit == ui_->cropYEdit) {
-        cropY_ = value;
+        job_.crop.y = value;
     } else if (edit == ui_->cropWEdit) {
-        cropW_ = value;
+        job_.crop.width = value;
     } else if (edit == ui_->cropHEdit) {
-        cropH_ = value;
+        job_.crop.height = value;
     } else if (edit == ui_->filterLevelEdit) {
-        filterLevel_ = int(value);
+        job_.filter.level = int(value);
     } else if (edit == ui_->moduleWidthEdit) {
-        moduleWidth_ = value;
+        job_.moduleWidth = value;
     } else if (edit == ui_->moduleHeightEdit) {
-        moduleHeight_ = value;
+        job_.moduleHeight = value;
     }
     MarkInvalid(edit, false);
     return true;
@@ -512,46 +497,46 @@ bool CConvertDlg::ReadAllValues() {
     for (const FieldRule& rule : kFieldRules) {
         auto* edit = findChild<QLineEdit*>(QLatin1String(rule.editName));
         // The still-picture filter counts only where it is shown.
-        if (edit == ui_->filterLevelEdit && !sourceIsImage_) {
+        if (edit == ui_->filterLevelEdit && !IsStillFormat(job_.format)) {
             continue;
         }
         if (!TakeField(edit, true)) {
             return false;
         }
     }
-    filterEnabled_ = ui_->filterCheck->isChecked() ? 1 : 0;
+    job_.filter.enabled = ui_->filterCheck->isChecked();
     return true;
 }
 
 void CConvertDlg::WriteAllValues() {
     const bool wasWriting = writingValues_;
     writingValues_ = true;
-    SetTextIfChanged(ui_->modulesAcrossEdit, QString::number(modulesAcross_));
-    SetTextIfChanged(ui_->modulesDownEdit, QString::number(modulesDown_));
-    SetTextIfChanged(ui_->sourcePathText, sourcePath_);
+    SetTextIfChanged(ui_->modulesAcrossEdit, QString::number(job_.modulesAcross));
+    SetTextIfChanged(ui_->modulesDownEdit, QString::number(job_.modulesDown));
+    SetTextIfChanged(ui_->sourcePathText, job_.sourcePath);
     ShowStatus();
     SetTextIfChanged(ui_->boardHeightText, boardHeightText_);
     SetTextIfChanged(ui_->boardWidthText, boardWidthText_);
     SetTextIfChanged(ui_->infoText, infoText_);
-    SetTextIfChanged(ui_->cropXEdit, QString::number(cropX_));
-    SetTextIfChanged(ui_->cropYEdit, QString::number(cropY_));
-    SetTextIfChanged(ui_->cropWEdit, QString::number(cropW_));
-    SetTextIfChanged(ui_->cropHEdit, QString::number(cropH_));
-    SetTextIfChanged(ui_->filterLevelEdit, QString::number(filterLevel_));
-    ui_->filterCheck->setChecked(filterEnabled_ != 0);
-    SetTextIfChanged(ui_->moduleWidthEdit, QString::number(moduleWidth_));
-    SetTextIfChanged(ui_->moduleHeightEdit, QString::number(moduleHeight_));
+    SetTextIfChanged(ui_->cropXEdit, QString::number(job_.crop.x));
+    SetTextIfChanged(ui_->cropYEdit, QString::number(job_.crop.y));
+    SetTextIfChanged(ui_->cropWEdit, QString::number(job_.crop.width));
+    SetTextIfChanged(ui_->cropHEdit, QString::number(job_.crop.height));
+    SetTextIfChanged(ui_->filterLevelEdit, QString::number(job_.filter.level));
+    ui_->filterCheck->setChecked(job_.filter.enabled);
+    SetTextIfChanged(ui_->moduleWidthEdit, QString::number(job_.moduleWidth));
+    SetTextIfChanged(ui_->moduleHeightEdit, QString::number(job_.moduleHeight));
     writingValues_ = wasWriting;
 }
 
 // --- handlers ---
 
 std::uint32_t CConvertDlg::BoardWidth() const {
-    return moduleWidth_ * static_cast<std::uint32_t>(modulesAcross_);
+    return BoardGeometryOf(job_).boardWidth;
 }
 
 std::uint32_t CConvertDlg::BoardHeight() const {
-    return moduleHeight_ * static_cast<std::uint32_t>(modulesDown_);
+    return BoardGeometryOf(job_).boardHeight;
 }
 
 void CConvertDlg::GiveBoardSizeToPreview() {
@@ -560,10 +545,10 @@ void CConvertDlg::GiveBoardSizeToPreview() {
 
 void CConvertDlg::OnModulesChanged(bool across) {
     if (across) {
-        modulesAcross_ = std::min(modulesAcross_, kModulesLimit);
+        job_.modulesAcross = std::min(job_.modulesAcross, kModulesMax);
         boardWidthText_ = QString::number(BoardWidth());
     } else {
-        modulesDown_ = std::min(modulesDown_, kModulesLimit);
+        job_.modulesDown = std::min(job_.modulesDown, kModulesMax);
         boardHeightText_ = QString::number(BoardHeight());
     }
     GiveBoardSizeToPreview();
@@ -572,10 +557,10 @@ void CConvertDlg::OnModulesChanged(bool across) {
 
 void CConvertDlg::OnModuleSizeChanged(bool width) {
     if (width) {
-        moduleWidth_ = std::min<std::uint32_t>(moduleWidth_, kModuleSizeLimit);
+        job_.moduleWidth = std::min(job_.moduleWidth, kModuleSizeMax);
         boardWidthText_ = QString::number(BoardWidth());
     } else {
-        moduleHeight_ = std::min<std::uint32_t>(moduleHeight_, kModuleSizeLimit);
+        job_.moduleHeight = std::min(job_.moduleHeight, kModuleSizeMax);
         boardHeightText_ = QString::number(BoardHeight());
     }
     GiveBoardSizeToPreview();
@@ -606,40 +591,43 @@ void CConvertDlg::OnCropEdited(int which) {
     };
     switch (which) {
     case 0:
-        origin(cropX_, cropW_, w);
+        origin(job_.crop.x, job_.crop.width, w);
         break;
     case 1:
-        origin(cropY_, cropH_, h);
+        origin(job_.crop.y, job_.crop.height, h);
         break;
     case 2:
-        extent(cropX_, cropW_, w);
+        extent(job_.crop.x, job_.crop.width, w);
         break;
     default:
-        extent(cropY_, cropH_, h);
+        extent(job_.crop.y, job_.crop.height, h);
         break;
     }
     WriteAllValues();
-    preview_->SetCrop(cropX_, cropY_, cropW_, cropH_);
+    preview_->SetCrop(job_.crop.x, job_.crop.y, job_.crop.width, job_.crop.height);
 }
 
 // The rectangle travels as four 16-bit fields; the height is the signed one.
 void CConvertDlg::OnCropChanged(const QRect& crop) {
-    cropX_ = static_cast<std::uint16_t>(crop.x());
-    cropY_ = static_cast<std::uint16_t>(crop.y());
-    cropW_ = static_cast<std::uint16_t>(crop.width());
-    cropH_ = static_cast<std::uint32_t>(
-        static_cast<std::int32_t>(static_cast<std::int16_t>(crop.height())));
+    job_.crop = {static_cast<std::uint16_t>(crop.x()), static_cast<std::uint16_t>(crop.y()),
+                 static_cast<std::uint16_t>(crop.width()),
+                 static_cast<std::uint32_t>(
+                     static_cast<std::int32_t>(static_cast<std::int16_t>(crop.height())))};
     WriteAllValues();
 }
 
 void CConvertDlg::OnFpsPicked(int index) {
-    fps_ = kFpsChoices[std::size_t(index) % kFpsChoices.size()];
+    job_.fps = kFpsChoices[std::size_t(index) % kFpsChoices.size()];
 }
 
 void CConvertDlg::OnFilterChanged() {
     TakeField(ui_->filterLevelEdit, false);
-    filterEnabled_ = ui_->filterCheck->isChecked() ? 1 : 0;
-    preview_->SetFilter(filterLevel_, filterEnabled_);
+    job_.filter.enabled = ui_->filterCheck->isChecked();
+    ShowFilterInPreview();
+}
+
+void CConvertDlg::ShowFilterInPreview() {
+    preview_->SetFilter(job_.filter.level, job_.filter.enabled ? 1 : 0);
 }
 
 void CConvertDlg::OnUsbWriter() {
@@ -657,15 +645,15 @@ void CConvertDlg::EnableJobControls(bool idle) {
         w->setEnabled(idle);
     }
     // A still has no frame rate.
-    ui_->fpsCombo->setEnabled(idle && !sourceIsImage_);
+    ui_->fpsCombo->setEnabled(idle && !IsStillFormat(job_.format));
     ui_->progressBar->setVisible(!idle);
     cancelButton_->setVisible(!idle);
     for (QWidget* w : std::initializer_list<QWidget*>{
              ui_->statusText, ui_->cropXEdit, ui_->cropYEdit, ui_->cropWEdit, ui_->cropHEdit}) {
         w->setVisible(idle);
     }
-    const bool movie = idle && !sourceIsImage_;
-    const bool image = idle && sourceIsImage_;
+    const bool movie = idle && !IsStillFormat(job_.format);
+    const bool image = idle && IsStillFormat(job_.format);
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->movieFormatGroup, ui_->qmbRadio,
                                                       ui_->qmaRadio, ui_->qmdRadio}) {
         w->setVisible(movie);
@@ -740,7 +728,7 @@ void CConvertDlg::OnProgressTick() {
 
 void CConvertDlg::OnChooseSource() {
     const FileRequest request{QStringLiteral("Load Movie"), lastSourceFolder_, QString(),
-                              NameFiltersOf(StringText(kOpenFilter))};
+                              NameFiltersOf(StringText(MessageId::OpenFilter))};
     const QString path = prompts_.AskOpenFileName(this, request);
     if (path.isEmpty()) {
         return;
@@ -760,7 +748,7 @@ void CConvertDlg::LoadSourceFile(const QString& chosen) {
     // Nothing reads the preview frames while they are replaced.
     const bool wasPlaying = previewTimer_.isActive();
     previewTimer_.stop();
-    const SourceLoad load = LoadSource(path, paths_, *this, &stop_);
+    const SourceLoad load = LoadSource(path, paths_, *this, LoadScope::AllFrames, &stop_);
     if (!load.outcome) {
         // The previous source stays loaded, its frames still in place.
         if (wasPlaying) {
@@ -769,17 +757,20 @@ void CConvertDlg::LoadSourceFile(const QString& chosen) {
         ui_->progressBar->setValue(0);
         EndBusy();
         if (!stop_.Requested()) {
-            prompts_.ShowMessage(this, ProgramName(), StringText(kUnsupportedFormat),
+            const MessageId message = load.outcome.messageId != MessageId::None
+                                          ? load.outcome.messageId
+                                          : MessageId::UnsupportedFormat;
+            prompts_.ShowMessage(this, ProgramName(), StringText(message),
                                  MessageIcon::Exclamation);
         }
         stop_.Clear();
         return;
     }
-    sourcePath_ = path;
+    job_.sourcePath = path;
     media_ = load.media;
-    sourceIsImage_ = load.sourceIsImage;
-    if (sourceIsImage_) {
-        preview_->SetFilter(filterLevel_, filterEnabled_);
+    job_.format = load.sourceIsImage ? stillFormat_ : movieFormat_;
+    if (load.sourceIsImage) {
+        ShowFilterInPreview();
     } else {
         preview_->SetFilter(0, 0);
     }
@@ -789,12 +780,15 @@ void CConvertDlg::LoadSourceFile(const QString& chosen) {
 
     ui_->progressBar->setValue(0);
     StopProgressCreep();
-    infoText_ = SourceInfoLine(media_, StringText(kSourceWord), StringText(kSampleWord));
+    infoText_ = SourceInfoLine(media_, StringText(MessageId::SourceWord),
+                               StringText(MessageId::SampleWord));
+    if (media_.shortRead) {
+        infoText_ +=
+            QStringLiteral("  ") + ShortReadNote(media_, StringText(MessageId::ShortReadNote));
+    }
     GiveBoardSizeToPreview();
-    cropX_ = 0;
-    cropY_ = 0;
-    cropW_ = static_cast<std::uint32_t>(media_.previewWidth);
-    cropH_ = static_cast<std::uint32_t>(media_.previewHeight);
+    job_.crop = {0, 0, static_cast<std::uint32_t>(media_.previewWidth),
+                 static_cast<std::uint32_t>(media_.previewHeight)};
     // A new source brings a new crop, whatever the crop fields held.
     for (QLineEdit* edit : {ui_->cropXEdit, ui_->cropYEdit, ui_->cropWEdit, ui_->cropHEdit}) {
         MarkInvalid(edit, false);
@@ -837,7 +831,7 @@ void CConvertDlg::ShowRecentSources(const QPoint& at) {
 }
 
 void CConvertDlg::ShowSourceKind() {
-    ui_->sourceGroup->setTitle(sourceIsImage_ ? tr("소스 그림") : tr("소스 영상 파일"));
+    ui_->sourceGroup->setTitle(IsStillFormat(job_.format) ? tr("소스 그림") : tr("소스 영상 파일"));
 }
 
 void CConvertDlg::StartPreviewAnimation() {
@@ -855,38 +849,27 @@ void CConvertDlg::OnPreviewTick() {
 
 // --- Convert ---
 
-ConvertParams CConvertDlg::Snapshot() const {
-    ConvertParams p;
-    p.sourcePath = sourcePath_;
-    p.modulesAcross = modulesAcross_;
-    p.modulesDown = modulesDown_;
-    p.moduleWidth = moduleWidth_;
-    p.moduleHeight = moduleHeight_;
-    p.fps = fps_;
-    p.cropX = cropX_;
-    p.cropY = cropY_;
-    p.cropW = cropW_;
-    p.cropH = cropH_;
-    p.movieFormat = movieFormat_;
-    p.imageFormat = imageFormat_;
-    p.filterLevel = filterLevel_;
-    p.filterEnabled = filterEnabled_;
-    p.sourceIsImage = sourceIsImage_;
-    return p;
+void CConvertDlg::SetJob(const ConvertParams& job) {
+    job_ = job;
+    boardWidthText_ = QString::number(BoardWidth());
+    boardHeightText_ = QString::number(BoardHeight());
+    WriteAllValues();
+    GiveBoardSizeToPreview();
+    preview_->SetCrop(job_.crop.x, job_.crop.y, job_.crop.width, job_.crop.height);
 }
 
 void CConvertDlg::OnConvert() {
     if (busy_) {
         return;
     }
-    auto showError = [this](int messageId) {
+    auto showError = [this](MessageId messageId) {
         prompts_.ShowMessage(this, QStringLiteral("Clipvane Error"), StringText(messageId),
                              MessageIcon::Error);
     };
     if (!ReadAllValues()) {
         return;
     }
-    if (sourcePath_.isEmpty()) {
+    if (job_.sourcePath.isEmpty()) {
         prompts_.ShowMessage(this, QStringLiteral("Clipvane Error"),
                              tr("불러온 소스가 없습니다. [파일] 버튼으로 소스를 먼저 "
                                 "불러오십시오."),
@@ -895,10 +878,12 @@ void CConvertDlg::OnConvert() {
         return;
     }
     BeginBusy();
-    const ConversionPlan plan = PlanConversion(Snapshot());
-    if (!plan.outcome) {
+    // The source and the format first, then every value of the job, before the Save dialog.
+    const ConversionPlan plan = PlanConversion(job_);
+    const Outcome checked = plan.outcome ? CheckJob(job_, media_) : plan.outcome;
+    if (!checked) {
         EndBusy();
-        showError(plan.outcome.messageId);
+        showError(checked.messageId);
         return;
     }
     const FileRequest request{QString::fromLatin1(plan.format->saveTitle), lastOutputFolder_,
@@ -914,7 +899,7 @@ void CConvertDlg::OnConvert() {
 
     ui_->progressBar->setRange(0, 1000);
     ui_->progressBar->setValue(0);
-    ConvertParams params = Snapshot();
+    ConvertParams params = job_;
     params.outputPath = outputPath;
     WriterContext context{media_, paths_, *this};
     context.stop = &stop_;
@@ -924,7 +909,8 @@ void CConvertDlg::OnConvert() {
         EndBusy();
     } else if (!result.outcome) {
         EndBusy();
-        showError(result.outcome.messageId ? result.outcome.messageId : kConversionFailed);
+        showError(result.outcome.messageId != MessageId::None ? result.outcome.messageId
+                                                              : MessageId::ConversionFailed);
     } else {
         ShowResult(outputPath, result.outputKb);
         WriteAllValues();
@@ -952,7 +938,7 @@ void CConvertDlg::EndBusy() {
     EnableJobControls(true);
     QWidget* back = focusBeforeBusy_;
     if (!back || !back->isVisible() || !back->isEnabled() || back == ui_->usbButton ||
-        sourcePath_.isEmpty()) {
+        job_.sourcePath.isEmpty()) {
         back = ui_->fileButton;
     }
     back->setFocus(Qt::OtherFocusReason);
@@ -1051,7 +1037,7 @@ void CConvertDlg::contextMenuEvent(QContextMenuEvent* event) {
     connect(korean, &QAction::triggered, this, [this] { ChooseLanguage(kLanguageKorean); });
     connect(english, &QAction::triggered, this, [this] { ChooseLanguage(kLanguageEnglish); });
     // The window menu of the platform cannot be extended here, so the about item lives here.
-    const QString aboutText = StringText(kAboutText);
+    const QString aboutText = StringText(MessageId::AboutMenuItem);
     if (!aboutText.isEmpty()) {
         menu.addSeparator();
         QAction* about = menu.addAction(aboutText);

@@ -3,6 +3,7 @@
 #include "engine/base/progress.h"
 #include "engine/base/stoprequest.h"
 #include "engine/base/toolpaths.h"
+#include "engine/job/convertparams.h"
 #include "engine/media/mediainfo.h"
 
 #include <QButtonGroup>
@@ -19,14 +20,13 @@ class CConvertDlg;
 class CCropPreviewWnd;
 class Prompts;
 class QLineEdit;
-class QMenu;
 class QPushButton;
-struct ConvertParams;
-struct DialogSettings;
+class QMenu;
 
 // The main window: the board geometry, frame rate, crop and output format of the job, the source
-// loading, the Convert command and the progress bar the long steps move. The values live in
-// members and are exchanged with the controls all at once (ReadAllValues / WriteAllValues).
+// loading, the Convert command and the progress bar the long steps move. The values live in one
+// ConvertParams and are exchanged with the controls all at once (ReadAllValues /
+// WriteAllValues); Convert checks them with CheckJob before anything runs.
 class CConvertDlg final : public QDialog, public ProgressSink {
     Q_OBJECT
 public:
@@ -51,7 +51,10 @@ public:
     void SetStage(ProgressStage stage, int percent) override;
 
     // The job as the values stand now, without an output path.
-    ConvertParams Snapshot() const;
+    ConvertParams Snapshot() const { return job_; }
+    // Takes every value of `job`, source path and format included, and shows them; the loaded
+    // source's preview stays. The counterpart of Snapshot.
+    void SetJob(const ConvertParams& job);
 
     // Loads `path` as the new source, as the File button does after its Open dialog. Ignored
     // while a job or a load runs.
@@ -60,7 +63,7 @@ public:
     void TakeHandedFile(const QString& path);
 
     // The loaded source; empty when none is.
-    const QString& SourcePath() const { return sourcePath_; }
+    const QString& SourcePath() const { return job_.sourcePath; }
     bool Busy() const { return busy_; }
 
     // The exit code of the Language commands: the program restarts in the new language.
@@ -94,6 +97,7 @@ private:
     void CommitField(QLineEdit* edit);
     bool TakeField(QLineEdit* edit, bool report);
     void MarkInvalid(QLineEdit* edit, bool invalid);
+    void ShowFilterInPreview();
     void ReportInvalid(QLineEdit* edit, const QString& text);
 
     void OnModulesChanged(bool across);
@@ -102,9 +106,8 @@ private:
     void OnCropChanged(const QRect& crop);
     void OnFpsPicked(int index);
     void OnFilterChanged();
-    void OnChooseSource();
     void ShowRecentSources(const QPoint& at);
-    void OnConvert();
+    void OnChooseSource();
     // Busy layout, with the focus kept aside, the stop request cleared and the stage unset.
     void BeginBusy();
     // Idle layout, the focus back where the operator was; closes the window when a stop asked
@@ -115,12 +118,13 @@ private:
     void ShowResult(const QString& outputPath, qint64 outputKb);
     void ClearResult();
     void ShowStatus();
+    void OnConvert();
     void OnUsbWriter();
     void OnProgressTick();
     void ResumeCreepIfBelowCeiling();
     void OnPreviewTick();
-    void ChooseLanguage(int languageChoice);
     void ShowSourceKind();
+    void ChooseLanguage(int languageChoice);
     void ShowAbout();
 
     std::uint32_t BoardWidth() const;
@@ -133,8 +137,8 @@ private:
     int& languageChoice_;
     Prompts& prompts_;
     std::unique_ptr<Ui::CConvertDlg> ui_;
-    CCropPreviewWnd* preview_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
+    CCropPreviewWnd* preview_ = nullptr;
     QButtonGroup movieFormatButtons_;
     QButtonGroup imageFormatButtons_;
     QButtonGroup qualityButtons_;
@@ -142,8 +146,7 @@ private:
     QTimer previewTimer_;
     UsbWriterOpener usbWriterOpener_ = nullptr;
     bool writingValues_ = false;
-    bool creeping_ = false; // between StartProgressCreep and StopProgressCreep
-    bool busy_ = false;     // a load or a job runs
+    bool busy_ = false; // a load or a job runs
     bool closeWhenStopped_ = false;
     bool reporting_ = false; // a field's message is shown
     StopRequest stop_;
@@ -152,30 +155,20 @@ private:
     QStringList recentSources_;
     QString resultOutput_; // the last written output while its result line shows
     qint64 resultKb_ = 0;
+    bool creeping_ = false; // between StartProgressCreep and StopProgressCreep
 
-    // The values, in exchange order where they have a control.
-    int modulesAcross_ = 0;
-    int modulesDown_ = 0;
-    QString sourcePath_;
+    // The job's values. Its format is movieFormat_ or stillFormat_, as the loaded source is a
+    // movie or a still picture (a movie before any source is loaded).
+    ConvertParams job_;
+    BoardFormat movieFormat_ = BoardFormat::Qmb2; // the movie format radio buttons
+    BoardFormat stillFormat_ = BoardFormat::Qia;  // the still format radio buttons
+    int highQuality_ = 0;
     QString statusText_ = QStringLiteral("Ready");
     QString boardHeightText_;
     QString boardWidthText_;
     QString infoText_;
-    std::uint32_t cropX_ = 0;
-    std::uint32_t cropY_ = 0;
-    std::uint32_t cropW_ = 0;
-    std::uint32_t cropH_ = 0;
-    int filterLevel_ = 0;
-    int filterEnabled_ = 0;
-    std::uint32_t moduleWidth_ = 0;
-    std::uint32_t moduleHeight_ = 0;
-    int fps_ = 0;
     int progressCeiling_ = 0;
     int previewFrameNumber_ = 0;
-    bool sourceIsImage_ = false;
-    int movieFormat_ = 0;
-    int imageFormat_ = 0;
-    int highQuality_ = 0;
     QString lastSourceFolder_;
     QString lastOutputFolder_;
 };

@@ -59,7 +59,7 @@ void CFolderTreeCtrl::InitRoots(bool rebuild) {
     }
     desktopPath_ = shell_.DesktopPath();
 
-    myComputerItem_ = new QTreeWidgetItem(this, QStringList(StringText(104)));
+    myComputerItem_ = new QTreeWidgetItem(this, QStringList(StringText(MessageId::MyComputer)));
     myComputerItem_->setIcon(0, shell_.Icon(FolderShell::IconKind::Computer));
     AddPlaceholder(myComputerItem_);
 

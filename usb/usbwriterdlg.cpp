@@ -164,12 +164,12 @@ void CUsbWriterDlg::OnFileTouched(int index) {
 
 void CUsbWriterDlg::OnAddSelected() {
     if (selection_.size() >= kMaxUsbItems) {
-        ShowErrorMessage(StringText(105));
+        ShowErrorMessage(StringText(MessageId::TooManyItems));
         return;
     }
     UsbItem item;
     if (!PathExists(fileList_->selectedPath) || !MakeUsbItem(fileList_->selectedPath, &item)) {
-        ShowErrorMessage(StringText(106));
+        ShowErrorMessage(StringText(MessageId::SelectedFileMissing));
         return;
     }
     const QList<int> selectedRows = selectionList_->SelectedRows();
@@ -204,7 +204,7 @@ void CUsbWriterDlg::OnWriteUsbNand() {
     const Outcome written =
         WriteUsbNand(drive, selection_, BoardCodePageInForce(*OpenClipvaneSettings()));
     if (written) {
-        ShowInfoMessage(StringText(107));
+        ShowInfoMessage(StringText(MessageId::BoardWritten));
     } else {
         ShowErrorMessage(written.detail);
     }
@@ -218,7 +218,7 @@ void CUsbWriterDlg::OnWriteUsbPlay() {
     const Outcome written =
         WriteUsbPlay(drive, selection_, BoardCodePageInForce(*OpenClipvaneSettings()));
     if (written) {
-        ShowInfoMessage(StringText(111));
+        ShowInfoMessage(StringText(MessageId::PlayWritten));
     } else {
         ShowErrorMessage(written.detail);
     }

@@ -69,8 +69,8 @@ double TimeWriter(const Job& job, const ToolPaths& paths, const MediaInfo& media
     p.modulesAcross = job.across;
     p.modulesDown = job.down;
     p.fps = 30;
-    p.cropW = static_cast<std::uint32_t>(media.previewWidth);
-    p.cropH = static_cast<std::uint32_t>(media.previewHeight);
+    p.crop.width = static_cast<std::uint32_t>(media.previewWidth);
+    p.crop.height = static_cast<std::uint32_t>(media.previewHeight);
     NullProgress progress;
     const WriterContext context{media, paths, progress, threads};
     QElapsedTimer t;

@@ -102,8 +102,8 @@ int main(int argc, char** argv) {
     ConvertParams params; // 8 x 4 modules of 16 x 16, 30 fps
     params.sourcePath = clip;
     params.outputPath = dir.filePath(QStringLiteral("out.qmb"));
-    params.cropW = 320;
-    params.cropH = 180;
+    params.crop.width = 320;
+    params.crop.height = 180;
     const QString bareStream = dir.filePath(QStringLiteral("bare.264"));
     const QStringList bareArguments = EncodeScaledArguments(clip, bareStream, 30, 128, 64);
 

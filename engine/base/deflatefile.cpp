@@ -95,3 +95,31 @@ int DeflateCompressFile(const QString& inputPath, const QString& outputPath) {
     }
     return ok ? 0 : -1;
 }
+
+QByteArray DeflateWithCrc(const std::uint8_t* data, std::size_t size) {
+    z_stream zs{};
+    if (deflateInit2(&zs, kLevel, Z_DEFLATED, kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
+        return {};
+    }
+    // deflateBound is enough for one Z_FINISH call to end the stream.
+    const uLong bound = deflateBound(&zs, static_cast<uLong>(size));
+    QByteArray out(static_cast<qsizetype>(bound + 4), Qt::Uninitialized);
+    zs.next_in = const_cast<Bytef*>(data);
+    zs.avail_in = static_cast<uInt>(size);
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = static_cast<uInt>(bound);
+    const int rc = deflate(&zs, Z_FINISH);
+    const qsizetype produced = static_cast<qsizetype>(zs.total_out);
+    deflateEnd(&zs);
+    if (rc != Z_STREAM_END) {
+        return {};
+    }
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), data, static_cast<uInt>(size));
+    out.resize(produced + 4);
+    auto* tail = reinterpret_cast<unsigned char*>(out.data() + produced);
+    tail[0] = static_cast<unsigned char>(crc);
+    tail[1] = static_cast<unsigned char>(crc >> 8);
+    tail[2] = static_cast<unsigned char>(crc >> 16);
+    tail[3] = static_cast<unsigned char>(crc >> 24);
+    return out;
+}

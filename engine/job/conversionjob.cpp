@@ -2,19 +2,11 @@
 
 #include "engine/base/filehelpers.h"
 #include "engine/base/stoprequest.h"
+#include "engine/job/jobcheck.h"
 #include "engine/media/sourceload.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-namespace {
-
-constexpr int kSourceMissing = 112;
-constexpr int kConversionFailed = 116;
-constexpr int kModuleLimit = 117;
-constexpr int kThumbnailFrame = 30;
-
-} // namespace
 
 ConversionPlan PlanConversion(const ConvertParams& params) {
     ConversionPlan plan;
@@ -24,21 +16,14 @@ ConversionPlan PlanConversion(const ConvertParams& params) {
             Outcome::Failure(params.sourcePath.isEmpty()
                                  ? QStringLiteral("no source is loaded")
                                  : QStringLiteral("%1 is missing or empty").arg(params.sourcePath),
-                             kSourceMissing);
+                             MessageId::SourceMissing);
         return plan;
     }
-    const OutputFormat& format = FormatFor(params);
-    const long long modules =
-        static_cast<long long>(params.modulesAcross) * static_cast<long long>(params.modulesDown);
-    if (format.moduleLimit > 0 && modules > format.moduleLimit) {
-        plan.outcome = Outcome::Failure(QStringLiteral("a %1 board holds at most %2 modules; "
-                                                       "this one has %3 (use .qmd)")
-                                            .arg(QLatin1String(format.extension))
-                                            .arg(format.moduleLimit)
-                                            .arg(modules),
-                                        kModuleLimit);
+    if (Outcome limit = CheckModuleLimit(params); !limit) {
+        plan.outcome = std::move(limit);
         return plan;
     }
+    const BoardFormatInfo& format = FormatFor(params);
     plan.format = &format;
     plan.suggestedFileName =
         FileNameOfPath(PathUpToLastDot(params.sourcePath)) + QLatin1String(format.extension);
@@ -58,16 +43,11 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
         result.outcome = plan.outcome;
         return result;
     }
-    const ConvertParams snapshot = params;
-    const BoardGeometry board = BoardGeometryOf(snapshot);
-    if (board.boardWidth < 1 || board.boardHeight < 1) {
-        // A board without pixels (0 modules down passes the dialog) gives no playable file.
-        result.outcome = Outcome::Failure(QStringLiteral("the board has no pixels (%1 x %2)")
-                                              .arg(board.boardWidth)
-                                              .arg(board.boardHeight),
-                                          kConversionFailed);
+    if (Outcome checked = CheckJob(params, context.media); !checked) {
+        result.outcome = std::move(checked);
         return result;
     }
+    const ConvertParams snapshot = params;
     Outcome written = writer(snapshot, context);
     if (written && !QFileInfo(snapshot.outputPath).isFile()) {
         written = Outcome::Failure(
@@ -75,7 +55,7 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
     }
     if (!written) {
         result.stopped = StopRequested(context.stop);
-        written.messageId = kConversionFailed;
+        written.messageId = MessageId::ConversionFailed;
         if (written.detail.isEmpty()) {
             written.detail = QStringLiteral("%1 could not be written").arg(snapshot.outputPath);
         }
@@ -83,8 +63,11 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
         return result;
     }
     result.thumbnailPath = ThumbnailPathFor(snapshot.outputPath);
-    result.thumbnailWritten = CopyThumbnail(
-        PreviewFramePath(context.paths.clipFolder, kThumbnailFrame), result.thumbnailPath);
+    const int thumbnailFrame = ThumbnailFrameNumber(context.media.frameCount);
+    result.thumbnailWritten =
+        thumbnailFrame > 0 &&
+        CopyThumbnail(PreviewFramePath(context.paths.clipFolder, thumbnailFrame),
+                      result.thumbnailPath);
     result.outputKb = QFileInfo(snapshot.outputPath).size() / 1024;
     result.outcome = Outcome::Success();
     return result;

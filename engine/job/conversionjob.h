@@ -11,26 +11,29 @@
 // asks for the output path with the plan's title, filter and suggested name, then runs it.
 
 struct ConversionPlan {
-    Outcome outcome;                      // message 112 or 117 when the job cannot start
-    const OutputFormat* format = nullptr; // set when outcome.ok
-    QString suggestedFileName;            // the source's base name without folder + extension
+    Outcome outcome;                         // SourceMissing or ModuleLimit when it cannot start
+    const BoardFormatInfo* format = nullptr; // set when outcome.ok
+    QString suggestedFileName;               // the source's base name without folder + extension
 };
 
-// Checks the source (a file of at least one byte, else message 112), picks the format and
-// refuses a board above the format's module limit (message 117). outputPath is not read.
+// Checks the source (a file of at least one byte, else MessageId::SourceMissing), picks the
+// format and refuses a board above the format's module limit (MessageId::ModuleLimit).
+// outputPath is not read. The front ends call CheckJob (engine/job/jobcheck.h) next, with the
+// loaded source's MediaInfo.
 ConversionPlan PlanConversion(const ConvertParams& params);
 
 struct ConversionResult {
-    Outcome outcome;       // the plan's refusal, or message 116 when the writer failed
+    Outcome outcome;       // the plan's or CheckJob's refusal, or ConversionFailed from the writer
     qint64 outputKb = 0;   // the output's size / 1024, rounded down
     QString thumbnailPath; // where the thumbnail goes beside the output
     bool thumbnailWritten = false;
     bool stopped = false; // the context's stop request ended the job; nothing was written
 };
 
-// Plans the job again, calls the format's writer with `params` (a snapshot: the caller's
-// state may change while the writer serves events) and, when the output was written, copies
-// preview frame 30 beside it as the thumbnail and measures it.
+// Plans the job again, checks it (CheckJob with the context's media), calls the format's writer
+// with `params` (a snapshot: the caller's state may change while the writer serves events) and,
+// when the output was written, copies preview frame 30 (the last of a shorter movie, none for a
+// still) beside it as the thumbnail and measures it.
 ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context);
 
 // As above with the writer given; for front ends that choose it themselves, and for tests.

@@ -1,27 +1,43 @@
 #pragma once
 
+#include "engine/job/boardformat.h"
+
 #include <QString>
 
 #include <cstdint>
 
-// The snapshot of one conversion job, taken when the writer is called.
+// The crop rectangle, in preview pixels.
+struct CropRect {
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+
+    friend bool operator==(const CropRect&, const CropRect&) = default;
+};
+
+// The dark filter of still pictures: pixels whose luma is below `level` turn black.
+struct StillFilter {
+    bool enabled = false;
+    int level = 0; // 0 to 100
+
+    friend bool operator==(const StillFilter&, const StillFilter&) = default;
+};
+
+// The one record of a conversion job. The main dialog keeps its values in one, the console
+// fills one from its options, the settings store translates one to and from its entries, and
+// the writer is called with a snapshot of one. CheckJob (engine/job/jobcheck.h) holds the ranges.
 struct ConvertParams {
     QString sourcePath;
     QString outputPath;
     int modulesAcross = 8;           // 1 to 1024
-    int modulesDown = 4;             // 0 to 1024
-    std::uint32_t moduleWidth = 16;  // 1 to 64
-    std::uint32_t moduleHeight = 16; // 1 to 64
-    int fps = 30;
-    std::uint32_t cropX = 0; // crop rectangle in preview pixels
-    std::uint32_t cropY = 0;
-    std::uint32_t cropW = 0;
-    std::uint32_t cropH = 0;
-    int movieFormat = 0; // 0 QMB, 1 QMA, 2 QMD; other values: QMB with the QMC1 header
-    int imageFormat = 0; // 0 QIA, 1 QIB
-    int filterLevel = 0; // luma below which still pixels turn black, 0 to 100
-    int filterEnabled = 0;
-    bool sourceIsImage = false;
+    int modulesDown = 4;             // 1 to 1024
+    std::uint32_t moduleWidth = 16;  // pixels, 1 to 64
+    std::uint32_t moduleHeight = 16; // pixels, 1 to 64
+    int fps = 30;                    // 1 to 120
+    CropRect crop;
+    BoardFormat format = BoardFormat::Qmb2;
+    StillFilter filter; // stills only
 };
 
 // The board's size in pixels.

@@ -4,55 +4,63 @@
 #include "engine/writers/qmbwriter.h"
 #include "engine/writers/stillwriter.h"
 
+#include <QFileInfo>
+
 #include <array>
+#include <cstring>
 
 namespace {
 
-using Pick = OutputFormat::Pick;
+using enum BoardFormat;
+using BoardFamily::FrameSequence;
+using BoardFamily::MovieStream;
+using SourceKind::Movie;
 
 constexpr int kQmaModuleLimit = 128;
 
-// Tested from the top; the last movie row takes every other movieFormat value.
-constexpr std::array kFormats{
-    OutputFormat{true, Pick::NotZero, 0, ".qib", "QIB Save", "QIB Files(*.qib)|*.qib||",
-                 &WriteQibFile, 0},
-    OutputFormat{true, Pick::Equals, 0, ".qia", "QIA Save", "QIA Files(*.qia)|*.qia||",
-                 &WriteQiaFile, 0},
-    OutputFormat{false, Pick::Equals, 1, ".qma", "QMA Save", "QMA Files(*.qma)|*.qma||",
-                 &WriteQmaFile, kQmaModuleLimit},
-    OutputFormat{false, Pick::Equals, 2, ".qmd", "QMD Save", "QMD Files(*.qmd)|*.qmd||",
-                 &WriteQmdFile, 0},
-    OutputFormat{false, Pick::Any, 0, ".qmb", "QMB Save", "QMB Files(*.qmb)|*.qmb||", &WriteQmbFile,
-                 0},
-};
-
-bool Matches(const OutputFormat& format, const ConvertParams& params) {
-    if (format.forImages != params.sourceIsImage) {
-        return false;
-    }
-    const int field = params.sourceIsImage ? params.imageFormat : params.movieFormat;
-    switch (format.pick) {
-    case Pick::Equals:
-        return field == format.value;
-    case Pick::NotZero:
-        return field != 0;
-    case Pick::Any:
-        return true;
-    }
-    return false;
-}
+constexpr std::array<BoardFormatInfo, 6> kFormats{{
+    {Qmb2, "QMB2", MovieStream, Movie, ".qmb", "QMB", 3, 2, 0, "QMB Save",
+     "QMB Files(*.qmb)|*.qmb||", &WriteQmbFile},
+    {Qmc1, "QMC1", MovieStream, Movie, ".qmb", "QMB", 3, 2, 0, "QMB Save",
+     "QMB Files(*.qmb)|*.qmb||", &WriteQmbFile},
+    {Qma, "QMA2", FrameSequence, Movie, ".qma", "QMA", 3, 2, kQmaModuleLimit, "QMA Save",
+     "QMA Files(*.qma)|*.qma||", &WriteQmaFile},
+    {Qmd, "QMD1", FrameSequence, Movie, ".qmd", "QMD", 4, 4, 0, "QMD Save",
+     "QMD Files(*.qmd)|*.qmd||", &WriteQmdFile},
+    {Qia, "QIA1", BoardFamily::Still, SourceKind::Still, ".qia", "QIA", 2, 0, 0, "QIA Save",
+     "QIA Files(*.qia)|*.qia||", &WriteQiaFile},
+    {Qib, "QIB1", BoardFamily::Still, SourceKind::Still, ".qib", "QIB", 0, 0, 0, "QIB Save",
+     "QIB Files(*.qib)|*.qib||", &WriteQibFile},
+}};
 
 } // namespace
 
-std::span<const OutputFormat> OutputFormats() {
+std::span<const BoardFormatInfo> BoardFormats() {
     return kFormats;
 }
 
-const OutputFormat& FormatFor(const ConvertParams& params) {
-    for (const OutputFormat& format : kFormats) {
-        if (Matches(format, params)) {
-            return format;
+const BoardFormatInfo& InfoOf(BoardFormat format) {
+    return kFormats[static_cast<std::size_t>(format)];
+}
+
+const BoardFormatInfo* FindBoardFormat(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 4) {
+        return nullptr;
+    }
+    for (const BoardFormatInfo& f : kFormats) {
+        if (std::memcmp(bytes.data(), f.magic, 4) == 0) {
+            return &f;
         }
     }
-    return kFormats.back(); // not reached: the last movie row and the two still rows cover all
+    return nullptr;
+}
+
+const BoardFormatInfo* FormatOfExtension(const QString& path) {
+    const QString suffix = u'.' + QFileInfo(path).suffix().toLower();
+    for (const BoardFormatInfo& f : kFormats) {
+        if (suffix == QLatin1String(f.extension)) {
+            return &f;
+        }
+    }
+    return nullptr;
 }

@@ -27,6 +27,11 @@ QString Size(int width, int height) {
     return QStringLiteral("scale=%1:%2").arg(width).arg(height);
 }
 
+// `filter` behind the source's own filters.
+QString AfterSourceFilters(const QString& sourceFilters, const QString& filter) {
+    return sourceFilters.isEmpty() ? filter : sourceFilters + u',' + filter;
+}
+
 // GIF sources get their scale filter after the encoder options; everything else before them.
 bool IsGifSource(const QString& sourcePath) {
     const QString name = FileNameOfPath(sourcePath);
@@ -51,10 +56,28 @@ bool StartOnSource(ToolLaunch& launch, const QString& ffmpegPath, const QString&
 
 } // namespace
 
+QString SourceFilters(const MediaInfo& media) {
+    QStringList filters;
+    if (media.interlaced) {
+        filters << QStringLiteral("yadif");
+    }
+    if (media.hasAlpha) {
+        // Colour times alpha: the picture over black, as the board's dark LEDs show it.
+        filters << QStringLiteral("premultiply=inplace=1");
+    }
+    if (media.anamorphic) {
+        filters << Size(media.width, media.height) << QStringLiteral("setsar=1");
+    }
+    if (media.paceFps > 0) {
+        filters << QStringLiteral("fps=%1").arg(media.paceFps);
+    }
+    return filters.join(u',');
+}
+
 QStringList ExtractPreviewArguments(const QString& sourcePath, const QString& folder, int width,
-                                    int height) {
+                                    int height, const QString& sourceFilters) {
     return {QStringLiteral("-i"),           sourcePath,
-            QStringLiteral("-vf"),          Size(width, height),
+            QStringLiteral("-vf"),          AfterSourceFilters(sourceFilters, Size(width, height)),
             QStringLiteral("-preset"),      QStringLiteral("ultrafast"),
             QStringLiteral("-vb"),          QStringLiteral("2000k"),
             QStringLiteral("-x264-params"), QStringLiteral("keyint=2:min-keyint=0"),
@@ -62,12 +85,23 @@ QStringList ExtractPreviewArguments(const QString& sourcePath, const QString& fo
             QStringLiteral("-y"),           folder + QStringLiteral("img_%04d.bmp")};
 }
 
+QStringList ExtractLastFrameArguments(const QString& sourcePath, const QString& framePath,
+                                      const QString& progressPath, int lastFrame, int width,
+                                      int height, const QString& sourceFilters) {
+    // The same filters as the preview frames, so the frame is the one the preview shows.
+    QStringList args = ExtractPreviewArguments(sourcePath, QString(), width, height, sourceFilters);
+    args.removeLast(); // the frame pattern
+    args << QStringLiteral("-frames:v") << QString::number(lastFrame) << QStringLiteral("-update")
+         << QStringLiteral("1") << framePath << QStringLiteral("-progress") << progressPath;
+    return args;
+}
+
 QStringList ProbeArguments(const QString& sourcePath) {
     return {QStringLiteral("-i"), sourcePath, QStringLiteral("-show_streams")};
 }
 
 QStringList EncodeScaledArguments(const QString& sourcePath, const QString& streamPath, int fps,
-                                  int width, int height) {
+                                  int width, int height, const QString& sourceFilters) {
     if (IsGifSource(sourcePath)) {
         return {QStringLiteral("-i"),
                 sourcePath,
@@ -83,7 +117,7 @@ QStringList EncodeScaledArguments(const QString& sourcePath, const QString& stre
                 QStringLiteral("-pix_fmt"),
                 QStringLiteral("yuv420p"),
                 QStringLiteral("-vf"),
-                Size(width, height),
+                AfterSourceFilters(sourceFilters, Size(width, height)),
                 QStringLiteral("-y"),
                 QStringLiteral("-r"),
                 QString::number(fps),
@@ -94,7 +128,7 @@ QStringList EncodeScaledArguments(const QString& sourcePath, const QString& stre
             QStringLiteral("-vcodec"),
             QStringLiteral("libx264"),
             QStringLiteral("-vf"),
-            Size(width, height),
+            AfterSourceFilters(sourceFilters, Size(width, height)),
             QStringLiteral("-an"),
             QStringLiteral("-profile:v"),
             QStringLiteral("baseline"),
@@ -112,18 +146,18 @@ QStringList EncodeScaledArguments(const QString& sourcePath, const QString& stre
 
 QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& streamPath, int fps,
                                    int width, int height, int cropX, int cropY, int cropW,
-                                   int cropH) {
-    const QString filter = QStringLiteral("crop=%1:%2:%3:%4,scale=%5:%6")
-                               .arg(cropW)
-                               .arg(cropH)
-                               .arg(cropX)
-                               .arg(cropY)
-                               .arg(width)
-                               .arg(height);
+                                   int cropH, const QString& sourceFilters) {
+    const QString cropAndScale = QStringLiteral("crop=%1:%2:%3:%4,scale=%5:%6")
+                                     .arg(cropW)
+                                     .arg(cropH)
+                                     .arg(cropX)
+                                     .arg(cropY)
+                                     .arg(width)
+                                     .arg(height);
     return {QStringLiteral("-i"),
             sourcePath,
             QStringLiteral("-filter:v"),
-            filter,
+            AfterSourceFilters(sourceFilters, cropAndScale),
             QStringLiteral("-vcodec"),
             QStringLiteral("libx264"),
             QStringLiteral("-an"),
@@ -142,16 +176,46 @@ QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& str
 }
 
 bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
-                          const QString& folder, int width, int height) {
+                          const QString& folder, int width, int height,
+                          const QString& sourceFilters) {
     launch.process.reset();
     if (!SourceOpensForReading(sourcePath)) {
         return false;
     }
     DeleteFilesInFolder(folder);
-    return StartTool(
-        launch, ffmpegPath,
-        ArgumentsFor(launch, ExtractPreviewArguments(sourcePath, folder, width, height)),
-        FolderOfSource(sourcePath));
+    return StartTool(launch, ffmpegPath,
+                     ArgumentsFor(launch, ExtractPreviewArguments(sourcePath, folder, width, height,
+                                                                  sourceFilters)),
+                     FolderOfSource(sourcePath));
+}
+
+bool ExtractLastFrame(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
+                      const QString& framePath, const QString& progressPath, int lastFrame,
+                      int width, int height, const QString& sourceFilters) {
+    launch.process.reset();
+    if (!SourceOpensForReading(sourcePath)) {
+        return false;
+    }
+    DeleteFileIfExists(framePath);
+    DeleteFileIfExists(progressPath);
+    return StartTool(launch, ffmpegPath,
+                     ExtractLastFrameArguments(sourcePath, framePath, progressPath, lastFrame,
+                                               width, height, sourceFilters),
+                     FolderOfSource(sourcePath));
+}
+
+int FramesInProgressReport(const QString& progressPath) {
+    QFile report(progressPath);
+    if (!report.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    int frames = 0;
+    for (const QByteArray& line : report.readAll().split('\n')) {
+        if (line.startsWith("frame=")) {
+            frames = line.mid(6).trimmed().toInt();
+        }
+    }
+    return frames;
 }
 
 bool ProbeSource(ToolLaunch& launch, const QString& ffprobePath, const QString& sourcePath,
@@ -166,15 +230,17 @@ bool ProbeSource(ToolLaunch& launch, const QString& ffprobePath, const QString& 
 }
 
 bool EncodeScaled(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
-                  const QString& streamPath, int fps, int width, int height) {
-    return StartOnSource(launch, ffmpegPath, sourcePath,
-                         EncodeScaledArguments(sourcePath, streamPath, fps, width, height));
+                  const QString& streamPath, int fps, int width, int height,
+                  const QString& sourceFilters) {
+    return StartOnSource(
+        launch, ffmpegPath, sourcePath,
+        EncodeScaledArguments(sourcePath, streamPath, fps, width, height, sourceFilters));
 }
 
 bool EncodeCropped(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                    const QString& streamPath, int fps, int width, int height, int cropX, int cropY,
-                   int cropW, int cropH) {
+                   int cropW, int cropH, const QString& sourceFilters) {
     return StartOnSource(launch, ffmpegPath, sourcePath,
                          EncodeCroppedArguments(sourcePath, streamPath, fps, width, height, cropX,
-                                                cropY, cropW, cropH));
+                                                cropY, cropW, cropH, sourceFilters));
 }

@@ -11,19 +11,44 @@
 // and returns the start result; the caller always waits with WaitForTool and judges the
 // outcome by what the tool left on disk. The argument builders are what the starts pass; a
 // launch with an output line handler also gets ffmpeg's progress report (WithProgressOutput).
+//
+// `sourceFilters` (SourceFilters of the source) go ahead of the command's own scale or crop;
+// empty, the commands are exactly the ordinary ones.
+
+// The filters that turn the decoded source into the picture MediaInfo describes: deinterlace,
+// composite over black, square the pixels, resample to a steady pace. Empty for an ordinary
+// progressive, opaque, square-pixel, steady source. ffmpeg itself turns rotated sources.
+QString SourceFilters(const MediaInfo& media);
 
 QStringList ExtractPreviewArguments(const QString& sourcePath, const QString& folder, int width,
-                                    int height);
+                                    int height, const QString& sourceFilters = {});
+// The preview extraction's command up to frame `lastFrame`, every frame written over
+// `framePath`, which so ends up holding frame `lastFrame` or the last of a shorter source;
+// ffmpeg's progress report (its "frame=" lines count the frames written) goes to
+// `progressPath`.
+QStringList ExtractLastFrameArguments(const QString& sourcePath, const QString& framePath,
+                                      const QString& progressPath, int lastFrame, int width,
+                                      int height, const QString& sourceFilters = {});
 QStringList ProbeArguments(const QString& sourcePath);
 QStringList EncodeScaledArguments(const QString& sourcePath, const QString& streamPath, int fps,
-                                  int width, int height);
+                                  int width, int height, const QString& sourceFilters = {});
 QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& streamPath, int fps,
                                    int width, int height, int cropX, int cropY, int cropW,
-                                   int cropH);
+                                   int cropH, const QString& sourceFilters = {});
 
 // Deletes every file in `folder`, then has ffmpeg write img_0001.bmp onward there.
 bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
-                          const QString& folder, int width, int height);
+                          const QString& folder, int width, int height,
+                          const QString& sourceFilters = {});
+
+// Deletes `framePath` and `progressPath`, then starts ExtractLastFrameArguments.
+bool ExtractLastFrame(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
+                      const QString& framePath, const QString& progressPath, int lastFrame,
+                      int width, int height, const QString& sourceFilters = {});
+
+// The number of frames ffmpeg's progress report at `progressPath` says were written (its last
+// "frame=" line); 0 when there is none.
+int FramesInProgressReport(const QString& progressPath);
 
 // Deletes the old report, then runs ffprobe in `programFolder` with its standard output
 // written to `logPath`. No shell is involved, so no file name can change the command.
@@ -37,9 +62,10 @@ bool ParseProbeReport(MediaInfo& media, const QString& logPath);
 
 // Encodes the whole source, scaled to width x height, as a raw H.264 stream.
 bool EncodeScaled(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
-                  const QString& streamPath, int fps, int width, int height);
+                  const QString& streamPath, int fps, int width, int height,
+                  const QString& sourceFilters = {});
 
 // Encodes a crop of the source (in source pixels), scaled to width x height.
 bool EncodeCropped(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                    const QString& streamPath, int fps, int width, int height, int cropX, int cropY,
-                   int cropW, int cropH);
+                   int cropW, int cropH, const QString& sourceFilters = {});

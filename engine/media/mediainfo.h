@@ -1,6 +1,7 @@
 #pragma once
 
-// The current source as the probe and the source loading found it.
+// The current source as the probe and the source loading found it. width and height describe
+// the picture as shown: turned upright and at its display aspect.
 struct MediaInfo {
     int width = 0;
     int height = 0;
@@ -9,4 +10,16 @@ struct MediaInfo {
     int previewScale = 1000; // per mille of the source size
     int previewWidth = 0;    // at most 320
     int previewHeight = 0;   // at most 240
+
+    // How the decoded source becomes the picture above; the defaults leave it as decoded.
+    int rotation = 0;        // degrees the decoded picture is turned when shown
+    bool anamorphic = false; // pixels are not square: scaled to width x height first
+    bool interlaced = false; // deinterlaced
+    bool hasAlpha = false;   // composited over black
+    int paceFps = 0;         // frames resampled to this steady rate; 0: the source's own frames
+
+    // Fewer frames could be read than the probe promised (a truncated file).
+    bool shortRead = false;
+    double readSeconds = 0;
+    double promisedSeconds = 0;
 };

@@ -53,8 +53,42 @@ double Rate(const QByteArray& value) {
 
 struct Section {
     bool video = false;
-    std::optional<QByteArray> width, height, duration, frames, avgRate, rawRate;
+    std::optional<QByteArray> width, height, duration, frames, avgRate, rawRate, rotation, aspect,
+        fieldOrder, pixFmt, codec;
 };
+
+// "num:den" as a ratio; nothing for N/A, 0:1 and the like.
+std::optional<std::pair<int, int>> Ratio(const QByteArray& value) {
+    const QList<QByteArray> parts = value.trimmed().split(':');
+    if (parts.size() != 2) {
+        return std::nullopt;
+    }
+    bool numOk = false;
+    bool denOk = false;
+    const int num = parts[0].toInt(&numOk);
+    const int den = parts[1].toInt(&denOk);
+    if (!numOk || !denOk || num <= 0 || den <= 0) {
+        return std::nullopt;
+    }
+    return std::pair{num, den};
+}
+
+bool IsInterlacedOrder(const QByteArray& order) {
+    return order == "TT" || order == "BB" || order == "TB" || order == "BT";
+}
+
+// Pixel formats that carry transparency: every name with an alpha component, and palettes
+// (GIF and PNG palettes hold alpha entries).
+bool HasAlphaComponent(const QByteArray& pixFmt) {
+    static const char* const kAlphaPrefixes[] = {"RGBA", "BGRA", "ARGB",  "ABGR",
+                                                 "YA",   "YUVA", "GBRAP", "PAL8"};
+    for (const char* prefix : kAlphaPrefixes) {
+        if (pixFmt.startsWith(prefix)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 void Take(std::optional<QByteArray>& field, const QByteArray& value) {
     if (!field) {
@@ -108,6 +142,16 @@ std::optional<ProbeReport> ParseProbeText(const QByteArray& text) {
             Take(section.avgRate, value);
         } else if (key == "R_FRAME_RATE") {
             Take(section.rawRate, value);
+        } else if (key == "ROTATION") {
+            Take(section.rotation, value);
+        } else if (key == "SAMPLE_ASPECT_RATIO") {
+            Take(section.aspect, value);
+        } else if (key == "FIELD_ORDER") {
+            Take(section.fieldOrder, value);
+        } else if (key == "PIX_FMT") {
+            Take(section.pixFmt, value);
+        } else if (key == "CODEC_NAME") {
+            Take(section.codec, value);
         }
     }
     // A report cut off inside the video section still counts: its lines are all there is.
@@ -126,10 +170,23 @@ std::optional<ProbeReport> ParseProbeText(const QByteArray& text) {
             report.durationMs = *seconds * 1000.0;
         }
     }
-    report.frameRate = section.avgRate ? Rate(*section.avgRate) : 0;
-    if (report.frameRate <= 0 && section.rawRate) {
-        report.frameRate = Rate(*section.rawRate);
+    report.averageRate = section.avgRate ? Rate(*section.avgRate) : 0;
+    report.nominalRate = section.rawRate ? Rate(*section.rawRate) : 0;
+    report.frameRate = report.averageRate > 0 ? report.averageRate : report.nominalRate;
+    if (section.rotation) {
+        if (const auto degrees = Number(*section.rotation)) {
+            report.rotation = ((static_cast<int>(std::lround(*degrees)) % 360) + 360) % 360;
+        }
     }
+    if (section.aspect) {
+        if (const auto ratio = Ratio(*section.aspect)) {
+            report.aspectNum = ratio->first;
+            report.aspectDen = ratio->second;
+        }
+    }
+    report.interlaced = section.fieldOrder && IsInterlacedOrder(section.fieldOrder->trimmed());
+    report.hasAlpha = section.pixFmt && HasAlphaComponent(section.pixFmt->trimmed());
+    report.codecName = section.codec ? section.codec->trimmed() : QByteArray();
     return report;
 }
 
@@ -151,6 +208,19 @@ std::optional<ProbeReport> ReadProbeReport(const QString& logPath) {
         return std::nullopt;
     }
     return ParseProbeText(log.readAll());
+}
+
+bool ReportHasAudio(const QString& logPath) {
+    QFile log(logPath);
+    if (!log.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return false;
+    }
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        if (line.trimmed().toUpper() == "CODEC_TYPE=AUDIO") {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool ParseProbeReport(MediaInfo& media, const QString& logPath) {

@@ -7,22 +7,23 @@
 #include "engine/media/mediacommands.h"
 #include "engine/media/previewsize.h"
 #include "engine/media/probereport.h"
+#include "engine/media/shownpicture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
 
 namespace {
 
-constexpr int kUnsupportedFormat = 115;
 constexpr int kExtractionCreepMs = 10;
 
 Outcome Unsupported(const QString& detail) {
-    return Outcome::Failure(detail, kUnsupportedFormat);
+    return Outcome::Failure(detail, MessageId::UnsupportedFormat);
 }
 
 Outcome Stopped() {
@@ -154,13 +155,13 @@ private:
     std::thread thread_;
 };
 
-// Replaces the frames in clipFolder with the first `count` frames of `incoming`.
-bool MoveFramesIn(const QString& incoming, const QString& clipFolder, int count) {
+// Replaces the frames in clipFolder with frames `first` to `last` of `incoming`.
+bool MoveFramesIn(const QString& incoming, const QString& clipFolder, int first, int last) {
     if (!PathExists(clipFolder) && !QDir().mkpath(clipFolder)) {
         return false;
     }
     DeleteFilesInFolder(clipFolder);
-    for (int n = 1; n <= count; ++n) {
+    for (int n = first; n <= last; ++n) {
         if (!RenamePath(PreviewFramePath(incoming, n), PreviewFramePath(clipFolder, n))) {
             return false;
         }
@@ -183,7 +184,7 @@ int CountPreviewFrames(const QString& folder) {
 }
 
 SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress,
-                      const StopRequest* stop) {
+                      LoadScope scope, const StopRequest* stop) {
     SourceLoad load;
     load.outcome = CheckSourceFile(sourcePath);
     if (!load.outcome) {
@@ -198,6 +199,11 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
         return load;
     }
     const std::optional<ProbeReport> report = ReadProbeReport(paths.logPath);
+    if (!report && ReportHasAudio(paths.logPath)) {
+        load.outcome = Outcome::Failure(
+            QStringLiteral("%1 holds sound but no picture").arg(sourcePath), MessageId::NoPicture);
+        return load;
+    }
     if (!report) {
         load.outcome = Unsupported(
             probeStarted
@@ -209,8 +215,12 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     }
 
     MediaInfo media;
-    media.width = report->width;
-    media.height = report->height;
+    int rotation = report->rotation;
+    if (rotation == 0 && report->codecName == "MJPEG") {
+        rotation = ExifRotation(sourcePath); // ffmpeg turns JPEG pictures by their EXIF too
+    }
+    DescribeShownPicture(media, *report, rotation);
+    media.paceFps = PaceFpsFor(*report);
     ApplyPreviewSize(media);
 
     progress.SetStage(ProgressStage::ReadingSource, -1);
@@ -220,7 +230,7 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     const bool lengthKnown = report->durationMs.value_or(0) > 0 || report->frameCount > 0;
     progress.SetProgress(0, lengthKnown ? 0 : 1000);
     progress.StartProgressCreep(kExtractionCreepMs);
-    if (lengthKnown) {
+    if (lengthKnown && scope == LoadScope::AllFrames) {
         progress.SetStage(ProgressStage::ReadingSource, 0);
         extract.onOutputLine = [&](const QByteArray& line) {
             if (extracted.Feed(line)) {
@@ -233,14 +243,33 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     if (!PathExists(incoming)) {
         QDir().mkpath(incoming);
     }
-    const bool extractStarted = ExtractPreviewFrames(
-        extract, paths.ffmpegPath, sourcePath, incoming, media.previewWidth, media.previewHeight);
-    PreviousFramesAside previous(paths.clipFolder, PreviewFramePath(incoming, 1));
+    const bool allFrames = scope == LoadScope::AllFrames;
+    // The thumbnail frame is written over one file and renamed to its number at the end.
+    const QString lastFrame = incoming + QStringLiteral("last.bmp");
+    const QString progressReport = incoming + QStringLiteral("progress.txt");
+    const bool extractStarted =
+        allFrames
+            ? ExtractPreviewFrames(extract, paths.ffmpegPath, sourcePath, incoming,
+                                   media.previewWidth, media.previewHeight, SourceFilters(media))
+            : ExtractLastFrame(extract, paths.ffmpegPath, sourcePath, lastFrame, progressReport,
+                               kThumbnailFrame, media.previewWidth, media.previewHeight,
+                               SourceFilters(media));
+    PreviousFramesAside previous(paths.clipFolder,
+                                 allFrames ? PreviewFramePath(incoming, 1) : lastFrame);
     const bool extractRan = WaitForTool(extract, stop);
     previous.Finish();
     progress.StopProgressCreep();
 
-    const int frames = CountPreviewFrames(incoming);
+    int frames = 0;
+    if (allFrames) {
+        frames = CountPreviewFrames(incoming);
+    } else {
+        frames = std::min(FramesInProgressReport(progressReport), kThumbnailFrame);
+        if (frames < 1 || !QFileInfo(lastFrame).isFile() ||
+            !RenamePath(lastFrame, PreviewFramePath(incoming, frames))) {
+            frames = 0;
+        }
+    }
     if (!extractRan || frames < 1) {
         RemoveIncomingFolder(incoming);
         previous.Restore();
@@ -256,7 +285,9 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
                                 .arg(paths.ffmpegPath));
         return load;
     }
-    const bool moved = MoveFramesIn(incoming, paths.clipFolder, frames);
+    const int firstMoved = allFrames ? 1 : frames;
+    const bool moved =
+        MoveFramesIn(incoming, paths.clipFolder, firstMoved, allFrames ? frames : firstMoved);
     RemoveIncomingFolder(incoming);
     if (!moved) {
         previous.Restore();
@@ -266,12 +297,24 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     }
     previous.Discard();
 
-    media.frameCount = frames;
-    media.frameDurationMs = FrameDurationMs(*report, frames);
+    if (allFrames) {
+        SetFrameTiming(media, *report, frames);
+    } else {
+        media.frameCount = frames; // the frames up to the thumbnail's: no timing, no short read
+    }
     load.media = media;
     load.sourceIsImage = frames <= 1;
     load.outcome = Outcome::Success();
     return load;
+}
+
+QString ShortReadNote(const MediaInfo& media, const QString& pattern) {
+    if (!media.shortRead) {
+        return {};
+    }
+    return QString(pattern)
+        .replace(QLatin1String("%1"), QString::number(media.readSeconds, 'f', 1))
+        .replace(QLatin1String("%2"), QString::number(media.promisedSeconds, 'f', 1));
 }
 
 QString SourceInfoLine(const MediaInfo& media, const QString& sourceWord,

@@ -1,8 +1,8 @@
 #include "engine/readers/boardfileframes.h"
 
+#include "engine/job/formattable.h"
 #include "engine/readers/boardfilechunk.h"
 #include "engine/readers/boardfilefields.h"
-#include "engine/readers/boardfileformat.h"
 #include "engine/readers/boardfilepixels.h"
 
 #include <algorithm>

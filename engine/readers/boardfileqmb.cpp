@@ -1,8 +1,8 @@
 #include "engine/readers/boardfileqmb.h"
 
 #include "engine/base/crc16.h"
+#include "engine/job/formattable.h"
 #include "engine/readers/boardfilefields.h"
-#include "engine/readers/boardfileformat.h"
 #include "engine/writers/qmbheader.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "engine/readers/boardfilereader.h"
 
+#include "engine/job/formattable.h"
 #include "engine/readers/boardfilefields.h"
-#include "engine/readers/boardfileformat.h"
 #include "engine/readers/boardfileframes.h"
 #include "engine/readers/boardfileqmb.h"
 #include "engine/readers/boardfilestill.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/readers/boardfileformat.h"
+#include "engine/job/formattable.h"
 
 #include <QImage>
 #include <QList>

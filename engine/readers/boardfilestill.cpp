@@ -1,9 +1,9 @@
 #include "engine/readers/boardfilestill.h"
 
 #include "engine/base/crc16.h"
+#include "engine/job/formattable.h"
 #include "engine/readers/boardfilechunk.h"
 #include "engine/readers/boardfilefields.h"
-#include "engine/readers/boardfileformat.h"
 #include "engine/readers/boardfilepixels.h"
 
 #include <QByteArray>

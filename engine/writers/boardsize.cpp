@@ -7,12 +7,12 @@ QString CheckBoardSize(const ConvertParams& p, QLatin1String formatName, std::ui
     }
     width = std::uint64_t(p.moduleWidth) * std::uint64_t(p.modulesAcross);
     height = std::uint64_t(p.moduleHeight) * std::uint64_t(p.modulesDown);
-    if (width > kMaxBoardDimension || height > kMaxBoardDimension) {
+    if (width > kBoardSideMax || height > kBoardSideMax) {
         return QStringLiteral("The board of %1 x %2 pixels is larger than the %3 pixels a %4 file "
                               "can describe.")
             .arg(width)
             .arg(height)
-            .arg(kMaxBoardDimension)
+            .arg(kBoardSideMax)
             .arg(formatName);
     }
     return {};

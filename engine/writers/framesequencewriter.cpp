@@ -3,10 +3,10 @@
 #include "engine/base/bytes.h"
 #include "engine/base/orderedwork.h"
 #include "engine/base/stoprequest.h"
+#include "engine/job/formattable.h"
 #include "engine/writers/boardsize.h"
 #include "engine/writers/framesequencelayout.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include <array>
@@ -17,16 +17,6 @@ namespace {
 
 constexpr std::uint32_t kHeaderBytes = 64;
 constexpr std::uint64_t kPixelsPerStep = 24576; // a kept frame's pixels per frame step
-
-struct FrameFormat {
-    const char* magic;
-    int bytesPerPixel;
-    int entryBytes;
-    const char* name;
-};
-
-constexpr FrameFormat kQma{"QMA2", 3, 2, "QMA"};
-constexpr FrameFormat kQmd{"QMD1", 4, 4, "QMD"};
 
 // Everything a run derives from the job before it writes.
 struct SequencePlan {
@@ -43,7 +33,7 @@ struct SequencePlan {
 };
 
 // Fills `plan`, or says why the job cannot be written.
-QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const FrameFormat& format,
+QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const BoardFormatInfo& format,
                      SequencePlan& plan) {
     if (p.fps < 1) {
         return QStringLiteral("The frame rate must be at least 1 (it is %1).").arg(p.fps);
@@ -59,7 +49,7 @@ QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const Frame
     plan.evenWidth = RoundUpEven(plan.boardWidth);
     plan.evenHeight = RoundUpEven(plan.boardHeight);
     const std::uint64_t pixels = std::uint64_t(plan.evenWidth) * plan.evenHeight;
-    const std::uint64_t frameBytes = pixels * std::uint64_t(format.bytesPerPixel);
+    const std::uint64_t frameBytes = pixels * std::uint64_t(format.pixelBytes);
     if (frameBytes > std::numeric_limits<std::uint32_t>::max()) {
         return QStringLiteral("A frame of %1 x %2 pixels is too large for a %3 file.")
             .arg(plan.evenWidth)
@@ -82,23 +72,24 @@ QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const Frame
             .arg(QLatin1String(format.name));
     }
     plan.frameIntervalMs = static_cast<std::uint32_t>(interval);
-    plan.dataOffset = static_cast<std::uint32_t>(DataOffsetFor(plan.frameTotal, format.entryBytes));
+    plan.dataOffset =
+        static_cast<std::uint32_t>(DataOffsetFor(plan.frameTotal, format.tableEntryBytes));
 
-    plan.cropNeeded = !(p.cropX == 0 && p.cropY == 0 &&
-                        p.cropW == static_cast<std::uint32_t>(media.previewWidth) &&
-                        p.cropH == static_cast<std::uint32_t>(media.previewHeight) &&
-                        p.cropW == plan.evenWidth && p.cropH == plan.evenHeight);
+    plan.cropNeeded = !(p.crop.x == 0 && p.crop.y == 0 &&
+                        p.crop.width == static_cast<std::uint32_t>(media.previewWidth) &&
+                        p.crop.height == static_cast<std::uint32_t>(media.previewHeight) &&
+                        p.crop.width == plan.evenWidth && p.crop.height == plan.evenHeight);
     if (plan.cropNeeded && media.previewWidth > 0 && media.previewHeight > 0) {
-        const bool empty = p.cropW == 0 || p.cropH == 0 ||
-                           p.cropX >= static_cast<std::uint32_t>(media.previewWidth) ||
-                           p.cropY >= static_cast<std::uint32_t>(media.previewHeight);
+        const bool empty = p.crop.width == 0 || p.crop.height == 0 ||
+                           p.crop.x >= static_cast<std::uint32_t>(media.previewWidth) ||
+                           p.crop.y >= static_cast<std::uint32_t>(media.previewHeight);
         if (empty) {
             return QStringLiteral("The crop rectangle %1,%2 %3 x %4 holds no pixel of the "
                                   "%5 x %6 preview.")
-                .arg(p.cropX)
-                .arg(p.cropY)
-                .arg(p.cropW)
-                .arg(p.cropH)
+                .arg(p.crop.x)
+                .arg(p.crop.y)
+                .arg(p.crop.width)
+                .arg(p.crop.height)
                 .arg(media.previewWidth)
                 .arg(media.previewHeight);
         }
@@ -107,7 +98,7 @@ QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const Frame
 }
 
 std::array<std::uint8_t, kHeaderBytes>
-BuildHeader(const FrameFormat& format, const SequencePlan& plan, std::uint32_t maxChunkBytes) {
+BuildHeader(const BoardFormatInfo& format, const SequencePlan& plan, std::uint32_t maxChunkBytes) {
     std::array<std::uint8_t, kHeaderBytes> header{};
     for (int i = 0; i < 4; ++i) {
         header[i] = static_cast<std::uint8_t>(format.magic[i]);
@@ -123,58 +114,19 @@ BuildHeader(const FrameFormat& format, const SequencePlan& plan, std::uint32_t m
     return header;
 }
 
-// One frame as a worker leaves it for the assembly.
-struct FrameChunk {
-    QByteArray bytes; // the compressed work file; empty for a missing frame
-    bool missing = true;
-    QString fileError;
-};
-
-FrameChunk EncodeOneFrame(const ConvertParams& p, const ToolPaths& paths, const FrameFormat& format,
-                          const SequencePlan& plan, std::size_t index) {
+EncodedFrame EncodeOneFrame(const ConvertParams& p, const ToolPaths& paths,
+                            const BoardFormatInfo& format, const SequencePlan& plan,
+                            std::size_t index) {
     const std::uint64_t number = 1 + std::uint64_t(index) * plan.frameStep;
-    const QString name = QStringLiteral("img_%1").arg(number, 4, 10, QLatin1Char('0'));
-    const QString framePath = paths.clipFolder + name + QStringLiteral(".bmp");
-    const QString compressedPath = paths.clipTempFolder + name + QStringLiteral(".qmz");
-    const EncodedFrame encoded = EncodeFrameFile(
-        framePath, paths.clipTempFolder + name + QStringLiteral(".bin"), compressedPath, p.cropX,
-        p.cropY, p.cropW, p.cropH, static_cast<int>(plan.evenWidth),
-        static_cast<int>(plan.evenHeight), plan.cropNeeded, format.bytesPerPixel);
-    FrameChunk chunk;
-    if (!encoded.fileError.isEmpty()) {
-        chunk.fileError = encoded.fileError;
-        return chunk;
-    }
-    if (encoded.pixelBytes == 0) {
-        return chunk;
-    }
-    QFile compressed(compressedPath);
-    if (!compressed.open(QIODevice::ReadOnly)) {
-        return chunk; // kept as the described missing frame
-    }
-    chunk.bytes = compressed.readAll();
-    if (compressed.error() != QFileDevice::NoError) {
-        chunk.fileError =
-            QStringLiteral("Couldn't read %1: %2").arg(compressedPath, compressed.errorString());
-        return chunk;
-    }
-    chunk.missing = false;
-    return chunk;
+    const QString framePath =
+        paths.clipFolder + QStringLiteral("img_%1.bmp").arg(number, 4, 10, QLatin1Char('0'));
+    return EncodeFrame(framePath, p.crop.x, p.crop.y, p.crop.width, p.crop.height,
+                       static_cast<int>(plan.evenWidth), static_cast<int>(plan.evenHeight),
+                       plan.cropNeeded, format.pixelBytes);
 }
 
 bool WriteAll(QSaveFile& out, const char* data, qint64 size) {
     return out.write(data, size) == size;
-}
-
-// The work files a stopped run leaves of the frames it began.
-void RemoveFrameWorkFiles(const ToolPaths& paths, const SequencePlan& plan) {
-    for (std::uint64_t i = 0; i < plan.frameTotal; ++i) {
-        const std::uint64_t number = 1 + i * plan.frameStep;
-        const QString name =
-            paths.clipTempFolder + QStringLiteral("img_%1").arg(number, 4, 10, QLatin1Char('0'));
-        QFile::remove(name + QStringLiteral(".bin"));
-        QFile::remove(name + QStringLiteral(".qmz"));
-    }
 }
 
 bool WriteZeros(QSaveFile& out, qint64 count) {
@@ -190,7 +142,7 @@ bool WriteZeros(QSaveFile& out, qint64 count) {
 }
 
 Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
-                           const FrameFormat& format) {
+                           const BoardFormatInfo& format) {
     const MediaInfo& media = context.media;
     ProgressSink& progress = context.progress;
     if (media.frameCount <= 1) {
@@ -225,38 +177,36 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     progress.SetProgress(100, 200);
 
     const std::size_t frameTotal = plan.frameTotal;
-    std::vector<std::uint8_t> table(frameTotal * static_cast<std::size_t>(format.entryBytes));
+    std::vector<std::uint8_t> table(frameTotal * static_cast<std::size_t>(format.tableEntryBytes));
     std::uint64_t largestChunk = 0;
     QString stopReason;
 
-    const std::function<FrameChunk(std::size_t)> work = [&](std::size_t i) {
+    const std::function<EncodedFrame(std::size_t)> work = [&](std::size_t i) {
         return EncodeOneFrame(p, context.paths, format, plan, i);
     };
     progress.SetStage(ProgressStage::WritingFrames, 0);
-    bool stopped = false;
-    const std::function<bool(std::size_t, FrameChunk&)> deliver = [&](std::size_t i,
-                                                                      FrameChunk& chunk) {
+    const std::function<bool(std::size_t, EncodedFrame&)> deliver = [&](std::size_t i,
+                                                                        EncodedFrame& chunk) {
         const std::uint64_t n = frameTotal;
         progress.SetProgress(static_cast<int>(200 + (i * 800) / n),
                              static_cast<int>(200 + (i * 800 + 800) / n));
         progress.SetStage(ProgressStage::WritingFrames, static_cast<int>((i + 1) * 100 / n));
         if (StopRequested(context.stop)) {
-            stopped = true;
             stopReason = QStringLiteral("stopped before the file was written");
             return false;
         }
-        if (!chunk.fileError.isEmpty()) {
-            stopReason = chunk.fileError;
+        if (!chunk.error.isEmpty()) {
+            stopReason = chunk.error;
             return false;
         }
-        if (chunk.missing) {
-            return true;
+        if (chunk.compressed.isEmpty()) {
+            return true; // a missing frame: a zero table entry, no chunk
         }
-        const std::uint64_t length = static_cast<std::uint64_t>(chunk.bytes.size());
+        const std::uint64_t length = static_cast<std::uint64_t>(chunk.compressed.size());
         const std::uint64_t padded = ChunkBytesFor(length);
-        const std::uint64_t entryLimit = format.entryBytes == 2 ? 0xffff : 0xffffffff;
+        const std::uint64_t entryLimit = format.tableEntryBytes == 2 ? 0xffff : 0xffffffff;
         if (padded > entryLimit) {
-            stopReason = format.entryBytes == 2
+            stopReason = format.tableEntryBytes == 2
                              ? QStringLiteral("Frame %1 compresses to %2 bytes, more than a QMA "
                                               "frame table can hold (65535); use the QMD format "
                                               "for this board.")
@@ -268,14 +218,14 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
                                    .arg(padded);
             return false;
         }
-        if (!WriteAll(out, chunk.bytes.constData(), qint64(length)) ||
+        if (!WriteAll(out, chunk.compressed.constData(), qint64(length)) ||
             !WriteZeros(out, qint64(padded - length))) {
             stopReason = writeFailed();
             return false;
         }
         largestChunk = std::max(largestChunk, padded);
-        std::uint8_t* entry = table.data() + i * static_cast<std::size_t>(format.entryBytes);
-        if (format.entryBytes == 2) {
+        std::uint8_t* entry = table.data() + i * static_cast<std::size_t>(format.tableEntryBytes);
+        if (format.tableEntryBytes == 2) {
             PutLe16(entry, static_cast<std::uint32_t>(padded));
         } else {
             PutLe32(entry, static_cast<std::uint32_t>(padded));
@@ -283,10 +233,7 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
         return true;
     };
     const unsigned workers = WorkerCountFor(context.workerThreads, frameTotal);
-    if (!RunInOrder<FrameChunk>(frameTotal, workers, work, deliver)) {
-        if (stopped) {
-            RemoveFrameWorkFiles(context.paths, plan);
-        }
+    if (!RunInOrder<EncodedFrame>(frameTotal, workers, work, deliver)) {
         return fail(stopReason);
     }
 
@@ -308,9 +255,9 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
 } // namespace
 
 Outcome WriteQmaFile(const ConvertParams& params, const WriterContext& context) {
-    return WriteFrameSequence(params, context, kQma);
+    return WriteFrameSequence(params, context, InfoOf(BoardFormat::Qma));
 }
 
 Outcome WriteQmdFile(const ConvertParams& params, const WriterContext& context) {
-    return WriteFrameSequence(params, context, kQmd);
+    return WriteFrameSequence(params, context, InfoOf(BoardFormat::Qmd));
 }

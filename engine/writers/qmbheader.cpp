@@ -3,6 +3,7 @@
 #include "engine/base/boardrandom.h"
 #include "engine/base/bytes.h"
 #include "engine/base/crc16.h"
+#include "engine/job/formattable.h"
 
 #include <cstring>
 
@@ -15,7 +16,7 @@ QmbHeader BuildQmbHeader(const QmbHeaderValues& values, BoardRandom& random) {
     const std::uint32_t fieldsEnd = values.qmc1 ? 36 : 34;
     std::memset(h.data(), 0, fieldsEnd);
 
-    std::memcpy(h.data(), values.qmc1 ? "QMC1" : "QMB2", 4);
+    std::memcpy(h.data(), InfoOf(values.qmc1 ? BoardFormat::Qmc1 : BoardFormat::Qmb2).magic, 4);
     PutLe16(h.data() + 4, values.imageWidth);
     PutLe16(h.data() + 6, values.imageHeight);
     PutLe32(h.data() + 8, evenWidth * evenHeight * 3);

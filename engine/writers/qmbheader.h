@@ -26,11 +26,6 @@ struct QmbHeaderValues {
     std::uint32_t maxUnitBytes = 0; // the largest access unit
 };
 
-// QMC1 for every movie format other than 0.
-constexpr bool IsQmc1Format(int movieFormat) {
-    return movieFormat != 0;
-}
-
 // Where the stream begins: the table of 2-byte entries after the header, padded to 16 bytes.
 constexpr std::uint32_t QmbDataOffset(std::uint32_t unitCount) {
     return (kQmbTableOffset + 2 * unitCount + 15) & ~15u;

@@ -5,6 +5,7 @@
 #include "engine/base/filehelpers.h"
 #include "engine/base/stoprequest.h"
 #include "engine/base/toolrunner.h"
+#include "engine/job/formattable.h"
 #include "engine/media/ffmpegprogress.h"
 #include "engine/media/mediacommands.h"
 #include "engine/writers/boardsize.h"
@@ -20,16 +21,15 @@
 
 namespace {
 
-constexpr int kWriterFailedMessage = 116;
 constexpr int kCreepIntervalMs = 2;
 
 Outcome Fail(const QString& detail) {
-    return Outcome::Failure(detail, kWriterFailedMessage);
+    return Outcome::Failure(detail, MessageId::ConversionFailed);
 }
 
 Outcome Stopped() {
     return Outcome::Failure(QStringLiteral("stopped before the file was written"),
-                            kWriterFailedMessage);
+                            MessageId::ConversionFailed);
 }
 
 // Keeps the progress creep running for the writer's whole run.
@@ -92,9 +92,9 @@ bool WriteAll(QSaveFile& out, const char* data, qint64 size) {
 } // namespace
 
 bool CropIsWhole(const ConvertParams& params, const MediaInfo& media) {
-    return params.cropX == 0 && params.cropY == 0 &&
-           params.cropW == static_cast<std::uint32_t>(media.previewWidth) &&
-           params.cropH == static_cast<std::uint32_t>(media.previewHeight);
+    return params.crop.x == 0 && params.crop.y == 0 &&
+           params.crop.width == static_cast<std::uint32_t>(media.previewWidth) &&
+           params.crop.height == static_cast<std::uint32_t>(media.previewHeight);
 }
 
 SourceCrop SourceCropOf(const ConvertParams& params, int previewScale) {
@@ -102,8 +102,8 @@ SourceCrop SourceCropOf(const ConvertParams& params, int previewScale) {
         return static_cast<int>(static_cast<std::uint64_t>(preview) * 1000 /
                                 static_cast<std::uint64_t>(previewScale));
     };
-    return {toSource(params.cropX), toSource(params.cropY), toSource(params.cropW),
-            toSource(params.cropH)};
+    return {toSource(params.crop.x), toSource(params.crop.y), toSource(params.crop.width),
+            toSource(params.crop.height)};
 }
 
 Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) {
@@ -117,7 +117,8 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     }
     std::uint64_t boardWidth = 0;
     std::uint64_t boardHeight = 0;
-    if (const QString why = CheckBoardSize(params, QLatin1String("QMB"), boardWidth, boardHeight);
+    if (const QString why = CheckBoardSize(params, QLatin1String(InfoOf(BoardFormat::Qmb2).name),
+                                           boardWidth, boardHeight);
         !why.isEmpty()) {
         return Fail(why);
     }
@@ -160,13 +161,15 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
             progress.SetProgress(position, position);
         }
     };
+    const QString sourceFilters = SourceFilters(media);
     if (wholeCrop) {
         EncodeScaled(encode, paths.ffmpegPath, params.sourcePath, streamPath, params.fps, evenWidth,
-                     evenHeight);
+                     evenHeight, sourceFilters);
     } else {
         const SourceCrop crop = SourceCropOf(params, media.previewScale);
         EncodeCropped(encode, paths.ffmpegPath, params.sourcePath, streamPath, params.fps,
-                      evenWidth, evenHeight, crop.x, crop.y, crop.width, crop.height);
+                      evenWidth, evenHeight, crop.x, crop.y, crop.width, crop.height,
+                      sourceFilters);
     }
     if (!WaitForTool(encode, context.stop)) {
         return Stopped();
@@ -229,7 +232,7 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     }
 
     QmbHeaderValues values;
-    values.qmc1 = IsQmc1Format(params.movieFormat);
+    values.qmc1 = params.format == BoardFormat::Qmc1;
     values.imageWidth = board.boardWidth;
     values.imageHeight = board.boardHeight;
     values.fps = params.fps;

@@ -91,8 +91,8 @@ StillEncoding Encode(const QString& sourcePath, const QString& pixelPath,
     }
     const int width = picture.Width();
     const int height = picture.Height();
-    if (request.filterEnabled) {
-        ApplyDarkFilter(picture, request.filterLevel);
+    if (request.filter.enabled) {
+        ApplyDarkFilter(picture, request.filter.level);
     }
 
     const QByteArray data = StillPixelData(picture, layout);

@@ -1,13 +1,14 @@
 #pragma once
 
-class StopRequest;
-
+#include "engine/job/convertparams.h"
 #include "engine/picture/picture.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+
+class StopRequest;
 
 // The pixel layouts of the still-image files.
 enum class StillLayout {
@@ -24,8 +25,7 @@ struct StillRequest {
     qint64 bottom = 0;
     int boardWidth = 0;
     int boardHeight = 0;
-    bool filterEnabled = false;
-    int filterLevel = 0; // pixels whose luma is below this turn black
+    StillFilter filter;
     QString qzipPath;
     const StopRequest* stop = nullptr; // ends qzip when requested
 };

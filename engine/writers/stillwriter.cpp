@@ -4,6 +4,7 @@
 #include "engine/base/crc16.h"
 #include "engine/base/filehelpers.h"
 #include "engine/base/stoprequest.h"
+#include "engine/job/formattable.h"
 #include "engine/writers/boardsize.h"
 
 #include <QFile>
@@ -18,11 +19,14 @@ namespace {
 
 constexpr std::uint32_t kHeaderBytes = 64;
 
+const BoardFormatInfo& FormatOf(StillLayout layout) {
+    return InfoOf(layout == StillLayout::Rgb565 ? BoardFormat::Qia : BoardFormat::Qib);
+}
 const char* MagicOf(StillLayout layout) {
-    return layout == StillLayout::Rgb565 ? "QIA1" : "QIB1";
+    return FormatOf(layout).magic;
 }
 QLatin1String NameOf(StillLayout layout) {
-    return QLatin1String(layout == StillLayout::Rgb565 ? "QIA" : "QIB");
+    return QLatin1String(FormatOf(layout).name);
 }
 
 std::uint64_t FrameBytesOf(StillLayout layout, std::uint64_t width, std::uint64_t height) {
@@ -55,18 +59,17 @@ QString PlanStill(const ConvertParams& p, const MediaInfo& media, StillLayout la
     }
     // Preview pixels to source pixels, each truncated toward zero.
     const qint64 scale = media.previewScale;
-    const qint64 x = qint64(p.cropX) * 1000 / scale;
-    const qint64 y = qint64(p.cropY) * 1000 / scale;
-    const qint64 w = qint64(p.cropW) * 1000 / scale;
-    const qint64 h = qint64(p.cropH) * 1000 / scale;
+    const qint64 x = qint64(p.crop.x) * 1000 / scale;
+    const qint64 y = qint64(p.crop.y) * 1000 / scale;
+    const qint64 w = qint64(p.crop.width) * 1000 / scale;
+    const qint64 h = qint64(p.crop.height) * 1000 / scale;
     request.left = x;
     request.top = y;
     request.right = x + w;
     request.bottom = y + h;
     request.boardWidth = static_cast<int>(width);
     request.boardHeight = static_cast<int>(height);
-    request.filterEnabled = p.filterEnabled != 0;
-    request.filterLevel = p.filterLevel;
+    request.filter = p.filter;
     return {};
 }
 

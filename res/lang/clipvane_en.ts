@@ -403,10 +403,6 @@
         <translation>&amp;About Clipvane...</translation>
     </message>
     <message>
-        <source>지원하는 모든 미디어|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*mp4;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|</source>
-        <translation>All Supported Media|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*mp4;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|</translation>
-    </message>
-    <message>
         <source>내 컴퓨터</source>
         <translation>My Computer</translation>
     </message>
@@ -463,6 +459,22 @@
 QMD 파일 포멧을 이용하세요.	</source>
         <translation>The QMA file format supports at most 128 modules.
 Use the QMD file format.	</translation>
+    </message>
+    <message>
+        <source>지원하는 모든 미디어|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;*.webp;*.tif;*.tiff;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*.mp4;|기타 동영상|*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|모든 파일|*|</source>
+        <translation>All Supported Media|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;*.webp;*.tif;*.tiff;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*.mp4;|Other Movies|*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|All files|*|</translation>
+    </message>
+    <message>
+        <source>소리만 있고 영상이 없는 파일입니다.	</source>
+        <translation>This file holds sound but no picture.	</translation>
+    </message>
+    <message>
+        <source>%2초 중 %1초만 읽을 수 있었습니다</source>
+        <translation>only %1 s of %2 s could be read</translation>
+    </message>
+    <message>
+        <source>보드는 %1번째 프레임마다 재생합니다: %2 fps</source>
+        <translation>the board plays every %1%3 frame: %2 fps</translation>
     </message>
 </context>
 <context>

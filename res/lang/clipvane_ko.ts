@@ -391,10 +391,6 @@
         <translation>Clipvane 정보(&amp;A)...</translation>
     </message>
     <message>
-        <source>지원하는 모든 미디어|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*mp4;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|</source>
-        <translation>지원하는 모든 미디어|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*mp4;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|</translation>
-    </message>
-    <message>
         <source>내 컴퓨터</source>
         <translation>내 컴퓨터</translation>
     </message>
@@ -451,6 +447,22 @@
 QMD 파일 포멧을 이용하세요.	</source>
         <translation>QMA 파일 포멧은 128 모듈 까지만 지원합니다.
 QMD 파일 포멧을 이용하세요.	</translation>
+    </message>
+    <message>
+        <source>지원하는 모든 미디어|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;*.webp;*.tif;*.tiff;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*.mp4;|기타 동영상|*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|모든 파일|*|</source>
+        <translation>지원하는 모든 미디어|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;*.webp;*.tif;*.tiff;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*.mp4;|기타 동영상|*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|모든 파일|*|</translation>
+    </message>
+    <message>
+        <source>소리만 있고 영상이 없는 파일입니다.	</source>
+        <translation>소리만 있고 영상이 없는 파일입니다.	</translation>
+    </message>
+    <message>
+        <source>%2초 중 %1초만 읽을 수 있었습니다</source>
+        <translation>%2초 중 %1초만 읽을 수 있었습니다</translation>
+    </message>
+    <message>
+        <source>보드는 %1번째 프레임마다 재생합니다: %2 fps</source>
+        <translation>보드는 %1번째 프레임마다 재생합니다: %2 fps</translation>
     </message>
 </context>
 <context>

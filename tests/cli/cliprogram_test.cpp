@@ -1,4 +1,6 @@
 // clipvane-cli as a program, on sources that ffmpeg generates here.
+#include "engine/media/mediacommands.h"
+#include "engine/media/previewsize.h"
 #include "generatedsources.h"
 #include "programrun.h"
 #include "tempfolder.h"
@@ -145,6 +147,67 @@ TEST_F(CliProgram, LeavesTheProgramFoldersClipFolderAlone) {
     RunCli({"convert", Source("movie.mp4"), out.File("a.qmd")}, copy);
     RunCli({"probe", Source("notes.mp4")}, copy);
     EXPECT_EQ(listing(), before);
+}
+
+// A .qmb job reads the source itself: ffmpeg writes it no preview frame but the thumbnail
+// (frame 30, or the last of a shorter movie), which is the preview frame a full load gives.
+// A spy ffmpeg beside a copy of the program counts the pictures in the run's work folder
+// after every ffmpeg run.
+TEST_F(CliProgram, QmbJobExtractsOnlyItsThumbnailFrame) {
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    TempFolder program;
+    const QString copy = program.File("clipvane-cli");
+    ASSERT_TRUE(QFile::copy(kCli, copy));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NALSPAN_PATH), program.File("nalspan")));
+    const QString spyLog = program.File("frames.log");
+    program.Write("ffmpeg", QStringLiteral("#!/bin/sh\n'%1' \"$@\"\nrc=$?\n"
+                                           "find \"$TMPDIR\" -name '*.bmp' | wc -l >> '%2'\n"
+                                           "exit $rc\n")
+                                .arg(ffmpeg, spyLog)
+                                .toUtf8());
+    QFile(program.File("ffmpeg"))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), program.File("tmp"));
+    QDir(program.Path()).mkdir("tmp");
+
+    const struct {
+        const char* source;
+        int frames; // in the source
+        const char* output;
+        int mostWritten; // pictures in the work folder after any ffmpeg run
+        int thumbnailFrame;
+    } cases[] = {
+        {"long.mp4", 35, "long.qmb", 1, 30},
+        {"movie.mp4", 10, "short.qmb", 1, 10},
+        {"long.mp4", 35, "long.qma", 35, 30}, // a frame writer reads every preview frame
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        QFile::remove(spyLog);
+        const QString output = out.File(c.output);
+        const ProgramRun r = RunProgram(copy, {"convert", Source(c.source), output}, environment);
+        ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+        int mostWritten = 0;
+        for (const QByteArray& line : TempFolder::ReadFile(spyLog).split('\n')) {
+            mostWritten = std::max(mostWritten, line.trimmed().toInt());
+        }
+        EXPECT_EQ(mostWritten, c.mostWritten);
+
+        TempFolder frames;
+        const PreviewSize preview = PreviewSizeOf(96, 64);
+        QProcess bare;
+        bare.setWorkingDirectory(frames.Path());
+        bare.start(ffmpeg, ExtractPreviewArguments(Source(c.source), frames.Path(), preview.width,
+                                                   preview.height));
+        ASSERT_TRUE(bare.waitForFinished(60000) && bare.exitCode() == 0);
+        ASSERT_TRUE(QFileInfo::exists(
+            frames.File(QStringLiteral("img_%1.bmp").arg(c.frames, 4, 10, QChar(u'0')))));
+        const QByteArray expected = TempFolder::ReadFile(
+            frames.File(QStringLiteral("img_%1.bmp").arg(c.thumbnailFrame, 4, 10, QChar(u'0'))));
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(TempFolder::ReadFile(output.chopped(4) + QStringLiteral(".bmp")), expected);
+    }
 }
 
 } // namespace

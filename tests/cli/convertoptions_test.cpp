@@ -1,4 +1,5 @@
 #include "cli/convertoptions.h"
+#include "engine/job/formattable.h"
 
 #include <QDir>
 
@@ -16,36 +17,36 @@ std::optional<ConvertOptions> Parse(const QStringList& args) {
 TEST(ConvertOptions, DefaultsAreAnEightByFourBoardOf16PixelModulesAt30Fps) {
     const auto o = Parse({"in.mp4", "/out/a.qmb"});
     ASSERT_TRUE(o);
-    EXPECT_EQ(o->sourcePath, QDir::current().absoluteFilePath("in.mp4"));
-    EXPECT_EQ(o->outputPath, QStringLiteral("/out/a.qmb"));
-    EXPECT_STREQ(o->format->extension, ".qmb");
-    EXPECT_EQ(o->modulesAcross, 8);
-    EXPECT_EQ(o->modulesDown, 4);
-    EXPECT_EQ(o->moduleWidth, 16);
-    EXPECT_EQ(o->moduleHeight, 16);
-    EXPECT_EQ(o->fps, 30);
+    EXPECT_EQ(o->job.sourcePath, QDir::current().absoluteFilePath("in.mp4"));
+    EXPECT_EQ(o->job.outputPath, QStringLiteral("/out/a.qmb"));
+    EXPECT_STREQ(FormatFor(o->job).extension, ".qmb");
+    EXPECT_EQ(o->job.modulesAcross, 8);
+    EXPECT_EQ(o->job.modulesDown, 4);
+    EXPECT_EQ(o->job.moduleWidth, 16u);
+    EXPECT_EQ(o->job.moduleHeight, 16u);
+    EXPECT_EQ(o->job.fps, 30);
     EXPECT_TRUE(o->wholePreview);
-    EXPECT_FALSE(o->filterEnabled);
-    EXPECT_FALSE(o->qmc1);
+    EXPECT_FALSE(o->job.filter.enabled);
+    EXPECT_NE(o->job.format, BoardFormat::Qmc1);
 }
 
 TEST(ConvertOptions, ReadsEveryOption) {
     const auto o = Parse({"--modules", "16x2", "in.png", "--module-size", "32X8", "--fps=24",
                           "--crop", "10,20,300,150", "--filter", "40", "out.QIB"});
     ASSERT_TRUE(o);
-    EXPECT_STREQ(o->format->extension, ".qib");
-    EXPECT_EQ(o->modulesAcross, 16);
-    EXPECT_EQ(o->modulesDown, 2);
-    EXPECT_EQ(o->moduleWidth, 32);
-    EXPECT_EQ(o->moduleHeight, 8);
-    EXPECT_EQ(o->fps, 24);
+    EXPECT_STREQ(FormatFor(o->job).extension, ".qib");
+    EXPECT_EQ(o->job.modulesAcross, 16);
+    EXPECT_EQ(o->job.modulesDown, 2);
+    EXPECT_EQ(o->job.moduleWidth, 32u);
+    EXPECT_EQ(o->job.moduleHeight, 8u);
+    EXPECT_EQ(o->job.fps, 24);
     EXPECT_FALSE(o->wholePreview);
-    EXPECT_EQ(o->cropX, 10);
-    EXPECT_EQ(o->cropY, 20);
-    EXPECT_EQ(o->cropW, 300);
-    EXPECT_EQ(o->cropH, 150);
-    EXPECT_TRUE(o->filterEnabled);
-    EXPECT_EQ(o->filterLevel, 40);
+    EXPECT_EQ(o->job.crop.x, 10u);
+    EXPECT_EQ(o->job.crop.y, 20u);
+    EXPECT_EQ(o->job.crop.width, 300u);
+    EXPECT_EQ(o->job.crop.height, 150u);
+    EXPECT_TRUE(o->job.filter.enabled);
+    EXPECT_EQ(o->job.filter.level, 40);
 }
 
 TEST(ConvertOptions, TheExtensionSelectsTheFormatField) {
@@ -53,24 +54,22 @@ TEST(ConvertOptions, TheExtensionSelectsTheFormatField) {
         QStringList args;
         const char* extension;
         bool forImages;
-        int field;
+        BoardFormat format;
     } cases[] = {
-        {{"a", "b.qmb"}, ".qmb", false, 0}, {{"a", "b.qmb", "--qmc1"}, ".qmb", false, 3},
-        {{"a", "b.qma"}, ".qma", false, 1}, {{"a", "b.qmd"}, ".qmd", false, 2},
-        {{"a", "b.qia"}, ".qia", true, 0},  {{"a", "b.qib"}, ".qib", true, 1},
+        {{"a", "b.qmb"}, ".qmb", false, BoardFormat::Qmb2},
+        {{"a", "b.qmb", "--qmc1"}, ".qmb", false, BoardFormat::Qmc1},
+        {{"a", "b.qma"}, ".qma", false, BoardFormat::Qma},
+        {{"a", "b.qmd"}, ".qmd", false, BoardFormat::Qmd},
+        {{"a", "b.qia"}, ".qia", true, BoardFormat::Qia},
+        {{"a", "b.qib"}, ".qib", true, BoardFormat::Qib},
     };
     for (const auto& c : cases) {
         const auto o = Parse(c.args);
         ASSERT_TRUE(o) << qPrintable(c.args.join(' '));
-        EXPECT_STREQ(o->format->extension, c.extension);
-        EXPECT_EQ(o->format->forImages, c.forImages);
-        const int field = FormatFieldFor(*o);
-        EXPECT_EQ(field, c.field) << c.extension;
-        // The value picks the same row of the job's table.
-        ConvertParams p;
-        p.sourceIsImage = c.forImages;
-        (c.forImages ? p.imageFormat : p.movieFormat) = field;
-        EXPECT_EQ(&FormatFor(p), o->format) << c.extension;
+        EXPECT_EQ(o->job.format, c.format) << c.extension;
+        // The format picks its row of the job's table.
+        EXPECT_STREQ(FormatFor(o->job).extension, c.extension);
+        EXPECT_EQ(IsStillFormat(o->job.format), c.forImages) << c.extension;
     }
 }
 

@@ -10,17 +10,9 @@
 
 namespace {
 
-ConvertParams Movie(int movieFormat) {
+ConvertParams Job(BoardFormat format) {
     ConvertParams p;
-    p.movieFormat = movieFormat;
-    return p;
-}
-
-ConvertParams Still(int imageFormat) {
-    ConvertParams p;
-    p.sourceIsImage = true;
-    p.imageFormat = imageFormat;
-    p.movieFormat = 1; // ignored for stills
+    p.format = format;
     return p;
 }
 
@@ -31,18 +23,15 @@ TEST(FormatTable, PicksTheFormatFromStillOrMovieAndTheFormatField) {
         const char* title;
         const char* filter;
     } cases[] = {
-        {Still(1), ".qib", "QIB Save", "QIB Files(*.qib)|*.qib||"},
-        {Still(7), ".qib", "QIB Save", "QIB Files(*.qib)|*.qib||"},
-        {Still(-1), ".qib", "QIB Save", "QIB Files(*.qib)|*.qib||"},
-        {Still(0), ".qia", "QIA Save", "QIA Files(*.qia)|*.qia||"},
-        {Movie(1), ".qma", "QMA Save", "QMA Files(*.qma)|*.qma||"},
-        {Movie(2), ".qmd", "QMD Save", "QMD Files(*.qmd)|*.qmd||"},
-        {Movie(0), ".qmb", "QMB Save", "QMB Files(*.qmb)|*.qmb||"},
-        {Movie(3), ".qmb", "QMB Save", "QMB Files(*.qmb)|*.qmb||"},
-        {Movie(-5), ".qmb", "QMB Save", "QMB Files(*.qmb)|*.qmb||"},
+        {Job(BoardFormat::Qib), ".qib", "QIB Save", "QIB Files(*.qib)|*.qib||"},
+        {Job(BoardFormat::Qia), ".qia", "QIA Save", "QIA Files(*.qia)|*.qia||"},
+        {Job(BoardFormat::Qma), ".qma", "QMA Save", "QMA Files(*.qma)|*.qma||"},
+        {Job(BoardFormat::Qmd), ".qmd", "QMD Save", "QMD Files(*.qmd)|*.qmd||"},
+        {Job(BoardFormat::Qmb2), ".qmb", "QMB Save", "QMB Files(*.qmb)|*.qmb||"},
+        {Job(BoardFormat::Qmc1), ".qmb", "QMB Save", "QMB Files(*.qmb)|*.qmb||"},
     };
     for (const auto& c : cases) {
-        const OutputFormat& f = FormatFor(c.params);
+        const BoardFormatInfo& f = FormatFor(c.params);
         EXPECT_STREQ(f.extension, c.extension) << c.extension;
         EXPECT_STREQ(f.saveTitle, c.title) << c.extension;
         EXPECT_STREQ(f.saveFilter, c.filter) << c.extension;
@@ -57,6 +46,9 @@ protected:
         paths.clipFolder = folder.File("clip/");
         params.sourcePath = folder.Write("movie.mp4", "not really a movie");
         params.outputPath = folder.File("out.qmb");
+        media.previewWidth = 320;
+        media.previewHeight = 240;
+        params.crop = {0, 0, 320, 240};
     }
 
     ConversionResult Run(WriterFunction writer) {
@@ -71,14 +63,24 @@ protected:
     ConvertParams params;
 };
 
-// A writer that writes as many bytes as the board has modules across.
-Outcome WriteModulesAcrossBytes(const ConvertParams& p, const WriterContext&) {
-    QFile out(p.outputPath);
+Outcome WriteBytes(const QString& path, int count) {
+    QFile out(path);
     if (!out.open(QIODevice::WriteOnly)) {
         return Outcome::Failure("cannot open");
     }
-    out.write(QByteArray(p.modulesAcross, 'x'));
+    out.write(QByteArray(count, 'x'));
     return Outcome::Success();
+}
+
+// A writer that writes as many bytes as the board has modules across.
+Outcome WriteModulesAcrossBytes(const ConvertParams& p, const WriterContext&) {
+    return WriteBytes(p.outputPath, p.modulesAcross);
+}
+
+// A writer that writes `requestedBytes` bytes.
+int requestedBytes = 0;
+Outcome WriteRequestedBytes(const ConvertParams& p, const WriterContext&) {
+    return WriteBytes(p.outputPath, requestedBytes);
 }
 
 Outcome FailingWriter(const ConvertParams&, const WriterContext&) {
@@ -102,32 +104,35 @@ TEST_F(ConversionJob, SourceMustBeAFileOfAtLeastOneByte) {
         params.sourcePath = source;
         const ConversionPlan plan = PlanConversion(params);
         EXPECT_FALSE(plan.outcome) << qPrintable(source);
-        EXPECT_EQ(plan.outcome.messageId, 112) << qPrintable(source);
+        EXPECT_EQ(plan.outcome.messageId, MessageId::SourceMissing) << qPrintable(source);
         writerCalls = 0;
-        EXPECT_EQ(Run(&CountingWriter).outcome.messageId, 112);
+        EXPECT_EQ(Run(&CountingWriter).outcome.messageId, MessageId::SourceMissing);
         EXPECT_EQ(writerCalls, 0);
     }
 }
 
 TEST_F(ConversionJob, QmaHoldsAtMost128Modules) {
     const struct {
-        int movieFormat, across, down;
+        BoardFormat format;
+        int across, down;
         bool allowed;
     } cases[] = {
-        {1, 16, 8, true},   {1, 128, 1, true},      {1, 43, 3, false}, // 129
-        {1, 129, 1, false}, {2, 43, 3, true},       {0, 1024, 1024, true},
-        {1, 0, 1024, true}, {1, 1024, 1024, false},
+        {BoardFormat::Qma, 16, 8, true},       {BoardFormat::Qma, 128, 1, true},
+        {BoardFormat::Qma, 43, 3, false}, // 129
+        {BoardFormat::Qma, 129, 1, false},     {BoardFormat::Qmd, 43, 3, true},
+        {BoardFormat::Qmb2, 1024, 1024, true}, {BoardFormat::Qma, 0, 1024, true},
+        {BoardFormat::Qma, 1024, 1024, false},
     };
     for (const auto& c : cases) {
-        params.movieFormat = c.movieFormat;
+        params.format = c.format;
         params.modulesAcross = c.across;
         params.modulesDown = c.down;
         const ConversionPlan plan = PlanConversion(params);
         EXPECT_EQ(plan.outcome.ok, c.allowed) << c.across << "x" << c.down;
         if (!c.allowed) {
-            EXPECT_EQ(plan.outcome.messageId, 117);
+            EXPECT_EQ(plan.outcome.messageId, MessageId::ModuleLimit);
             writerCalls = 0;
-            EXPECT_EQ(Run(&CountingWriter).outcome.messageId, 117);
+            EXPECT_EQ(Run(&CountingWriter).outcome.messageId, MessageId::ModuleLimit);
             EXPECT_EQ(writerCalls, 0);
         }
     }
@@ -138,7 +143,7 @@ TEST_F(ConversionJob, BoardWithoutPixelsIsRefusedBeforeTheWriter) {
     writerCalls = 0;
     const ConversionResult result = Run(&CountingWriter);
     EXPECT_FALSE(result.outcome);
-    EXPECT_EQ(result.outcome.messageId, 116);
+    EXPECT_EQ(result.outcome.messageId, MessageId::ConversionFailed);
     EXPECT_EQ(writerCalls, 0);
     EXPECT_FALSE(QFile::exists(params.outputPath));
 }
@@ -157,8 +162,7 @@ TEST_F(ConversionJob, SuggestsTheSourceBaseNameWithTheFormatExtension) {
         EXPECT_EQ(PlanConversion(params).suggestedFileName, QString::fromLatin1(c.suggested));
     }
     params.sourcePath = folder.Write("a.png", "x");
-    params.sourceIsImage = true;
-    params.imageFormat = 1;
+    params.format = BoardFormat::Qib;
     EXPECT_EQ(PlanConversion(params).suggestedFileName, QStringLiteral("a.qib"));
 }
 
@@ -168,9 +172,8 @@ TEST_F(ConversionJob, ReportsTheOutputSizeInWholeKilobytes) {
         qint64 kb;
     } cases[] = {{1, 0}, {1023, 0}, {1024, 1}, {2047, 1}, {2048, 2}};
     for (const auto& c : cases) {
-        params.modulesAcross = c.bytes;
-        params.modulesDown = 1;
-        const ConversionResult result = Run(&WriteModulesAcrossBytes);
+        requestedBytes = c.bytes;
+        const ConversionResult result = Run(&WriteRequestedBytes);
         ASSERT_TRUE(result.outcome) << qPrintable(result.outcome.detail);
         EXPECT_EQ(result.outputKb, c.kb) << c.bytes;
     }
@@ -178,18 +181,33 @@ TEST_F(ConversionJob, ReportsTheOutputSizeInWholeKilobytes) {
               QStringLiteral("/v/a.qmb .................................................... 2 KB"));
 }
 
-TEST_F(ConversionJob, CopiesPreviewFrame30BesideTheOutput) {
-    folder.Write("clip/img_0030.bmp", "BM frame thirty");
-    folder.Write("out.bmp", "an older, longer thumbnail that must be truncated");
-    const ConversionResult result = Run(&WriteModulesAcrossBytes);
-    ASSERT_TRUE(result.outcome);
-    EXPECT_TRUE(result.thumbnailWritten);
-    EXPECT_EQ(result.thumbnailPath, folder.File("out.bmp"));
-    EXPECT_EQ(folder.Read("out.bmp"), QByteArray("BM frame thirty"));
+TEST_F(ConversionJob, CopiesPreviewFrame30OrTheLastOfAShorterMovieBesideTheOutput) {
+    const struct {
+        int frames;
+        int thumbnail; // 0: none
+    } cases[] = {{40, 30}, {30, 30}, {12, 12}, {2, 2}, {1, 0}};
+    for (int n = 1; n <= 40; ++n) {
+        folder.Write(QStringLiteral("clip/img_%1.bmp").arg(n, 4, 10, QChar(u'0')),
+                     QStringLiteral("BM frame %1").arg(n).toLatin1());
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frames);
+        media.frameCount = c.frames;
+        folder.Write("out.bmp", "an older, longer thumbnail that must be truncated");
+        const ConversionResult result = Run(&WriteModulesAcrossBytes);
+        ASSERT_TRUE(result.outcome);
+        EXPECT_EQ(result.thumbnailWritten, c.thumbnail > 0);
+        EXPECT_EQ(result.thumbnailPath, folder.File("out.bmp"));
+        EXPECT_EQ(folder.Read("out.bmp"),
+                  c.thumbnail > 0
+                      ? QStringLiteral("BM frame %1").arg(c.thumbnail).toLatin1()
+                      : QByteArray("an older, longer thumbnail that must be truncated"));
+    }
 }
 
-TEST_F(ConversionJob, FewerThan30FramesStillSucceedWithoutThumbnail) {
+TEST_F(ConversionJob, AMissingThumbnailFrameStillSucceeds) {
     folder.Write("clip/img_0001.bmp", "BM");
+    media.frameCount = 40;
     params.outputPath = folder.File("short.qmb");
     const ConversionResult result = Run(&WriteModulesAcrossBytes);
     ASSERT_TRUE(result.outcome);
@@ -209,7 +227,7 @@ TEST_F(ConversionJob, WriterFailuresAreMessage116AndLeaveNoThumbnail) {
     for (WriterFunction writer : {&FailingWriter, &SucceedsWithoutOutput}) {
         const ConversionResult result = Run(writer);
         EXPECT_FALSE(result.outcome);
-        EXPECT_EQ(result.outcome.messageId, 116);
+        EXPECT_EQ(result.outcome.messageId, MessageId::ConversionFailed);
         EXPECT_FALSE(result.outcome.detail.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(folder.File("out.bmp")));
     }
@@ -217,19 +235,19 @@ TEST_F(ConversionJob, WriterFailuresAreMessage116AndLeaveNoThumbnail) {
 
 TEST_F(ConversionJob, WriterReceivesTheCallersParameters) {
     static ConvertParams seen;
-    params.cropX = 3;
-    params.cropW = 40;
+    params.crop.x = 3;
+    params.crop.width = 40;
     params.fps = 24;
-    params.filterLevel = 9;
+    params.filter.level = 9;
     const auto record = [](const ConvertParams& p, const WriterContext& c) {
         seen = p;
         return WriteModulesAcrossBytes(p, c);
     };
     ASSERT_TRUE(Run(+record).outcome);
-    EXPECT_EQ(seen.cropX, 3u);
-    EXPECT_EQ(seen.cropW, 40u);
+    EXPECT_EQ(seen.crop.x, 3u);
+    EXPECT_EQ(seen.crop.width, 40u);
     EXPECT_EQ(seen.fps, 24);
-    EXPECT_EQ(seen.filterLevel, 9);
+    EXPECT_EQ(seen.filter.level, 9);
     EXPECT_EQ(seen.outputPath, params.outputPath);
 }
 

@@ -43,6 +43,21 @@ TEST(DeflateCompressFile, RoundTripsWithZlibAndEndsWithTheCrc32) {
     }
 }
 
+TEST(DeflateWithCrc, GivesTheBytesOfTheFileCompressor) {
+    // Sizes around the file compressor's 32 KiB reads and far beyond them.
+    TempFolder t;
+    for (qsizetype size : {qsizetype(0), qsizetype(1), qsizetype(32767), qsizetype(32768),
+                           qsizetype(32769), qsizetype(98304), qsizetype(700000)}) {
+        const QByteArray input = SampleInput(size);
+        const QString in = t.Write("frame.bin", input);
+        ASSERT_EQ(DeflateCompressFile(in, t.File("frame.qmz")), 0) << size;
+        EXPECT_EQ(DeflateWithCrc(reinterpret_cast<const std::uint8_t*>(input.constData()),
+                                 static_cast<std::size_t>(input.size())),
+                  t.Read("frame.qmz"))
+            << size;
+    }
+}
+
 TEST(DeflateCompressFile, EmptyInputGivesAnEmptyStreamAndZeroCrc) {
     TempFolder t;
     const QString in = t.Write("empty.bin", {});

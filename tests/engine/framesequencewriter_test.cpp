@@ -1,8 +1,10 @@
 #include "engine/writers/framesequencelayout.h"
 #include "engine/writers/framesequencewriter.h"
 
+#include "boardfilefixtures.h"
 #include "boardjob.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -105,8 +107,8 @@ ConvertParams JobFor(const BoardJob& job, int across, int down, int moduleWidth,
     p.moduleWidth = static_cast<std::uint32_t>(moduleWidth);
     p.moduleHeight = static_cast<std::uint32_t>(moduleHeight);
     p.fps = 30;
-    p.cropW = static_cast<std::uint32_t>(job.media.previewWidth);
-    p.cropH = static_cast<std::uint32_t>(job.media.previewHeight);
+    p.crop.width = static_cast<std::uint32_t>(job.media.previewWidth);
+    p.crop.height = static_cast<std::uint32_t>(job.media.previewHeight);
     return p;
 }
 
@@ -198,7 +200,7 @@ TEST(FrameSequenceWriter, HeaderFollowsBoardFrameStepAndRate) {
     }
 }
 
-TEST(FrameSequenceWriter, StoresSixBitBgrRowsAndKeepsTheWorkFiles) {
+TEST(FrameSequenceWriter, StoresSixBitBgrRows) {
     // The whole preview selected and already 16 x 8: encoded as it is, pixel for pixel.
     for (const Format format : {Format::Qma, Format::Qmd}) {
         SCOPED_TRACE(NameOf(format));
@@ -226,10 +228,78 @@ TEST(FrameSequenceWriter, StoresSixBitBgrRowsAndKeepsTheWorkFiles) {
                 }
             }
             EXPECT_EQ(s.frames[i], expected) << i;
-            const QString name = job.paths.clipTempFolder + QStringLiteral("img_000%1").arg(i + 1);
-            EXPECT_EQ(ReadAll(name + ".bin"), expected) << i;
-            EXPECT_EQ(ReadAll(name + ".qmz"), s.compressed[i]) << i;
         }
+    }
+}
+
+TEST(FrameSequenceWriter, FilesAreByteForByteTheFixturesOfTheLayout) {
+    // Preview frames that are the board already: the file is the hand-built fixture exactly.
+    struct Case {
+        Format format;
+        int width, height; // the board, even sizes
+        int frames;
+        int missing; // a frame number without a picture, or 0
+    };
+    const Case cases[] = {
+        {Format::Qma, 16, 8, 3, 0},
+        {Format::Qmd, 16, 8, 4, 2},
+        {Format::Qma, 160, 96, 5, 0}, // frames above 32 KiB
+        {Format::Qmd, 160, 96, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << NameOf(c.format) << " " << c.width << "x" << c.height);
+        const int bpp = c.format == Format::Qma ? 3 : 4;
+        BoardJob job;
+        QList<QByteArray> expected;
+        job.WritePreviewFrames(c.frames, c.width, c.height, [&](int n) {
+            const QByteArray pixels = SixBitFrame(c.width, c.height, bpp, n);
+            QImage image(c.width, c.height, QImage::Format_RGB32);
+            for (int y = 0; y < c.height; ++y) {
+                for (int x = 0; x < c.width; ++x) {
+                    const char* px = pixels.constData() + (y * c.width + x) * bpp;
+                    image.setPixel(x, y, qRgb(px[2] << 2, px[1] << 2, px[0] << 2));
+                }
+            }
+            expected.append(n == c.missing ? QByteArray() : pixels);
+            return image;
+        });
+        if (c.missing > 0) {
+            QFile::remove(job.Frame(c.missing));
+        }
+        const ConvertParams p = JobFor(job, c.width / 8, c.height / 8, 8, 8);
+        const Outcome outcome = Write(c.format, p, job.Context(3));
+        ASSERT_TRUE(outcome.ok) << qPrintable(outcome.detail);
+        EXPECT_EQ(ReadAll(p.outputPath),
+                  BuildFrameSequenceFile(c.format == Format::Qmd, c.width, c.height, expected));
+    }
+}
+
+TEST(FrameSequenceWriter, CroppedAndScaledFilesKeepTheirPinnedBytes) {
+    // Digests of files written by the work-file encoder these writers had before; the frames
+    // are cropped, scaled, one is missing, one frame in two is kept.
+    struct Case {
+        Format format;
+        int across, down;
+        const char* sha256;
+    };
+    const Case cases[] = {
+        {Format::Qma, 8, 4, "a8cda76123b246394c8464c12d28b024776721301399852f62ac8ce33a85cd2d"},
+        {Format::Qmd, 8, 4, "307d4c628d73f8602fb0ccb14f12f34f2eaf772dda1e81ad678db96222ba201e"},
+        {Format::Qmd, 16, 8, "8120f108d901500ada5d4144cbf9abeb1bda108fed587a4e221f9c195fd2ce33"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << NameOf(c.format) << " " << c.across << "x" << c.down);
+        BoardJob job;
+        job.WritePreviewFrames(12, 320, 180,
+                               [](int n) { return NoiseImage(320, 180, quint32(n)); });
+        QFile::remove(job.Frame(5));
+        ConvertParams p = JobFor(job, c.across, c.down, 16, 16);
+        p.crop = {10, 6, 300, 170};
+        const Outcome outcome = Write(c.format, p, job.Context(2));
+        ASSERT_TRUE(outcome.ok) << qPrintable(outcome.detail);
+        const QByteArray digest =
+            QCryptographicHash::hash(ReadAll(p.outputPath), QCryptographicHash::Sha256).toHex();
+        EXPECT_EQ(digest.toStdString(), c.sha256);
     }
 }
 
@@ -258,10 +328,10 @@ TEST(FrameSequenceWriter, CropsThePreviewAndScalesItToTheBoard) {
             return image;
         });
         ConvertParams p = JobFor(job, 2, 1, 8, 8);
-        p.cropX = c.x;
-        p.cropY = c.y;
-        p.cropW = c.w;
-        p.cropH = c.h;
+        p.crop.x = c.x;
+        p.crop.y = c.y;
+        p.crop.width = c.w;
+        p.crop.height = c.h;
         ASSERT_TRUE(WriteQmdFile(p, job.Context()).ok);
         const SequenceFile s = ReadSequence(ReadAll(p.outputPath), Format::Qmd);
         ASSERT_EQ(s.frames.size(), 2u);
@@ -281,8 +351,6 @@ TEST(FrameSequenceWriter, UnreadableFramesAreMissingAndLaterChunksMoveUp) {
         job.WritePreviewFrames(6, 40, 24, [](int n) { return NoiseImage(40, 24, quint32(n)); });
         job.temp.Write("clip/img_0003.bmp", "BM this is no picture");
         QFile::remove(job.Frame(4));
-        job.temp.Write("clip/temp/img_0003.bin", "an earlier run's pixels");
-        job.temp.Write("clip/temp/img_0003.qmz", "an earlier run's chunk");
         const ConvertParams p = JobFor(job, 8, 4, 16, 16);
         const Outcome outcome = Write(format, p, job.Context(3));
         ASSERT_TRUE(outcome.ok) << qPrintable(outcome.detail);
@@ -295,12 +363,6 @@ TEST(FrameSequenceWriter, UnreadableFramesAreMissingAndLaterChunksMoveUp) {
                 EXPECT_GT(s.entries[i], 0u) << i;
             }
         }
-        // A missing frame's work files are left empty, not holding an earlier run's data.
-        for (const char* name : {"clip/temp/img_0003.bin", "clip/temp/img_0003.qmz",
-                                 "clip/temp/img_0004.bin", "clip/temp/img_0004.qmz"}) {
-            EXPECT_TRUE(QFile::exists(job.temp.File(name))) << name;
-            EXPECT_TRUE(job.temp.Read(name).isEmpty()) << name;
-        }
     }
 }
 
@@ -312,10 +374,10 @@ TEST(FrameSequenceWriter, OutputIsTheSameForAnyNumberOfWorkers) {
                                [](int n) { return NoiseImage(320, 180, quint32(n)); });
         QFile::remove(job.Frame(17));
         ConvertParams p = JobFor(job, 8, 4, 16, 16);
-        p.cropX = 10;
-        p.cropY = 6;
-        p.cropW = 300;
-        p.cropH = 170;
+        p.crop.x = 10;
+        p.crop.y = 6;
+        p.crop.width = 300;
+        p.crop.height = 170;
         ASSERT_TRUE(Write(format, p, job.Context(1)).ok);
         const QByteArray single = ReadAll(p.outputPath);
         ReadSequence(single, format);
@@ -383,8 +445,8 @@ TEST(FrameSequenceWriter, RefusesJobsItCannotWriteAndLeavesTheOutputAlone) {
          "no frame"},
         {"crop outside", Format::Qma,
          [](ConvertParams& p, MediaInfo&) {
-             p.cropX = 40;
-             p.cropW = 10;
+             p.crop.x = 40;
+             p.crop.width = 10;
          },
          "crop"},
     };
@@ -433,39 +495,22 @@ TEST(FrameSequenceWriter, QmaChunkBeyondItsSixteenBitTablePointsToQmd) {
     EXPECT_GT(s.entries[0], 65535u);
 }
 
-TEST(FrameSequenceWriter, FileErrorsEndTheRunAndKeepThePreviousOutput) {
-    struct Case {
-        const char* what;
-        std::function<void(BoardJob&, ConvertParams&)> breakIt;
-    };
-    const Case cases[] = {
-        {"work folder missing",
-         [](BoardJob& job, ConvertParams&) { QDir(job.paths.clipTempFolder).removeRecursively(); }},
-        // The compressed work file cannot be made: the compression fails, the run ends.
-        {"compression fails",
-         [](BoardJob& job, ConvertParams&) {
-             QDir().mkpath(job.paths.clipTempFolder + QStringLiteral("img_0002.qmz"));
-         }},
-        {"pixel work file unwritable",
-         [](BoardJob& job, ConvertParams&) {
-             QDir().mkpath(job.paths.clipTempFolder + QStringLiteral("img_0003.bin"));
-         }},
-    };
-    for (const Case& c : cases) {
+TEST(FrameSequenceWriter, WritesNoWorkFilesAndNeedsNoWorkFolder) {
+    for (const bool workFolder : {true, false}) {
         for (const int workers : {1, 4}) {
-            SCOPED_TRACE(testing::Message() << c.what << ", " << workers << " workers");
+            SCOPED_TRACE(testing::Message() << (workFolder ? "with" : "without")
+                                            << " a work folder, " << workers << " workers");
             BoardJob job;
             job.WritePreviewFrames(5, 40, 24, [](int n) { return NoiseImage(40, 24, quint32(n)); });
-            ConvertParams p = JobFor(job, 8, 4, 16, 16);
-            job.temp.Write("out.bin", "previous output");
-            c.breakIt(job, p);
+            if (!workFolder) {
+                QDir(job.paths.clipTempFolder).removeRecursively();
+            }
+            const ConvertParams p = JobFor(job, 8, 4, 16, 16);
             const Outcome outcome = WriteQmaFile(p, job.Context(workers));
-            EXPECT_FALSE(outcome.ok);
-            EXPECT_FALSE(outcome.detail.isEmpty());
-            EXPECT_EQ(job.temp.Read("out.bin"), "previous output");
-            EXPECT_EQ(QDir(job.temp.Path()).entryList(QDir::Files), QStringList{"out.bin"});
-            ASSERT_FALSE(job.progress.calls.empty());
-            EXPECT_EQ(job.progress.calls.back(), "stop");
+            ASSERT_TRUE(outcome.ok) << qPrintable(outcome.detail);
+            EXPECT_EQ(ReadSequence(ReadAll(p.outputPath), Format::Qma).frameTotal, 5u);
+            EXPECT_TRUE(QDir(job.paths.clipTempFolder).isEmpty());
+            EXPECT_EQ(QDir(job.paths.clipTempFolder).exists(), workFolder);
         }
     }
 }

@@ -75,8 +75,9 @@ TEST_F(QmbCli, ConvertWritesADecodableQmbInEitherHeaderVariant) {
         EXPECT_EQ(decoded.pictures, PictureStartingSlices(restored));
         QFile::remove(output);
     }
-    // No work file was left beside the source.
-    EXPECT_EQ(QDir(t.Path()).entryList(QDir::Files), (QStringList{"clip.mp4", "restored.264"}));
+    // No work file was left beside the source; the 10-frame clip's last frame is the thumbnail.
+    EXPECT_EQ(QDir(t.Path()).entryList(QDir::Files),
+              (QStringList{"clip.mp4", "out.bmp", "restored.264"}));
 }
 
 TEST_F(QmbCli, FailedConvertSaysWhatFailed) {

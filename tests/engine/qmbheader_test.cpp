@@ -58,7 +58,7 @@ TEST(QmbHeader, BoardOf8x4ModulesOf16PixelsGivesTheQmb2Fields) {
 TEST(QmbHeader, OddBoardIsEncodedEvenAndQmc1MovesTheFrameTotal) {
     // 3 x 1 modules of 15 x 15: 45 x 15, encoded at 46 x 16.
     QmbHeaderValues v;
-    v.qmc1 = IsQmc1Format(3);
+    v.qmc1 = true;
     v.imageWidth = 45;
     v.imageHeight = 15;
     v.fps = 24;
@@ -80,13 +80,6 @@ TEST(QmbHeader, OddBoardIsEncodedEvenAndQmc1MovesTheFrameTotal) {
         },
         true);
     EXPECT_EQ(Prefix(h, 36), expected);
-}
-
-TEST(QmbHeader, OnlyMovieFormatZeroIsQmb2) {
-    EXPECT_FALSE(IsQmc1Format(0));
-    for (int format : {3, 4, -1}) {
-        EXPECT_TRUE(IsQmc1Format(format)) << format;
-    }
 }
 
 TEST(QmbHeader, FramePeriodIs1800OverTheFrameRate) {

@@ -100,8 +100,8 @@ protected:
         ConvertParams p;
         p.sourcePath = source;
         p.outputPath = output;
-        p.cropW = static_cast<std::uint32_t>(media_.previewWidth);
-        p.cropH = static_cast<std::uint32_t>(media_.previewHeight);
+        p.crop.width = static_cast<std::uint32_t>(media_.previewWidth);
+        p.crop.height = static_cast<std::uint32_t>(media_.previewHeight);
         return p;
     }
 
@@ -168,20 +168,20 @@ TEST(QmbCrop, WholeOnlyWhenTheRectangleIsThePreview) {
     };
     for (const auto& c : cases) {
         ConvertParams p;
-        p.cropX = c.x;
-        p.cropY = c.y;
-        p.cropW = c.w;
-        p.cropH = c.h;
+        p.crop.x = c.x;
+        p.crop.y = c.y;
+        p.crop.width = c.w;
+        p.crop.height = c.h;
         EXPECT_EQ(CropIsWhole(p, media), c.whole) << c.x << "," << c.y << "," << c.w << "," << c.h;
     }
 }
 
 TEST(QmbCrop, PreviewPixelsMapToSourcePixelsByTheScaleTruncated) {
     ConvertParams p;
-    p.cropX = 10;
-    p.cropY = 20;
-    p.cropW = 100;
-    p.cropH = 50;
+    p.crop.x = 10;
+    p.crop.y = 20;
+    p.crop.width = 100;
+    p.crop.height = 50;
     const SourceCrop half = SourceCropOf(p, 500);
     EXPECT_EQ(std::vector<int>({half.x, half.y, half.width, half.height}),
               std::vector<int>({20, 40, 200, 100}));
@@ -261,11 +261,11 @@ TEST_F(QmbWriter, CroppedOddBoardWithStoredFormat3GivesQmc1AtTheEvenSize) {
     p.moduleWidth = 15;
     p.moduleHeight = 15;
     p.fps = 24;
-    p.movieFormat = 3;
-    p.cropX = 10;
-    p.cropY = 5;
-    p.cropW = 60;
-    p.cropH = 40;
+    p.format = BoardFormat::Qmc1;
+    p.crop.x = 10;
+    p.crop.y = 5;
+    p.crop.width = 60;
+    p.crop.height = 40;
 
     const Outcome result = Write(p);
     ASSERT_TRUE(result.ok) << qPrintable(result.detail);
@@ -387,7 +387,7 @@ TEST_F(QmbWriter, FailingJobLeavesAnExistingOutputAndNoWorkFiles) {
         const Outcome result = Write(p);
 
         EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.messageId, 116);
+        EXPECT_EQ(result.messageId, MessageId::ConversionFailed);
         EXPECT_TRUE(result.detail.contains(QLatin1String(c.detail))) << qPrintable(result.detail);
         EXPECT_EQ(outputs_.Read("out.qmb"), "an earlier conversion");
         EXPECT_EQ(FilesBelow(outputs_.Path()), QStringList{"out.qmb"});
@@ -407,7 +407,7 @@ TEST_F(QmbWriter, BoardBeyondTheHeaderSizeFieldsIsRefusedBeforeEncoding) {
     p.moduleWidth = 64; // 65536 pixels across: imageWidth is 16 bits
     const Outcome result = Write(p);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.messageId, 116);
+    EXPECT_EQ(result.messageId, MessageId::ConversionFailed);
     EXPECT_TRUE(result.detail.contains("larger than")) << qPrintable(result.detail);
     EXPECT_FALSE(QFile::exists(outputs_.File("out.qmb")));
     EXPECT_TRUE(progress_.events.empty());
@@ -419,7 +419,7 @@ TEST_F(QmbWriter, WorkFolderThatCannotBeMadeFailsTheJob) {
     paths_.clipTempFolder = outputs_.File("out.qmb/temp/"); // below a file
     const Outcome result = Write(Params(source, outputs_.File("out.qmb")));
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.messageId, 116);
+    EXPECT_EQ(result.messageId, MessageId::ConversionFailed);
     EXPECT_TRUE(result.detail.contains(QLatin1String("cannot make a work folder")))
         << qPrintable(result.detail);
     EXPECT_EQ(outputs_.Read("out.qmb"), "an earlier conversion");
@@ -470,7 +470,7 @@ TEST_F(QmbWriter, WriteFailingHalfwayLeavesTheEarlierOutputWhole) {
     qunsetenv("QMB_REAL_PROGRAM");
 
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.messageId, 116);
+    EXPECT_EQ(result.messageId, MessageId::ConversionFailed);
     EXPECT_TRUE(result.detail.contains(QLatin1String("cannot write"))) << qPrintable(result.detail);
     EXPECT_EQ(outputs_.Read("out.qmb"), "an earlier conversion");
     EXPECT_EQ(FilesBelow(outputs_.Path()), QStringList{"out.qmb"});

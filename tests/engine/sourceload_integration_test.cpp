@@ -148,7 +148,7 @@ TEST_F(SourceLoading, FailuresAreUnsupportedAndKeepThePreviousFrames) {
     for (const auto& c : cases) {
         const SourceLoad load = LoadSource(c.source, c.tools, progress);
         EXPECT_FALSE(load.outcome) << c.name;
-        EXPECT_EQ(load.outcome.messageId, 115) << c.name;
+        EXPECT_EQ(load.outcome.messageId, MessageId::UnsupportedFormat) << c.name;
         EXPECT_FALSE(load.outcome.detail.isEmpty()) << c.name;
         EXPECT_EQ(CountPreviewFrames(paths.clipFolder), 10) << c.name;
         EXPECT_EQ(TempFolder::ReadFile(PreviewFramePath(paths.clipFolder, 1)), firstFrame)

@@ -85,9 +85,9 @@ public:
         p.modulesDown = down;
         p.moduleWidth = static_cast<std::uint32_t>(moduleWidth);
         p.moduleHeight = static_cast<std::uint32_t>(moduleHeight);
-        p.cropW = static_cast<std::uint32_t>(media.width);
-        p.cropH = static_cast<std::uint32_t>(media.height);
-        p.sourceIsImage = true;
+        p.crop.width = static_cast<std::uint32_t>(media.width);
+        p.crop.height = static_cast<std::uint32_t>(media.height);
+        p.format = BoardFormat::Qia;
         return p;
     }
 
@@ -210,8 +210,7 @@ TEST(StillWriter, FilterBlackensPixelsDarkerThanTheLevel) {
         StillJob job;
         const QString source = job.Source(image);
         ConvertParams p = job.Params(source, 2, 1, 8, 8); // 16 x 8, left half grey 20
-        p.filterEnabled = c.enabled;
-        p.filterLevel = c.level;
+        p.filter = {c.enabled != 0, c.level};
         ASSERT_TRUE(WriteQiaFile(p, job.Context()).ok);
         const StillFile qia = ReadStill(job.temp.Read("out.qia"));
         const bool rightBlack = c.enabled && c.level > 30;
@@ -252,10 +251,10 @@ TEST(StillWriter, MapsThePreviewCropToSourcePixels) {
         const QString source = job.Source(image, QStringLiteral("pics/big.bmp"));
         job.media.previewScale = 500;
         ConvertParams p = job.Params(source, 1, 1, 2, 2);
-        p.cropX = c.x;
-        p.cropY = c.y;
-        p.cropW = c.w;
-        p.cropH = c.h;
+        p.crop.x = c.x;
+        p.crop.y = c.y;
+        p.crop.width = c.w;
+        p.crop.height = c.h;
         ASSERT_TRUE(WriteQiaFile(p, job.Context()).ok);
         const StillFile s = ReadStill(job.temp.Read("out.qia"));
         for (int i = 0; i < 4; ++i) {
@@ -338,8 +337,8 @@ TEST(StillWriter, FailuresWriteNothingAndKeepThePreviousOutput) {
          "Couldn't", true},
         {"crop outside the picture",
          [](StillJob&, ConvertParams& p) {
-             p.cropX = 5000;
-             p.cropW = 10;
+             p.crop.x = 5000;
+             p.crop.width = 10;
          },
          "crop", true},
         {"65536 pixels wide",

@@ -1,3 +1,4 @@
+#include "engine/job/formattable.h"
 #include "texts/dialogsettings.h"
 #include "texts/languagechoice.h"
 
@@ -18,18 +19,18 @@ struct SettingsFile {
 TEST(DialogSettings, MissingEntriesTakeDefaults) {
     SettingsFile file;
     const DialogSettings s = LoadDialogSettings(file.store);
-    EXPECT_EQ(s.modulesAcross, 8);
-    EXPECT_EQ(s.modulesDown, 4);
-    EXPECT_EQ(s.fps, 30);
-    EXPECT_EQ(s.moduleWidth, 16u);
-    EXPECT_EQ(s.moduleHeight, 16u);
+    EXPECT_EQ(s.job.modulesAcross, 8);
+    EXPECT_EQ(s.job.modulesDown, 4);
+    EXPECT_EQ(s.job.fps, 30);
+    EXPECT_EQ(s.job.moduleWidth, 16u);
+    EXPECT_EQ(s.job.moduleHeight, 16u);
     EXPECT_EQ(s.lastSourceFolder, DefaultSettingsFolder());
     EXPECT_EQ(s.lastOutputFolder, DefaultSettingsFolder());
-    EXPECT_EQ(s.imageFormat, 0);
-    EXPECT_EQ(s.movieFormat, 0);
+    EXPECT_EQ(s.stillFormat, BoardFormat::Qia);
+    EXPECT_EQ(s.movieFormat, BoardFormat::Qmb2);
     EXPECT_EQ(s.highQuality, 0);
-    EXPECT_EQ(s.filterLevel, 0);
-    EXPECT_EQ(s.filterEnabled, 0);
+    EXPECT_EQ(s.job.filter.level, 0);
+    EXPECT_FALSE(s.job.filter.enabled);
     EXPECT_EQ(ReadLanguageChoice(file.store), kNoLanguageStored);
     EXPECT_TRUE(ReadResourceSetting(file.store).isEmpty());
 }
@@ -37,33 +38,33 @@ TEST(DialogSettings, MissingEntriesTakeDefaults) {
 TEST(DialogSettings, RoundTripKeepsEveryValue) {
     SettingsFile file;
     DialogSettings s;
-    s.modulesAcross = 12;
-    s.modulesDown = 3;
-    s.fps = 25;
-    s.moduleWidth = 32;
-    s.moduleHeight = 8;
+    s.job.modulesAcross = 12;
+    s.job.modulesDown = 3;
+    s.job.fps = 25;
+    s.job.moduleWidth = 32;
+    s.job.moduleHeight = 8;
     s.lastSourceFolder = QStringLiteral("/media/clips");
     s.lastOutputFolder = QStringLiteral("/media/out put");
-    s.imageFormat = 1;
-    s.movieFormat = 3; // stays in force: the container's second variant
+    s.stillFormat = BoardFormat::Qib;
+    s.movieFormat = BoardFormat::Qmc1; // stays in force: the container's second variant
     s.highQuality = 1;
-    s.filterLevel = 40;
-    s.filterEnabled = 1;
+    s.job.filter.level = 40;
+    s.job.filter.enabled = true;
     SaveDialogSettings(file.store, s);
 
     const DialogSettings back = LoadDialogSettings(file.store);
-    EXPECT_EQ(back.modulesAcross, 12);
-    EXPECT_EQ(back.modulesDown, 3);
-    EXPECT_EQ(back.fps, 25);
-    EXPECT_EQ(back.moduleWidth, 32u);
-    EXPECT_EQ(back.moduleHeight, 8u);
+    EXPECT_EQ(back.job.modulesAcross, 12);
+    EXPECT_EQ(back.job.modulesDown, 3);
+    EXPECT_EQ(back.job.fps, 25);
+    EXPECT_EQ(back.job.moduleWidth, 32u);
+    EXPECT_EQ(back.job.moduleHeight, 8u);
     EXPECT_EQ(back.lastSourceFolder, s.lastSourceFolder);
     EXPECT_EQ(back.lastOutputFolder, s.lastOutputFolder);
-    EXPECT_EQ(back.imageFormat, 1);
-    EXPECT_EQ(back.movieFormat, 3);
+    EXPECT_EQ(back.stillFormat, BoardFormat::Qib);
+    EXPECT_EQ(back.movieFormat, BoardFormat::Qmc1);
     EXPECT_EQ(back.highQuality, 1);
-    EXPECT_EQ(back.filterLevel, 40);
-    EXPECT_EQ(back.filterEnabled, 1);
+    EXPECT_EQ(back.job.filter.level, 40);
+    EXPECT_TRUE(back.job.filter.enabled);
     // The section and entry names, which settings written by earlier versions share.
     const struct {
         const char* key;
@@ -102,13 +103,13 @@ TEST(DialogSettings, ModuleSizeZeroBecomesSixteenOnLoadAndSave) {
     file.store.setValue("GLBSET/MODW", 0);
     file.store.setValue("GLBSET/MODH", 0);
     DialogSettings s = LoadDialogSettings(file.store);
-    EXPECT_EQ(s.moduleWidth, 16u);
-    EXPECT_EQ(s.moduleHeight, 16u);
+    EXPECT_EQ(s.job.moduleWidth, 16u);
+    EXPECT_EQ(s.job.moduleHeight, 16u);
 
-    s.moduleWidth = 0;
-    s.moduleHeight = 0;
+    s.job.moduleWidth = 0;
+    s.job.moduleHeight = 0;
     SaveDialogSettings(file.store, s);
-    EXPECT_EQ(s.moduleWidth, 16u);
+    EXPECT_EQ(s.job.moduleWidth, 16u);
     EXPECT_EQ(file.store.value("GLBSET/MODW").toInt(), 16);
     EXPECT_EQ(file.store.value("GLBSET/MODH").toInt(), 16);
 }
@@ -117,7 +118,33 @@ TEST(DialogSettings, FrameRateBelowOneLoadsAsThirty) {
     for (int stored : {0, -5}) {
         SettingsFile file;
         file.store.setValue("GLBSET/FPS", stored);
-        EXPECT_EQ(LoadDialogSettings(file.store).fps, 30) << stored;
+        EXPECT_EQ(LoadDialogSettings(file.store).job.fps, 30) << stored;
+    }
+}
+
+TEST(DialogSettings, FormatModesPickTheFormatAndOnlyMovieModeZeroIsQmb2) {
+    const struct {
+        const char* key;
+        int stored;
+        BoardFormat format;
+        const char* extension;
+    } cases[] = {
+        {"IMGMODE", 1, BoardFormat::Qib, ".qib"},   {"IMGMODE", 7, BoardFormat::Qib, ".qib"},
+        {"IMGMODE", -1, BoardFormat::Qib, ".qib"},  {"IMGMODE", 0, BoardFormat::Qia, ".qia"},
+        {"MOVMODE", 1, BoardFormat::Qma, ".qma"},   {"MOVMODE", 2, BoardFormat::Qmd, ".qmd"},
+        {"MOVMODE", 0, BoardFormat::Qmb2, ".qmb"},  {"MOVMODE", 3, BoardFormat::Qmc1, ".qmb"},
+        {"MOVMODE", 4, BoardFormat::Qmc1, ".qmb"},  {"MOVMODE", -1, BoardFormat::Qmc1, ".qmb"},
+        {"MOVMODE", -5, BoardFormat::Qmc1, ".qmb"},
+    };
+    for (const auto& c : cases) {
+        SettingsFile file;
+        file.store.setValue(QStringLiteral("GLBSET/") + c.key, c.stored);
+        const DialogSettings s = LoadDialogSettings(file.store);
+        const bool still = QLatin1String(c.key) == QLatin1String("IMGMODE");
+        const BoardFormat format = still ? s.stillFormat : s.movieFormat;
+        EXPECT_EQ(format, c.format) << c.key << " " << c.stored;
+        EXPECT_STREQ(InfoOf(format).extension, c.extension) << c.key << " " << c.stored;
+        EXPECT_EQ(s.job.format, s.movieFormat); // the dialog comes up without a source
     }
 }
 

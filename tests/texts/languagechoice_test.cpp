@@ -74,13 +74,14 @@ TEST(LoadLanguageResources, EnglishTranslatesEveryStringTableEntry) {
     EXPECT_EQ(choice, kLanguageEnglish);
 
     QCoreApplication::installTranslator(&translator);
-    EXPECT_EQ(StringText(112), QStringLiteral("The source movie file does not exist.\t"));
+    EXPECT_EQ(StringText(MessageId::SourceMissing),
+              QStringLiteral("The source movie file does not exist.\t"));
     for (int id = 100; id < 200; ++id) {
-        const QString korean = QString::fromUtf8(StringSource(id));
+        const QString korean = QString::fromUtf8(StringSource(static_cast<MessageId>(id)));
         if (korean.isEmpty()) {
             continue;
         }
-        const QString english = StringText(id);
+        const QString english = StringText(static_cast<MessageId>(id));
         EXPECT_FALSE(english.isEmpty()) << id;
         for (QChar c : english) {
             EXPECT_FALSE(c.script() == QChar::Script_Hangul)
@@ -102,7 +103,8 @@ TEST(LoadLanguageResources, KoreanLibraryNamedByResourceLoadsAndKeepsKoreanTexts
                     .ok);
     EXPECT_EQ(choice, kNoLanguageStored);
     QCoreApplication::installTranslator(&translator);
-    EXPECT_EQ(StringText(112), QString::fromUtf8(StringSource(112)));
+    EXPECT_EQ(StringText(MessageId::SourceMissing),
+              QString::fromUtf8(StringSource(MessageId::SourceMissing)));
     QCoreApplication::removeTranslator(&translator);
 }
 

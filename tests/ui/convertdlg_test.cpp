@@ -418,8 +418,19 @@ private slots:
         const FileRequest& asked = h.prompts.FileAsks()[0].request;
         QCOMPARE(asked.title, QStringLiteral("Load Movie"));
         QCOMPARE(asked.folder, h.folder.path());
-        QCOMPARE(asked.nameFilters.size(), 6);
+        QCOMPARE(asked.nameFilters.size(), 8);
         QVERIFY(asked.nameFilters[0].startsWith(QStringLiteral("지원하는 모든 미디어 (*.avi ")));
+        for (const char* type : {"*.mov", "*.mkv", "*.webm", "*.ts", "*.webp", "*.tiff"}) {
+            QVERIFY2(QString(asked.nameFilters[0])
+                         .remove(u')')
+                         .split(u' ')
+                         .contains(QLatin1String(type)),
+                     type);
+        }
+        QCOMPARE(asked.nameFilters[3], QStringLiteral("MPEG Movie (*.mpeg *.mp4)"));
+        QCOMPARE(asked.nameFilters[4], QStringLiteral("기타 동영상 (*.mov *.m4v *.mkv *.webm *.ts "
+                                                      "*.mts *.m2ts *.flv *.3gp *.ogv)"));
+        QCOMPARE(asked.nameFilters.last(), QStringLiteral("모든 파일 (*)"));
         QCOMPARE(h.Find<QLabel>("sourcePathText")->text(), movie);
         QCOMPARE(h.Find<QLabel>("infoText")->text(),
                  QStringLiteral("소스 W:640,H:360 x 0.5 샘플 W:320,H:180"));
@@ -450,7 +461,7 @@ private slots:
         f.close();
         h.Load(notMedia);
         QCOMPARE(h.prompts.Messages().size(), 1);
-        QCOMPARE(h.prompts.Messages()[0].text, StringText(115));
+        QCOMPARE(h.prompts.Messages()[0].text, StringText(MessageId::UnsupportedFormat));
         QCOMPARE(h.prompts.Messages()[0].caption, QStringLiteral("Clipvane"));
         QCOMPARE(h.prompts.Messages()[0].icon, MessageIcon::Exclamation);
         // The previous source stays loaded: its path, its preview and Convert on it.
@@ -501,7 +512,7 @@ private slots:
         h.prompts.Clear();
         QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
         QCOMPARE(h.prompts.Messages().size(), 1);
-        QCOMPARE(h.prompts.Messages()[0].text, StringText(message));
+        QCOMPARE(h.prompts.Messages()[0].text, StringText(static_cast<MessageId>(message)));
         QCOMPARE(h.prompts.Messages()[0].caption, QStringLiteral("Clipvane Error"));
         QCOMPARE(h.prompts.Messages()[0].icon, MessageIcon::Error);
         QVERIFY(h.prompts.FileAsks().isEmpty());

@@ -40,7 +40,7 @@ private slots:
         tree.InitRoots(true);
         tree.InitRoots(true);
         QCOMPARE(tree.topLevelItemCount(), 2);
-        QCOMPARE(tree.MyComputerItem()->text(0), StringText(104));
+        QCOMPARE(tree.MyComputerItem()->text(0), StringText(MessageId::MyComputer));
         QCOMPARE(tree.DesktopItem()->text(0), QString("Desktop"));
         for (QTreeWidgetItem* rootItem : {tree.MyComputerItem(), tree.DesktopItem()}) {
             QCOMPARE(rootItem->childCount(), 1);

@@ -37,7 +37,9 @@ protected:
         return r;
     }
 
-    static QString Korean(int id) { return QString::fromUtf8(StringSource(id)).trimmed(); }
+    static QString Korean(int id) {
+        return QString::fromUtf8(StringSource(static_cast<MessageId>(id))).trimmed();
+    }
     bool DriveIsEmpty() const {
         return QDir(drive.Path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot);
     }

@@ -119,8 +119,8 @@ TEST_F(UsbWriteTest, AMissingFileStopsTheCopiesAndNamesThePath) {
         const Outcome written = nand ? WriteUsbNand(target.Path(), {a, b, c}, kKorean)
                                      : WriteUsbPlay(target.Path(), {a, b, c}, kKorean);
         EXPECT_FALSE(written);
-        EXPECT_EQ(written.messageId, 108);
-        EXPECT_EQ(written.detail, b.filePath + u' ' + StringText(108));
+        EXPECT_EQ(written.messageId, MessageId::FileMissing);
+        EXPECT_EQ(written.detail, b.filePath + u' ' + StringText(MessageId::FileMissing));
         const QString folder = nand ? "nand1/" : "usbplay/";
         EXPECT_EQ(target.Read(folder + "a.qmb"), QByteArray("AAAA"));
         EXPECT_FALSE(QFileInfo::exists(target.File(folder + "c.qmb")));
@@ -146,8 +146,8 @@ TEST_F(UsbWriteTest, NandTakesThirtyMebibytesAndRefusesOneByteMore) {
     TempFolder other;
     const Outcome over = WriteUsbNand(other.Path(), {bigItem, two}, kKorean);
     EXPECT_FALSE(over);
-    EXPECT_EQ(over.messageId, 109);
-    EXPECT_EQ(over.detail, StringText(109));
+    EXPECT_EQ(over.messageId, MessageId::BoardCapacityExceeded);
+    EXPECT_EQ(over.detail, StringText(MessageId::BoardCapacityExceeded));
     EXPECT_TRUE(QDir(other.Path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
 
     // PLAY has no limit.
@@ -157,15 +157,15 @@ TEST_F(UsbWriteTest, NandTakesThirtyMebibytesAndRefusesOneByteMore) {
 TEST_F(UsbWriteTest, NandLimitUsesTheSizesMeasuredWhenAdded) {
     UsbItem a = Source("a.qmb", "small now");
     a.fileSize = kNandSizeLimit + 1;
-    EXPECT_EQ(WriteUsbNand(drive.Path(), {a}, kKorean).messageId, 109);
+    EXPECT_EQ(WriteUsbNand(drive.Path(), {a}, kKorean).messageId, MessageId::BoardCapacityExceeded);
 }
 
 TEST_F(UsbWriteTest, AnEmptySelectionWritesNothing) {
     for (const Outcome& o :
          {WriteUsbNand(drive.Path(), {}, kKorean), WriteUsbPlay(drive.Path(), {}, kKorean)}) {
         EXPECT_FALSE(o);
-        EXPECT_EQ(o.messageId, 110);
-        EXPECT_EQ(o.detail, StringText(110));
+        EXPECT_EQ(o.messageId, MessageId::NoFilesListed);
+        EXPECT_EQ(o.detail, StringText(MessageId::NoFilesListed));
     }
     EXPECT_TRUE(DriveEntries().isEmpty());
 }

@@ -205,7 +205,7 @@ private slots:
     void AddingNeedsATouchedFileThatStillExists() {
         auto d = Open();
         Click(*d, "addButton");
-        QCOMPARE(Errors(), QStringList({StringText(106)}));
+        QCOMPARE(Errors(), QStringList({StringText(MessageId::SelectedFileMissing)}));
         QCOMPARE(prompts_.Messages().front().caption, QString("Clipvane"));
 
         const QString gone = Clips() + "gone.qmb";
@@ -217,7 +217,7 @@ private slots:
         QVERIFY(QFile::remove(gone));
         Click(*d, "addButton");
         QCOMPARE(Errors().size(), 2);
-        QCOMPARE(Errors().back(), StringText(106));
+        QCOMPARE(Errors().back(), StringText(MessageId::SelectedFileMissing));
         QCOMPARE(Selection(*d)->RowCount(), 0);
     }
 
@@ -261,7 +261,7 @@ private slots:
         }
         QVERIFY(Errors().isEmpty());
         Add(*d, "b.qma");
-        QCOMPARE(Errors(), QStringList({StringText(105)}));
+        QCOMPARE(Errors(), QStringList({StringText(MessageId::TooManyItems)}));
         QCOMPARE(Rows(*d).size(), 10);
         QCOMPARE(Rows(*d).back(), QString("10 a.qmb"));
     }
@@ -300,13 +300,13 @@ private slots:
         pickedDrive_ = drive.path();
         Click(*d, "nandButton");
         QCOMPARE(prompts_.Messages().size(), 1);
-        QCOMPARE(prompts_.Messages().back().text, StringText(107));
+        QCOMPARE(prompts_.Messages().back().text, StringText(MessageId::BoardWritten));
         QCOMPARE(prompts_.Messages().back().icon, MessageIcon::Information);
         QVERIFY(QFileInfo::exists(drive.filePath("usb2nand.qcf")));
         QVERIFY(QFileInfo::exists(drive.filePath("nand1/b.qma")));
 
         Click(*d, "playButton");
-        QCOMPARE(prompts_.Messages().back().text, StringText(111));
+        QCOMPARE(prompts_.Messages().back().text, StringText(MessageId::PlayWritten));
         QVERIFY(QFileInfo::exists(drive.filePath("usbplay/a.qmb")));
         QCOMPARE(Rows(*d).size(), 2); // the selection stays
 
@@ -317,7 +317,7 @@ private slots:
         Add(*d, "e2.qmb");
         QVERIFY(QFile::remove(Clips() + "e2.qmb"));
         Click(*d, "playButton");
-        QCOMPARE(Errors(), QStringList({Clips() + "e2.qmb " + StringText(108)}));
+        QCOMPARE(Errors(), QStringList({Clips() + "e2.qmb " + StringText(MessageId::FileMissing)}));
     }
 
     void WritingAnEmptySelectionShowsText110() {
@@ -326,7 +326,8 @@ private slots:
         auto d = Open();
         Click(*d, "nandButton");
         Click(*d, "playButton");
-        QCOMPARE(Errors(), QStringList({StringText(110), StringText(110)}));
+        QCOMPARE(Errors(), QStringList({StringText(MessageId::NoFilesListed),
+                                        StringText(MessageId::NoFilesListed)}));
         QVERIFY(QDir(drive.path()).isEmpty());
     }
 

@@ -13,7 +13,7 @@ QString Tr(const char* text) {
 } // namespace
 
 QString MissingFileMessage(const QString& path) {
-    return QStringLiteral("%1 %2").arg(path, StringText(108));
+    return QStringLiteral("%1 %2").arg(path, StringText(MessageId::FileMissing));
 }
 
 QString CannotCreateMessage(const QString& path, const QString& reason) {

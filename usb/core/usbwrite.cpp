@@ -17,7 +17,7 @@ Outcome CopyIntoFolder(const QString& folder, const UsbSelection& selection) {
     }
     for (const UsbItem& item : selection) {
         if (!PathExists(item.filePath)) {
-            return Outcome::Failure(MissingFileMessage(item.filePath), 108);
+            return Outcome::Failure(MissingFileMessage(item.filePath), MessageId::FileMissing);
         }
         const Outcome copied =
             CopyWholeFile(item.filePath, folder + u'/' + FileNameOfPath(item.filePath));
@@ -34,10 +34,11 @@ Outcome WriteUsbNand(const QString& driveRoot, const UsbSelection& selection,
                      BoardCodePage codePage) {
     const QString root = WithSeparator(driveRoot);
     if (selection.isEmpty()) {
-        return Outcome::Failure(StringText(110), 110);
+        return Outcome::Failure(StringText(MessageId::NoFilesListed), MessageId::NoFilesListed);
     }
     if (TotalSelectionSize(selection) > kNandSizeLimit) {
-        return Outcome::Failure(StringText(109), 109);
+        return Outcome::Failure(StringText(MessageId::BoardCapacityExceeded),
+                                MessageId::BoardCapacityExceeded);
     }
     if (Outcome names = CheckBoardNames(selection, ScenarioForm::Nand, codePage); !names) {
         return names;
@@ -55,7 +56,7 @@ Outcome WriteUsbPlay(const QString& driveRoot, const UsbSelection& selection,
                      BoardCodePage codePage) {
     const QString root = WithSeparator(driveRoot);
     if (selection.isEmpty()) {
-        return Outcome::Failure(StringText(110), 110);
+        return Outcome::Failure(StringText(MessageId::NoFilesListed), MessageId::NoFilesListed);
     }
     if (Outcome names = CheckBoardNames(selection, ScenarioForm::Play, codePage); !names) {
         return names;

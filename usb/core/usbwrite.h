@@ -8,9 +8,9 @@
 
 // The two write commands after a drive has been chosen. `root` is the drive's root folder (a
 // separator is added when it has none). On failure the outcome's detail is the operator's message
-// in the language in force and its messageId the string-table entry when one applies (108 a
-// missing file, 109 over the NAND limit, 110 an empty selection); what was written before a
-// failure stays on the drive.
+// in the language in force and its messageId the string-table entry when one applies
+// (FileMissing, BoardCapacityExceeded over the NAND limit, NoFilesListed for an empty
+// selection); what was written before a failure stays on the drive.
 
 // usb2nand.qcf, quadd.qcm in the NAND form, then the files into nand1/.
 Outcome WriteUsbNand(const QString& root, const UsbSelection& selection, BoardCodePage codePage);

@@ -1,0 +1,26 @@
+#pragma once
+
+// The numbers of the string table (texts/stringtable.cpp), by what each entry says. The numbers
+// are those of the program's resources: never renumber one.
+enum class MessageId : int {
+    None = 0, // no entry applies
+    AboutMenuItem = 101,
+    OpenFilter = 102,
+    MyComputer = 104,
+    TooManyItems = 105,
+    SelectedFileMissing = 106,
+    BoardWritten = 107,
+    FileMissing = 108,
+    BoardCapacityExceeded = 109,
+    NoFilesListed = 110,
+    PlayWritten = 111,
+    SourceMissing = 112,
+    SourceWord = 113,
+    SampleWord = 114,
+    UnsupportedFormat = 115,
+    ConversionFailed = 116,
+    ModuleLimit = 117,
+    NoPicture = 120,     // a file of sound alone
+    ShortReadNote = 121, // the information line's note on a short read
+    FrameStepNote = 122, // the status line's note on the board's frame step
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/base/outcome.h"
+#include "engine/job/convertparams.h"
+#include "engine/media/mediainfo.h"
+
+#include <cstdint>
+
+// The one check of a job's values, called by the main dialog and the console before anything
+// runs, and by RunConversion before the writer. The writers may rely on it.
+
+inline constexpr int kModulesMin = 1;
+inline constexpr int kModulesMax = 1024;
+inline constexpr std::uint32_t kModuleSizeMin = 1;
+inline constexpr std::uint32_t kModuleSizeMax = 64;
+inline constexpr int kFpsMin = 1;
+inline constexpr int kFpsMax = 120;
+inline constexpr int kFilterLevelMin = 0;
+inline constexpr int kFilterLevelMax = 100;
+// The largest board side the 16-bit size fields of every header hold.
+inline constexpr std::uint64_t kBoardSideMax = 65535;
+
+// The parts of the check, each for the values one control or option holds. A refusal carries
+// MessageId::ConversionFailed (MessageId::ModuleLimit for the module limit) and a detail that
+// names the value and its range.
+Outcome CheckModules(int across, int down);                         // 1 to 1024 each
+Outcome CheckModuleSize(std::uint32_t width, std::uint32_t height); // 1 to 64 pixels each
+Outcome CheckFps(int fps);                                          // 1 to 120
+Outcome CheckFilterLevel(int level);                                // 0 to 100
+// Inside the preview and at least one pixel wide and high.
+Outcome CheckCrop(const CropRect& crop, const MediaInfo& media);
+// Each side of the board at most 65,535 pixels.
+Outcome CheckBoardSides(const ConvertParams& params);
+// At most the format's module limit (128 for QMA).
+Outcome CheckModuleLimit(const ConvertParams& params);
+
+// All of the above, in this order: modules, module size, frame rate, the filter level (when the
+// filter of a still format is on), the crop against the preview, the board's sides, the
+// format's module limit. The first refusal, or success.
+Outcome CheckJob(const ConvertParams& params, const MediaInfo& media);
