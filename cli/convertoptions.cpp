@@ -6,28 +6,21 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include <type_traits>
+
 namespace {
 
 // Whole numbers only; the ranges are CheckJob's.
-bool ParseInt(const QString& text, int& value) {
+template <typename T> bool ParseWhole(const QString& text, T& value) {
     bool ok = false;
-    const int n = text.toInt(&ok, 10);
-    if (!ok) {
-        return false;
+    const T n = std::is_signed_v<T> ? T(text.toInt(&ok, 10)) : T(text.toUInt(&ok, 10));
+    if (ok) {
+        value = n;
     }
-    value = n;
-    return true;
+    return ok;
 }
-
-bool ParseUnsigned(const QString& text, std::uint32_t& value) {
-    bool ok = false;
-    const uint n = text.toUInt(&ok, 10);
-    if (!ok) {
-        return false;
-    }
-    value = n;
-    return true;
-}
+constexpr auto ParseInt = ParseWhole<int>;
+constexpr auto ParseUnsigned = ParseWhole<std::uint32_t>;
 
 // "AxB".
 template <typename T, typename Parse> bool ParsePair(const QString& text, Parse parse, T& a, T& b) {

@@ -3,6 +3,7 @@
 // in a file beside the stream whose name ends in "txt" instead of "264" or "jsv".
 
 #include "accessunitscanner.h"
+#include "blockfile.h"
 #include "streamname.h"
 
 #include <charconv>
@@ -17,23 +18,6 @@ namespace {
 constexpr int kFailed = -1;
 // Blocks small enough to be scanned while they are still in the processor's cache.
 constexpr std::size_t kBlockSize = std::size_t{1} << 18;
-// The system copies file data several times faster into memory aligned at least to a cache
-// line; a page is used.
-constexpr std::align_val_t kBlockAlignment{4096};
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-struct BlockDeleter {
-    void operator()(std::uint8_t* block) const { ::operator delete[](block, kBlockAlignment); }
-};
-using Block = std::unique_ptr<std::uint8_t[], BlockDeleter>;
-
-Block NewBlock() {
-    return Block(static_cast<std::uint8_t*>(::operator new[](kBlockSize, kBlockAlignment)));
-}
 
 std::size_t ReadBlock(std::FILE* file, const Block& block) {
     return std::fread(block.get(), 1, kBlockSize, file);
@@ -77,7 +61,7 @@ int main(int argc, char** argv) {
     const std::string sourcePath = argv[1];
 
     File source(std::fopen(sourcePath.c_str(), "rb"));
-    const Block block = NewBlock();
+    const Block block = NewBlock(kBlockSize);
     std::size_t got = 0;
     if (source) {
         got = ReadBlock(source.get(), block);

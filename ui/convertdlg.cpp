@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -416,7 +417,7 @@ void CConvertDlg::MarkInvalid(QLineEdit* edit, bool invalid) {
 
 // Checks the field against its rule and, when it passes, takes it into its value. Module
 // counts above 1024 are reported and then capped; module sizes above 64 are capped silently.
-bool CConvertDlg::TakeField(QLineEdit* edit, bool report) {
+bool CConvertDlg::TakeField(QLineEdit* edit, bool report, bool cap) {
     const FieldRule* rule = RuleOf(edit);
     if (!rule) {
         return true;
@@ -425,10 +426,10 @@ bool CConvertDlg::TakeField(QLineEdit* edit, bool report) {
     bool ok = false;
     const qlonglong parsed = edit->text().trimmed().toLongLong(&ok);
     const bool unbounded = rule->upper < 0;
-    const bool capped = edit == ui_->moduleWidthEdit || edit == ui_->moduleHeightEdit;
+    const bool capped = cap && (edit == ui_->moduleWidthEdit || edit == ui_->moduleHeightEdit);
     const bool inRange = ok && parsed >= rule->lower &&
                          (unbounded || capped || parsed <= rule->upper) && parsed <= 0xffffffffLL;
-    const bool reportedCap = ok &&
+    const bool reportedCap = cap && ok &&
                              (edit == ui_->modulesAcrossEdit || edit == ui_->modulesDownEdit) &&
                              parsed > rule->upper && parsed <= 0x7fffffff;
     const QString rangeText = unbounded ? tr("%1: 0 이상의 정수를 입력하십시오.").arg(name)
@@ -474,11 +475,34 @@ bool CConvertDlg::TakeField(QLineEdit* edit, bool report) {
     return true;
 }
 
+QString CConvertDlg::FieldValueText(const QLineEdit* edit) const {
+    const std::pair<const QLineEdit*, qint64> values[] = {
+        {ui_->modulesAcrossEdit, job_.modulesAcross},
+        {ui_->modulesDownEdit, job_.modulesDown},
+        {ui_->cropXEdit, job_.crop.x},
+        {ui_->cropYEdit, job_.crop.y},
+        {ui_->cropWEdit, job_.crop.width},
+        {ui_->cropHEdit, job_.crop.height},
+        {ui_->filterLevelEdit, job_.filter.level},
+        {ui_->moduleWidthEdit, job_.moduleWidth},
+        {ui_->moduleHeightEdit, job_.moduleHeight}};
+    for (const auto& [field, value] : values) {
+        if (field == edit) {
+            return QString::number(value);
+        }
+    }
+    return {};
+}
+
 void CConvertDlg::CommitField(QLineEdit* edit) {
-    if (writingValues_ || reporting_ || !RuleOf(edit)) {
+    if (writingValues_ || reporting_ || busy_ || !RuleOf(edit)) {
         return;
     }
-    if (!TakeField(edit, true)) {
+    // A field that still shows its value has nothing to commit (a valid one stays unmarked).
+    if (edit->text() == FieldValueText(edit) && !edit->property("invalid").toBool()) {
+        return;
+    }
+    if (!TakeField(edit, true, true)) {
         return;
     }
     if (edit == ui_->modulesAcrossEdit || edit == ui_->modulesDownEdit) {
@@ -500,7 +524,7 @@ bool CConvertDlg::ReadAllValues() {
         if (edit == ui_->filterLevelEdit && !IsStillFormat(job_.format)) {
             continue;
         }
-        if (!TakeField(edit, true)) {
+        if (!TakeField(edit, true, false)) {
             return false;
         }
     }
@@ -544,23 +568,24 @@ void CConvertDlg::GiveBoardSizeToPreview() {
 }
 
 void CConvertDlg::OnModulesChanged(bool across) {
-    if (across) {
-        job_.modulesAcross = std::min(job_.modulesAcross, kModulesMax);
-        boardWidthText_ = QString::number(BoardWidth());
-    } else {
-        job_.modulesDown = std::min(job_.modulesDown, kModulesMax);
-        boardHeightText_ = QString::number(BoardHeight());
-    }
-    GiveBoardSizeToPreview();
-    WriteAllValues();
+    OnBoardSideChanged(across, [this, across] {
+        int& modules = across ? job_.modulesAcross : job_.modulesDown;
+        modules = std::min(modules, kModulesMax);
+    });
 }
 
 void CConvertDlg::OnModuleSizeChanged(bool width) {
-    if (width) {
-        job_.moduleWidth = std::min(job_.moduleWidth, kModuleSizeMax);
+    OnBoardSideChanged(width, [this, width] {
+        std::uint32_t& size = width ? job_.moduleWidth : job_.moduleHeight;
+        size = std::min(size, kModuleSizeMax);
+    });
+}
+
+void CConvertDlg::OnBoardSideChanged(bool horizontal, const std::function<void()>& capEdited) {
+    capEdited();
+    if (horizontal) {
         boardWidthText_ = QString::number(BoardWidth());
     } else {
-        job_.moduleHeight = std::min(job_.moduleHeight, kModuleSizeMax);
         boardHeightText_ = QString::number(BoardHeight());
     }
     GiveBoardSizeToPreview();
@@ -621,7 +646,7 @@ void CConvertDlg::OnFpsPicked(int index) {
 }
 
 void CConvertDlg::OnFilterChanged() {
-    TakeField(ui_->filterLevelEdit, false);
+    TakeField(ui_->filterLevelEdit, false, true);
     job_.filter.enabled = ui_->filterCheck->isChecked();
     ShowFilterInPreview();
 }
@@ -647,7 +672,6 @@ void CConvertDlg::EnableJobControls(bool idle) {
     // A still has no frame rate.
     ui_->fpsCombo->setEnabled(idle && !IsStillFormat(job_.format));
     ui_->progressBar->setVisible(!idle);
-    cancelButton_->setVisible(!idle);
     for (QWidget* w : std::initializer_list<QWidget*>{
              ui_->statusText, ui_->cropXEdit, ui_->cropYEdit, ui_->cropWEdit, ui_->cropHEdit}) {
         w->setVisible(idle);
@@ -851,6 +875,12 @@ void CConvertDlg::OnPreviewTick() {
 
 void CConvertDlg::SetJob(const ConvertParams& job) {
     job_ = job;
+    const bool still = IsStillFormat(job_.format);
+    (still ? stillFormat_ : movieFormat_) = job_.format;
+    QButtonGroup& buttons = still ? imageFormatButtons_ : movieFormatButtons_;
+    if (QAbstractButton* button = buttons.button(static_cast<int>(job_.format))) {
+        button->setChecked(true);
+    }
     boardWidthText_ = QString::number(BoardWidth());
     boardHeightText_ = QString::number(BoardHeight());
     WriteAllValues();
@@ -928,13 +958,14 @@ void CConvertDlg::BeginBusy() {
     focusBeforeBusy_ = focus && focus != cancelButton_ ? focus : nullptr;
     stageText_.clear();
     ui_->progressBar->setFormat(QString());
-    EnableJobControls(false);
-    // The only control that acts on the job; Enter never reaches the USB button meanwhile.
+    // The only control that acts on the job takes the focus before the others go, so the focus
+    // passes through no field (which would commit it) and Enter never reaches the USB button.
+    cancelButton_->show();
     cancelButton_->setFocus(Qt::OtherFocusReason);
+    EnableJobControls(false);
 }
 
 void CConvertDlg::EndBusy() {
-    busy_ = false;
     EnableJobControls(true);
     QWidget* back = focusBeforeBusy_;
     if (!back || !back->isVisible() || !back->isEnabled() || back == ui_->usbButton ||
@@ -942,6 +973,8 @@ void CConvertDlg::EndBusy() {
         back = ui_->fileButton;
     }
     back->setFocus(Qt::OtherFocusReason);
+    cancelButton_->hide();
+    busy_ = false;
     if (closeWhenStopped_) {
         closeWhenStopped_ = false;
         // Leave the job's handler first, then close as the operator asked.

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -52,8 +53,8 @@ public:
 
     // The job as the values stand now, without an output path.
     ConvertParams Snapshot() const { return job_; }
-    // Takes every value of `job`, source path and format included, and shows them; the loaded
-    // source's preview stays. The counterpart of Snapshot.
+    // Takes every value of `job`, source path and format (of the loaded source's kind) included,
+    // and shows them; the loaded source's preview stays. The counterpart of Snapshot.
     void SetJob(const ConvertParams& job);
 
     // Loads `path` as the new source, as the File button does after its Open dialog. Ignored
@@ -95,13 +96,20 @@ private:
     // Takes the field's text over into its value when it passes its check, and updates what
     // depends on it; an invalid field is marked, reported and keeps the focus.
     void CommitField(QLineEdit* edit);
-    bool TakeField(QLineEdit* edit, bool report);
+    // `cap`: a commit, where module counts and sizes past their range are capped as the
+    // designed dialog does; Convert refuses them instead.
+    bool TakeField(QLineEdit* edit, bool report, bool cap);
     void MarkInvalid(QLineEdit* edit, bool invalid);
+    // The value a field stands for, as its text.
+    QString FieldValueText(const QLineEdit* edit) const;
     void ShowFilterInPreview();
     void ReportInvalid(QLineEdit* edit, const QString& text);
 
     void OnModulesChanged(bool across);
     void OnModuleSizeChanged(bool width);
+    // After an edit of a value of the board's width (`horizontal`) or height: reads the values,
+    // caps the edited one, shows the new side and gives the board size to the preview.
+    void OnBoardSideChanged(bool horizontal, const std::function<void()>& capEdited);
     void OnCropEdited(int which);
     void OnCropChanged(const QRect& crop);
     void OnFpsPicked(int index);

@@ -1,7 +1,7 @@
 #include "usb/driveselectdlg.h"
 
 #include "usb/core/removabledrives.h"
-#include "usb/usbdialogfont.h"
+#include "widgets/dialogfont.h"
 #include "widgets/dialogunits.h"
 
 #include <QComboBox>
@@ -9,22 +9,17 @@
 
 CDriveSelectDlg::CDriveSelectDlg(Lister lister, QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("이동식 드라이브(FAT32)"));
-    setFont(UsbDialogFont());
-    const DialogBaseUnits units = BaseUnitsOf(font());
-    const auto du = [units](int x, int y, int w, int h) {
-        return FromDialogUnits(QRect(x, y, w, h), units);
-    };
-    setFixedSize(du(0, 0, 187, 96).size());
+    const DialogTemplate layout(this, UsbDialogFont(), 187, 96);
 
     auto* ok = new QPushButton(tr("확인"), this);
-    ok->setGeometry(du(130, 7, 50, 14));
+    ok->setGeometry(layout.Rect(130, 7, 50, 14));
     ok->setDefault(true);
     auto* cancel = new QPushButton(tr("취소"), this);
-    cancel->setGeometry(du(130, 24, 50, 14));
+    cancel->setGeometry(layout.Rect(130, 24, 50, 14));
     combo_ = new QComboBox(this);
     combo_->setObjectName(QStringLiteral("driveCombo"));
     // The template's height includes the drop-down part; the closed box keeps its own height.
-    const QRect comboRect = du(7, 7, 97, 69);
+    const QRect comboRect = layout.Rect(7, 7, 97, 69);
     combo_->setGeometry(comboRect.x(), comboRect.y(), comboRect.width(),
                         combo_->sizeHint().height());
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -14,7 +14,7 @@
 #include "usb/thumblistctrl.h"
 #include "usb/thumbstatic.h"
 #include "usb/thumbtile.h"
-#include "usb/usbdialogfont.h"
+#include "widgets/dialogfont.h"
 #include "widgets/dialogunits.h"
 #include "widgets/prompts.h"
 
@@ -51,36 +51,35 @@ CUsbWriterDlg::CUsbWriterDlg(const UsbWriterServices& services, QWidget* parent)
         services_.shell = ownShell_.get();
     }
     setWindowTitle(QStringLiteral("CLIPDECK"));
-    setFont(UsbDialogFont());
-    const DialogBaseUnits units = BaseUnitsOf(font());
-    const auto du = [units](int x, int y, int w, int h) {
-        return FromDialogUnits(QRect(x, y, w, h), units);
-    };
-    setFixedSize(du(0, 0, 487, 335).size());
+    const DialogTemplate layout(this, UsbDialogFont(), 487, 335);
 
     // 1. The controls, placed as in the template.
-    QPushButton* ok = MakeButton(this, tr("확인"), "okButton", du(430, 314, 50, 14));
+    QPushButton* ok = MakeButton(this, tr("확인"), "okButton", layout.Rect(430, 314, 50, 14));
     ok->setDefault(true);
     tree_ = new CFolderTreeCtrl(*services_.shell, this);
     tree_->setObjectName(QStringLiteral("folderTree"));
-    tree_->setGeometry(du(7, 7, 136, 321));
+    tree_->setGeometry(layout.Rect(7, 7, 136, 321));
     fileList_ = new CThumbListCtrl(this);
     fileList_->setObjectName(QStringLiteral("fileList"));
-    fileList_->setGeometry(du(146, 7, 334, 82));
+    fileList_->setGeometry(layout.Rect(146, 7, 334, 82));
     preview_ = new CThumbStatic(this);
     preview_->setObjectName(QStringLiteral("preview"));
-    preview_->setGeometry(du(145, 93, 199, 198));
-    QPushButton* nand = MakeButton(this, tr("USB NAND 쓰기"), "nandButton", du(418, 294, 62, 17));
+    preview_->setGeometry(layout.Rect(145, 93, 199, 198));
+    QPushButton* nand =
+        MakeButton(this, tr("USB NAND 쓰기"), "nandButton", layout.Rect(418, 294, 62, 17));
     selectionList_ = new CListCtrlEx(this);
     selectionList_->setObjectName(QStringLiteral("selectionList"));
-    selectionList_->setGeometry(du(374, 108, 106, 183));
-    QPushButton* add = MakeButton(this, QStringLiteral(">>"), "addButton", du(349, 165, 21, 23));
-    QPushButton* remove = MakeButton(this, tr("삭제"), "deleteButton", du(351, 270, 21, 16));
+    selectionList_->setGeometry(layout.Rect(374, 108, 106, 183));
+    QPushButton* add =
+        MakeButton(this, QStringLiteral(">>"), "addButton", layout.Rect(349, 165, 21, 23));
+    QPushButton* remove =
+        MakeButton(this, tr("삭제"), "deleteButton", layout.Rect(351, 270, 21, 16));
     sizeLabel_ = new QLabel(this);
     sizeLabel_->setObjectName(QStringLiteral("sizeLabel"));
     sizeLabel_->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    sizeLabel_->setGeometry(du(375, 93, 103, 13));
-    QPushButton* play = MakeButton(this, tr("USB PLAY 쓰기"), "playButton", du(358, 294, 55, 17));
+    sizeLabel_->setGeometry(layout.Rect(375, 93, 103, 13));
+    QPushButton* play =
+        MakeButton(this, tr("USB PLAY 쓰기"), "playButton", layout.Rect(358, 294, 55, 17));
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(add, &QPushButton::clicked, this, &CUsbWriterDlg::OnAddSelected);

@@ -2,11 +2,23 @@
 
 #include <QStringList>
 
-QFont DialogFont() {
+namespace {
+
+// `face` (and its Latin name) at 9 points, else the Korean faces Debian ships.
+QFont KoreanFont(const QString& face, const QString& latinName) {
     QFont font;
-    font.setFamilies(QStringList{QStringLiteral("맑은 고딕"), QStringLiteral("Malgun Gothic"),
-                                 QStringLiteral("NanumGothic"),
+    font.setFamilies(QStringList{face, latinName, QStringLiteral("NanumGothic"),
                                  QStringLiteral("Noto Sans CJK KR")});
     font.setPointSize(9);
     return font;
+}
+
+} // namespace
+
+QFont DialogFont() {
+    return KoreanFont(QStringLiteral("맑은 고딕"), QStringLiteral("Malgun Gothic"));
+}
+
+QFont UsbDialogFont() {
+    return KoreanFont(QStringLiteral("굴림"), QStringLiteral("Gulim"));
 }

@@ -1,6 +1,7 @@
 #include "widgets/dialogunits.h"
 
 #include <QFontMetrics>
+#include <QWidget>
 
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
     const QFontMetrics metrics(font);
@@ -23,4 +24,10 @@ int MulDiv(int a, int b, int c) {
 QRect FromDialogUnits(const QRect& d, DialogBaseUnits u) {
     return {MulDiv(d.x(), u.x, 4), MulDiv(d.y(), u.y, 8), MulDiv(d.width(), u.x, 4),
             MulDiv(d.height(), u.y, 8)};
+}
+
+DialogTemplate::DialogTemplate(QWidget* dialog, const QFont& font, int width, int height) {
+    dialog->setFont(font);
+    units_ = BaseUnitsOf(dialog->font());
+    dialog->setFixedSize(Rect(0, 0, width, height).size());
 }

@@ -16,3 +16,18 @@ DialogBaseUnits BaseUnitsOf(const QFont& font);
 // The rectangle in pixels of a rectangle given in dialog units; place and size are converted
 // each on its own, rounded to the nearest pixel.
 QRect FromDialogUnits(const QRect& dialogUnits, DialogBaseUnits units);
+
+class QWidget;
+
+// A dialog laid out from its template: `dialog` takes `font` and the fixed size of a
+// `width` x `height` template, and Rect(x, y, w, h) gives a template rectangle in pixels.
+class DialogTemplate {
+public:
+    DialogTemplate(QWidget* dialog, const QFont& font, int width, int height);
+    QRect Rect(int x, int y, int w, int h) const {
+        return FromDialogUnits(QRect(x, y, w, h), units_);
+    }
+
+private:
+    DialogBaseUnits units_;
+};

@@ -4,6 +4,7 @@
 //  - the QMA writer against ffmpeg's extraction of the same preview frames from the source,
 //    for a 1080p source (the usual case) and for a source already at the preview size.
 // Each figure is the median of the per-round ratios; the sides alternate within a round.
+#include "benchfolder.h"
 #include "engine/base/toolpaths.h"
 #include "engine/media/mediacommands.h"
 #include "engine/media/previewsize.h"
@@ -88,17 +89,12 @@ double TimeWriter(const Job& job, const ToolPaths& paths, const MediaInfo& media
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/clipvane-frames-bench-XXXXXX"));
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "frames_bench: no temporary folder\n");
+    const BenchFolder folder("frames_bench");
+    if (!folder.ready) {
         return 1;
     }
-    const QString root = dir.path() + u'/';
-    const ToolPaths paths = ResolveToolPaths(root, root + QStringLiteral("data"));
-    if (!PrepareWorkFolders(paths)) {
-        std::fprintf(stderr, "frames_bench: cannot make the work folders\n");
-        return 1;
-    }
+    const QString& root = folder.root;
+    const ToolPaths& paths = folder.paths;
 
     struct Source {
         const char* what;

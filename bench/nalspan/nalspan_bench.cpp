@@ -9,6 +9,7 @@
 // least disturbed by other work on the machine.
 
 #include "accessunitscanner.h"
+#include "blockfile.h" // the files and aligned blocks nalspan reads with
 #include "childprocess.h"
 #include "lengthlist.h"
 #include "scratchfolder.h"
@@ -34,21 +35,6 @@ constexpr int kRepeats = 9;
 constexpr int kWindowRepeats = 2;
 constexpr std::size_t kReadBlock = std::size_t{1} << 20;
 constexpr std::size_t kScanBlock = std::size_t{1} << 18; // as nalspan reads
-constexpr std::align_val_t kBlockAlignment{4096};        // as nalspan's block
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-struct BlockDeleter {
-    void operator()(std::uint8_t* block) const { ::operator delete[](block, kBlockAlignment); }
-};
-using Block = std::unique_ptr<std::uint8_t[], BlockDeleter>;
-
-Block NewBlock(std::size_t size) {
-    return Block(static_cast<std::uint8_t*>(::operator new[](size, kBlockAlignment)));
-}
 
 template <class Work> double Seconds(Work&& work) {
     const auto start = Clock::now();

@@ -7,6 +7,7 @@
 // goal, runs the bare commands into a fresh folder: the tools' own time, with nothing to remove.
 // The three sides take turns at going first; each figure is the median of the per-round
 // ratios.
+#include "benchfolder.h"
 #include "engine/base/filehelpers.h"
 #include "engine/base/toolpaths.h"
 #include "engine/media/mediacommands.h"
@@ -66,17 +67,12 @@ struct Bare {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/clipvane-bench-XXXXXX"));
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "sourceload_bench: no temporary folder\n");
+    const BenchFolder folder("sourceload_bench");
+    if (!folder.ready) {
         return 1;
     }
-    const QString root = dir.path() + u'/';
-    const ToolPaths paths = ResolveToolPaths(root, root + QStringLiteral("data"));
-    if (!PrepareWorkFolders(paths)) {
-        std::fprintf(stderr, "sourceload_bench: cannot make the work folders\n");
-        return 1;
-    }
+    const QString& root = folder.root;
+    const ToolPaths& paths = folder.paths;
 
     const QString source = root + QStringLiteral("clip 1080p.mp4");
     std::fprintf(stderr, "sourceload_bench: generating a 60 s 1080p clip...\n");

@@ -32,6 +32,25 @@ QString AfterSourceFilters(const QString& sourceFilters, const QString& filter) 
     return sourceFilters.isEmpty() ? filter : sourceFilters + u',' + filter;
 }
 
+// The encoder options of every board stream: no audio, the H.264 profile, fast, a key frame
+// at least every second frame, 4:2:0.
+QStringList EncoderOptions(const char* profile) {
+    return {QStringLiteral("-an"),
+            QStringLiteral("-profile:v"),
+            QLatin1String(profile),
+            QStringLiteral("-preset"),
+            QStringLiteral("ultrafast"),
+            QStringLiteral("-x264-params"),
+            QStringLiteral("keyint=2:min-keyint=0"),
+            QStringLiteral("-pix_fmt"),
+            QStringLiteral("yuv420p")};
+}
+
+// Overwrite, at `fps`, into `streamPath`.
+QStringList StreamOutput(int fps, const QString& streamPath) {
+    return {QStringLiteral("-y"), QStringLiteral("-r"), QString::number(fps), streamPath};
+}
+
 // GIF sources get their scale filter after the encoder options; everything else before them.
 bool IsGifSource(const QString& sourcePath) {
     const QString name = FileNameOfPath(sourcePath);
@@ -102,46 +121,13 @@ QStringList ProbeArguments(const QString& sourcePath) {
 
 QStringList EncodeScaledArguments(const QString& sourcePath, const QString& streamPath, int fps,
                                   int width, int height, const QString& sourceFilters) {
-    if (IsGifSource(sourcePath)) {
-        return {QStringLiteral("-i"),
-                sourcePath,
-                QStringLiteral("-vcodec"),
-                QStringLiteral("libx264"),
-                QStringLiteral("-an"),
-                QStringLiteral("-profile:v"),
-                QStringLiteral("baseline"),
-                QStringLiteral("-preset"),
-                QStringLiteral("ultrafast"),
-                QStringLiteral("-x264-params"),
-                QStringLiteral("keyint=2:min-keyint=0"),
-                QStringLiteral("-pix_fmt"),
-                QStringLiteral("yuv420p"),
-                QStringLiteral("-vf"),
-                AfterSourceFilters(sourceFilters, Size(width, height)),
-                QStringLiteral("-y"),
-                QStringLiteral("-r"),
-                QString::number(fps),
-                streamPath};
-    }
-    return {QStringLiteral("-i"),
-            sourcePath,
-            QStringLiteral("-vcodec"),
-            QStringLiteral("libx264"),
-            QStringLiteral("-vf"),
-            AfterSourceFilters(sourceFilters, Size(width, height)),
-            QStringLiteral("-an"),
-            QStringLiteral("-profile:v"),
-            QStringLiteral("baseline"),
-            QStringLiteral("-preset"),
-            QStringLiteral("ultrafast"),
-            QStringLiteral("-x264-params"),
-            QStringLiteral("keyint=2:min-keyint=0"),
-            QStringLiteral("-pix_fmt"),
-            QStringLiteral("yuv420p"),
-            QStringLiteral("-y"),
-            QStringLiteral("-r"),
-            QString::number(fps),
-            streamPath};
+    const QStringList input{QStringLiteral("-i"), sourcePath, QStringLiteral("-vcodec"),
+                            QStringLiteral("libx264")};
+    const QStringList scale{QStringLiteral("-vf"),
+                            AfterSourceFilters(sourceFilters, Size(width, height))};
+    const QStringList encoder = EncoderOptions("baseline");
+    return IsGifSource(sourcePath) ? input + encoder + scale + StreamOutput(fps, streamPath)
+                                   : input + scale + encoder + StreamOutput(fps, streamPath);
 }
 
 QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& streamPath, int fps,
@@ -154,25 +140,10 @@ QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& str
                                      .arg(cropY)
                                      .arg(width)
                                      .arg(height);
-    return {QStringLiteral("-i"),
-            sourcePath,
-            QStringLiteral("-filter:v"),
-            AfterSourceFilters(sourceFilters, cropAndScale),
-            QStringLiteral("-vcodec"),
-            QStringLiteral("libx264"),
-            QStringLiteral("-an"),
-            QStringLiteral("-profile:v"),
-            QStringLiteral("high"),
-            QStringLiteral("-preset"),
-            QStringLiteral("ultrafast"),
-            QStringLiteral("-x264-params"),
-            QStringLiteral("keyint=2:min-keyint=0"),
-            QStringLiteral("-pix_fmt"),
-            QStringLiteral("yuv420p"),
-            QStringLiteral("-y"),
-            QStringLiteral("-r"),
-            QString::number(fps),
-            streamPath};
+    return QStringList{QStringLiteral("-i"),        sourcePath,
+                       QStringLiteral("-filter:v"), AfterSourceFilters(sourceFilters, cropAndScale),
+                       QStringLiteral("-vcodec"),   QStringLiteral("libx264")} +
+           EncoderOptions("high") + StreamOutput(fps, streamPath);
 }
 
 bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,

@@ -50,6 +50,15 @@ QString WithToolMessage(QString detail, const ToolLaunch& launch) {
     return detail;
 }
 
+// Why a tool gave nothing: `nothing` with its last error line, or that it could not start.
+Outcome ToolGaveNothing(bool started, const ToolLaunch& launch, const QString& nothing,
+                        const char* tool, const QString& toolPath) {
+    return Unsupported(
+        started
+            ? WithToolMessage(nothing, launch)
+            : QStringLiteral("%1 could not be started (%2)").arg(QLatin1String(tool), toolPath));
+}
+
 Outcome CheckSourceFile(const QString& sourcePath) {
     const QFileInfo info(sourcePath);
     if (sourcePath.isEmpty() || !info.exists()) {
@@ -205,12 +214,10 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
         return load;
     }
     if (!report) {
-        load.outcome = Unsupported(
-            probeStarted
-                ? WithToolMessage(
-                      QStringLiteral("ffprobe found no usable video stream in %1").arg(sourcePath),
-                      probe)
-                : QStringLiteral("ffprobe could not be started (%1)").arg(paths.ffprobePath));
+        load.outcome = ToolGaveNothing(
+            probeStarted, probe,
+            QStringLiteral("ffprobe found no usable video stream in %1").arg(sourcePath), "ffprobe",
+            paths.ffprobePath);
         return load;
     }
 
@@ -276,13 +283,10 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
         load.outcome =
             !extractRan
                 ? Stopped()
-                : Unsupported(
-                      extractStarted
-                          ? WithToolMessage(QStringLiteral("ffmpeg wrote no preview frames for %1")
-                                                .arg(sourcePath),
-                                            extract)
-                          : QStringLiteral("ffmpeg could not be started (%1)")
-                                .arg(paths.ffmpegPath));
+                : ToolGaveNothing(
+                      extractStarted, extract,
+                      QStringLiteral("ffmpeg wrote no preview frames for %1").arg(sourcePath),
+                      "ffmpeg", paths.ffmpegPath);
         return load;
     }
     const int firstMoved = allFrames ? 1 : frames;

@@ -163,24 +163,11 @@ BoardFileReport ReadFrameSequenceFile(ByteView bytes, const BoardPictureSink& si
     }
     const std::uint64_t fileSize = bytes.size();
 
-    const std::uint32_t imageWidth = Word16At(bytes, 4);
-    const std::uint32_t imageHeight = Word16At(bytes, 6);
-    const std::uint32_t frameBytes = Word32At(bytes, 8);
-    const std::uint32_t frameTotal = Word32At(bytes, 12);
-    const std::uint32_t frameIntervalMs = Word16At(bytes, 16);
-    const std::uint32_t tableOffset = Word16At(bytes, 18);
-    const std::uint32_t dataOffset = Word32At(bytes, 20);
+    const auto [imageWidth, imageHeight, frameBytes, frameTotal, frameIntervalMs, tableOffset,
+                dataOffset] = ReadBoardHeaderWords(bytes, report);
     const std::uint32_t maxChunkBytes = Word32At(bytes, 24);
     const ByteView reserved = bytes.subspan(28, 36);
 
-    report.Field(QStringLiteral("magic"), report.format);
-    report.Field(QStringLiteral("imageWidth"), imageWidth);
-    report.Field(QStringLiteral("imageHeight"), imageHeight);
-    report.Field(QStringLiteral("frameBytes"), frameBytes);
-    report.Field(QStringLiteral("frameTotal"), frameTotal);
-    report.Field(QStringLiteral("frameIntervalMs"), frameIntervalMs);
-    report.Field(QStringLiteral("tableOffset"), tableOffset);
-    report.Field(QStringLiteral("dataOffset"), dataOffset);
     report.Field(QStringLiteral("maxChunkBytes"), maxChunkBytes);
     report.Field(QStringLiteral("reserved"), HexBytes(reserved));
 
@@ -188,12 +175,6 @@ BoardFileReport ReadFrameSequenceFile(ByteView bytes, const BoardPictureSink& si
     const std::uint32_t entryBytes = format->tableEntryBytes;
 
     // The picture size decides everything about the frames.
-    if (imageWidth == 0) {
-        report.Problem(QStringLiteral("imageWidth is 0"));
-    }
-    if (imageHeight == 0) {
-        report.Problem(QStringLiteral("imageHeight is 0"));
-    }
     const bool sizeKnown = imageWidth > 0 && imageHeight > 0;
     const std::uint64_t evenWidth = EvenUp(imageWidth);
     const std::uint64_t evenHeight = EvenUp(imageHeight);
@@ -309,10 +290,7 @@ BoardFileReport ReadFrameSequenceFile(ByteView bytes, const BoardPictureSink& si
             report.Problem(QStringLiteral("every table entry is 0: no frame holds a picture"));
         }
     }
-    if (dataOffset > fileSize) {
-        report.Problem(QStringLiteral("dataOffset %1 lies past the end of the file (%2 bytes)")
-                           .arg(dataOffset)
-                           .arg(fileSize));
+    if (!DataOffsetInFile(dataOffset, fileSize, report)) {
         return report;
     }
 

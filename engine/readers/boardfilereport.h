@@ -39,3 +39,21 @@ using BoardPictureSink = std::function<bool(int frameNumber, const QImage& pictu
 // `what` names the family in that line ("a movie stream file ... QMB2 or QMC1").
 const BoardFormatInfo* BeginBoardReport(std::span<const std::uint8_t> bytes, BoardFamily family,
                                         const char* what, BoardFileReport& report);
+
+// The header words that frame-sequence and still files share (bytes 4 to 23).
+struct BoardHeaderWords {
+    std::uint32_t imageWidth;
+    std::uint32_t imageHeight;
+    std::uint32_t frameBytes;
+    std::uint32_t frameTotal;
+    std::uint32_t frameIntervalMs;
+    std::uint32_t tableOffset;
+    std::uint32_t dataOffset;
+};
+
+// Reads the shared header words of a file BeginBoardReport accepted, reports them after the
+// magic, and reports a picture width or height of 0.
+BoardHeaderWords ReadBoardHeaderWords(std::span<const std::uint8_t> bytes, BoardFileReport& report);
+
+// False, with the problem reported, when `dataOffset` lies past the end of the file.
+bool DataOffsetInFile(std::uint32_t dataOffset, std::uint64_t fileSize, BoardFileReport& report);

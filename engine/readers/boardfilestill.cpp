@@ -74,36 +74,17 @@ BoardFileReport ReadStillFile(ByteView bytes, const BoardPictureSink& sink) {
     const std::uint64_t fileSize = bytes.size();
     const bool planar = format->format == BoardFormat::Qib;
 
-    const std::uint32_t imageWidth = Word16At(bytes, 4);
-    const std::uint32_t imageHeight = Word16At(bytes, 6);
-    const std::uint32_t frameBytes = Word32At(bytes, 8);
-    const std::uint32_t frameTotal = Word32At(bytes, 12);
-    const std::uint32_t frameIntervalMs = Word16At(bytes, 16);
-    const std::uint32_t tableOffset = Word16At(bytes, 18);
-    const std::uint32_t dataOffset = Word32At(bytes, 20);
+    const auto [imageWidth, imageHeight, frameBytes, frameTotal, frameIntervalMs, tableOffset,
+                dataOffset] = ReadBoardHeaderWords(bytes, report);
     const std::uint32_t payloadBytes = Word32At(bytes, 24);
     const std::uint32_t rawBytes = Word32At(bytes, 28);
     const std::uint16_t headerCrc = Word16At(bytes, 32);
 
-    report.Field(QStringLiteral("magic"), report.format);
-    report.Field(QStringLiteral("imageWidth"), imageWidth);
-    report.Field(QStringLiteral("imageHeight"), imageHeight);
-    report.Field(QStringLiteral("frameBytes"), frameBytes);
-    report.Field(QStringLiteral("frameTotal"), frameTotal);
-    report.Field(QStringLiteral("frameIntervalMs"), frameIntervalMs);
-    report.Field(QStringLiteral("tableOffset"), tableOffset);
-    report.Field(QStringLiteral("dataOffset"), dataOffset);
     report.Field(QStringLiteral("payloadBytes"), payloadBytes);
     report.Field(QStringLiteral("rawBytes"), rawBytes);
     report.Field(QStringLiteral("headerCrc"), Hex16(headerCrc));
     report.Field(QStringLiteral("filler"), HexBytes(bytes.subspan(34, 30)));
 
-    if (imageWidth == 0) {
-        report.Problem(QStringLiteral("imageWidth is 0"));
-    }
-    if (imageHeight == 0) {
-        report.Problem(QStringLiteral("imageHeight is 0"));
-    }
     const bool sizeKnown = imageWidth > 0 && imageHeight > 0;
     const std::uint64_t pixels = std::uint64_t{imageWidth} * imageHeight;
     const std::uint64_t expectedFrameBytes = planar ? pixels * 3 / 2 : pixels * 2;
@@ -143,10 +124,7 @@ BoardFileReport ReadStillFile(ByteView bytes, const BoardPictureSink& sink) {
     if (payloadBytes == 0) {
         report.Problem(QStringLiteral("payloadBytes is 0: the file holds no picture"));
     }
-    if (dataOffset > fileSize) {
-        report.Problem(QStringLiteral("dataOffset %1 lies past the end of the file (%2 bytes)")
-                           .arg(dataOffset)
-                           .arg(fileSize));
+    if (!DataOffsetInFile(dataOffset, fileSize, report)) {
         return report;
     }
     const std::uint64_t payloadEnd = std::uint64_t{dataOffset} + payloadBytes;

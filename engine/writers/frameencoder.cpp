@@ -51,7 +51,7 @@ EncodedFrame Encode(const QString& framePath, std::uint32_t cropX, std::uint32_t
     EncodedFrame frame;
     frame.compressed = DeflateWithCrc(pixels.data(), pixels.size());
     if (frame.compressed.isEmpty()) {
-        frame.error = QStringLiteral("Couldn't compress %1").arg(framePath);
+        frame.error = QStringLiteral("couldn't compress %1").arg(framePath);
     }
     return frame;
 }
@@ -65,6 +65,6 @@ EncodedFrame EncodeFrame(const QString& framePath, std::uint32_t cropX, std::uin
         return Encode(framePath, cropX, cropY, cropW, cropH, targetWidth, targetHeight, cropNeeded,
                       bytesPerPixel);
     } catch (const std::bad_alloc&) {
-        return {{}, QStringLiteral("Out of memory while encoding %1").arg(framePath)};
+        return {{}, QStringLiteral("out of memory while encoding %1").arg(framePath)};
     }
 }

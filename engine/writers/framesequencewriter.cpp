@@ -36,7 +36,7 @@ struct SequencePlan {
 QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const BoardFormatInfo& format,
                      SequencePlan& plan) {
     if (p.fps < 1) {
-        return QStringLiteral("The frame rate must be at least 1 (it is %1).").arg(p.fps);
+        return QStringLiteral("the frame rate must be at least 1 (it is %1)").arg(p.fps);
     }
     std::uint64_t width = 0;
     std::uint64_t height = 0;
@@ -51,7 +51,7 @@ QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const Board
     const std::uint64_t pixels = std::uint64_t(plan.evenWidth) * plan.evenHeight;
     const std::uint64_t frameBytes = pixels * std::uint64_t(format.pixelBytes);
     if (frameBytes > std::numeric_limits<std::uint32_t>::max()) {
-        return QStringLiteral("A frame of %1 x %2 pixels is too large for a %3 file.")
+        return QStringLiteral("a frame of %1 x %2 pixels is too large for a %3 file")
             .arg(plan.evenWidth)
             .arg(plan.evenHeight)
             .arg(QLatin1String(format.name));
@@ -60,14 +60,14 @@ QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const Board
     plan.frameStep = static_cast<std::uint32_t>((pixels + kPixelsPerStep - 1) / kPixelsPerStep);
     plan.frameTotal = static_cast<std::uint32_t>(media.frameCount) / plan.frameStep;
     if (plan.frameTotal == 0) {
-        return QStringLiteral("The movie's %1 frames give no frame on this board, which keeps one "
-                              "frame in %2.")
+        return QStringLiteral("the movie's %1 frames give no frame on this board, which keeps one "
+                              "frame in %2")
             .arg(media.frameCount)
             .arg(plan.frameStep);
     }
     const std::uint64_t interval = std::uint64_t(plan.frameStep) * std::uint64_t(1000 / p.fps);
     if (interval > 0xffff) {
-        return QStringLiteral("The frame interval of %1 ms does not fit a %2 file.")
+        return QStringLiteral("the frame interval of %1 ms does not fit a %2 file")
             .arg(interval)
             .arg(QLatin1String(format.name));
     }
@@ -84,8 +84,8 @@ QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const Board
                            p.crop.x >= static_cast<std::uint32_t>(media.previewWidth) ||
                            p.crop.y >= static_cast<std::uint32_t>(media.previewHeight);
         if (empty) {
-            return QStringLiteral("The crop rectangle %1,%2 %3 x %4 holds no pixel of the "
-                                  "%5 x %6 preview.")
+            return QStringLiteral("the crop rectangle %1,%2 %3 x %4 holds no pixel of the "
+                                  "%5 x %6 preview")
                 .arg(p.crop.x)
                 .arg(p.crop.y)
                 .arg(p.crop.width)
@@ -146,7 +146,7 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     const MediaInfo& media = context.media;
     ProgressSink& progress = context.progress;
     if (media.frameCount <= 1) {
-        return Outcome::Failure(QStringLiteral("A %1 file needs a movie of more than one frame.")
+        return Outcome::Failure(QStringLiteral("a %1 file needs a movie of more than one frame")
                                     .arg(QLatin1String(format.name)));
     }
     SequencePlan plan;
@@ -164,10 +164,10 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     // Written beside the output and renamed over it only when complete.
     QSaveFile out(p.outputPath);
     if (!out.open(QIODevice::WriteOnly)) {
-        return fail(QStringLiteral("Couldn't %1: %2").arg(p.outputPath, out.errorString()));
+        return fail(QStringLiteral("couldn't %1: %2").arg(p.outputPath, out.errorString()));
     }
     auto writeFailed = [&] {
-        return QStringLiteral("Couldn't write %1: %2").arg(p.outputPath, out.errorString());
+        return QStringLiteral("couldn't write %1: %2").arg(p.outputPath, out.errorString());
     };
     const auto blankHeader = BuildHeader(format, plan, 0);
     if (!WriteAll(out, reinterpret_cast<const char*>(blankHeader.data()), kHeaderBytes) ||
@@ -207,13 +207,13 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
         const std::uint64_t entryLimit = format.tableEntryBytes == 2 ? 0xffff : 0xffffffff;
         if (padded > entryLimit) {
             stopReason = format.tableEntryBytes == 2
-                             ? QStringLiteral("Frame %1 compresses to %2 bytes, more than a QMA "
+                             ? QStringLiteral("frame %1 compresses to %2 bytes, more than a QMA "
                                               "frame table can hold (65535); use the QMD format "
-                                              "for this board.")
+                                              "for this board")
                                    .arg(i + 1)
                                    .arg(padded)
-                             : QStringLiteral("Frame %1 compresses to %2 bytes, too many for a "
-                                              "frame table entry.")
+                             : QStringLiteral("frame %1 compresses to %2 bytes, too many for a "
+                                              "frame table entry")
                                    .arg(i + 1)
                                    .arg(padded);
             return false;
@@ -245,7 +245,7 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
         return fail(writeFailed());
     }
     if (!out.commit()) {
-        return fail(QStringLiteral("Couldn't save %1: %2").arg(p.outputPath, out.errorString()));
+        return fail(QStringLiteral("couldn't save %1: %2").arg(p.outputPath, out.errorString()));
     }
     progress.SetProgress(999, 999);
     progress.StopProgressCreep();

@@ -70,12 +70,12 @@ StillEncoding Encode(const QString& sourcePath, const QString& pixelPath,
     StillEncoding result;
     Picture picture = Picture::Load(sourcePath);
     if (!picture.IsValid()) {
-        result.error = QStringLiteral("Couldn't load the picture %1").arg(sourcePath);
+        result.error = QStringLiteral("couldn't load the picture %1").arg(sourcePath);
         return result;
     }
     picture = picture.Cropped(request.left, request.top, request.right, request.bottom);
     if (!picture.IsValid()) {
-        result.error = QStringLiteral("The crop %1,%2 to %3,%4 holds no pixel of the picture")
+        result.error = QStringLiteral("the crop %1,%2 to %3,%4 holds no pixel of the picture")
                            .arg(request.left)
                            .arg(request.top)
                            .arg(request.right)
@@ -84,7 +84,7 @@ StillEncoding Encode(const QString& sourcePath, const QString& pixelPath,
     }
     picture = picture.Resampled(request.boardWidth, request.boardHeight);
     if (!picture.IsValid()) {
-        result.error = QStringLiteral("Couldn't scale the picture to %1 x %2 pixels")
+        result.error = QStringLiteral("couldn't scale the picture to %1 x %2 pixels")
                            .arg(request.boardWidth)
                            .arg(request.boardHeight);
         return result;
@@ -101,7 +101,7 @@ StillEncoding Encode(const QString& sourcePath, const QString& pixelPath,
     if (!pixelFile.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         pixelFile.write(data) != data.size() || !pixelFile.flush()) {
         result.error =
-            QStringLiteral("Couldn't write %1: %2").arg(pixelPath, pixelFile.errorString());
+            QStringLiteral("couldn't write %1: %2").arg(pixelPath, pixelFile.errorString());
         return result;
     }
     pixelFile.close();
@@ -113,7 +113,7 @@ StillEncoding Encode(const QString& sourcePath, const QString& pixelPath,
         return result;
     }
     if (!started) {
-        result.error = QStringLiteral("Couldn't start %1 on %2").arg(request.qzipPath, pixelPath);
+        result.error = QStringLiteral("couldn't start %1 on %2").arg(request.qzipPath, pixelPath);
         return result;
     }
 
@@ -122,7 +122,7 @@ StillEncoding Encode(const QString& sourcePath, const QString& pixelPath,
     result.width = static_cast<std::uint16_t>(width);
     result.height = static_cast<std::uint16_t>(height);
     if (result.pixelBytes == 0) {
-        result.error = QStringLiteral("The picture gave no pixel data");
+        result.error = QStringLiteral("the picture gave no pixel data");
     }
     return result;
 }
@@ -151,7 +151,7 @@ StillEncoding EncodeStillImage(const QString& sourcePath, const QString& pixelPa
         return Encode(sourcePath, pixelPath, compressedPath, layout, request);
     } catch (const std::bad_alloc&) {
         StillEncoding failed;
-        failed.error = QStringLiteral("Out of memory while encoding %1").arg(sourcePath);
+        failed.error = QStringLiteral("out of memory while encoding %1").arg(sourcePath);
         return failed;
     }
 }

@@ -49,13 +49,13 @@ QString PlanStill(const ConvertParams& p, const MediaInfo& media, StillLayout la
         return why;
     }
     if (FrameBytesOf(layout, width, height) > std::numeric_limits<std::uint32_t>::max()) {
-        return QStringLiteral("A picture of %1 x %2 pixels is too large for a %3 file.")
+        return QStringLiteral("a picture of %1 x %2 pixels is too large for a %3 file")
             .arg(width)
             .arg(height)
             .arg(NameOf(layout));
     }
     if (media.previewScale < 1) {
-        return QStringLiteral("The preview scale %1 is not usable.").arg(media.previewScale);
+        return QStringLiteral("the preview scale %1 is not usable").arg(media.previewScale);
     }
     // Preview pixels to source pixels, each truncated toward zero.
     const qint64 scale = media.previewScale;
@@ -88,7 +88,7 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
     // A folder of the job's own, so nothing beside the source is made, replaced or deleted.
     QTemporaryDir workFolder(context.paths.clipTempFolder + QStringLiteral("still-XXXXXX"));
     if (!workFolder.isValid()) {
-        return Outcome::Failure(QStringLiteral("Couldn't make a work folder in %1: %2")
+        return Outcome::Failure(QStringLiteral("couldn't make a work folder in %1: %2")
                                     .arg(context.paths.clipTempFolder, workFolder.errorString()));
     }
     const QString base = workFolder.path() + u'/' + WorkBaseName(p.sourcePath);
@@ -145,7 +145,7 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
         return fail(QStringLiteral("qzip left the compressed file %1 empty").arg(compressedPath));
     }
     if (payload.size() != payloadSize || payloadSize > std::numeric_limits<std::uint32_t>::max()) {
-        return fail(QStringLiteral("Couldn't read %1 whole").arg(compressedPath));
+        return fail(QStringLiteral("couldn't read %1 whole").arg(compressedPath));
     }
     PutLe32(&header[24], static_cast<std::uint32_t>(payloadSize));
     PutLe16(&header[32], Crc16Xmodem(header.data(), 32));
@@ -153,11 +153,11 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
     // Written beside the output and renamed over it only when complete.
     QSaveFile out(p.outputPath);
     if (!out.open(QIODevice::WriteOnly)) {
-        return fail(QStringLiteral("Couldn't %1: %2").arg(p.outputPath, out.errorString()));
+        return fail(QStringLiteral("couldn't %1: %2").arg(p.outputPath, out.errorString()));
     }
     if (out.write(reinterpret_cast<const char*>(header.data()), kHeaderBytes) != kHeaderBytes ||
         out.write(payload) != payload.size() || !out.commit()) {
-        return fail(QStringLiteral("Couldn't write %1: %2").arg(p.outputPath, out.errorString()));
+        return fail(QStringLiteral("couldn't write %1: %2").arg(p.outputPath, out.errorString()));
     }
     progress.SetProgress(999, 999);
 

@@ -522,7 +522,7 @@ TEST(FrameSequenceWriter, OutputThatCannotBeCreatedFails) {
     p.outputPath = job.temp.File("no/such/folder/out.qma");
     const Outcome outcome = WriteQmaFile(p, job.Context());
     EXPECT_FALSE(outcome.ok);
-    EXPECT_TRUE(outcome.detail.startsWith(QStringLiteral("Couldn't ") + p.outputPath))
+    EXPECT_TRUE(outcome.detail.startsWith(QStringLiteral("couldn't ") + p.outputPath))
         << qPrintable(outcome.detail);
     EXPECT_EQ(job.progress.calls, (std::vector<std::string>{"creep 2", "0/10", "stop"}));
 }

@@ -1,6 +1,0 @@
-#pragma once
-
-#include <QFont>
-
-// The font of the USB writer's dialog templates: 굴림 at 9 points, or the nearest Korean face.
-QFont UsbDialogFont();
