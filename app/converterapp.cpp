@@ -70,7 +70,12 @@ int CConverterApp::Run() {
     }
 
     CConvertDlg dialog(paths, media, languageChoice, prompts_);
-    // The USB writer opens without an owner window; its result is not used.
-    dialog.SetUsbWriterOpener([](Prompts& prompts) { RunUsbWriter(nullptr, prompts); });
+    // The USB writer opens without an owner window at the file converted last; its selection
+    // lasts while the program runs.
+    UsbWriterSession usbSession;
+    dialog.SetUsbWriterOpener([&usbSession](Prompts& prompts, const QString& lastConverted) {
+        usbSession.lastConverted = lastConverted;
+        RunUsbWriter(nullptr, prompts, usbSession);
+    });
     return dialog.exec();
 }

@@ -27,10 +27,11 @@ constexpr std::array kCommands{
                "write what the board will show as PNG pictures: every frame, or the still "
                "picture; --scale enlarges K times with nearest pixels",
                &RunDecodeCommand},
-    CliCommand{"usb", "nand|play ROOT FILE...",
+    CliCommand{"usb", "nand|play ROOT FILE... [--eject]",
                "write up to ten .qmb/.qma/.qmd files with the board's scenario files to a drive "
                "root (ROOT, a folder): nand puts them into nand1/ (30 MB at most) with "
-               "usb2nand.qcf, play into usbplay/",
+               "usb2nand.qcf, play into usbplay/; everything is checked first and flushed to "
+               "the drive before it says so; --eject then unmounts and powers off the stick",
                &RunUsbCommand},
 };
 

@@ -1,11 +1,18 @@
 #include "cli/commands.h"
 #include "cli/convertoptions.h"
 #include "cli/exitcodes.h"
+#include "cli/interruption.h"
+#include "cli/jsonoutput.h"
 #include "cli/runworkfolder.h"
 #include "cli/terminalprogress.h"
+#include "engine/base/outputpathcheck.h"
 #include "engine/job/conversionjob.h"
 #include "engine/job/jobcheck.h"
 #include "engine/media/sourceload.h"
+#include "engine/readers/boardfilereader.h"
+
+#include <QFileInfo>
+#include <QJsonObject>
 
 #include <cstdio>
 
@@ -14,6 +21,61 @@ namespace {
 int Fail(int code, const QString& message) {
     std::fprintf(stderr, "clipvane-cli: %s\n", qPrintable(message));
     return code;
+}
+
+int Interrupted(Interruption& interruption) {
+    std::fprintf(stderr,
+                 "clipvane-cli: stopped by %s; the work files and the partial output "
+                 "were removed\n",
+                 interruption.SignalName());
+    return interruption.ExitCode();
+}
+
+// The frames per second the board plays the written file at, from its header; null for a
+// still picture.
+QJsonValue EffectiveFps(const BoardFileReport& report) {
+    for (const BoardFileField& field : report.fields) {
+        const double value = field.value.toDouble();
+        if (value <= 0) {
+            continue;
+        }
+        if (field.key == QLatin1String("framePeriod")) {
+            return 1800.0 / value; // in 1/1800 s
+        }
+        if (field.key == QLatin1String("frameIntervalMs") && report.format.startsWith("QM")) {
+            return 1000.0 / value;
+        }
+    }
+    return QJsonValue::Null;
+}
+
+// output, size, thumbnail (or why none), frames and the effective frame rate, the last two as
+// the written file's header gives them.
+QJsonObject ResultJson(const QString& outputPath, const ConversionResult& result) {
+    QJsonObject object;
+    object.insert(QStringLiteral("output"), outputPath);
+    object.insert(QStringLiteral("size-bytes"), static_cast<double>(QFileInfo(outputPath).size()));
+    object.insert(QStringLiteral("size-kb"), static_cast<double>(result.outputKb));
+    object.insert(QStringLiteral("thumbnail"),
+                  result.thumbnailWritten ? QJsonValue(result.thumbnailPath) : QJsonValue::Null);
+    if (!result.thumbnailWritten) {
+        object.insert(QStringLiteral("thumbnail-missing"), result.thumbnailMissing);
+    }
+    QJsonValue frames = result.frames;
+    QJsonValue fps = QJsonValue::Null;
+    BoardFileBytes file;
+    if (file.Open(outputPath)) {
+        const BoardFileReport report = InspectBoardFile(file.Bytes());
+        for (const BoardFileField& field : report.fields) {
+            if (field.key == QLatin1String("frameTotal")) {
+                frames = JsonFieldValue(field.value);
+            }
+        }
+        fps = EffectiveFps(report);
+    }
+    object.insert(QStringLiteral("frames"), frames);
+    object.insert(QStringLiteral("fps"), fps);
+    return object;
 }
 
 } // namespace
@@ -39,7 +101,11 @@ int RunConvertCommand(const QStringList& args) {
     if (const Outcome sides = CheckBoardSides(params); !sides) {
         return Fail(kExitFailed, sides.detail);
     }
+    if (const Outcome allowed = CheckOutputPath(params.sourcePath, params.outputPath); !allowed) {
+        return Fail(kExitFailed, allowed.detail);
+    }
 
+    Interruption interruption;
     RunWorkFolder work;
     if (!work.IsReady()) {
         return Fail(kExitFailed, work.Error());
@@ -51,6 +117,9 @@ int RunConvertCommand(const QStringList& args) {
         const LoadScope scope =
             ReadsSourceItself(format) ? LoadScope::ThumbnailOnly : LoadScope::AllFrames;
         load = LoadSource(params.sourcePath, work.Paths(), progress, scope);
+    }
+    if (interruption.Signal() != 0) {
+        return Interrupted(interruption);
     }
     if (!load.outcome) {
         return Fail(kExitFailed, QStringLiteral("unsupported source: ") + load.outcome.detail);
@@ -87,12 +156,28 @@ int RunConvertCommand(const QStringList& args) {
         const WriterContext context{media, work.Paths(), progress, 0};
         result = RunConversion(params, context);
     }
+    if (interruption.Signal() != 0 && !result.outcome) {
+        return Interrupted(interruption);
+    }
     if (!result.outcome) {
         return Fail(kExitFailed, QStringLiteral("conversion failed: ") + result.outcome.detail);
     }
-    std::printf("%s\n", qPrintable(ConversionStatusLine(params.outputPath, result.outputKb)));
-    if (result.thumbnailWritten) {
-        std::printf("thumbnail: %s\n", qPrintable(result.thumbnailPath));
+    if (o.json) {
+        PrintJsonLine(ResultJson(params.outputPath, result));
+    } else {
+        std::printf("%s\n", qPrintable(ConversionStatusLine(params.outputPath, result.outputKb)));
+        if (result.thumbnailWritten) {
+            std::printf("thumbnail: %s\n", qPrintable(result.thumbnailPath));
+        } else {
+            std::printf("no thumbnail: %s\n", qPrintable(result.thumbnailMissing));
+        }
+    }
+    std::fflush(stdout);
+    if (interruption.Signal() != 0) {
+        // The signal came after the output was in place: the job is done, and says so.
+        std::fprintf(stderr, "clipvane-cli: stopped by %s after %s was written\n",
+                     interruption.SignalName(), qPrintable(params.outputPath));
+        return interruption.ExitCode();
     }
     return kExitOk;
 }

@@ -40,7 +40,8 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
     const QCommandLineOption crop("crop", "crop", "X,Y,W,H");
     const QCommandLineOption filter("filter", "filter", "LEVEL");
     const QCommandLineOption qmc1("qmc1", "qmc1");
-    parser.addOptions({help, modules, moduleSize, fps, crop, filter, qmc1});
+    const QCommandLineOption json("json", "json");
+    parser.addOptions({help, modules, moduleSize, fps, crop, filter, qmc1, json});
     if (!parser.parse(QStringList{QStringLiteral("clipvane-cli convert")} + args)) {
         error = parser.errorText();
         return std::nullopt;
@@ -60,7 +61,8 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2) {
-        error = QStringLiteral("convert needs a SOURCE and an OUTPUT");
+        error = QStringLiteral("convert takes one SOURCE and one OUTPUT, got %1")
+                    .arg(positional.size());
         return std::nullopt;
     }
     job.sourcePath = QFileInfo(positional[0]).absoluteFilePath();
@@ -135,5 +137,6 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
         }
         job.format = BoardFormat::Qmc1;
     }
+    o.json = parser.isSet(json);
     return o;
 }

@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
+#include "cli/runworkfolder.h"
 #include "cli/usage.h"
 #include "clipvane/version.h"
 
@@ -11,6 +12,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("clipvane-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CLIPVANE_VERSION));
+
+    // Work folders of earlier runs that were killed; a running one's stays.
+    SweepAbandonedRunFolders();
 
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {

@@ -2,15 +2,19 @@
 
 #include <QDir>
 
+namespace {
+
+const QString kRunFolderPrefix = QStringLiteral("clipvane-cli");
+
+} // namespace
+
 RunWorkFolder::RunWorkFolder()
-    : dir_(QDir::tempPath() + QStringLiteral("/clipvane-cli-XXXXXX")),
-      paths_(ResolveToolPathsForThisProgram()) {
-    if (!dir_.isValid()) {
-        error_ = QStringLiteral("cannot create a work folder in %1: %2")
-                     .arg(QDir::tempPath(), dir_.errorString());
+    : dir_(QDir::tempPath(), kRunFolderPrefix), paths_(ResolveToolPathsForThisProgram()) {
+    if (!dir_.IsValid()) {
+        error_ = dir_.ErrorString();
         return;
     }
-    const QString root = dir_.path() + u'/';
+    const QString root = dir_.Path();
     paths_.clipFolder = root + QStringLiteral("clip/");
     paths_.clipTempFolder = root + QStringLiteral("clip/temp/");
     paths_.logPath = root + QStringLiteral("log.txt");
@@ -19,4 +23,8 @@ RunWorkFolder::RunWorkFolder()
     if (!ready_) {
         error_ = QStringLiteral("cannot create the work folders in %1").arg(root);
     }
+}
+
+void SweepAbandonedRunFolders() {
+    SweepAbandonedWorkFolders(QDir::tempPath(), kRunFolderPrefix);
 }

@@ -1,5 +1,6 @@
-// clipvane-cli usb nand|play ROOT FILE...: the USB writer's two write commands on a folder that
-// stands for the drive root, with the dialog's limits and messages in the language in force.
+// clipvane-cli usb nand|play ROOT FILE... [--eject]: the USB writer's two write commands on a
+// folder that stands for the drive root, with the dialog's checks and messages in the language in
+// force; --eject removes the stick safely afterwards.
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
 
@@ -9,8 +10,10 @@
 #include "texts/stringtable.h"
 #include "usb/core/boardcodepage.h"
 #include "usb/core/folderscan.h"
+#include "usb/core/stickeject.h"
 #include "usb/core/usbitem.h"
 #include "usb/core/usblayout.h"
+#include "usb/core/usbmessages.h"
 #include "usb/core/usbwrite.h"
 
 #include <QCoreApplication>
@@ -23,8 +26,11 @@
 
 namespace {
 
+// Each line without the tab that ends the string table's texts.
 void Print(std::FILE* stream, const QString& text) {
-    std::fprintf(stream, "%s\n", text.trimmed().toUtf8().constData());
+    for (const QString& line : text.trimmed().split(u'\n')) {
+        std::fprintf(stream, "%s\n", line.trimmed().toUtf8().constData());
+    }
 }
 
 int Fail(const QString& text) {
@@ -50,11 +56,13 @@ void InstallLanguage(QSettings& settings, QTranslator& translator) {
 
 } // namespace
 
-int RunUsbCommand(const QStringList& args) {
+int RunUsbCommand(const QStringList& arguments) {
+    QStringList args = arguments;
+    const bool eject = args.removeAll(QStringLiteral("--eject")) > 0;
     const bool nand = !args.isEmpty() && args.front() == QLatin1String("nand");
     const bool play = !args.isEmpty() && args.front() == QLatin1String("play");
     if ((!nand && !play) || args.size() < 2) {
-        std::fputs("usage: clipvane-cli usb nand|play ROOT FILE...\n", stderr);
+        std::fputs("usage: clipvane-cli usb nand|play ROOT FILE... [--eject]\n", stderr);
         return kExitUsage;
     }
     const std::unique_ptr<QSettings> settings = OpenClipvaneSettings();
@@ -76,18 +84,29 @@ int RunUsbCommand(const QStringList& args) {
                          file.toUtf8().constData());
             return kExitUsage;
         }
+        const QFileInfo info(file);
         UsbItem item;
-        if (!MakeUsbItem(QFileInfo(file).absoluteFilePath(), &item)) {
+        if (!info.exists()) {
             return Fail(file + u' ' + StringText(MessageId::SelectedFileMissing));
+        }
+        if (!MakeUsbItem(info.absoluteFilePath(), &item)) {
+            return Fail(NotARegularFileMessage(info.absoluteFilePath()));
         }
         selection.append(item);
     }
     const BoardCodePage codePage = BoardCodePageInForce(*settings);
-    const Outcome written =
+    const UsbWriteResult written =
         nand ? WriteUsbNand(root, selection, codePage) : WriteUsbPlay(root, selection, codePage);
     if (!written) {
         return Fail(written.detail);
     }
-    Print(stdout, StringText(nand ? MessageId::BoardWritten : MessageId::PlayWritten));
+    Print(stdout, UsbWriteSuccessMessage(written, nand));
+    if (eject) {
+        const Outcome ejected = EjectStick(QFileInfo(root).absoluteFilePath());
+        if (!ejected) {
+            return Fail(ejected.detail);
+        }
+        Print(stdout, EjectedMessage());
+    }
     return kExitOk;
 }

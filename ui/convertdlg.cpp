@@ -3,6 +3,7 @@
 #include "ui_convertdlg.h"
 
 #include "engine/base/filehelpers.h"
+#include "engine/base/toolrunner.h"
 #include "engine/job/conversionjob.h"
 #include "engine/job/formattable.h"
 #include "engine/job/jobcheck.h"
@@ -657,7 +658,7 @@ void CConvertDlg::ShowFilterInPreview() {
 
 void CConvertDlg::OnUsbWriter() {
     if (usbWriterOpener_) {
-        usbWriterOpener_(prompts_);
+        usbWriterOpener_(prompts_, lastConvertedFile_);
     }
 }
 
@@ -772,7 +773,7 @@ void CConvertDlg::LoadSourceFile(const QString& chosen) {
     // Nothing reads the preview frames while they are replaced.
     const bool wasPlaying = previewTimer_.isActive();
     previewTimer_.stop();
-    const SourceLoad load = LoadSource(path, paths_, *this, LoadScope::AllFrames, &stop_);
+    const SourceLoad load = LoadSource(path, paths_, *this);
     if (!load.outcome) {
         // The previous source stays loaded, its frames still in place.
         if (wasPlaying) {
@@ -780,14 +781,14 @@ void CConvertDlg::LoadSourceFile(const QString& chosen) {
         }
         ui_->progressBar->setValue(0);
         EndBusy();
-        if (!stop_.Requested()) {
+        if (!ToolStopRequested()) {
             const MessageId message = load.outcome.messageId != MessageId::None
                                           ? load.outcome.messageId
                                           : MessageId::UnsupportedFormat;
             prompts_.ShowMessage(this, ProgramName(), StringText(message),
                                  MessageIcon::Exclamation);
         }
-        stop_.Clear();
+        ClearToolStop();
         return;
     }
     job_.sourcePath = path;
@@ -932,7 +933,6 @@ void CConvertDlg::OnConvert() {
     ConvertParams params = job_;
     params.outputPath = outputPath;
     WriterContext context{media_, paths_, *this};
-    context.stop = &stop_;
     const ConversionResult result = RunConversion(params, context, plan.format->writer);
     if (result.stopped) {
         ClearResult();
@@ -943,17 +943,18 @@ void CConvertDlg::OnConvert() {
                                                               : MessageId::ConversionFailed);
     } else {
         ShowResult(outputPath, result.outputKb);
+        lastConvertedFile_ = outputPath;
         WriteAllValues();
         EndBusy();
     }
-    stop_.Clear();
+    ClearToolStop();
 }
 
 // --- busy and idle ---
 
 void CConvertDlg::BeginBusy() {
     busy_ = true;
-    stop_.Clear();
+    ClearToolStop();
     QWidget* focus = focusWidget();
     focusBeforeBusy_ = focus && focus != cancelButton_ ? focus : nullptr;
     stageText_.clear();
@@ -983,18 +984,18 @@ void CConvertDlg::EndBusy() {
 }
 
 void CConvertDlg::AskToStop(bool thenClose) {
-    if (!busy_ || stop_.Requested()) {
+    if (!busy_ || ToolStopRequested()) {
         return;
     }
     if (prompts_.AskYesNo(this, ProgramName(), tr("변환을 중지할까요?"))) {
         closeWhenStopped_ = thenClose;
-        stop_.Request();
+        RequestToolStop();
     }
 }
 
 void CConvertDlg::OnCancel() {
     if (busy_) {
-        stop_.Request();
+        RequestToolStop();
     }
 }
 

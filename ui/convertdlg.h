@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/progress.h"
-#include "engine/base/stoprequest.h"
 #include "engine/base/toolpaths.h"
 #include "engine/job/convertparams.h"
 #include "engine/media/mediainfo.h"
@@ -32,7 +31,8 @@ class CConvertDlg final : public QDialog, public ProgressSink {
     Q_OBJECT
 public:
     // Opens the USB writer; set by the program when it has one.
-    using UsbWriterOpener = void (*)(Prompts& prompts);
+    // Opens the USB writer; `lastConverted` is the file the last conversion wrote (empty: none).
+    using UsbWriterOpener = std::function<void(Prompts& prompts, const QString& lastConverted)>;
 
     // Loads the settings and comes up idle with no source. `languageChoice` is the language in
     // force; the Language menu stores a new one and ends the dialog with -1.
@@ -41,7 +41,7 @@ public:
     // Stops the preview animation and saves the settings.
     ~CConvertDlg() override;
 
-    void SetUsbWriterOpener(UsbWriterOpener opener) { usbWriterOpener_ = opener; }
+    void SetUsbWriterOpener(UsbWriterOpener opener) { usbWriterOpener_ = std::move(opener); }
 
     // Idle (true) or busy (false) layout.
     void EnableJobControls(bool idle);
@@ -152,12 +152,11 @@ private:
     QButtonGroup qualityButtons_;
     QTimer progressTimer_;
     QTimer previewTimer_;
-    UsbWriterOpener usbWriterOpener_ = nullptr;
+    UsbWriterOpener usbWriterOpener_;
     bool writingValues_ = false;
     bool busy_ = false; // a load or a job runs
     bool closeWhenStopped_ = false;
     bool reporting_ = false; // a field's message is shown
-    StopRequest stop_;
     QPointer<QWidget> focusBeforeBusy_;
     QString stageText_;
     QStringList recentSources_;
@@ -179,4 +178,5 @@ private:
     int previewFrameNumber_ = 0;
     QString lastSourceFolder_;
     QString lastOutputFolder_;
+    QString lastConvertedFile_;
 };

@@ -5,15 +5,23 @@
 #include "widgets/dialogunits.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
 
-CDriveSelectDlg::CDriveSelectDlg(Lister lister, QWidget* parent) : QDialog(parent) {
+CDriveSelectDlg::CDriveSelectDlg(Lister lister, QWidget* parent)
+    : QDialog(parent), lister_(std::move(lister)) {
+    if (!lister_) {
+        lister_ = [] { return ListRemovableFat32Drives(); };
+    }
     setWindowTitle(tr("이동식 드라이브(FAT32)"));
     const DialogTemplate layout(this, UsbDialogFont(), 187, 96);
 
-    auto* ok = new QPushButton(tr("확인"), this);
-    ok->setGeometry(layout.Rect(130, 7, 50, 14));
-    ok->setDefault(true);
+    ok_ = new QPushButton(tr("확인"), this);
+    ok_->setObjectName(QStringLiteral("okButton"));
+    ok_->setGeometry(layout.Rect(130, 7, 50, 14));
+    ok_->setDefault(true);
     auto* cancel = new QPushButton(tr("취소"), this);
     cancel->setGeometry(layout.Rect(130, 24, 50, 14));
     combo_ = new QComboBox(this);
@@ -22,22 +30,48 @@ CDriveSelectDlg::CDriveSelectDlg(Lister lister, QWidget* parent) : QDialog(paren
     const QRect comboRect = layout.Rect(7, 7, 97, 69);
     combo_->setGeometry(comboRect.x(), comboRect.y(), comboRect.width(),
                         combo_->sizeHint().height());
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    // Where the list would drop down: the word that there is no drive.
+    noDrive_ = new QLabel(tr("FAT32 이동식 드라이브가 없습니다"), this);
+    noDrive_->setObjectName(QStringLiteral("noDriveLabel"));
+    noDrive_->setWordWrap(true);
+    noDrive_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    noDrive_->setGeometry(layout.Rect(7, 24, 116, 40));
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    offered_ = lister ? lister() : ListRemovableFat32Drives();
-    for (const QString& root : offered_) {
-        combo_->addItem(root);
-    }
-    if (!offered_.isEmpty()) {
-        combo_->setCurrentIndex(0);
-        selectedDrive_ = offered_.front();
-    }
     connect(combo_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && index < offered_.size()) {
             selectedDrive_ = offered_[index];
         }
     });
+
+    Relist();
+    relist_ = new QTimer(this);
+    relist_->setInterval(kRelistIntervalMs);
+    connect(relist_, &QTimer::timeout, this, &CDriveSelectDlg::Relist);
+    relist_->start();
+}
+
+void CDriveSelectDlg::Relist() {
+    const QStringList roots = lister_();
+    if (roots == offered_ && !roots.isEmpty()) {
+        return;
+    }
+    offered_ = roots;
+    const QSignalBlocker quiet(combo_);
+    combo_->clear();
+    combo_->addItems(offered_);
+    const qsizetype kept = offered_.indexOf(selectedDrive_);
+    if (offered_.isEmpty()) {
+        selectedDrive_.clear();
+        combo_->setCurrentIndex(-1);
+    } else {
+        const int index = kept >= 0 ? static_cast<int>(kept) : 0;
+        combo_->setCurrentIndex(index);
+        selectedDrive_ = offered_[index];
+    }
+    combo_->setEnabled(!offered_.isEmpty());
+    noDrive_->setVisible(offered_.isEmpty());
+    ok_->setEnabled(!offered_.isEmpty());
 }
 
 QString PickRemovableDrive(const CDriveSelectDlg::Lister& lister) {

@@ -6,13 +6,18 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
+class QPushButton;
+class QTimer;
 
 // The drive picker of the USB write commands: the removable FAT32 drives by their roots, the
-// first one chosen in advance. OK and Cancel close it without checks.
+// first one chosen in advance. With none, the list says so and OK is disabled. The list is asked
+// again every second while the picker is open, so a stick plugged in meanwhile appears.
 class CDriveSelectDlg : public QDialog {
     Q_OBJECT
 public:
     using Lister = std::function<QStringList()>;
+    static constexpr int kRelistIntervalMs = 1000;
 
     // `lister` gives the roots to offer; empty: the system's removable FAT32 drives.
     explicit CDriveSelectDlg(Lister lister = {}, QWidget* parent = nullptr);
@@ -21,11 +26,21 @@ public:
     const QString& SelectedDrive() const { return selectedDrive_; }
     const QStringList& OfferedRoots() const { return offered_; }
     QComboBox* DriveCombo() const { return combo_; }
+    QPushButton* OkButton() const { return ok_; }
+    // Shown below the list while no drive is offered.
+    QLabel* NoDriveLabel() const { return noDrive_; }
 
 private:
+    // Lists the drives again; the chosen one stays chosen while it is offered.
+    void Relist();
+
+    Lister lister_;
     QString selectedDrive_;
     QStringList offered_;
     QComboBox* combo_;
+    QPushButton* ok_;
+    QLabel* noDrive_;
+    QTimer* relist_;
 };
 
 // Runs the picker modally; the chosen root, or empty when it was cancelled or nothing was chosen.

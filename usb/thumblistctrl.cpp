@@ -4,6 +4,7 @@
 #include "usb/core/folderscan.h"
 #include "usb/thumbtile.h"
 
+#include <QKeyEvent>
 #include <QPixmap>
 
 CThumbListCtrl::CThumbListCtrl(QWidget* parent) : QListWidget(parent) {
@@ -12,8 +13,38 @@ CThumbListCtrl::CThumbListCtrl(QWidget* parent) : QListWidget(parent) {
     setWrapping(true);
     setResizeMode(QListView::Adjust);
     setMovement(QListView::Static);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setTextElideMode(Qt::ElideRight);
+    connect(this, &QListWidget::itemDoubleClicked, this, &CThumbListCtrl::addRequested);
+}
+
+void CThumbListCtrl::keyPressEvent(QKeyEvent* event) {
+    // Enter adds the tile instead of reaching the dialog's default button.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
+        event->accept();
+        emit addRequested();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void CThumbListCtrl::SelectWhenListed(const QString& name) {
+    nameToSelect_ = name;
+    const QList<QListWidgetItem*> listed = findItems(name, Qt::MatchExactly);
+    if (!listed.isEmpty()) {
+        setCurrentItem(listed.front());
+        nameToSelect_.clear();
+    }
+}
+
+QStringList CThumbListCtrl::SelectedNames() const {
+    QStringList names;
+    for (int row = 0; row < count(); ++row) {
+        if (item(row)->isSelected()) {
+            names << item(row)->text();
+        }
+    }
+    return names;
 }
 
 CThumbListCtrl::~CThumbListCtrl() {
@@ -32,6 +63,7 @@ void CThumbListCtrl::SetThumbSize(int width, int height) {
 void CThumbListCtrl::ShowFolder(const QString& path) {
     StopWorker();
     ++generation_;
+    nameToSelect_.clear();
     currentFolder_ = path;
     if (!path.isEmpty() && !IsPathSeparator(path.back())) {
         currentFolder_ += u'/';
@@ -83,7 +115,12 @@ void CThumbListCtrl::AddTile(int generation, const QString& name, const QImage& 
     if (generation != generation_) {
         return;
     }
-    addItem(new QListWidgetItem(QIcon(QPixmap::fromImage(tile)), name));
+    auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(tile)), name);
+    addItem(item);
+    if (!nameToSelect_.isEmpty() && name == nameToSelect_) {
+        nameToSelect_.clear();
+        setCurrentItem(item);
+    }
 }
 
 void CThumbListCtrl::FinishBuild(int generation) {

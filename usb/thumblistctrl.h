@@ -25,6 +25,10 @@ public:
     void ShowFolder(const QString& path);
     // Asks a running worker to stop after its current tile and returns once it has ended.
     void StopWorker();
+    // Makes the tile of `name` current and selected when it is listed; a new folder forgets it.
+    void SelectWhenListed(const QString& name);
+    // The names of the selected tiles, in list order.
+    QStringList SelectedNames() const;
 
     const QString& CurrentFolder() const { return currentFolder_; }
     const QStringList& FileNames() const { return fileNames_; }
@@ -36,6 +40,11 @@ public:
 signals:
     // The worker of the folder shown now has built its last tile and the list shows them all.
     void tilesBuilt();
+    // Double-click or Enter on a tile.
+    void addRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     static void BuildThumbnails(CThumbListCtrl* list, int generation, QString folder,
@@ -47,6 +56,7 @@ private:
     int thumbHeight_ = 80;
     QString currentFolder_;
     QStringList fileNames_;
+    QString nameToSelect_;
     int generation_ = 0; // UI thread only: which ShowFolder the arriving tiles must belong to
     std::atomic<bool> keepRunning_{false};
     std::atomic<bool> workerRunning_{false};

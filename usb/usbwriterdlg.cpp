@@ -5,7 +5,9 @@
 #include "texts/settings.h"
 #include "texts/stringtable.h"
 #include "usb/core/boardcodepage.h"
+#include "usb/core/stickeject.h"
 #include "usb/core/usblayout.h"
+#include "usb/core/usbmessages.h"
 #include "usb/core/usbwrite.h"
 #include "usb/driveselectdlg.h"
 #include "usb/foldershell.h"
@@ -18,6 +20,7 @@
 #include "widgets/dialogunits.h"
 #include "widgets/prompts.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -45,7 +48,8 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, const char* name, 
 } // namespace
 
 CUsbWriterDlg::CUsbWriterDlg(const UsbWriterServices& services, QWidget* parent)
-    : QDialog(parent), services_(services) {
+    : QDialog(parent), services_(services),
+      selection_(services.session ? &services.session->selection : &ownSession_.selection) {
     if (!services_.shell) {
         ownShell_ = std::make_unique<SystemFolderShell>();
         services_.shell = ownShell_.get();
@@ -88,9 +92,20 @@ CUsbWriterDlg::CUsbWriterDlg(const UsbWriterServices& services, QWidget* parent)
     connect(play, &QPushButton::clicked, this, &CUsbWriterDlg::OnWriteUsbPlay);
     connect(tree_, &QTreeWidget::currentItemChanged, this, &CUsbWriterDlg::OnFolderChosen);
     connect(fileList_, &QListWidget::currentRowChanged, this, &CUsbWriterDlg::OnFileTouched);
+    connect(fileList_, &CThumbListCtrl::addRequested, this, &CUsbWriterDlg::OnAddSelected);
+    // The keyboard goes through the controls as they are laid out.
+    setTabOrder(tree_, fileList_);
+    setTabOrder(fileList_, add);
+    setTabOrder(add, selectionList_);
+    setTabOrder(selectionList_, remove);
+    setTabOrder(remove, play);
+    setTabOrder(play, nand);
+    setTabOrder(nand, ok);
 
-    // 2. The folder of the last run.
-    lastFolder_ = ReadLastFolder();
+    // 2. The folder of the file converted last, else that of the last run.
+    const QString lastConverted = services_.session ? services_.session->lastConverted : QString();
+    const bool openAtConverted = !lastConverted.isEmpty() && QFileInfo(lastConverted).isFile();
+    lastFolder_ = openAtConverted ? QFileInfo(lastConverted).absolutePath() : ReadLastFolder();
     // 3. Thumbnail entries of 80 x 80.
     fileList_->SetThumbSize(80, 80);
     // 4. The selection list's columns.
@@ -99,12 +114,15 @@ CUsbWriterDlg::CUsbWriterDlg(const UsbWriterServices& services, QWidget* parent)
     selectionList_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     selectionList_->setColumnWidth(0, 30);
     selectionList_->setColumnWidth(1, 130);
-    // 5, 6. An empty selection.
-    selection_.clear();
+    // 5, 6. The selection kept from the last opening (empty without a session).
+    ShowSelectionRows();
     ShowSize();
-    // 7. The tree, opened at the last folder.
+    // 7. The tree, opened at the last folder, with the converted file's tile selected once listed.
     tree_->InitRoots(true);
     tree_->SelectPath(lastFolder_);
+    if (openAtConverted) {
+        fileList_->SelectWhenListed(FileNameOfPath(lastConverted));
+    }
     // 8. The keyboard focus stays on the tree.
     tree_->setFocus();
 }
@@ -119,11 +137,11 @@ void CUsbWriterDlg::done(int result) {
 }
 
 qint64 CUsbWriterDlg::TotalSelectionSize() const {
-    return ::TotalSelectionSize(selection_);
+    return ::TotalSelectionSize(*selection_);
 }
 
 QString CUsbWriterDlg::FormatTotalSize() const {
-    return ::FormatTotalSize(selection_.isEmpty() ? 0 : TotalSelectionSize());
+    return ::FormatTotalSize(selection_->isEmpty() ? 0 : TotalSelectionSize());
 }
 
 void CUsbWriterDlg::ShowInfoMessage(const QString& text) {
@@ -161,20 +179,42 @@ void CUsbWriterDlg::OnFileTouched(int index) {
     preview_->ShowPicture(ThumbnailPathOf(path));
 }
 
+void CUsbWriterDlg::ShowSelectionRows() {
+    for (int row = 0; row < selection_->size(); ++row) {
+        selectionList_->InsertRow(row, QString::number(row + 1), (*selection_)[row].fileName);
+    }
+}
+
+// The selected tiles in list order (the touched file when none is selected), put in front of the
+// first selected row of the selection, or at its end.
 void CUsbWriterDlg::OnAddSelected() {
-    if (selection_.size() >= kMaxUsbItems) {
+    QStringList paths;
+    for (const QString& name : fileList_->SelectedNames()) {
+        paths << fileList_->CurrentFolder() + name;
+    }
+    if (paths.isEmpty()) {
+        paths << fileList_->selectedPath;
+    }
+    if (selection_->size() + paths.size() > kMaxUsbItems) {
         ShowErrorMessage(StringText(MessageId::TooManyItems));
         return;
     }
-    UsbItem item;
-    if (!PathExists(fileList_->selectedPath) || !MakeUsbItem(fileList_->selectedPath, &item)) {
-        ShowErrorMessage(StringText(MessageId::SelectedFileMissing));
-        return;
+    UsbSelection items;
+    for (const QString& path : paths) {
+        UsbItem item;
+        if (!PathExists(path) || !MakeUsbItem(path, &item)) {
+            ShowErrorMessage(StringText(MessageId::SelectedFileMissing));
+            return;
+        }
+        items.append(item);
     }
     const QList<int> selectedRows = selectionList_->SelectedRows();
-    const int position = selectedRows.isEmpty() ? selectionList_->RowCount() : selectedRows.front();
-    selection_.insert(position, item);
-    selectionList_->InsertRow(position, QString::number(position + 1), item.fileName);
+    int position = selectedRows.isEmpty() ? selectionList_->RowCount() : selectedRows.front();
+    for (const UsbItem& item : items) {
+        selection_->insert(position, item);
+        selectionList_->InsertRow(position, QString::number(position + 1), item.fileName);
+        ++position;
+    }
     selectionList_->RenumberIds();
     ShowSize();
 }
@@ -183,7 +223,7 @@ void CUsbWriterDlg::OnDeleteSelected() {
     const QList<int> rows = selectionList_->SelectedRows();
     for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
         selectionList_->DeleteRow(*it);
-        selection_.removeAt(*it);
+        selection_->removeAt(*it);
     }
     if (!rows.isEmpty()) {
         selectionList_->RenumberIds();
@@ -200,10 +240,10 @@ void CUsbWriterDlg::OnWriteUsbNand() {
     if (drive.isEmpty()) {
         return;
     }
-    const Outcome written =
-        WriteUsbNand(drive, selection_, BoardCodePageInForce(*OpenClipvaneSettings()));
+    const UsbWriteResult written =
+        WriteUsbNand(drive, *selection_, BoardCodePageInForce(*OpenClipvaneSettings()));
     if (written) {
-        ShowInfoMessage(StringText(MessageId::BoardWritten));
+        ReportWritten(drive, UsbWriteSuccessMessage(written, true));
     } else {
         ShowErrorMessage(written.detail);
     }
@@ -214,18 +254,38 @@ void CUsbWriterDlg::OnWriteUsbPlay() {
     if (drive.isEmpty()) {
         return;
     }
-    const Outcome written =
-        WriteUsbPlay(drive, selection_, BoardCodePageInForce(*OpenClipvaneSettings()));
+    const UsbWriteResult written =
+        WriteUsbPlay(drive, *selection_, BoardCodePageInForce(*OpenClipvaneSettings()));
     if (written) {
-        ShowInfoMessage(StringText(MessageId::PlayWritten));
+        ReportWritten(drive, UsbWriteSuccessMessage(written, false));
     } else {
         ShowErrorMessage(written.detail);
     }
 }
 
-void RunUsbWriter(QWidget* parent, Prompts& prompts) {
+// The success box; it offers Eject when the drive belongs to the disk service.
+void CUsbWriterDlg::ReportWritten(const QString& drive, const QString& text) {
+    const bool canEject = services_.canEject ? services_.canEject(drive) : CanEjectStick(drive);
+    if (!canEject) {
+        ShowInfoMessage(text);
+        return;
+    }
+    if (!services_.prompts->ShowMessageWithAction(nullptr, QStringLiteral("Clipvane"), text,
+                                                  MessageIcon::Information, EjectButtonText())) {
+        return;
+    }
+    const Outcome ejected = services_.eject ? services_.eject(drive) : EjectStick(drive);
+    if (ejected) {
+        ShowInfoMessage(EjectedMessage());
+    } else {
+        ShowErrorMessage(ejected.detail);
+    }
+}
+
+void RunUsbWriter(QWidget* parent, Prompts& prompts, UsbWriterSession& session) {
     UsbWriterServices services;
     services.prompts = &prompts;
+    services.session = &session;
     CUsbWriterDlg dialog(services, parent);
     dialog.exec();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/outcome.h"
 #include "usb/core/usbitem.h"
 
 #include <QDialog>
@@ -17,6 +18,13 @@ class Prompts;
 class QLabel;
 class QPushButton;
 
+// What the USB writer keeps while the program runs: the selection, and the file converted last,
+// at which the writer opens.
+struct UsbWriterSession {
+    UsbSelection selection;
+    QString lastConverted;
+};
+
 // What the USB writer uses of its surroundings; the tests replace each part.
 struct UsbWriterServices {
     Prompts* prompts = nullptr;         // message boxes; required
@@ -24,18 +32,24 @@ struct UsbWriterServices {
     // Asks for the drive to write to; empty when cancelled or none was chosen. Empty function:
     // the drive picker over the system's removable FAT32 drives.
     std::function<QString()> pickDrive;
+    // Kept across openings; nullptr: the dialog's own, empty at every opening.
+    UsbWriterSession* session = nullptr;
+    // Safe removal of the drive written to. Empty functions: the system's disk service.
+    std::function<bool(const QString& root)> canEject;
+    std::function<Outcome(const QString& root)> eject;
 };
 
 // The USB writer: a folder tree, the folder's movie playback files with thumbnails, a large
 // preview of the file touched last, the selection of up to ten files with their total size, and
-// the two write commands. Closing it stops the thumbnail worker first.
+// the two write commands. It opens at the file converted last, with its tile selected, or else at
+// the folder of the last run. Closing it stops the thumbnail worker first.
 class CUsbWriterDlg : public QDialog {
     Q_OBJECT
 public:
     explicit CUsbWriterDlg(const UsbWriterServices& services, QWidget* parent = nullptr);
     ~CUsbWriterDlg() override;
 
-    const UsbSelection& Selection() const { return selection_; }
+    const UsbSelection& Selection() const { return *selection_; }
     qint64 TotalSelectionSize() const;
     // The size label's figure for the selection ("0KB", "1KB", "12KB", "1.51MB").
     QString FormatTotalSize() const;
@@ -54,13 +68,16 @@ private:
     void OnDeleteSelected();
     void OnWriteUsbNand();
     void OnWriteUsbPlay();
+    void ReportWritten(const QString& drive, const QString& text);
+    void ShowSelectionRows();
     void ShowSize();
     QString PickDrive();
 
     UsbWriterServices services_;
     std::unique_ptr<FolderShell> ownShell_;
     QString lastFolder_;
-    UsbSelection selection_;
+    UsbWriterSession ownSession_;
+    UsbSelection* selection_;
     QString sizeText_;
 
     CFolderTreeCtrl* tree_;
@@ -70,5 +87,6 @@ private:
     QLabel* sizeLabel_;
 };
 
-// Opens the USB writer modally over `parent` with the system's folders and drives.
-void RunUsbWriter(QWidget* parent, Prompts& prompts);
+// Opens the USB writer modally over `parent` with the system's folders and drives, keeping its
+// selection in `session`.
+void RunUsbWriter(QWidget* parent, Prompts& prompts, UsbWriterSession& session);

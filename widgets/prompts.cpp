@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -40,6 +41,16 @@ void WidgetPrompts::ShowMessage(QWidget* owner, const QString& caption, const QS
                                 MessageIcon icon) {
     QMessageBox box(BoxIcon(icon), caption, text, QMessageBox::Ok, owner);
     box.exec();
+}
+
+bool WidgetPrompts::ShowMessageWithAction(QWidget* owner, const QString& caption,
+                                          const QString& text, MessageIcon icon,
+                                          const QString& action) {
+    QMessageBox box(BoxIcon(icon), caption, text, QMessageBox::Ok, owner);
+    QPushButton* actionButton = box.addButton(action, QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == actionButton;
 }
 
 QString WidgetPrompts::AskOpenFileName(QWidget* owner, const FileRequest& request) {

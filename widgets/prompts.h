@@ -28,6 +28,9 @@ public:
     // A modal message box with an OK button.
     virtual void ShowMessage(QWidget* owner, const QString& caption, const QString& text,
                              MessageIcon icon) = 0;
+    // A modal message box with OK and a button for `action`; true when that button was pressed.
+    virtual bool ShowMessageWithAction(QWidget* owner, const QString& caption, const QString& text,
+                                       MessageIcon icon, const QString& action) = 0;
     // The chosen path, or empty when the operator cancelled. The Open dialog accepts a name of a
     // file that does not exist; the Save dialog asks before overwriting.
     virtual QString AskOpenFileName(QWidget* owner, const FileRequest& request) = 0;
@@ -41,6 +44,8 @@ class WidgetPrompts final : public Prompts {
 public:
     void ShowMessage(QWidget* owner, const QString& caption, const QString& text,
                      MessageIcon icon) override;
+    bool ShowMessageWithAction(QWidget* owner, const QString& caption, const QString& text,
+                               MessageIcon icon, const QString& action) override;
     QString AskOpenFileName(QWidget* owner, const FileRequest& request) override;
     QString AskSaveFileName(QWidget* owner, const FileRequest& request) override;
     bool AskYesNo(QWidget* owner, const QString& caption, const QString& text) override;

@@ -8,6 +8,20 @@ void ScriptedPrompts::ShowMessage(QWidget*, const QString& caption, const QStrin
     }
 }
 
+bool ScriptedPrompts::ShowMessageWithAction(QWidget*, const QString& caption, const QString& text,
+                                            MessageIcon icon, const QString& action) {
+    messages_.append(Message{caption, text, icon, action});
+    if (onMessage) {
+        onMessage(messages_.back());
+    }
+    if (actionAnswers_.empty()) {
+        return false;
+    }
+    const bool pressed = actionAnswers_.front();
+    actionAnswers_.pop_front();
+    return pressed;
+}
+
 QString ScriptedPrompts::AskOpenFileName(QWidget*, const FileRequest& request) {
     fileAsks_.append(FileAsk{false, request});
     return NextAnswer();

@@ -15,6 +15,7 @@ public:
         QString caption;
         QString text;
         MessageIcon icon;
+        QString action = {}; // the extra button's text; empty for a plain message
     };
     struct FileAsk {
         bool save;
@@ -24,6 +25,8 @@ public:
     void AnswerNextFileDialog(const QString& path) { answers_.push_back(path); }
     // Answers the next question; an empty queue answers No.
     void AnswerNextQuestion(bool yes) { questionAnswers_.push_back(yes); }
+    // Whether the next message with an action button has that button pressed (else OK).
+    void AnswerNextAction(bool pressed) { actionAnswers_.push_back(pressed); }
 
     const QList<Message>& Messages() const { return messages_; }
     const QList<FileAsk>& FileAsks() const { return fileAsks_; }
@@ -32,6 +35,7 @@ public:
         messages_.clear();
         fileAsks_.clear();
         questions_.clear();
+        actionAnswers_.clear();
     }
 
     // Runs while a message is "shown", as the operator would act before pressing OK.
@@ -41,6 +45,8 @@ public:
 
     void ShowMessage(QWidget* owner, const QString& caption, const QString& text,
                      MessageIcon icon) override;
+    bool ShowMessageWithAction(QWidget* owner, const QString& caption, const QString& text,
+                               MessageIcon icon, const QString& action) override;
     QString AskOpenFileName(QWidget* owner, const FileRequest& request) override;
     QString AskSaveFileName(QWidget* owner, const FileRequest& request) override;
     bool AskYesNo(QWidget* owner, const QString& caption, const QString& text) override;
@@ -51,6 +57,7 @@ private:
     std::deque<QString> answers_;
     std::deque<bool> questionAnswers_;
     QList<Message> questions_;
+    std::deque<bool> actionAnswers_;
     QList<Message> messages_;
     QList<FileAsk> fileAsks_;
 };

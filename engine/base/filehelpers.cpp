@@ -64,6 +64,9 @@ bool PathExists(const QString& path) {
 }
 
 bool DeleteFilesInFolder(const QString& folderPath) {
+    if (folderPath.isEmpty()) {
+        return false; // not the root folder
+    }
     QString folder = folderPath;
     if (folder.isEmpty() || !IsPathSeparator(folder.back())) {
         folder += u'/';

@@ -27,7 +27,7 @@ QString PathUpToLastDot(const QString& path);
 bool PathExists(const QString& path);
 
 // Deletes the files directly inside the folder, leaving sub-folders alone; a file that cannot
-// be deleted is passed over. False when the folder does not exist.
+// be deleted is passed over. False when the folder does not exist or the path is empty.
 bool DeleteFilesInFolder(const QString& folderPath);
 
 // Deletes the file when it exists. True when it was deleted.

@@ -1,19 +1,57 @@
 #include "engine/base/toolrunner.h"
 
 #include "engine/base/filehelpers.h"
-#include "engine/base/stoprequest.h"
 #include "engine/base/toolwindow.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
-#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <vector>
 
 namespace {
 
 constexpr qsizetype kErrorTailBytes = 8192;
-constexpr int kStopPollMs = 20; // how often a wait looks at its stop request
+constexpr int kStopGraceMs = 2000;
+
+// The tools now running, so that a stop request can end them, and the request itself: the
+// process's own record of its children.
+struct RunningTools {
+    std::mutex mutex;
+    std::vector<QProcess*> processes;
+    std::atomic<bool> stopRequested{false};
+};
+
+RunningTools& Running() {
+    static RunningTools running;
+    return running;
+}
+
+void Register(QProcess* process) {
+    RunningTools& r = Running();
+    const std::lock_guard guard(r.mutex);
+    r.processes.push_back(process);
+}
+
+void Unregister(QProcess* process) {
+    RunningTools& r = Running();
+    const std::lock_guard guard(r.mutex);
+    r.processes.erase(std::remove(r.processes.begin(), r.processes.end(), process),
+                      r.processes.end());
+}
+
+void Release(ToolLaunch& launch) {
+    if (launch.process) {
+        Unregister(launch.process.get());
+        launch.process.reset();
+    }
+}
 
 // Hands every complete line of standard output to the launch's handler; with `all`, the
 // unterminated rest too.
@@ -36,26 +74,6 @@ void DeliverOutputLines(QProcess& process, QByteArray& pending,
     }
 }
 
-// Asks the tool to end, then kills it when the grace time has passed; serves events while it
-// waits when there is an application.
-void EndTool(QProcess& process) {
-    process.terminate();
-    if (QCoreApplication::instance()) {
-        QEventLoop loop;
-        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(kStopGraceMs, &loop, &QEventLoop::quit);
-        if (process.state() != QProcess::NotRunning) {
-            loop.exec();
-        }
-    } else {
-        process.waitForFinished(kStopGraceMs);
-    }
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(-1);
-    }
-}
-
 QString FolderOfFile(const QString& filePath) {
     const qsizetype cut = LastSeparatorIndex(filePath);
     return cut < 0 ? QString() : filePath.left(cut);
@@ -63,7 +81,7 @@ QString FolderOfFile(const QString& filePath) {
 
 bool StartOnFile(ToolLaunch& launch, const QString& program, const QString& filePath,
                  const QString& argument) {
-    launch.process.reset();
+    Release(launch);
     QFile probe(filePath);
     if (!probe.open(QIODevice::ReadOnly)) {
         return false;
@@ -81,9 +99,26 @@ ToolLaunch::~ToolLaunch() {
         process->kill();
         process->waitForFinished(5000);
     }
+    Release(*this);
 }
 ToolLaunch::ToolLaunch(ToolLaunch&&) noexcept = default;
-ToolLaunch& ToolLaunch::operator=(ToolLaunch&&) noexcept = default;
+ToolLaunch& ToolLaunch::operator=(ToolLaunch&& other) noexcept {
+    if (this != &other) {
+        Release(*this);
+        program = std::move(other.program);
+        parameters = std::move(other.parameters);
+        workingFolder = std::move(other.workingFolder);
+        standardOutputFile = std::move(other.standardOutputFile);
+        onOutputLine = std::move(other.onOutputLine);
+        process = std::move(other.process);
+        errorTail = std::move(other.errorTail);
+    }
+    return *this;
+}
+
+void ToolLaunch::Reset() {
+    Release(*this);
+}
 
 int ToolLaunch::ExitCode() const {
     if (!process || process->exitStatus() != QProcess::NormalExit) {
@@ -102,7 +137,10 @@ bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& pa
     launch.parameters = parameters;
     launch.workingFolder = workingFolder;
     launch.standardOutputFile = standardOutputFile;
-    launch.process.reset();
+    Release(launch);
+    if (ToolStopRequested()) {
+        return false;
+    }
 
     auto process = std::make_unique<QProcess>();
     process->setProgram(program);
@@ -141,28 +179,19 @@ bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& pa
     if (!process->waitForStarted(-1)) {
         return false;
     }
+    Register(process.get());
     launch.process = std::move(process);
     return true;
 }
 
-bool WaitForTool(ToolLaunch& launch, const StopRequest* stop) {
+bool WaitForTool(ToolLaunch& launch) {
     QProcess* process = launch.process.get();
     if (!process || process->state() == QProcess::NotRunning) {
-        return !StopRequested(stop);
+        return true;
     }
-    bool stopped = false;
     if (!QCoreApplication::instance()) {
-        while (!process->waitForFinished(stop ? kStopPollMs : -1)) {
-            if (process->state() == QProcess::NotRunning) {
-                break;
-            }
-            if (StopRequested(stop)) {
-                stopped = true;
-                EndTool(*process);
-                break;
-            }
-        }
-        return !stopped;
+        process->waitForFinished(-1);
+        return true;
     }
     QEventLoop loop;
     QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
@@ -171,31 +200,13 @@ bool WaitForTool(ToolLaunch& launch, const StopRequest* stop) {
             loop.quit();
         }
     });
-    QTimer poll;
-    if (stop) {
-        // The request may come from a signal handler, which cannot wake the loop itself.
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (stop->Requested()) {
-                stopped = true;
-                loop.quit();
-            }
-        });
-        poll.start(kStopPollMs);
-    }
-    // The process may have ended, or the stop come, between the state check and the
-    // connections.
-    if (StopRequested(stop)) {
-        stopped = true;
-    } else if (process->state() != QProcess::NotRunning) {
+    // The process may have ended between the state check and the connections.
+    if (process->state() != QProcess::NotRunning) {
         loop.exec();
-    }
-    poll.stop();
-    if (stopped && process->state() != QProcess::NotRunning) {
-        EndTool(*process);
     }
     // Collect the last of its standard error.
     process->waitForFinished(0);
-    return !stopped;
+    return true;
 }
 
 bool StartToolOnFile(ToolLaunch& launch, const QString& program, const QString& filePath) {
@@ -210,4 +221,39 @@ void PumpPendingMessages() {
     if (QCoreApplication::instance()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
+}
+
+void RequestToolStop() {
+    RunningTools& r = Running();
+    r.stopRequested.store(true);
+    std::vector<QProcess*> processes;
+    {
+        const std::lock_guard guard(r.mutex);
+        processes = r.processes;
+    }
+    for (QProcess* p : processes) {
+        if (p->state() != QProcess::NotRunning) {
+            p->terminate();
+        }
+    }
+    QElapsedTimer grace;
+    grace.start();
+    for (QProcess* p : processes) {
+        if (p->state() == QProcess::NotRunning) {
+            continue;
+        }
+        if (!p->waitForFinished(
+                static_cast<int>(std::max<qint64>(0, kStopGraceMs - grace.elapsed())))) {
+            p->kill();
+            p->waitForFinished(kStopGraceMs);
+        }
+    }
+}
+
+bool ToolStopRequested() {
+    return Running().stopRequested.load();
+}
+
+void ClearToolStop() {
+    Running().stopRequested.store(false);
 }

@@ -8,7 +8,6 @@
 #include <memory>
 
 class QProcess;
-class StopRequest;
 
 // One started external tool. The caller owns it from the start to the end of its wait.
 struct ToolLaunch {
@@ -30,6 +29,7 @@ struct ToolLaunch {
     std::shared_ptr<QByteArray> errorTail;
 
     bool Started() const { return process != nullptr; }
+    void Reset(); // drops the process (ending one that still runs) and its stop registration
     int ExitCode() const;      // valid after the wait; -1 when the tool never ran
     QString ErrorTail() const; // the last few kilobytes of the tool's standard error
 };
@@ -41,13 +41,8 @@ bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& pa
 
 // Returns once the started process has ended, whatever its exit code. While it waits the
 // thread's events are served (repaints, timers) without spinning. Returns at once when the
-// launch holds no process. When `stop` is requested before or during the wait the tool is
-// asked to end (terminate), and killed when it has not ended after kStopGraceMs; the wait then
-// returns false. True otherwise.
-bool WaitForTool(ToolLaunch& launch, const StopRequest* stop = nullptr);
-
-// How long a tool asked to stop may take before it is killed.
-constexpr int kStopGraceMs = 2000;
+// launch holds no process. Always true.
+bool WaitForTool(ToolLaunch& launch);
 
 // Checks that `filePath` opens for reading, then starts `program` in the file's folder with
 // the full path as its one argument. False, with nothing started, when the file cannot be read.
@@ -58,3 +53,12 @@ bool StartToolOnFileName(ToolLaunch& launch, const QString& program, const QStri
 
 // Serves every event now waiting in the thread's queue.
 void PumpPendingMessages();
+
+// The one way to stop a running job, for the window's Cancel and the console's signals. A
+// request ends every tool now running (terminate, then kill what still runs after 2 s) and,
+// until it is cleared, refuses new starts; long in-process loops and the atomic save check it
+// and give up. The job then fails, and its work folders and partial output go as on any
+// failure. Called on the thread that starts the tools.
+void RequestToolStop();
+bool ToolStopRequested();
+void ClearToolStop();

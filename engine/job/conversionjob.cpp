@@ -1,10 +1,13 @@
 #include "engine/job/conversionjob.h"
 
+#include "engine/base/atomicfile.h"
 #include "engine/base/filehelpers.h"
-#include "engine/base/stoprequest.h"
+#include "engine/base/outputpathcheck.h"
+#include "engine/base/toolrunner.h"
 #include "engine/job/jobcheck.h"
 #include "engine/media/sourceload.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -48,13 +51,22 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
         return result;
     }
     const ConvertParams snapshot = params;
+    if (const Outcome allowed = CheckOutputPath(snapshot.sourcePath, snapshot.outputPath);
+        !allowed) {
+        result.outcome = Outcome::Failure(allowed.detail, MessageId::ConversionFailed);
+        return result;
+    }
     Outcome written = writer(snapshot, context);
+    // Nothing reads the frame writers' work files again; other jobs' folders stay.
+    if (!context.paths.clipTempFolder.isEmpty()) {
+        DeleteFilesInFolder(context.paths.clipTempFolder);
+    }
     if (written && !QFileInfo(snapshot.outputPath).isFile()) {
         written = Outcome::Failure(
             QStringLiteral("the writer wrote no file at %1").arg(snapshot.outputPath));
     }
     if (!written) {
-        result.stopped = StopRequested(context.stop);
+        result.stopped = ToolStopRequested();
         written.messageId = MessageId::ConversionFailed;
         if (written.detail.isEmpty()) {
             written.detail = QStringLiteral("%1 could not be written").arg(snapshot.outputPath);
@@ -62,12 +74,18 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
         result.outcome = written;
         return result;
     }
+    result.frames = context.media.frameCount;
     result.thumbnailPath = ThumbnailPathFor(snapshot.outputPath);
-    const int thumbnailFrame = ThumbnailFrameNumber(context.media.frameCount);
-    result.thumbnailWritten =
-        thumbnailFrame > 0 &&
-        CopyThumbnail(PreviewFramePath(context.paths.clipFolder, thumbnailFrame),
-                      result.thumbnailPath);
+    if (const Outcome allowed = CheckOutputPath(snapshot.sourcePath, result.thumbnailPath);
+        !allowed) {
+        result.thumbnailMissing = allowed.detail;
+    } else {
+        result.thumbnailMissing =
+            CopyThumbnail(PreviewFramePath(context.paths.clipFolder,
+                                           ThumbnailFrameNumber(context.media.frameCount)),
+                          result.thumbnailPath);
+    }
+    result.thumbnailWritten = result.thumbnailMissing.isEmpty();
     result.outputKb = QFileInfo(snapshot.outputPath).size() / 1024;
     result.outcome = Outcome::Success();
     return result;
@@ -77,17 +95,18 @@ QString ThumbnailPathFor(const QString& outputPath) {
     return outputPath.left(qMax<qsizetype>(0, outputPath.size() - 4)) + QStringLiteral(".bmp");
 }
 
-bool CopyThumbnail(const QString& from, const QString& to) {
+QString CopyThumbnail(const QString& from, const QString& to) {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) {
-        return false;
+        return QStringLiteral("cannot read the preview frame %1: %2")
+            .arg(QDir::toNativeSeparators(from), source.errorString());
     }
     const QByteArray bytes = source.readAll();
-    QFile target(to);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return false;
+    AtomicFile target(to);
+    if (!target.Open() || !target.Write(bytes) || !target.Commit()) {
+        return target.ErrorString();
     }
-    return target.write(bytes) == bytes.size();
+    return {};
 }
 
 QString ConversionStatusLine(const QString& outputPath, qint64 outputKb) {

@@ -27,13 +27,16 @@ struct ConversionResult {
     qint64 outputKb = 0;   // the output's size / 1024, rounded down
     QString thumbnailPath; // where the thumbnail goes beside the output
     bool thumbnailWritten = false;
-    bool stopped = false; // the context's stop request ended the job; nothing was written
+    bool stopped = false;     // the context's stop request ended the job; nothing was written
+    QString thumbnailMissing; // why no thumbnail was written, when none was
+    int frames = 0;           // the source's preview frames
 };
 
-// Plans the job again, checks it (CheckJob with the context's media), calls the format's writer
-// with `params` (a snapshot: the caller's state may change while the writer serves events) and,
-// when the output was written, copies preview frame 30 (the last of a shorter movie, none for a
-// still) beside it as the thumbnail and measures it.
+// Plans the job again, checks it (CheckJob with the context's media), refuses an output path
+// that is the source or not a regular file (CheckOutputPath), calls the format's writer with
+// `params` (a snapshot: the caller's state may change while the writer serves events) and, when
+// the output was written, copies the thumbnail frame (ThumbnailFrameNumber) beside it and measures
+// it. The thumbnail never replaces the source or anything that is not a regular file.
 ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context);
 
 // As above with the writer given; for front ends that choose it themselves, and for tests.
@@ -43,8 +46,9 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
 // The output path without its last four characters, followed by ".bmp".
 QString ThumbnailPathFor(const QString& outputPath);
 
-// Copies the bytes of `from` over `to`. False, without a message, when either cannot be opened.
-bool CopyThumbnail(const QString& from, const QString& to);
+// Copies the bytes of `from` over `to` (written whole or not at all). Empty when done, else why
+// not, with the system's cause.
+QString CopyThumbnail(const QString& from, const QString& to);
 
 // "<output> .................................................... <kb> KB"
 QString ConversionStatusLine(const QString& outputPath, qint64 outputKb);

@@ -65,7 +65,7 @@ QStringList ArgumentsFor(const ToolLaunch& launch, const QStringList& arguments)
 
 bool StartOnSource(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                    const QStringList& arguments) {
-    launch.process.reset();
+    launch.Reset();
     if (!SourceOpensForReading(sourcePath)) {
         return false;
     }
@@ -149,7 +149,7 @@ QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& str
 bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                           const QString& folder, int width, int height,
                           const QString& sourceFilters) {
-    launch.process.reset();
+    launch.Reset();
     if (!SourceOpensForReading(sourcePath)) {
         return false;
     }
@@ -163,7 +163,7 @@ bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const Q
 bool ExtractLastFrame(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                       const QString& framePath, const QString& progressPath, int lastFrame,
                       int width, int height, const QString& sourceFilters) {
-    launch.process.reset();
+    launch.Reset();
     if (!SourceOpensForReading(sourcePath)) {
         return false;
     }
@@ -191,7 +191,7 @@ int FramesInProgressReport(const QString& progressPath) {
 
 bool ProbeSource(ToolLaunch& launch, const QString& ffprobePath, const QString& sourcePath,
                  const QString& logPath, const QString& programFolder) {
-    launch.process.reset();
+    launch.Reset();
     DeleteFileIfExists(logPath);
     QString folder = programFolder;
     if (!folder.isEmpty() && IsPathSeparator(folder.back())) {

@@ -1,7 +1,6 @@
 #include "engine/media/sourceload.h"
 
 #include "engine/base/filehelpers.h"
-#include "engine/base/stoprequest.h"
 #include "engine/base/toolrunner.h"
 #include "engine/media/ffmpegprogress.h"
 #include "engine/media/mediacommands.h"
@@ -193,7 +192,7 @@ int CountPreviewFrames(const QString& folder) {
 }
 
 SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress,
-                      LoadScope scope, const StopRequest* stop) {
+                      LoadScope scope) {
     SourceLoad load;
     load.outcome = CheckSourceFile(sourcePath);
     if (!load.outcome) {
@@ -203,7 +202,8 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     ToolLaunch probe;
     const bool probeStarted =
         ProbeSource(probe, paths.ffprobePath, sourcePath, paths.logPath, paths.programFolder);
-    if (!WaitForTool(probe, stop)) {
+    WaitForTool(probe);
+    if (ToolStopRequested()) {
         load.outcome = Stopped();
         return load;
     }
@@ -263,7 +263,8 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
                                SourceFilters(media));
     PreviousFramesAside previous(paths.clipFolder,
                                  allFrames ? PreviewFramePath(incoming, 1) : lastFrame);
-    const bool extractRan = WaitForTool(extract, stop);
+    WaitForTool(extract);
+    const bool extractRan = !ToolStopRequested();
     previous.Finish();
     progress.StopProgressCreep();
 

@@ -5,8 +5,6 @@
 #include "engine/base/toolpaths.h"
 #include "engine/media/mediainfo.h"
 
-class StopRequest;
-
 #include <QString>
 
 // The result of loading a source: on success the probed and previewed source, on failure
@@ -23,10 +21,10 @@ struct SourceLoad {
 enum class LoadScope { AllFrames, ThumbnailOnly };
 
 // The preview frame a conversion copies beside its output: frame 30, or the last of a shorter
-// movie; 0 for a still picture (one frame), which gets none.
+// movie, a still picture's only frame.
 constexpr int kThumbnailFrame = 30;
 constexpr int ThumbnailFrameNumber(int frameCount) {
-    return frameCount <= 1 ? 0 : frameCount < kThumbnailFrame ? frameCount : kThumbnailFrame;
+    return frameCount < 1 ? 1 : frameCount < kThumbnailFrame ? frameCount : kThumbnailFrame;
 }
 
 // Loads `sourcePath` (an absolute path): checks that it is a non-empty readable file, probes it
@@ -50,10 +48,10 @@ constexpr int ThumbnailFrameNumber(int frameCount) {
 // ffmpeg's report from 0 to 1000 (it creeps at 10 ms when the source's length is unknown); the
 // creep is stopped before returning. Resetting the bar afterwards is the caller's.
 //
-// A `stop` request ends the running tool and fails the load (no message id) with the previous
-// source's frames in place.
+// A tool stop (RequestToolStop) fails the load (no message id) with the previous source's
+// frames in place.
 SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress,
-                      LoadScope scope = LoadScope::AllFrames, const StopRequest* stop = nullptr);
+                      LoadScope scope = LoadScope::AllFrames);
 
 // "only 1.8 s of 10.0 s could be read" for a short read (empty otherwise): `pattern` with %1
 // the seconds read and %2 the seconds promised.

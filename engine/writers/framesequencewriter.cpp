@@ -1,13 +1,12 @@
 #include "engine/writers/framesequencewriter.h"
 
+#include "engine/base/atomicfile.h"
 #include "engine/base/bytes.h"
 #include "engine/base/orderedwork.h"
-#include "engine/base/stoprequest.h"
+#include "engine/base/toolrunner.h"
 #include "engine/job/formattable.h"
 #include "engine/writers/boardsize.h"
 #include "engine/writers/framesequencelayout.h"
-
-#include <QSaveFile>
 
 #include <array>
 #include <limits>
@@ -125,11 +124,11 @@ EncodedFrame EncodeOneFrame(const ConvertParams& p, const ToolPaths& paths,
                        plan.cropNeeded, format.pixelBytes);
 }
 
-bool WriteAll(QSaveFile& out, const char* data, qint64 size) {
-    return out.write(data, size) == size;
+bool WriteAll(AtomicFile& out, const char* data, qint64 size) {
+    return out.Write(data, size);
 }
 
-bool WriteZeros(QSaveFile& out, qint64 count) {
+bool WriteZeros(AtomicFile& out, qint64 count) {
     static const std::array<char, 4096> zeros{};
     while (count > 0) {
         const qint64 now = std::min<qint64>(count, static_cast<qint64>(zeros.size()));
@@ -162,13 +161,11 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     };
 
     // Written beside the output and renamed over it only when complete.
-    QSaveFile out(p.outputPath);
-    if (!out.open(QIODevice::WriteOnly)) {
-        return fail(QStringLiteral("couldn't %1: %2").arg(p.outputPath, out.errorString()));
+    AtomicFile out(p.outputPath);
+    if (!out.Open()) {
+        return fail(out.ErrorString());
     }
-    auto writeFailed = [&] {
-        return QStringLiteral("couldn't write %1: %2").arg(p.outputPath, out.errorString());
-    };
+    auto writeFailed = [&] { return out.ErrorString(); };
     const auto blankHeader = BuildHeader(format, plan, 0);
     if (!WriteAll(out, reinterpret_cast<const char*>(blankHeader.data()), kHeaderBytes) ||
         !WriteZeros(out, qint64(plan.dataOffset) - kHeaderBytes)) {
@@ -191,12 +188,16 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
         progress.SetProgress(static_cast<int>(200 + (i * 800) / n),
                              static_cast<int>(200 + (i * 800 + 800) / n));
         progress.SetStage(ProgressStage::WritingFrames, static_cast<int>((i + 1) * 100 / n));
-        if (StopRequested(context.stop)) {
+        if (ToolStopRequested()) {
             stopReason = QStringLiteral("stopped before the file was written");
             return false;
         }
         if (!chunk.error.isEmpty()) {
             stopReason = chunk.error;
+            return false;
+        }
+        if (ToolStopRequested()) {
+            stopReason = QStringLiteral("the job was stopped");
             return false;
         }
         if (chunk.compressed.isEmpty()) {
@@ -239,13 +240,13 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
 
     const auto header =
         BuildHeader(format, plan, static_cast<std::uint32_t>(MaxChunkBytesFor(largestChunk)));
-    if (!out.seek(0) ||
+    if (!out.Seek(0) ||
         !WriteAll(out, reinterpret_cast<const char*>(header.data()), kHeaderBytes) ||
         !WriteAll(out, reinterpret_cast<const char*>(table.data()), qint64(table.size()))) {
         return fail(writeFailed());
     }
-    if (!out.commit()) {
-        return fail(QStringLiteral("couldn't save %1: %2").arg(p.outputPath, out.errorString()));
+    if (!out.Commit()) {
+        return fail(out.ErrorString());
     }
     progress.SetProgress(999, 999);
     progress.StopProgressCreep();

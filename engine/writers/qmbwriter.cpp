@@ -1,10 +1,11 @@
 #include "engine/writers/qmbwriter.h"
 
+#include "engine/base/atomicfile.h"
 #include "engine/base/boardrandom.h"
 #include "engine/base/bytes.h"
 #include "engine/base/filehelpers.h"
-#include "engine/base/stoprequest.h"
 #include "engine/base/toolrunner.h"
+#include "engine/base/workfolder.h"
 #include "engine/job/formattable.h"
 #include "engine/media/ffmpegprogress.h"
 #include "engine/media/mediacommands.h"
@@ -16,8 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -79,14 +80,10 @@ QString WithToolMessage(QString detail, const ToolLaunch& launch) {
 }
 
 // False when the run was stopped.
-bool RunLengthTool(ToolLaunch& launch, const QString& nalspanPath, const QString& streamPath,
-                   const StopRequest* stop) {
+bool RunLengthTool(ToolLaunch& launch, const QString& nalspanPath, const QString& streamPath) {
     StartToolOnFile(launch, nalspanPath, streamPath);
-    return WaitForTool(launch, stop);
-}
-
-bool WriteAll(QSaveFile& out, const char* data, qint64 size) {
-    return out.write(data, size) == size;
+    WaitForTool(launch);
+    return !ToolStopRequested();
 }
 
 } // namespace
@@ -97,13 +94,25 @@ bool CropIsWhole(const ConvertParams& params, const MediaInfo& media) {
            params.crop.height == static_cast<std::uint32_t>(media.previewHeight);
 }
 
-SourceCrop SourceCropOf(const ConvertParams& params, int previewScale) {
+SourceCrop SourceCropOf(const ConvertParams& params, int previewScale, int sourceWidth,
+                        int sourceHeight) {
     const auto toSource = [previewScale](std::uint32_t preview) {
         return static_cast<int>(static_cast<std::uint64_t>(preview) * 1000 /
                                 static_cast<std::uint64_t>(previewScale));
     };
-    return {toSource(params.crop.x), toSource(params.crop.y), toSource(params.crop.width),
-            toSource(params.crop.height)};
+    // One axis: the size rounded up to even, at least 2, within `limit` where it is that large.
+    const auto fit = [](int& start, int& size, int limit) {
+        size = std::max(2, (size + 1) & ~1);
+        if (limit >= 2) {
+            size = std::min(size, limit & ~1);
+            start = std::clamp(start, 0, limit - size);
+        }
+    };
+    SourceCrop crop{toSource(params.crop.x), toSource(params.crop.y), toSource(params.crop.width),
+                    toSource(params.crop.height)};
+    fit(crop.x, crop.width, sourceWidth);
+    fit(crop.y, crop.height, sourceHeight);
+    return crop;
 }
 
 Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) {
@@ -139,13 +148,11 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
         return Fail(QStringLiteral("no folder for the work files is set"));
     }
     QDir().mkpath(paths.clipTempFolder);
-    QTemporaryDir workFolder(QDir(paths.clipTempFolder).filePath(QStringLiteral("qmb-XXXXXX")));
-    if (!workFolder.isValid()) {
-        return Fail(
-            QStringLiteral("cannot make a work folder in %1: %2")
-                .arg(QDir::toNativeSeparators(paths.clipTempFolder), workFolder.errorString()));
+    const WorkFolder workFolder(paths.clipTempFolder, QStringLiteral("job-qmb"));
+    if (!workFolder.IsValid()) {
+        return Fail(workFolder.ErrorString());
     }
-    const QString base = workFolder.path() + u'/' + WorkFileBaseName(params.sourcePath);
+    const QString base = workFolder.Path() + WorkFileBaseName(params.sourcePath);
     const QString streamPath = base + QStringLiteral(".264");
     const QString listPath = base + QStringLiteral(".txt");
 
@@ -166,12 +173,13 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
         EncodeScaled(encode, paths.ffmpegPath, params.sourcePath, streamPath, params.fps, evenWidth,
                      evenHeight, sourceFilters);
     } else {
-        const SourceCrop crop = SourceCropOf(params, media.previewScale);
+        const SourceCrop crop = SourceCropOf(params, media.previewScale, media.width, media.height);
         EncodeCropped(encode, paths.ffmpegPath, params.sourcePath, streamPath, params.fps,
                       evenWidth, evenHeight, crop.x, crop.y, crop.width, crop.height,
                       sourceFilters);
     }
-    if (!WaitForTool(encode, context.stop)) {
+    WaitForTool(encode);
+    if (ToolStopRequested()) {
         return Stopped();
     }
 
@@ -186,7 +194,7 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     }
 
     ToolLaunch lister;
-    if (!RunLengthTool(lister, paths.nalspanPath, streamPath, context.stop)) {
+    if (!RunLengthTool(lister, paths.nalspanPath, streamPath)) {
         return Stopped();
     }
     if (FileSize(listPath) < 1) {
@@ -198,7 +206,7 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     progress.SetProgress(850, 900);
     // The first list belongs to the uncut stream; a failing second run must not leave it.
     DeleteFileIfExists(listPath);
-    if (!RunLengthTool(lister, paths.nalspanPath, streamPath, context.stop)) {
+    if (!RunLengthTool(lister, paths.nalspanPath, streamPath)) {
         return Stopped();
     }
 
@@ -243,20 +251,17 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     ReplaceStartCodes(stream, units.lengths, random);
 
     progress.SetProgress(950, 999);
-    if (StopRequested(context.stop)) {
+    if (ToolStopRequested()) {
         return Stopped();
     }
-    QSaveFile out(params.outputPath);
-    if (!out.open(QIODevice::WriteOnly)) {
+    AtomicFile out(params.outputPath);
+    if (!out.Open()) {
         progress.SetProgress(999, 999);
-        return Fail(QStringLiteral("cannot create %1: %2")
-                        .arg(QDir::toNativeSeparators(params.outputPath), out.errorString()));
+        return Fail(out.ErrorString());
     }
-    if (!WriteAll(out, reinterpret_cast<const char*>(header.data()), header.size()) ||
-        !WriteAll(out, table.constData(), table.size()) ||
-        !WriteAll(out, stream.constData(), stream.size()) || !out.commit()) {
-        return Fail(QStringLiteral("cannot write %1: %2")
-                        .arg(QDir::toNativeSeparators(params.outputPath), out.errorString()));
+    if (!out.Write(reinterpret_cast<const char*>(header.data()), header.size()) ||
+        !out.Write(table) || !out.Write(stream) || !out.Commit()) {
+        return Fail(out.ErrorString());
     }
 
     progress.SetProgress(999, 999);

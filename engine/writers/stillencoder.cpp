@@ -108,7 +108,8 @@ StillEncoding Encode(const QString& sourcePath, const QString& pixelPath,
 
     ToolLaunch launch;
     const bool started = StartToolOnFileName(launch, request.qzipPath, pixelPath);
-    if (!WaitForTool(launch, request.stop)) {
+    WaitForTool(launch);
+    if (ToolStopRequested()) {
         result.error = QStringLiteral("stopped before the picture was compressed");
         return result;
     }

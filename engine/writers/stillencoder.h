@@ -8,8 +8,6 @@
 
 #include <cstdint>
 
-class StopRequest;
-
 // The pixel layouts of the still-image files.
 enum class StillLayout {
     Rgb565, // QIA: one 16-bit little-endian RGB565 value per pixel
@@ -27,7 +25,6 @@ struct StillRequest {
     int boardHeight = 0;
     StillFilter filter;
     QString qzipPath;
-    const StopRequest* stop = nullptr; // ends qzip when requested
 };
 
 struct StillEncoding {

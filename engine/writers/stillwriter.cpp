@@ -1,16 +1,16 @@
 #include "engine/writers/stillwriter.h"
 
+#include "engine/base/atomicfile.h"
 #include "engine/base/bytes.h"
 #include "engine/base/crc16.h"
 #include "engine/base/filehelpers.h"
-#include "engine/base/stoprequest.h"
+#include "engine/base/toolrunner.h"
+#include "engine/base/workfolder.h"
 #include "engine/job/formattable.h"
 #include "engine/writers/boardsize.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryDir>
 
 #include <array>
 #include <limits>
@@ -80,18 +80,16 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
     ProgressSink& progress = context.progress;
     StillRequest request;
     request.qzipPath = context.paths.qzipPath;
-    request.stop = context.stop;
     if (const QString refusal = PlanStill(p, context.media, layout, request); !refusal.isEmpty()) {
         return Outcome::Failure(refusal);
     }
 
     // A folder of the job's own, so nothing beside the source is made, replaced or deleted.
-    QTemporaryDir workFolder(context.paths.clipTempFolder + QStringLiteral("still-XXXXXX"));
-    if (!workFolder.isValid()) {
-        return Outcome::Failure(QStringLiteral("couldn't make a work folder in %1: %2")
-                                    .arg(context.paths.clipTempFolder, workFolder.errorString()));
+    const WorkFolder workFolder(context.paths.clipTempFolder, QStringLiteral("job-still"));
+    if (!workFolder.IsValid()) {
+        return Outcome::Failure(workFolder.ErrorString());
     }
-    const QString base = workFolder.path() + u'/' + WorkBaseName(p.sourcePath);
+    const QString base = workFolder.Path() + WorkBaseName(p.sourcePath);
     const QString pixelPath = base + QStringLiteral(".bin");
     const QString compressedPath = base + QStringLiteral(".qzp");
 
@@ -130,7 +128,7 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
             static_cast<std::uint32_t>(FrameBytesOf(layout, encoded.width, encoded.height)));
     PutLe32(&header[28], encoded.pixelBytes);
     progress.SetProgress(950, 999);
-    if (encoded.pixelBytes == 0 || StopRequested(context.stop)) {
+    if (encoded.pixelBytes == 0 || ToolStopRequested()) {
         return fail(encoded.error);
     }
 
@@ -151,13 +149,10 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
     PutLe16(&header[32], Crc16Xmodem(header.data(), 32));
 
     // Written beside the output and renamed over it only when complete.
-    QSaveFile out(p.outputPath);
-    if (!out.open(QIODevice::WriteOnly)) {
-        return fail(QStringLiteral("couldn't %1: %2").arg(p.outputPath, out.errorString()));
-    }
-    if (out.write(reinterpret_cast<const char*>(header.data()), kHeaderBytes) != kHeaderBytes ||
-        out.write(payload) != payload.size() || !out.commit()) {
-        return fail(QStringLiteral("couldn't write %1: %2").arg(p.outputPath, out.errorString()));
+    AtomicFile out(p.outputPath);
+    if (!out.Open() || !out.Write(reinterpret_cast<const char*>(header.data()), kHeaderBytes) ||
+        !out.Write(payload) || !out.Commit()) {
+        return fail(out.ErrorString());
     }
     progress.SetProgress(999, 999);
 

@@ -2,7 +2,6 @@
 
 #include "engine/base/outcome.h"
 #include "engine/base/progress.h"
-#include "engine/base/stoprequest.h"
 #include "engine/base/toolpaths.h"
 #include "engine/job/convertparams.h"
 #include "engine/media/mediainfo.h"
@@ -13,9 +12,6 @@ struct WriterContext {
     const ToolPaths& paths;
     ProgressSink& progress;
     int workerThreads = 0; // frame writers: 0 means one per core
-    // When requested, the writer ends its running tool and returns a failure, leaving no work
-    // file and no partial output; an earlier output file stays as it was.
-    const StopRequest* stop = nullptr;
 };
 
 // Every writer: true (Outcome::ok) when the output file was written.

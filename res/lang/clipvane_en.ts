@@ -376,6 +376,10 @@
         <source>취소</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>FAT32 이동식 드라이브가 없습니다</source>
+        <translation>No removable FAT32 drive found</translation>
+    </message>
 </context>
 <context>
     <name>CUsbWriterDlg</name>
@@ -496,10 +500,6 @@ Use the QMD file format.	</translation>
         <translation>The file was not copied whole: %1 (%2 of %3 bytes)	</translation>
     </message>
     <message>
-        <source>폴더를 만들 수 없습니다: %1	</source>
-        <translation>Cannot create the folder: %1	</translation>
-    </message>
-    <message>
         <source>파일 이름을 전광판의 문자 코드(%2)로 쓸 수 없습니다: %1	</source>
         <translation>The file name cannot be written in the board&apos;s code page (%2): %1	</translation>
     </message>
@@ -510,6 +510,73 @@ Use the QMD file format.	</translation>
     <message>
         <source>파일 이름이 너무 깁니다 (전광판 경로 259자 초과): %1	</source>
         <translation>The file name is too long (board path over 259 characters): %1	</translation>
+    </message>
+    <message>
+        <source>폴더를 만들 수 없습니다: %1 (%2)	</source>
+        <translation>Cannot create the folder: %1 (%2)	</translation>
+    </message>
+    <message>
+        <source>파일을 제자리에 놓을 수 없습니다: %1 (%2)	</source>
+        <translation>Cannot put the file in place: %1 (%2)	</translation>
+    </message>
+    <message>
+        <source>USB 드라이브에 기록을 마칠 수 없습니다: %1 (%2)	</source>
+        <translation>Cannot finish writing to the USB drive: %1 (%2)	</translation>
+    </message>
+    <message>
+        <source>다시 읽은 복사본이 원본과 다릅니다: %1	</source>
+        <translation>The copy read back differs from the original: %1	</translation>
+    </message>
+    <message>
+        <source>USB 드라이브의 폴더가 없습니다: %1	</source>
+        <translation>The USB drive folder does not exist: %1	</translation>
+    </message>
+    <message>
+        <source>일반 파일이 아닙니다: %1	</source>
+        <translation>Not a regular file: %1	</translation>
+    </message>
+    <message>
+        <source>두 파일이 USB 드라이브에서 같은 이름이 됩니다 (대소문자는 구별되지 않습니다): %1, %2	</source>
+        <translation>Two files would have the same name on the USB drive (letter case does not count): %1, %2	</translation>
+    </message>
+    <message>
+        <source>USB 드라이브에 있는 이 파일은 자기 자신 위에 복사됩니다: %1	</source>
+        <translation>This file is on the USB drive and would be copied over itself: %1	</translation>
+    </message>
+    <message>
+        <source>USB 드라이브의 빈 공간이 모자랍니다: %1 (필요 %2 바이트, 남은 공간 %3 바이트)	</source>
+        <translation>Not enough free space on the USB drive: %1 (%2 bytes needed, %3 bytes free)	</translation>
+    </message>
+    <message>
+        <source>Windows가 장치 이름으로 예약한 파일 이름이라 USB 드라이브에 쓸 수 없습니다: %1	</source>
+        <translation>The name is reserved for a device by Windows and cannot go on the USB drive: %1	</translation>
+    </message>
+    <message>
+        <source>(nand1 폴더에 이미 있는 파일은 합계에 넣지 않았습니다.)	</source>
+        <translation>(Files already in nand1 are not counted.)	</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 폴더에 시나리오에 없는 이전 파일이 %n개 있습니다.	</source>
+        <translation>
+            <numerusform>%n older file in %1 is not in the scenario	</numerusform>
+            <numerusform>%n older files in %1 are not in the scenario	</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>모든 파일이 USB 드라이브에 기록되었습니다. 이제 드라이브를 빼도 됩니다.	</source>
+        <translation>All files are on the USB drive. It can be removed now.	</translation>
+    </message>
+    <message>
+        <source>꺼내기</source>
+        <translation>Eject</translation>
+    </message>
+    <message>
+        <source>USB 드라이브를 꺼냈습니다. 이제 빼도 됩니다.	</source>
+        <translation>The USB drive was ejected and can be removed now.	</translation>
+    </message>
+    <message>
+        <source>USB 드라이브를 꺼낼 수 없습니다: %1	</source>
+        <translation>Cannot eject the USB drive: %1	</translation>
     </message>
 </context>
 </TS>

@@ -364,6 +364,10 @@
         <source>취소</source>
         <translation>취소</translation>
     </message>
+    <message>
+        <source>FAT32 이동식 드라이브가 없습니다</source>
+        <translation>FAT32 이동식 드라이브가 없습니다</translation>
+    </message>
 </context>
 <context>
     <name>CUsbWriterDlg</name>
@@ -449,10 +453,6 @@ QMD 파일 포멧을 이용하세요.	</source>
 QMD 파일 포멧을 이용하세요.	</translation>
     </message>
     <message>
-        <source>지원하는 모든 미디어|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;*.webp;*.tif;*.tiff;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*.mp4;|기타 동영상|*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|모든 파일|*|</source>
-        <translation>지원하는 모든 미디어|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;*.webp;*.tif;*.tiff;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*.mp4;|기타 동영상|*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|모든 파일|*|</translation>
-    </message>
-    <message>
         <source>소리만 있고 영상이 없는 파일입니다.	</source>
         <translation>소리만 있고 영상이 없는 파일입니다.	</translation>
     </message>
@@ -463,6 +463,10 @@ QMD 파일 포멧을 이용하세요.	</translation>
     <message>
         <source>보드는 %1번째 프레임마다 재생합니다: %2 fps</source>
         <translation>보드는 %1번째 프레임마다 재생합니다: %2 fps</translation>
+    </message>
+    <message>
+        <source>지원하는 모든 미디어|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;*.webp;*.tif;*.tiff;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*.mp4;|기타 동영상|*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|모든 파일|*|</source>
+        <translation>지원하는 모든 미디어|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;*.webp;*.tif;*.tiff;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*.mp4;|기타 동영상|*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|모든 파일|*|</translation>
     </message>
 </context>
 <context>
@@ -484,10 +488,6 @@ QMD 파일 포멧을 이용하세요.	</translation>
         <translation>파일이 끝까지 복사되지 않았습니다: %1 (%2 / %3 바이트)	</translation>
     </message>
     <message>
-        <source>폴더를 만들 수 없습니다: %1	</source>
-        <translation>폴더를 만들 수 없습니다: %1	</translation>
-    </message>
-    <message>
         <source>파일 이름을 전광판의 문자 코드(%2)로 쓸 수 없습니다: %1	</source>
         <translation>파일 이름을 전광판의 문자 코드(%2)로 쓸 수 없습니다: %1	</translation>
     </message>
@@ -498,6 +498,72 @@ QMD 파일 포멧을 이용하세요.	</translation>
     <message>
         <source>파일 이름이 너무 깁니다 (전광판 경로 259자 초과): %1	</source>
         <translation>파일 이름이 너무 깁니다 (전광판 경로 259자 초과): %1	</translation>
+    </message>
+    <message>
+        <source>폴더를 만들 수 없습니다: %1 (%2)	</source>
+        <translation>폴더를 만들 수 없습니다: %1 (%2)	</translation>
+    </message>
+    <message>
+        <source>파일을 제자리에 놓을 수 없습니다: %1 (%2)	</source>
+        <translation>파일을 제자리에 놓을 수 없습니다: %1 (%2)	</translation>
+    </message>
+    <message>
+        <source>USB 드라이브에 기록을 마칠 수 없습니다: %1 (%2)	</source>
+        <translation>USB 드라이브에 기록을 마칠 수 없습니다: %1 (%2)	</translation>
+    </message>
+    <message>
+        <source>다시 읽은 복사본이 원본과 다릅니다: %1	</source>
+        <translation>다시 읽은 복사본이 원본과 다릅니다: %1	</translation>
+    </message>
+    <message>
+        <source>USB 드라이브의 폴더가 없습니다: %1	</source>
+        <translation>USB 드라이브의 폴더가 없습니다: %1	</translation>
+    </message>
+    <message>
+        <source>일반 파일이 아닙니다: %1	</source>
+        <translation>일반 파일이 아닙니다: %1	</translation>
+    </message>
+    <message>
+        <source>두 파일이 USB 드라이브에서 같은 이름이 됩니다 (대소문자는 구별되지 않습니다): %1, %2	</source>
+        <translation>두 파일이 USB 드라이브에서 같은 이름이 됩니다 (대소문자는 구별되지 않습니다): %1, %2	</translation>
+    </message>
+    <message>
+        <source>USB 드라이브에 있는 이 파일은 자기 자신 위에 복사됩니다: %1	</source>
+        <translation>USB 드라이브에 있는 이 파일은 자기 자신 위에 복사됩니다: %1	</translation>
+    </message>
+    <message>
+        <source>USB 드라이브의 빈 공간이 모자랍니다: %1 (필요 %2 바이트, 남은 공간 %3 바이트)	</source>
+        <translation>USB 드라이브의 빈 공간이 모자랍니다: %1 (필요 %2 바이트, 남은 공간 %3 바이트)	</translation>
+    </message>
+    <message>
+        <source>Windows가 장치 이름으로 예약한 파일 이름이라 USB 드라이브에 쓸 수 없습니다: %1	</source>
+        <translation>Windows가 장치 이름으로 예약한 파일 이름이라 USB 드라이브에 쓸 수 없습니다: %1	</translation>
+    </message>
+    <message>
+        <source>(nand1 폴더에 이미 있는 파일은 합계에 넣지 않았습니다.)	</source>
+        <translation>(nand1 폴더에 이미 있는 파일은 합계에 넣지 않았습니다.)	</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 폴더에 시나리오에 없는 이전 파일이 %n개 있습니다.	</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>모든 파일이 USB 드라이브에 기록되었습니다. 이제 드라이브를 빼도 됩니다.	</source>
+        <translation>모든 파일이 USB 드라이브에 기록되었습니다. 이제 드라이브를 빼도 됩니다.	</translation>
+    </message>
+    <message>
+        <source>꺼내기</source>
+        <translation>꺼내기</translation>
+    </message>
+    <message>
+        <source>USB 드라이브를 꺼냈습니다. 이제 빼도 됩니다.	</source>
+        <translation>USB 드라이브를 꺼냈습니다. 이제 빼도 됩니다.	</translation>
+    </message>
+    <message>
+        <source>USB 드라이브를 꺼낼 수 없습니다: %1	</source>
+        <translation>USB 드라이브를 꺼낼 수 없습니다: %1	</translation>
     </message>
 </context>
 </TS>

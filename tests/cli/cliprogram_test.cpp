@@ -89,15 +89,14 @@ TEST_F(CliProgram, ConvertWritesEachFormatWithItsThumbnail) {
         const char* source;
         const char* output;
         QStringList options;
-        bool still;
         const char* magic; // checked when given
     } cases[] = {
-        {"long.mp4", "m.qmb", {}, false, "QMB2"},
-        {"long.mp4", "c.qmb", {"--qmc1"}, false, "QMC1"},
-        {"long.mp4", "m.qma", {"--modules", "4x2", "--module-size", "8x8"}, false, nullptr},
-        {"long.mp4", "m.qmd", {"--crop", "8,8,64,32", "--fps", "10"}, false, nullptr},
-        {"still.jpg", "s.qia", {}, true, nullptr},
-        {"still.png", "s.qib", {"--filter", "20"}, true, nullptr},
+        {"long.mp4", "m.qmb", {}, "QMB2"},
+        {"long.mp4", "c.qmb", {"--qmc1"}, "QMC1"},
+        {"long.mp4", "m.qma", {"--modules", "4x2", "--module-size", "8x8"}, nullptr},
+        {"long.mp4", "m.qmd", {"--crop", "8,8,64,32", "--fps", "10"}, nullptr},
+        {"still.jpg", "s.qia", {}, nullptr},
+        {"still.png", "s.qib", {"--filter", "20"}, nullptr},
     };
     for (const auto& c : cases) {
         const QString output = out.File(c.output);
@@ -110,12 +109,10 @@ TEST_F(CliProgram, ConvertWritesEachFormatWithItsThumbnail) {
         }
         EXPECT_TRUE(r.out.startsWith(output + QStringLiteral(" ....")));
         EXPECT_TRUE(r.out.contains(QStringLiteral(" %1 KB\n").arg(size / 1024)));
-        // Movies of 30 frames or more leave their 30th preview frame as the thumbnail.
+        // Every output gets a thumbnail: the 30th preview frame, a still's only frame.
         const QString thumbnail = output.chopped(4) + QStringLiteral(".bmp");
-        EXPECT_EQ(QFileInfo::exists(thumbnail), !c.still) << c.output;
-        if (!c.still) {
-            EXPECT_EQ(QImageReader(thumbnail).size(), QSize(96, 64)) << c.output;
-        }
+        EXPECT_TRUE(r.out.contains(QStringLiteral("thumbnail: ") + thumbnail)) << qPrintable(r.out);
+        EXPECT_EQ(QImageReader(thumbnail).size(), QSize(96, 64)) << c.output;
     }
 }
 

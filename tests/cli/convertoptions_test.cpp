@@ -78,8 +78,8 @@ TEST(ConvertOptions, WrongCommandLinesSayWhatIsWrong) {
         QStringList args;
         const char* mentions;
     } cases[] = {
-        {{"a.mp4"}, "SOURCE and an OUTPUT"},
-        {{"a.mp4", "b.qmb", "c.qmb"}, "SOURCE and an OUTPUT"},
+        {{"a.mp4"}, "convert takes one SOURCE and one OUTPUT, got 1"},
+        {{"a.mp4", "b.qmb", "c.qmb"}, "convert takes one SOURCE and one OUTPUT, got 3"},
         {{"a.mp4", "b.mp4"}, ".qmb, .qma or .qmd"},
         {{"a.mp4", "b"}, ".qmb, .qma or .qmd"},
         {{"a.mp4", "b.qmb", "--modules", "8"}, "--modules"},

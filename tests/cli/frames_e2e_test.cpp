@@ -295,8 +295,8 @@ TEST_F(FramesEndToEnd, StillsBecomeQiaAndQibExactly) {
             expected += QByteArray(64 * 32, char(c.u)) + QByteArray(64 * 32, char(c.v));
             EXPECT_EQ(s.pixels, expected);
         }
-        // A still has no 30th preview frame, so no thumbnail.
-        EXPECT_FALSE(QFileInfo::exists(output.chopped(4) + QStringLiteral(".bmp")));
+        // A still's thumbnail is its only preview frame.
+        EXPECT_TRUE(QFileInfo(output.chopped(4) + QStringLiteral(".bmp")).isFile());
     }
 
     // JPEG is lossy: red stays red.

@@ -1,3 +1,4 @@
+#include "engine/base/filehelpers.h"
 #include "engine/job/conversionjob.h"
 #include "engine/job/formattable.h"
 #include "engine/media/sourceload.h"
@@ -181,11 +182,11 @@ TEST_F(ConversionJob, ReportsTheOutputSizeInWholeKilobytes) {
               QStringLiteral("/v/a.qmb .................................................... 2 KB"));
 }
 
-TEST_F(ConversionJob, CopiesPreviewFrame30OrTheLastOfAShorterMovieBesideTheOutput) {
+TEST_F(ConversionJob, CopiesPreviewFrame30OrTheLastOfAShorterSourceBesideTheOutput) {
     const struct {
         int frames;
-        int thumbnail; // 0: none
-    } cases[] = {{40, 30}, {30, 30}, {12, 12}, {2, 2}, {1, 0}};
+        int thumbnail;
+    } cases[] = {{40, 30}, {30, 30}, {29, 29}, {12, 12}, {10, 10}, {2, 2}, {1, 1}};
     for (int n = 1; n <= 40; ++n) {
         folder.Write(QStringLiteral("clip/img_%1.bmp").arg(n, 4, 10, QChar(u'0')),
                      QStringLiteral("BM frame %1").arg(n).toLatin1());
@@ -193,26 +194,39 @@ TEST_F(ConversionJob, CopiesPreviewFrame30OrTheLastOfAShorterMovieBesideTheOutpu
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frames);
         media.frameCount = c.frames;
-        folder.Write("out.bmp", "an older, longer thumbnail that must be truncated");
+        folder.Write("out.bmp", "an older, longer thumbnail that must be replaced");
         const ConversionResult result = Run(&WriteModulesAcrossBytes);
         ASSERT_TRUE(result.outcome);
-        EXPECT_EQ(result.thumbnailWritten, c.thumbnail > 0);
+        EXPECT_TRUE(result.thumbnailWritten) << qPrintable(result.thumbnailMissing);
         EXPECT_EQ(result.thumbnailPath, folder.File("out.bmp"));
         EXPECT_EQ(folder.Read("out.bmp"),
-                  c.thumbnail > 0
-                      ? QStringLiteral("BM frame %1").arg(c.thumbnail).toLatin1()
-                      : QByteArray("an older, longer thumbnail that must be truncated"));
+                  QStringLiteral("BM frame %1").arg(c.thumbnail).toLatin1());
     }
 }
 
-TEST_F(ConversionJob, AMissingThumbnailFrameStillSucceeds) {
-    folder.Write("clip/img_0001.bmp", "BM");
-    media.frameCount = 40;
+TEST_F(ConversionJob, AMissingThumbnailFrameSaysWhyAndTheJobStillSucceeds) {
+    media.frameCount = 3; // img_0003.bmp is not there
     params.outputPath = folder.File("short.qmb");
     const ConversionResult result = Run(&WriteModulesAcrossBytes);
     ASSERT_TRUE(result.outcome);
     EXPECT_FALSE(result.thumbnailWritten);
+    EXPECT_TRUE(result.thumbnailMissing.contains("img_0003.bmp"))
+        << qPrintable(result.thumbnailMissing);
+    EXPECT_TRUE(result.thumbnailMissing.contains("No such file or directory"));
     EXPECT_FALSE(QFileInfo::exists(folder.File("short.bmp")));
+}
+
+TEST_F(ConversionJob, TheThumbnailNeverReplacesTheSource) {
+    // pic.bmp converted to pic.qia would put its thumbnail at pic.bmp.
+    params.sourcePath = folder.Write("pic.bmp", "BM the operator's picture");
+    params.outputPath = folder.File("pic.qia");
+    params.format = BoardFormat::Qia;
+    folder.Write("clip/img_0001.bmp", "BM preview");
+    const ConversionResult result = Run(&WriteModulesAcrossBytes);
+    ASSERT_TRUE(result.outcome);
+    EXPECT_FALSE(result.thumbnailWritten);
+    EXPECT_TRUE(result.thumbnailMissing.contains("source")) << qPrintable(result.thumbnailMissing);
+    EXPECT_EQ(folder.Read("pic.bmp"), QByteArray("BM the operator's picture"));
 }
 
 TEST(ThumbnailPath, DropsExactlyFourCharacters) {

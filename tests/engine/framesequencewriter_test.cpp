@@ -522,8 +522,8 @@ TEST(FrameSequenceWriter, OutputThatCannotBeCreatedFails) {
     p.outputPath = job.temp.File("no/such/folder/out.qma");
     const Outcome outcome = WriteQmaFile(p, job.Context());
     EXPECT_FALSE(outcome.ok);
-    EXPECT_TRUE(outcome.detail.startsWith(QStringLiteral("couldn't ") + p.outputPath))
-        << qPrintable(outcome.detail);
+    EXPECT_EQ(outcome.detail,
+              QStringLiteral("cannot create %1: No such file or directory").arg(p.outputPath));
     EXPECT_EQ(job.progress.calls, (std::vector<std::string>{"creep 2", "0/10", "stop"}));
 }
 

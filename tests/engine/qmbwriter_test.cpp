@@ -182,10 +182,10 @@ TEST(QmbCrop, PreviewPixelsMapToSourcePixelsByTheScaleTruncated) {
     p.crop.y = 20;
     p.crop.width = 100;
     p.crop.height = 50;
-    const SourceCrop half = SourceCropOf(p, 500);
+    const SourceCrop half = SourceCropOf(p, 500, 1920, 1080);
     EXPECT_EQ(std::vector<int>({half.x, half.y, half.width, half.height}),
               std::vector<int>({20, 40, 200, 100}));
-    const SourceCrop third = SourceCropOf(p, 333);
+    const SourceCrop third = SourceCropOf(p, 333, 1920, 1080);
     EXPECT_EQ(std::vector<int>({third.x, third.y, third.width, third.height}),
               std::vector<int>({30, 60, 300, 150}));
 }

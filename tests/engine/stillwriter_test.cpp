@@ -334,7 +334,7 @@ TEST(StillWriter, FailuresWriteNothingAndKeepThePreviousOutput) {
          "empty", true},
         {"output folder missing",
          [](StillJob& job, ConvertParams& p) { p.outputPath = job.temp.File("none/out.qia"); },
-         "Couldn't", true},
+         "No such file or directory", true},
         {"crop outside the picture",
          [](StillJob&, ConvertParams& p) {
              p.crop.x = 5000;

@@ -1,8 +1,7 @@
 // A child for the tool runner tests: writes its working folder and arguments, one per line,
 // to toolchild-report.txt in its working folder. "exit=N" ends with code N, "sleep=MS" waits,
-// "say=TEXT" writes TEXT and a line end to standard output, "ignoreterm" ignores SIGTERM.
+// "say=TEXT" writes TEXT and a line end to standard output.
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,8 +20,6 @@ int main(int argc, char** argv) {
         } else if (std::strncmp(argv[i], "say=", 4) == 0) {
             std::printf("%s\n", argv[i] + 4);
             std::fflush(stdout);
-        } else if (std::strcmp(argv[i], "ignoreterm") == 0) {
-            std::signal(SIGTERM, SIG_IGN);
         } else if (std::strncmp(argv[i], "sleep=", 6) == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[i] + 6)));
         }

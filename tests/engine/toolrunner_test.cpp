@@ -1,7 +1,5 @@
 #include "engine/base/toolrunner.h"
 
-#include "engine/base/stoprequest.h"
-
 #include "tempfolder.h"
 
 #include <QElapsedTimer>
@@ -125,53 +123,34 @@ TEST(ToolRunner, OutputLinesReachTheHandlerInOrderWithoutLineEnds) {
     EXPECT_EQ(lines, (QList<QByteArray>{"frame=1", "progress=end"}));
 }
 
-// A stop requested before or during the wait ends the child: asked first, killed when it does
-// not listen within the grace time. The wait then says so.
-TEST(ToolRunner, StopEndsTheChildAndTheWaitSaysSo) {
-    struct Case {
-        const char* name;
-        QStringList arguments;
-        int requestAfterMs; // -1: before the wait
-        qint64 atLeastMs, atMostMs;
+// A stop ends the running tool, one that ignores the polite request too, and refuses new starts
+// until it is cleared.
+TEST(ToolRunner, StopEndsTheRunningToolAndRefusesNewStartsUntilCleared) {
+    const struct {
+        const char* what;
+        QStringList shell;
+    } cases[] = {
+        {"ends when asked", {"-c", "exec sleep 30"}},
+        {"ignores SIGTERM", {"-c", "trap '' TERM; exec sleep 30"}},
     };
-    const Case cases[] = {
-        {"during the wait", {"sleep=30000"}, 100, 0, kStopGraceMs},
-        {"before the wait", {"sleep=30000"}, -1, 0, kStopGraceMs},
-        {"deaf to terminate", {"ignoreterm", "sleep=30000"}, 100, kStopGraceMs, 3 * kStopGraceMs},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempFolder folder;
-        StopRequest stop;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         ToolLaunch launch;
-        ASSERT_TRUE(StartTool(launch, kChild, c.arguments, folder.Path()));
-        // Let the child reach its sleep, so a deaf one has its handler in place.
-        QElapsedTimer started;
-        started.start();
-        while (ReportLines(folder).size() < c.arguments.size() + 1 && started.elapsed() < 5000) {
-            QThread::msleep(5);
-        }
-        if (c.requestAfterMs < 0) {
-            stop.Request();
-        } else {
-            QTimer::singleShot(c.requestAfterMs, [&stop] { stop.Request(); });
-        }
+        ASSERT_TRUE(StartTool(launch, "/bin/sh", c.shell, QDir::tempPath()));
+        QTimer::singleShot(200, [] { RequestToolStop(); });
         QElapsedTimer timer;
         timer.start();
-        EXPECT_FALSE(WaitForTool(launch, &stop));
-        EXPECT_GE(timer.elapsed(), c.atLeastMs);
-        EXPECT_LT(timer.elapsed(), c.atMostMs);
+        WaitForTool(launch);
+        EXPECT_LT(timer.elapsed(), 10000);
         EXPECT_EQ(launch.process->state(), QProcess::NotRunning);
-    }
-}
+        EXPECT_TRUE(ToolStopRequested());
 
-TEST(ToolRunner, UnrequestedStopLetsTheToolFinish) {
-    TempFolder folder;
-    StopRequest stop;
-    ToolLaunch launch;
-    ASSERT_TRUE(StartTool(launch, kChild, {"sleep=100", "exit=4"}, folder.Path()));
-    EXPECT_TRUE(WaitForTool(launch, &stop));
-    EXPECT_EQ(launch.ExitCode(), 4);
+        ToolLaunch next;
+        EXPECT_FALSE(StartTool(next, "/bin/true", {}, QDir::tempPath()));
+        ClearToolStop();
+        EXPECT_TRUE(StartTool(next, "/bin/true", {}, QDir::tempPath()));
+        WaitForTool(next);
+    }
 }
 
 } // namespace

@@ -56,7 +56,10 @@ TEST_F(UsbCli, WritesBothLayoutsAndReportsInKorean) {
 
     const CliRun nand = Run({"nand", drive.Path(), a, b});
     EXPECT_EQ(nand.exitCode, 0) << qPrintable(nand.err);
-    EXPECT_EQ(nand.out, Korean(107));
+    EXPECT_EQ(
+        nand.out.split('\n'),
+        QStringList({Korean(107), "모든 파일이 USB 드라이브에 기록되었습니다. 이제 드라이브를 "
+                                  "빼도 됩니다."}));
     EXPECT_EQ(drive.Read("usb2nand.qcf"), NandConfigBytes());
     EXPECT_EQ(drive.Read("quadd.qcm"), QByteArray("\r\n[Snrload]\r\n[SnrInit]\r\n"
                                                   "[Page999 pBgF \"N:\\a.qmb\" pWait 0,10]\r\n"
@@ -66,7 +69,13 @@ TEST_F(UsbCli, WritesBothLayoutsAndReportsInKorean) {
 
     const CliRun play = Run({"play", drive.Path(), a});
     EXPECT_EQ(play.exitCode, 0) << qPrintable(play.err);
-    EXPECT_EQ(play.out, Korean(111));
+    EXPECT_EQ(play.out.split('\n').front(), Korean(111));
+
+    drive.Write("usbplay/old.qmb", "old");
+    const CliRun older = Run({"play", drive.Path(), a});
+    EXPECT_EQ(older.exitCode, 0) << qPrintable(older.err);
+    EXPECT_EQ(older.out.split('\n').value(1),
+              "usbplay 폴더에 시나리오에 없는 이전 파일이 1개 있습니다.");
     EXPECT_TRUE(drive.Read("quadd.qcm").contains("[Page999 pBgF 904 pWait 0,10]\r\n"));
     EXPECT_EQ(drive.Read("usbplay/a.qmb"), QByteArray("AAAA"));
 }
@@ -78,6 +87,8 @@ TEST_F(UsbCli, RefusesWhatTheDialogRefusesAndWritesNothing) {
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     ASSERT_TRUE(big.resize(kNandSizeLimit));
     big.close();
+    const QString zero = sources.File("zero.qmb");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
     QStringList eleven;
     for (int i = 0; i < 11; ++i) {
         eleven << a;
@@ -93,6 +104,8 @@ TEST_F(UsbCli, RefusesWhatTheDialogRefusesAndWritesNothing) {
          1,
          sources.File("gone.qmb") + ' ' + Korean(106)},
         {{"nand", drive.Path(), big.fileName(), a}, 1, Korean(109)},
+        {{"play", drive.Path(), zero}, 1, "일반 파일이 아닙니다: " + zero},
+        {{"play", drive.Path(), a, sources.Write("NUL.qmb", "n")}, 1, sources.File("NUL.qmb")},
         {{"nand", drive.File("none"), a}, 1, drive.File("none")},
         {{"nand", drive.Path(), sources.Write("s.qia", "x")}, 2, "s.qia"},
         {{"copy", drive.Path(), a}, 2, "usage"},

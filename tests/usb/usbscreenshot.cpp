@@ -4,6 +4,7 @@
 //   clipvane_usb_screenshot OUTPUT_FOLDER
 // The tree's one drive is the demo folder, so the pictures show nothing else of the machine.
 #include "texts/languagechoice.h"
+#include "usb/driveselectdlg.h"
 #include "usb/foldershell.h"
 #include "usb/thumblistctrl.h"
 #include "usb/usbwriterdlg.h"
@@ -104,6 +105,15 @@ bool Shoot(bool english, const QString& root, const QString& out) {
         for (const auto& m : prompts.Messages()) {
             std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
         }
+    }
+    {
+        // The drive picker with no stick: the list says so, OK is disabled.
+        CDriveSelectDlg picker([] { return QStringList(); });
+        picker.show();
+        QTest::qWait(100);
+        ok = picker.grab().save(out + (english ? QStringLiteral("/drive-picker-empty-en.png")
+                                               : QStringLiteral("/drive-picker-empty.png"))) &&
+             ok;
     }
     QCoreApplication::removeTranslator(&qtTranslator);
     QCoreApplication::removeTranslator(&translator);

@@ -1,6 +1,7 @@
 #include "engine/base/filehelpers.h"
 #include "texts/stringtable.h"
 #include "usb/core/usblayout.h"
+#include "usb/core/usbmessages.h"
 #include "usb/core/usbwrite.h"
 
 #include "tempfolder.h"
@@ -97,35 +98,62 @@ TEST_F(UsbWriteTest, ExistingFoldersAreReusedAndOldFilesTruncated) {
     drive.Write("quadd.qcm", QByteArray(1000, 'x'));
     const UsbItem a = Source("a.qmb", "new");
 
-    ASSERT_TRUE(WriteUsbNand(drive.Path(), {a}, kKorean));
+    const UsbWriteResult nand = WriteUsbNand(drive.Path(), {a}, kKorean);
+    ASSERT_TRUE(nand) << qPrintable(nand.detail);
+    EXPECT_EQ(nand.olderFiles, 1);
+    EXPECT_TRUE(UsbWriteSuccessMessage(nand, true).contains(OlderFilesMessage(1, "nand1")));
     EXPECT_EQ(drive.Read("nand1/other.qmb"), QByteArray("keep"));
     EXPECT_EQ(drive.Read("nand1/a.qmb"), QByteArray("new"));
     EXPECT_EQ(drive.Read("usb2nand.qcf").size(), 17);
     EXPECT_EQ(drive.Read("quadd.qcm"), ScenarioBytes({a}, ScenarioForm::Nand, kKorean));
 
-    ASSERT_TRUE(WriteUsbPlay(drive.Path(), {a}, kKorean));
+    const UsbWriteResult play = WriteUsbPlay(drive.Path(), {a}, kKorean);
+    ASSERT_TRUE(play) << qPrintable(play.detail);
+    EXPECT_EQ(play.olderFiles, 1);
     EXPECT_EQ(DriveEntries("usbplay"), QStringList({"a.qmb", "other.qmb"}));
+    const UsbWriteResult again = WriteUsbPlay(drive.Path(), {a, Source("other.qmb", "o")}, kKorean);
+    EXPECT_EQ(again.olderFiles, 0);
+    EXPECT_FALSE(UsbWriteSuccessMessage(again, false).contains(OlderFilesMessage(1, "usbplay")));
 }
 
-TEST_F(UsbWriteTest, AMissingFileStopsTheCopiesAndNamesThePath) {
+TEST_F(UsbWriteTest, EntriesThatAreMissingOrNotRegularFilesAreRefusedBeforeAnythingIsWritten) {
     const UsbItem a = Source("a.qmb", "AAAA");
-    const UsbItem b = Source("b.qmb", "BBBB");
-    const UsbItem c = Source("c.qmb", "CCCC");
-    ASSERT_TRUE(QFile::remove(b.filePath));
+    UsbItem gone = Source("b.qmb", "BBBB");
+    ASSERT_TRUE(QFile::remove(gone.filePath));
+    UsbItem folder = a;
+    folder.filePath = sources.File("folder.qmb");
+    folder.fileName = "folder.qmb";
+    ASSERT_TRUE(QDir().mkpath(folder.filePath));
+    UsbItem device = a;
+    device.filePath = sources.File("zero.qmb");
+    device.fileName = "zero.qmb";
+    ASSERT_TRUE(QFile::link("/dev/zero", device.filePath));
+    UsbItem dangling = a;
+    dangling.filePath = sources.File("dangling.qmb");
+    dangling.fileName = "dangling.qmb";
+    ASSERT_TRUE(QFile::link(sources.File("nowhere.qmb"), dangling.filePath));
 
-    for (bool nand : {true, false}) {
-        SCOPED_TRACE(nand ? "nand" : "play");
-        TempFolder target;
-        const Outcome written = nand ? WriteUsbNand(target.Path(), {a, b, c}, kKorean)
-                                     : WriteUsbPlay(target.Path(), {a, b, c}, kKorean);
-        EXPECT_FALSE(written);
-        EXPECT_EQ(written.messageId, MessageId::FileMissing);
-        EXPECT_EQ(written.detail, b.filePath + u' ' + StringText(MessageId::FileMissing));
-        const QString folder = nand ? "nand1/" : "usbplay/";
-        EXPECT_EQ(target.Read(folder + "a.qmb"), QByteArray("AAAA"));
-        EXPECT_FALSE(QFileInfo::exists(target.File(folder + "c.qmb")));
-        EXPECT_EQ(target.Read("quadd.qcm").count("[Page999"), 3);
-        EXPECT_EQ(QFileInfo::exists(target.File("usb2nand.qcf")), nand);
+    const struct {
+        UsbItem item;
+        MessageId messageId;
+        QString message;
+    } cases[] = {
+        {gone, MessageId::FileMissing, gone.filePath + u' ' + StringText(MessageId::FileMissing)},
+        {dangling, MessageId::FileMissing,
+         dangling.filePath + u' ' + StringText(MessageId::FileMissing)},
+        {folder, MessageId::None, NotARegularFileMessage(folder.filePath)},
+        {device, MessageId::None, NotARegularFileMessage(device.filePath)},
+    };
+    for (const auto& c : cases) {
+        for (bool nand : {true, false}) {
+            SCOPED_TRACE(qPrintable(c.item.fileName + (nand ? " nand" : " play")));
+            const Outcome written = nand ? WriteUsbNand(drive.Path(), {a, c.item, a}, kKorean)
+                                         : WriteUsbPlay(drive.Path(), {a, c.item, a}, kKorean);
+            EXPECT_FALSE(written);
+            EXPECT_EQ(written.messageId, c.messageId);
+            EXPECT_EQ(written.detail, c.message);
+            EXPECT_TRUE(DriveEntries().isEmpty());
+        }
     }
 }
 
@@ -147,7 +175,7 @@ TEST_F(UsbWriteTest, NandTakesThirtyMebibytesAndRefusesOneByteMore) {
     const Outcome over = WriteUsbNand(other.Path(), {bigItem, two}, kKorean);
     EXPECT_FALSE(over);
     EXPECT_EQ(over.messageId, MessageId::BoardCapacityExceeded);
-    EXPECT_EQ(over.detail, StringText(MessageId::BoardCapacityExceeded));
+    EXPECT_EQ(over.detail, StringText(MessageId::BoardCapacityExceeded) + NandLimitNote());
     EXPECT_TRUE(QDir(other.Path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
 
     // PLAY has no limit.
@@ -192,6 +220,13 @@ TEST_F(UsbWriteTest, ANameTheDriveCannotTakeIsRefusedBeforeAnythingIsWritten) {
     const UsbItem colon = Source("a:b.qmb", "C");
     const UsbItem longest = Source(QString(248 - 4, u'x') + ".qmb", "L");
     const UsbItem tooLong = Source(QString(249 - 4, u'x') + ".qmb", "L");
+    const UsbItem con = Source("CON.qmb", "R");
+    const UsbItem nul = Source("nul.qma", "R");
+    const UsbItem com1 = Source("com1.qmb", "R");
+    const UsbItem lpt9 = Source("LPT9.tar.qmd", "R");
+    const UsbItem com0 = Source("COM0.qmb", "R");
+    const UsbItem com10 = Source("COM10.qmb", "R");
+    const UsbItem console = Source("console.qmb", "R");
     const struct {
         UsbItem item;
         BoardCodePage codePage;
@@ -206,6 +241,13 @@ TEST_F(UsbWriteTest, ANameTheDriveCannotTakeIsRefusedBeforeAnythingIsWritten) {
         {longest, kKorean, true, false},
         {tooLong, kKorean, true, true},
         {tooLong, kKorean, false, false},
+        {con, kKorean, false, true},
+        {nul, kKorean, true, true},
+        {com1, kKorean, false, true},
+        {lpt9, kKorean, true, true},
+        {com0, kKorean, false, false},
+        {com10, kKorean, true, false},
+        {console, kKorean, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(qPrintable(c.item.fileName + (c.play ? " play" : " nand")));
@@ -216,48 +258,26 @@ TEST_F(UsbWriteTest, ANameTheDriveCannotTakeIsRefusedBeforeAnythingIsWritten) {
         EXPECT_EQ(o.ok, !c.refused) << qPrintable(o.detail);
         if (c.refused) {
             EXPECT_TRUE(o.detail.contains(c.item.filePath)) << qPrintable(o.detail);
+            const bool reserved =
+                c.item.fileName.startsWith("CON.") || c.item.fileName.contains("nul") ||
+                c.item.fileName.contains("com1") || c.item.fileName.contains("LPT9");
+            EXPECT_EQ(o.detail == ReservedNameMessage(c.item.filePath), reserved);
             EXPECT_TRUE(QDir(target.Path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
         }
     }
 }
 
-TEST_F(UsbWriteTest, AFileThatCannotBeCreatedOnTheDriveStopsWithItsPath) {
+TEST_F(UsbWriteTest, ALayoutFolderThatIsAFileOrAMissingDriveIsNamed) {
     drive.Write("nand1", "a file where the folder should be");
     const Outcome o = WriteUsbNand(drive.Path(), {Source("a.qmb", "A")}, kKorean);
     EXPECT_FALSE(o);
-    EXPECT_TRUE(o.detail.contains(drive.File("nand1/a.qmb"))) << qPrintable(o.detail);
+    EXPECT_TRUE(o.detail.contains(drive.File("nand1/"))) << qPrintable(o.detail);
+    EXPECT_TRUE(o.detail.contains("Not a directory")) << qPrintable(o.detail);
+    EXPECT_EQ(DriveEntries(), QStringList({"nand1"}));
 
     const Outcome noDrive = WriteUsbPlay(drive.File("missing/"), {Source("b.qmb", "B")}, kKorean);
     EXPECT_FALSE(noDrive);
-    EXPECT_TRUE(noDrive.detail.contains(drive.File("missing/quadd.qcm")))
-        << qPrintable(noDrive.detail);
-}
-
-TEST(UsbCopyWholeFile, CopiesBytesAndReportsEachFailureWithThePath) {
-    TempFolder t;
-    const QByteArray bytes(100000, '\x5a');
-    const QString source = t.Write("s.qmb", bytes);
-    ASSERT_TRUE(CopyWholeFile(source, t.File("d.qmb")));
-    EXPECT_EQ(t.Read("d.qmb"), bytes);
-
-    const struct {
-        QString source;
-        QString destination;
-        QString named;
-    } failures[] = {
-        {t.File("missing.qmb"), t.File("d2.qmb"), t.File("missing.qmb")},
-        {t.Path(), t.File("d3.qmb"), t.Path()},
-        {source, t.File("no/folder/d.qmb"), t.File("no/folder/d.qmb")},
-        {source, "/dev/full", "/dev/full"},
-    };
-    for (const auto& f : failures) {
-        if (f.destination == "/dev/full" && !QFileInfo::exists("/dev/full")) {
-            continue;
-        }
-        const Outcome o = CopyWholeFile(f.source, f.destination);
-        EXPECT_FALSE(o) << qPrintable(f.destination);
-        EXPECT_TRUE(o.detail.contains(f.named)) << qPrintable(o.detail);
-    }
+    EXPECT_TRUE(noDrive.detail.contains(drive.File("missing/"))) << qPrintable(noDrive.detail);
 }
 
 TEST(UsbFormatTotalSize, FollowsTheKilobyteAndMegabyteSteps) {

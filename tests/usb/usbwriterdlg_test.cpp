@@ -1,4 +1,5 @@
 #include "texts/stringtable.h"
+#include "usb/core/usbmessages.h"
 #include "usb/driveselectdlg.h"
 #include "usb/foldertreectrl.h"
 #include "usb/listctrlex.h"
@@ -30,6 +31,8 @@ private:
     ScriptedPrompts prompts_;
     QString pickedDrive_;
     int picks_ = 0;
+    bool ejectable_ = false;
+    QStringList ejected_;
 
     QString Clips() const { return shell_.drives[0] + "clips/"; }
 
@@ -49,13 +52,19 @@ private:
     }
 
     // The dialog over the fixture folders, shown, with the tiles of its first folder built.
-    std::unique_ptr<CUsbWriterDlg> Open() {
+    std::unique_ptr<CUsbWriterDlg> Open(UsbWriterSession* session = nullptr) {
         UsbWriterServices services;
         services.prompts = &prompts_;
         services.shell = &shell_;
+        services.session = session;
         services.pickDrive = [this] {
             ++picks_;
             return pickedDrive_;
+        };
+        services.canEject = [this](const QString&) { return ejectable_; };
+        services.eject = [this](const QString& root) {
+            ejected_ << root;
+            return Outcome::Success();
         };
         auto dialog = std::make_unique<CUsbWriterDlg>(services);
         dialog->show();
@@ -148,6 +157,8 @@ private slots:
         prompts_.Clear();
         pickedDrive_.clear();
         picks_ = 0;
+        ejectable_ = false;
+        ejected_.clear();
         SetLastFolder(Clips());
     }
 
@@ -300,13 +311,15 @@ private slots:
         pickedDrive_ = drive.path();
         Click(*d, "nandButton");
         QCOMPARE(prompts_.Messages().size(), 1);
-        QCOMPARE(prompts_.Messages().back().text, StringText(MessageId::BoardWritten));
+        QCOMPARE(prompts_.Messages().back().text,
+                 StringText(MessageId::BoardWritten) + '\n' + StickCanBeRemovedMessage());
         QCOMPARE(prompts_.Messages().back().icon, MessageIcon::Information);
+        QVERIFY(prompts_.Messages().back().action.isEmpty());
         QVERIFY(QFileInfo::exists(drive.filePath("usb2nand.qcf")));
         QVERIFY(QFileInfo::exists(drive.filePath("nand1/b.qma")));
 
         Click(*d, "playButton");
-        QCOMPARE(prompts_.Messages().back().text, StringText(MessageId::PlayWritten));
+        QVERIFY(prompts_.Messages().back().text.startsWith(StringText(MessageId::PlayWritten)));
         QVERIFY(QFileInfo::exists(drive.filePath("usbplay/a.qmb")));
         QCOMPARE(Rows(*d).size(), 2); // the selection stays
 
@@ -318,6 +331,142 @@ private slots:
         QVERIFY(QFile::remove(Clips() + "e2.qmb"));
         Click(*d, "playButton");
         QCOMPARE(Errors(), QStringList({Clips() + "e2.qmb " + StringText(MessageId::FileMissing)}));
+    }
+
+    void TheSuccessBoxOffersEjectWhenTheDiskServiceHasTheDrive() {
+        QTemporaryDir drive;
+        pickedDrive_ = drive.path();
+        ejectable_ = true;
+        auto d = Open();
+        Add(*d, "a.qmb");
+        Click(*d, "playButton"); // OK pressed: nothing ejected
+        QCOMPARE(prompts_.Messages().size(), 1);
+        QCOMPARE(prompts_.Messages().back().action, QString("꺼내기"));
+        QVERIFY(ejected_.isEmpty());
+
+        prompts_.AnswerNextAction(true);
+        Click(*d, "nandButton");
+        QCOMPARE(ejected_, QStringList({drive.path()}));
+        QCOMPARE(prompts_.Messages().size(), 3);
+        QCOMPARE(prompts_.Messages().back().text, EjectedMessage());
+        QCOMPARE(prompts_.Messages().back().icon, MessageIcon::Information);
+    }
+
+    void OpensAtTheFileConvertedLastWithItsTileSelected() {
+        SetLastFolder(root_.path() + "/c/sizes");
+        UsbWriterSession session;
+        session.lastConverted = Clips() + "d.qmb";
+        auto d = Open(&session);
+        auto* tree = Find<CFolderTreeCtrl>(*d, "folderTree");
+        QCOMPARE(tree->GetItemPath(tree->currentItem()), Clips().chopped(1));
+        QCOMPARE(List(*d)->count(), 6);
+        QVERIFY(List(*d)->currentItem());
+        QCOMPARE(List(*d)->currentItem()->text(), QString("d.qmb"));
+        QCOMPARE(List(*d)->SelectedNames(), QStringList({"d.qmb"}));
+        QCOMPARE(List(*d)->selectedPath, Clips() + "d.qmb");
+        Click(*d, "addButton");
+        QCOMPARE(Rows(*d), QStringList({"1 d.qmb"}));
+
+        // A file that is gone leaves the folder of the last run.
+        session.lastConverted = Clips() + "gone.qmb";
+        session.selection.clear();
+        SetLastFolder(root_.path() + "/c/sizes");
+        auto again = Open(&session);
+        QCOMPARE(again->LastFolder(), root_.path() + "/c/sizes");
+    }
+
+    void DoubleClickOrEnterOnATileAddsIt() {
+        auto d = Open();
+        CThumbListCtrl* list = List(*d);
+        QListWidgetItem* b = list->findItems("b.qma", Qt::MatchExactly).front();
+        const QPoint at = list->visualItemRect(b).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(Rows(*d), QStringList({"1 b.qma"}));
+
+        Touch(*d, "a.qmb");
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(Rows(*d), QStringList({"1 b.qma", "2 a.qmb"}));
+        QVERIFY(d->isVisible()); // Enter did not reach the OK button
+        QVERIFY(Errors().isEmpty());
+    }
+
+    void SeveralTilesAreAddedTogetherInListOrder() {
+        auto d = Open();
+        CThumbListCtrl* list = List(*d);
+        const auto click = [&](const char* name, Qt::KeyboardModifiers mods) {
+            QListWidgetItem* item = list->findItems(name, Qt::MatchExactly).front();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, mods,
+                              list->visualItemRect(item).center());
+        };
+        click("e.qmb", {});
+        click("a.qmb", Qt::ControlModifier);
+        click("c.qmd", Qt::ControlModifier);
+        QCOMPARE(list->SelectedNames().size(), 3);
+        Click(*d, "addButton");
+        QCOMPARE(Rows(*d), QStringList({"1 a.qmb", "2 c.qmd", "3 e.qmb"}));
+
+        // In front of the selected row, keeping their order.
+        click("b.qma", {});
+        click("d.qmb", Qt::ShiftModifier);
+        const QStringList range = list->SelectedNames();
+        QVERIFY(range.size() >= 3);
+        QCOMPARE(range.front(), QString("b.qma"));
+        QCOMPARE(range.back(), QString("d.qmb"));
+        ClickRow(*d, 1);
+        Click(*d, "addButton");
+        QStringList expected{"a.qmb"};
+        expected << range << "c.qmd"
+                 << "e.qmb";
+        QStringList files;
+        for (const UsbItem& item : d->Selection()) {
+            files << item.fileName;
+        }
+        QCOMPARE(files, expected);
+        QCOMPARE(Rows(*d).back(), QString("%1 e.qmb").arg(expected.size()));
+
+        // More than ten together: none is added.
+        const int before = d->Selection().size();
+        for (int i = before; i < 9; ++i) {
+            Add(*d, "a.qmb");
+        }
+        click("a.qmb", {});
+        click("b.qma", Qt::ControlModifier);
+        Click(*d, "addButton");
+        QCOMPARE(Errors().back(), StringText(MessageId::TooManyItems));
+        QCOMPARE(d->Selection().size(), std::max(before, 9));
+    }
+
+    void TheSelectionIsKeptAcrossOpenings() {
+        UsbWriterSession session;
+        {
+            auto d = Open(&session);
+            Add(*d, "a.qmb");
+            Add(*d, "b.qma");
+            Click(*d, "okButton");
+        }
+        auto d = Open(&session);
+        QCOMPARE(Rows(*d), QStringList({"1 a.qmb", "2 b.qma"}));
+        QCOMPARE(SizeLabel(*d), QString("TotalSize : 1KB"));
+        ClickRow(*d, 0);
+        Click(*d, "deleteButton");
+        QCOMPARE(session.selection.size(), 1);
+        QCOMPARE(session.selection.front().fileName, QString("b.qma"));
+    }
+
+    void TabGoesThroughTheControlsAsLaidOut() {
+        auto d = Open();
+        QApplication::setActiveWindow(d.get());
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        QCOMPARE(d->focusWidget()->objectName(), QString("folderTree"));
+        QStringList order;
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(d->focusWidget(), Qt::Key_Tab);
+            order << d->focusWidget()->objectName();
+        }
+        QCOMPARE(order, QStringList({"fileList", "addButton", "selectionList", "deleteButton",
+                                     "playButton", "nandButton", "okButton", "folderTree"}));
     }
 
     void WritingAnEmptySelectionShowsText110() {
@@ -375,6 +524,11 @@ private slots:
         QCOMPARE(none.windowTitle(), QString("이동식 드라이브(FAT32)"));
         QCOMPARE(none.DriveCombo()->count(), 0);
         QVERIFY(none.SelectedDrive().isEmpty());
+        none.show();
+        QCOMPARE(none.NoDriveLabel()->text(), QString("FAT32 이동식 드라이브가 없습니다"));
+        QVERIFY(none.NoDriveLabel()->isVisible());
+        QCOMPARE(none.DriveCombo()->currentIndex(), -1);
+        QVERIFY(!none.OkButton()->isEnabled());
 
         CDriveSelectDlg two([] { return QStringList({"/media/u/F/", "/media/u/H/"}); });
         two.show();
@@ -384,6 +538,31 @@ private slots:
         two.DriveCombo()->setFocus();
         QTest::keyClick(two.DriveCombo(), Qt::Key_Down);
         QCOMPARE(two.SelectedDrive(), QString("/media/u/H/"));
+    }
+
+    void DrivePickerShowsASticksComingAndGoingWithinTwoSeconds() {
+        QStringList mounted;
+        CDriveSelectDlg picker([&mounted] { return mounted; });
+        picker.show();
+        QVERIFY(!picker.OkButton()->isEnabled());
+
+        mounted = {"/media/u/G/"};
+        QTRY_COMPARE_WITH_TIMEOUT(picker.DriveCombo()->count(), 1, 2000);
+        QVERIFY(picker.OkButton()->isEnabled());
+        QVERIFY(!picker.NoDriveLabel()->isVisible());
+        QCOMPARE(picker.SelectedDrive(), QString("/media/u/G/"));
+
+        // A second stick leaves the chosen one chosen.
+        mounted = {"/media/u/A/", "/media/u/G/"};
+        QTRY_COMPARE_WITH_TIMEOUT(picker.DriveCombo()->count(), 2, 2000);
+        QCOMPARE(picker.SelectedDrive(), QString("/media/u/G/"));
+        QCOMPARE(picker.DriveCombo()->currentText(), QString("/media/u/G/"));
+
+        mounted.clear();
+        QTRY_COMPARE_WITH_TIMEOUT(picker.DriveCombo()->count(), 0, 2000);
+        QVERIFY(!picker.OkButton()->isEnabled());
+        QVERIFY(picker.NoDriveLabel()->isVisible());
+        QVERIFY(picker.SelectedDrive().isEmpty());
     }
 };
 

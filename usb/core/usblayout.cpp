@@ -3,9 +3,6 @@
 #include "engine/base/crc16.h"
 #include "usb/core/usbmessages.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 namespace {
 
 constexpr char kScenarioHead[] = "\r\n[Snrload]\r\n[SnrInit]\r\n";
@@ -23,6 +20,16 @@ bool AllowedOnFat(const QString& name) {
     return true;
 }
 
+// CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 name devices on Windows, with any extension.
+bool ReservedOnWindows(const QString& name) {
+    const QString stem = name.section(u'.', 0, 0).trimmed().toUpper();
+    if (stem == u"CON" || stem == u"PRN" || stem == u"AUX" || stem == u"NUL") {
+        return true;
+    }
+    return stem.size() == 4 && (stem.startsWith(u"COM") || stem.startsWith(u"LPT")) &&
+           stem[3] >= u'1' && stem[3] <= u'9';
+}
+
 // The name as the board reads it back from the scenario's bytes.
 QString BoardName(const QString& fileName, BoardCodePage codePage) {
     QByteArray bytes;
@@ -38,21 +45,6 @@ QByteArray ScenarioLine(const UsbItem& item, ScenarioForm form, BoardCodePage co
     }
     const std::uint16_t code = BoardPathCode(BoardName(item.fileName, codePage));
     return "[Page999 pBgF " + QByteArray::number(code) + " pWait 0,10]\r\n";
-}
-
-Outcome WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return Outcome::Failure(CannotCreateMessage(path, file.errorString()));
-    }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        return Outcome::Failure(CannotWriteMessage(path, file.errorString()));
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        return Outcome::Failure(CannotWriteMessage(path, file.errorString()));
-    }
-    return Outcome::Success();
 }
 
 } // namespace
@@ -82,6 +74,9 @@ Outcome CheckBoardNames(const UsbSelection& selection, ScenarioForm form, BoardC
         if (!AllowedOnFat(item.fileName)) {
             return Outcome::Failure(NameNotForFatMessage(item.filePath));
         }
+        if (ReservedOnWindows(item.fileName)) {
+            return Outcome::Failure(ReservedNameMessage(item.filePath));
+        }
         if (form == ScenarioForm::Play &&
             PlayBoardPath(DecodeFromBoard(bytes, codePage)).size() > kMaxBoardPathLength) {
             return Outcome::Failure(BoardPathTooLongMessage(item.filePath));
@@ -101,59 +96,4 @@ QByteArray ScenarioBytes(const UsbSelection& selection, ScenarioForm form, Board
     }
     bytes += kScenarioTail;
     return bytes;
-}
-
-Outcome WriteNandConfig(const QString& root) {
-    return WriteBytes(root + QStringLiteral("usb2nand.qcf"), NandConfigBytes());
-}
-
-Outcome WriteNandScenario(const QString& root, const UsbSelection& selection,
-                          BoardCodePage codePage) {
-    return WriteBytes(root + QStringLiteral("quadd.qcm"),
-                      ScenarioBytes(selection, ScenarioForm::Nand, codePage));
-}
-
-Outcome WritePlayScenario(const QString& root, const UsbSelection& selection,
-                          BoardCodePage codePage) {
-    return WriteBytes(root + QStringLiteral("quadd.qcm"),
-                      ScenarioBytes(selection, ScenarioForm::Play, codePage));
-}
-
-Outcome CopyWholeFile(const QString& source, const QString& destination) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        return Outcome::Failure(CannotReadMessage(source, in.errorString()));
-    }
-    const qint64 expected = in.size();
-    QFile out(destination);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return Outcome::Failure(CannotCreateMessage(destination, out.errorString()));
-    }
-    constexpr qint64 kChunk = 4 * 1024 * 1024;
-    qint64 copied = 0;
-    for (;;) {
-        const QByteArray chunk = in.read(kChunk);
-        if (in.error() != QFileDevice::NoError) {
-            return Outcome::Failure(CannotReadMessage(source, in.errorString()));
-        }
-        if (chunk.isEmpty()) {
-            break;
-        }
-        if (out.write(chunk) != chunk.size()) {
-            return Outcome::Failure(CannotWriteMessage(destination, out.errorString()));
-        }
-        copied += chunk.size();
-    }
-    if (!out.flush()) {
-        return Outcome::Failure(CannotWriteMessage(destination, out.errorString()));
-    }
-    out.close();
-    if (out.error() != QFileDevice::NoError) {
-        return Outcome::Failure(CannotWriteMessage(destination, out.errorString()));
-    }
-    const qint64 onDrive = QFileInfo(destination).size();
-    if (copied != expected || onDrive != expected) {
-        return Outcome::Failure(ShortCopyMessage(destination, qMin(copied, onDrive), expected));
-    }
-    return Outcome::Success();
 }

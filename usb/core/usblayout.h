@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-// The two drive layouts the board reads and their scenario files. `root` is the drive root and
-// ends with a separator; the files go below it under their own names.
+// The two drive layouts the board reads: the names they take and the bytes of their scenario
+// files.
 
 constexpr int kMaxUsbItems = 10;
 constexpr qint64 kNandSizeLimit = 31457280; // 30 MiB, the most the board's NAND takes
@@ -28,8 +28,9 @@ QString PlayBoardPath(const QString& fileName);
 std::uint16_t BoardPathCode(const QString& fileName);
 
 // Checks that every name of the selection can go into the scenario and onto a FAT drive: a
-// character the code page has no code for, one that FAT does not allow in names, or a PLAY board
-// path over 259 characters refuses the selection with a message naming the file.
+// character the code page has no code for, one that FAT does not allow in names, a name that
+// Windows reserves for a device (CON, NUL.qmb, COM1.qma, ...), or a PLAY board path over 259
+// characters refuses the selection with a message naming the file.
 Outcome CheckBoardNames(const UsbSelection& selection, ScenarioForm form, BoardCodePage codePage);
 
 // The 17 bytes of usb2nand.qcf.
@@ -37,16 +38,3 @@ QByteArray NandConfigBytes();
 
 // The bytes of quadd.qcm. The names must have passed CheckBoardNames.
 QByteArray ScenarioBytes(const UsbSelection& selection, ScenarioForm form, BoardCodePage codePage);
-
-// Creates or truncates root + "usb2nand.qcf" and writes its line.
-Outcome WriteNandConfig(const QString& root);
-// Creates or truncates root + "quadd.qcm" and writes the scenario of the given form.
-Outcome WriteNandScenario(const QString& root, const UsbSelection& selection,
-                          BoardCodePage codePage);
-Outcome WritePlayScenario(const QString& root, const UsbSelection& selection,
-                          BoardCodePage codePage);
-
-// Copies one file byte for byte, creating or truncating the destination. A source that cannot be
-// read, a destination that cannot be created or written, or a copy shorter than the source is
-// an error naming the file.
-Outcome CopyWholeFile(const QString& source, const QString& destination);

@@ -38,8 +38,90 @@ QString ShortCopyMessage(const QString& path, qint64 copied, qint64 expected) {
         .arg(expected);
 }
 
-QString CannotMakeFolderMessage(const QString& path) {
-    return Tr(QT_TRANSLATE_NOOP("UsbWriter", "폴더를 만들 수 없습니다: %1\t")).arg(path);
+QString CannotMakeFolderMessage(const QString& path, const QString& reason) {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter", "폴더를 만들 수 없습니다: %1 (%2)\t"))
+        .arg(path, reason);
+}
+
+QString CannotRenameMessage(const QString& path, const QString& reason) {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter", "파일을 제자리에 놓을 수 없습니다: %1 (%2)\t"))
+        .arg(path, reason);
+}
+
+QString CannotSyncMessage(const QString& path, const QString& reason) {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter", "USB 드라이브에 기록을 마칠 수 없습니다: %1 (%2)\t"))
+        .arg(path, reason);
+}
+
+QString CopyDiffersMessage(const QString& path) {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter", "다시 읽은 복사본이 원본과 다릅니다: %1\t")).arg(path);
+}
+
+QString NoDriveFolderMessage(const QString& root) {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter", "USB 드라이브의 폴더가 없습니다: %1\t")).arg(root);
+}
+
+QString NotARegularFileMessage(const QString& path) {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter", "일반 파일이 아닙니다: %1\t")).arg(path);
+}
+
+QString SameNameTwiceMessage(const QString& first, const QString& second) {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter",
+                                "두 파일이 USB 드라이브에서 같은 이름이 됩니다 (대소문자는 "
+                                "구별되지 않습니다): %1, %2\t"))
+        .arg(first, second);
+}
+
+QString OverwritesItselfMessage(const QString& path) {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter",
+                                "USB 드라이브에 있는 이 파일은 자기 자신 위에 복사됩니다: %1\t"))
+        .arg(path);
+}
+
+QString NotEnoughSpaceMessage(const QString& root, qint64 needed, qint64 available) {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter",
+                                "USB 드라이브의 빈 공간이 모자랍니다: %1 (필요 %2 바이트, 남은 "
+                                "공간 %3 바이트)\t"))
+        .arg(root)
+        .arg(needed)
+        .arg(available);
+}
+
+QString ReservedNameMessage(const QString& path) {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter",
+                                "Windows가 장치 이름으로 예약한 파일 이름이라 USB 드라이브에 쓸 "
+                                "수 없습니다: %1\t"))
+        .arg(path);
+}
+
+QString NandLimitNote() {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter",
+                                "(nand1 폴더에 이미 있는 파일은 합계에 넣지 않았습니다.)\t"));
+}
+
+QString OlderFilesMessage(int count, const QString& folderName) {
+    return QCoreApplication::translate("UsbWriter",
+                                       "%1 폴더에 시나리오에 없는 이전 파일이 %n개 있습니다.\t",
+                                       nullptr, count)
+        .arg(folderName);
+}
+
+QString StickCanBeRemovedMessage() {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter",
+                                "모든 파일이 USB 드라이브에 기록되었습니다. 이제 드라이브를 빼도 "
+                                "됩니다.\t"));
+}
+
+QString EjectButtonText() {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter", "꺼내기"));
+}
+
+QString EjectedMessage() {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter", "USB 드라이브를 꺼냈습니다. 이제 빼도 됩니다.\t"));
+}
+
+QString CannotEjectMessage(const QString& reason) {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter", "USB 드라이브를 꺼낼 수 없습니다: %1\t")).arg(reason);
 }
 
 QString NameNotInCodePageMessage(const QString& path, const QString& codePageName) {

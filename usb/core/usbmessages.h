@@ -11,7 +11,24 @@ QString CannotCreateMessage(const QString& path, const QString& reason);
 QString CannotReadMessage(const QString& path, const QString& reason);
 QString CannotWriteMessage(const QString& path, const QString& reason);
 QString ShortCopyMessage(const QString& path, qint64 copied, qint64 expected);
-QString CannotMakeFolderMessage(const QString& path);
+QString CannotMakeFolderMessage(const QString& path, const QString& reason);
+QString CannotRenameMessage(const QString& path, const QString& reason);
+QString CannotSyncMessage(const QString& path, const QString& reason);
+QString CopyDiffersMessage(const QString& path);
+QString NoDriveFolderMessage(const QString& root);
+QString NotARegularFileMessage(const QString& path);
+QString SameNameTwiceMessage(const QString& first, const QString& second);
+QString OverwritesItselfMessage(const QString& path);
+QString NotEnoughSpaceMessage(const QString& root, qint64 needed, qint64 available);
+QString ReservedNameMessage(const QString& path);
+// Follows text 109: files already in the folder are not part of the total.
+QString NandLimitNote();
+// "<n> older files in <folder> are not in the scenario".
+QString OlderFilesMessage(int count, const QString& folderName);
+QString StickCanBeRemovedMessage();
+QString EjectButtonText();
+QString EjectedMessage();
+QString CannotEjectMessage(const QString& reason);
 QString NameNotInCodePageMessage(const QString& path, const QString& codePageName);
 QString NameNotForFatMessage(const QString& path);
 QString BoardPathTooLongMessage(const QString& path);

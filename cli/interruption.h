@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+class QSocketNotifier;
+
+// Catches SIGINT, SIGTERM and SIGHUP while it lives. The signal handler only writes the signal's
+// number to a pipe; the event loop, which runs while tools run and between frames, reads it,
+// stops the job's tools (RequestToolStop) and keeps the signal, so the command unwinds: its work
+// folder and any partial output are removed as on a failure, and it exits with ExitCode().
+class Interruption {
+public:
+    Interruption();
+    ~Interruption();
+    Interruption(const Interruption&) = delete;
+    Interruption& operator=(const Interruption&) = delete;
+
+    // The signal that came, 0 while none did. Serves one that came while no events were served.
+    int Signal();
+    // 128 + the signal: 130 for SIGINT, 143 for SIGTERM, 129 for SIGHUP.
+    int ExitCode();
+    // "SIGINT"
+    const char* SignalName();
+
+private:
+    void Read();
+
+    int signal_ = 0;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+// A file written whole or not at all. The bytes go to a temporary file with a short name in the
+// target's folder (so it fits beside a name of any allowed length), which Commit syncs and
+// renames over the target. A link to a regular file is written through: the file it names is
+// replaced and the link stays. A stop of the running job (RequestToolStop) before Commit
+// discards the new bytes and leaves an earlier file as it was. Every error names the system's
+// cause.
+class AtomicFile {
+public:
+    explicit AtomicFile(QString path);
+    ~AtomicFile(); // removes the temporary file unless it was committed
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    bool Open();
+    bool Write(const char* data, qint64 size);
+    bool Write(const QByteArray& bytes) { return Write(bytes.constData(), bytes.size()); }
+    bool Seek(qint64 position);
+    bool Commit();
+
+    // "cannot write /a/b.qmb: No space left on device"; empty while nothing failed.
+    QString ErrorString() const { return error_; }
+    // Where the bytes go: the target, or the file a link at the target names.
+    QString TargetPath() const { return target_; }
+    // The temporary file, while open; empty otherwise.
+    QString TemporaryPath() const;
+
+private:
+    bool Fail(const QString& what, int errorNumber);
+    bool FailFile(const QString& what);
+    void Discard();
+
+    QString path_;
+    QString target_;
+    QFile temp_;
+    bool created_ = false;
+    bool committed_ = false;
+    QString error_;
+};
+
+// Platform parts: flush the file's data to the disk, and rename `from` over `to` in one step.
+// Both return 0 or the error number.
+int SyncFileToDisk(QFile& file);
+int ReplaceFile(const QString& from, const QString& to);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/base/outcome.h"
+
+#include <QString>
+
+// Why a path may not be written as a job's output.
+enum class OutputPathProblem {
+    None,
+    IsSource,   // the same file as the source (the same device and inode, links followed)
+    NotRegular, // exists and is a folder, a device, a FIFO or a socket (links followed)
+};
+
+// Checks, before any work, that writing `outputPath` destroys neither the source nor anything
+// that is not a plain file. A missing output, or a link to a regular file, may be written.
+OutputPathProblem OutputPathProblemOf(const QString& sourcePath, const QString& outputPath);
+
+// The same check with the operator's words: "cannot write OUT: it is the source itself".
+Outcome CheckOutputPath(const QString& sourcePath, const QString& outputPath);

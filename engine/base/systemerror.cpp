@@ -1,0 +1,7 @@
+#include "engine/base/systemerror.h"
+
+#include <cstring>
+
+QString SystemErrorText(int errorNumber) {
+    return QString::fromLocal8Bit(std::strerror(errorNumber));
+}

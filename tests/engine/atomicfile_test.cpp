@@ -1,0 +1,153 @@
+#include "engine/base/atomicfile.h"
+#include "engine/base/outputpathcheck.h"
+#include "engine/base/toolrunner.h"
+
+#include "qmbreadonlyfolder.h"
+#include "tempfolder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool Save(const QString& path, const QByteArray& bytes, QString* error = nullptr) {
+    AtomicFile file(path);
+    const bool ok = file.Open() && file.Write(bytes) && file.Commit();
+    if (error) {
+        *error = file.ErrorString();
+    }
+    return ok;
+}
+
+QStringList Entries(const TempFolder& folder) {
+    return QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+TEST(AtomicFile, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
+    TempFolder folder;
+    folder.Write("out.qmb", "an earlier, longer output");
+    ASSERT_TRUE(Save(folder.File("out.qmb"), "new"));
+    EXPECT_EQ(folder.Read("out.qmb"), "new");
+    EXPECT_EQ(Entries(folder), QStringList{"out.qmb"});
+}
+
+// The temporary name is short, so a name that just fits is written the second time as well.
+TEST(AtomicFile, ANameOf255BytesCanBeWrittenTwice) {
+    TempFolder folder;
+    const QString name = QString(251, u'n') + QStringLiteral(".qmb");
+    ASSERT_TRUE(Save(folder.File(name), "first"));
+    QString error;
+    ASSERT_TRUE(Save(folder.File(name), "second", &error)) << qPrintable(error);
+    EXPECT_EQ(folder.Read(name), "second");
+    EXPECT_EQ(Entries(folder), QStringList{name});
+}
+
+TEST(AtomicFile, ALinkToARegularFileIsWrittenThroughAndStays) {
+    TempFolder folder;
+    QDir(folder.Path()).mkdir("real");
+    folder.Write("real/out.qmb", "old");
+    ASSERT_TRUE(QFile::link(folder.File("real/out.qmb"), folder.File("link.qmb")));
+    ASSERT_TRUE(Save(folder.File("link.qmb"), "new"));
+    EXPECT_TRUE(QFileInfo(folder.File("link.qmb")).isSymLink());
+    EXPECT_EQ(folder.Read("real/out.qmb"), "new");
+    EXPECT_EQ(QDir(folder.File("real")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"out.qmb"});
+}
+
+TEST(AtomicFile, ErrorsCarryTheSystemsCauseAndKeepTheEarlierFile) {
+    TempFolder folder;
+    QString error;
+    EXPECT_FALSE(Save(folder.File("none/out.qmb"), "x", &error));
+    EXPECT_EQ(error, QStringLiteral("cannot create %1: No such file or directory")
+                         .arg(folder.File("none/out.qmb")));
+
+    EXPECT_FALSE(Save(folder.File(QString(300, u'n')), "x", &error));
+    EXPECT_TRUE(error.endsWith(QLatin1String(": File name too long"))) << qPrintable(error);
+
+    QDir(folder.Path()).mkdir("locked");
+    folder.Write("locked/out.qmb", "earlier");
+    {
+        ReadOnlyFolder readOnly(folder.File("locked"));
+        if (readOnly.Enforced()) {
+            EXPECT_FALSE(Save(folder.File("locked/out.qmb"), "x", &error));
+            EXPECT_TRUE(error.endsWith(QLatin1String(": Permission denied")) ||
+                        error.endsWith(QLatin1String(": Operation not permitted")))
+                << qPrintable(error);
+        }
+    }
+    EXPECT_EQ(folder.Read("locked/out.qmb"), "earlier");
+}
+
+// A disk that fills up while the bytes are written: a file-size limit gives the same failed
+// write, with its own cause.
+TEST(AtomicFile, AWriteBeyondTheFileSizeLimitNamesTheCauseAndLeavesNothing) {
+    TempFolder folder;
+    folder.Write("out.qmb", "earlier");
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    const bool saved = Save(folder.File("out.qmb"), QByteArray(100000, 'x'), &error);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(error, QStringLiteral("cannot write %1: File too large").arg(folder.File("out.qmb")));
+    EXPECT_EQ(folder.Read("out.qmb"), "earlier");
+    EXPECT_EQ(Entries(folder), QStringList{"out.qmb"});
+}
+
+TEST(AtomicFile, AStopBeforeTheCommitKeepsTheEarlierFile) {
+    TempFolder folder;
+    folder.Write("out.qmb", "earlier");
+    AtomicFile file(folder.File("out.qmb"));
+    ASSERT_TRUE(file.Open() && file.Write("new"));
+    RequestToolStop();
+    EXPECT_FALSE(file.Commit());
+    ClearToolStop();
+    EXPECT_TRUE(file.ErrorString().contains("stopped"));
+    EXPECT_EQ(folder.Read("out.qmb"), "earlier");
+    EXPECT_EQ(Entries(folder), QStringList{"out.qmb"});
+}
+
+TEST(OutputPathCheck, RefusesTheSourceAndWhatIsNotARegularFile) {
+    TempFolder folder;
+    const QString source = folder.Write("m.qmb", "source");
+    folder.Write("other.qmb", "other");
+    ASSERT_TRUE(QFile::link(source, folder.File("to-source.qmb")));
+    ASSERT_TRUE(QFile::link(folder.File("other.qmb"), folder.File("to-other.qmb")));
+    ASSERT_TRUE(QFile::link("/dev/null", folder.File("to-device.qmb")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder.File("fifo.qmb")).constData(), 0600), 0);
+    QDir(folder.Path()).mkdir("folder.qmb");
+    const struct {
+        const char* output;
+        OutputPathProblem problem;
+        const char* says;
+    } cases[] = {
+        {"new.qmb", OutputPathProblem::None, ""},
+        {"other.qmb", OutputPathProblem::None, ""},
+        {"to-other.qmb", OutputPathProblem::None, ""},
+        {"m.qmb", OutputPathProblem::IsSource, "it is the source itself"},
+        {"to-source.qmb", OutputPathProblem::IsSource, "it is the source itself"},
+        {"to-device.qmb", OutputPathProblem::NotRegular, "it is a device"},
+        {"fifo.qmb", OutputPathProblem::NotRegular, "it is a FIFO"},
+        {"folder.qmb", OutputPathProblem::NotRegular, "it is a folder"},
+    };
+    for (const auto& c : cases) {
+        const QString output = folder.File(c.output);
+        EXPECT_EQ(OutputPathProblemOf(source, output), c.problem) << c.output;
+        const Outcome outcome = CheckOutputPath(source, output);
+        EXPECT_EQ(outcome.ok, c.problem == OutputPathProblem::None) << c.output;
+        EXPECT_TRUE(outcome.detail.contains(QLatin1String(c.says))) << qPrintable(outcome.detail);
+    }
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// The write run on real file systems: a small tmpfs stands for a stick that is too small or fills
+// up during the run, and the real program is traced for its flushes when strace is installed.
+#include "usb/core/stickio.h"
+#include "usb/core/usbmessages.h"
+#include "usb/core/usbwrite.h"
+
+#include "programrun.h"
+#include "tempfolder.h"
+#include "usbdrivesnapshot.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr BoardCodePage kKorean = BoardCodePage::Korean949;
+
+// A tmpfs of 300 KiB mounted for the test; the test is skipped where mounting is not allowed.
+class UsbSmallStick : public ::testing::Test {
+protected:
+    void SetUp() override {
+        stick = work.File("stick/");
+        ASSERT_TRUE(QDir().mkpath(stick));
+        const QString mount = QStandardPaths::findExecutable("mount");
+        if (geteuid() != 0 || mount.isEmpty() ||
+            RunProgram(mount, {"-t", "tmpfs", "-o", "size=300k", "tmpfs", stick}).exitCode != 0) {
+            GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+        }
+        mounted = true;
+    }
+    void TearDown() override {
+        if (mounted) {
+            RunProgram(QStandardPaths::findExecutable("umount"), {stick});
+        }
+    }
+    UsbItem Source(const QString& name, qsizetype length, char fill) {
+        UsbItem item;
+        EXPECT_TRUE(MakeUsbItem(sources.Write(name, QByteArray(length, fill)), &item));
+        return item;
+    }
+
+    TempFolder work;
+    TempFolder sources;
+    QString stick;
+    bool mounted = false;
+};
+
+// Fills the stick completely at the first file flush, as another writer would.
+class FillingSync final : public StickSync {
+public:
+    explicit FillingSync(QString filler) : filler_(std::move(filler)) {}
+    QString SyncFile(QFile& file) override {
+        if (!filled_) {
+            filled_ = true;
+            QFile f(filler_);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+                const QByteArray block(4096, 'f');
+                while (f.write(block) == block.size()) {
+                }
+            }
+        }
+        return StickSync::SyncFile(file);
+    }
+
+private:
+    QString filler_;
+    bool filled_ = false;
+};
+
+TEST_F(UsbSmallStick, TooLittleFreeSpaceIsRefusedBeforeAnythingIsWritten) {
+    ASSERT_TRUE(WriteUsbNand(stick, {Source("old.qmb", 20000, 'o')}, kKorean));
+    const QMap<QString, QByteArray> before = DriveSnapshot(stick);
+
+    const UsbSelection selection{Source("a.qmb", 150000, 'a'), Source("b.qmb", 150000, 'b')};
+    const UsbWriteResult written = WriteUsbNand(stick, selection, kKorean);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(written.detail.startsWith(NotEnoughSpaceMessage(stick, 0, 0).section(':', 0, 0)))
+        << qPrintable(written.detail);
+    EXPECT_EQ(DriveSnapshot(stick), before);
+}
+
+TEST_F(UsbSmallStick, AStickFillingUpDuringTheCopiesSaysSoAndKeepsItsEarlierFiles) {
+    ASSERT_TRUE(WriteUsbNand(stick, {Source("a.qmb", 20000, 'o')}, kKorean));
+    const QMap<QString, QByteArray> before = DriveSnapshot(stick);
+
+    const UsbSelection selection{Source("a.qmb", 60000, 'a'), Source("b.qmb", 60000, 'b')};
+    FillingSync sync(stick + "filler");
+    const UsbWriteResult written = WriteUsbNand(stick, selection, kKorean, sync);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(written.detail.contains(stick + "nand1/b.qmb")) << qPrintable(written.detail);
+    EXPECT_TRUE(written.detail.contains("No space left on device")) << qPrintable(written.detail);
+    EXPECT_FALSE(HasTemporaryFile(stick));
+    ASSERT_TRUE(QFile::remove(stick + "filler"));
+    EXPECT_EQ(DriveSnapshot(stick), before);
+}
+
+// One real run of clipvane-cli under strace: every temporary file is flushed before it is renamed
+// into place, and every folder a rename changed is flushed after it.
+TEST(UsbWriteTrace, EachFileIsFlushedBeforeItsRenameAndItsFolderAfter) {
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty()) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    TempFolder config;
+    TempFolder sources;
+    TempFolder drive;
+    const QString a = sources.Write("a.qmb", QByteArray(5000, 'a'));
+    const QString b = sources.Write("b.qma", QByteArray(7000, 'b'));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", config.Path());
+    env.insert("HOME", config.Path());
+    const QString log = config.File("trace");
+    const ProgramRun run =
+        RunProgram(strace,
+                   {"-f", "-qq", "-o", log, "-e",
+                    "trace=openat,fsync,fdatasync,rename,renameat,renameat2,close",
+                    QStringLiteral(CLI_PATH), "usb", "nand", drive.Path(), a, b},
+                   env, 60000);
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+
+    // Follow which path each descriptor names, and note the flushed paths in order.
+    const QRegularExpression open(R"re(openat\(AT_FDCWD, "([^"]+)", [^)]*\) = (\d+))re");
+    const QRegularExpression flush(R"re(f(?:data)?sync\((\d+)\) += 0)re");
+    const QRegularExpression rename(
+        R"re(rename(?:at2?)?\((?:AT_FDCWD, )?"([^"]+)", (?:AT_FDCWD, )?"([^"]+)")re");
+    QMap<QString, QString> descriptors;
+    QStringList events;
+    for (const QString& line : QString::fromUtf8(TempFolder::ReadFile(log)).split('\n')) {
+        const QString call = line.section(' ', 1).trimmed();
+        if (const auto m = open.match(call); m.hasMatch()) {
+            descriptors[m.captured(2)] = QDir::cleanPath(m.captured(1));
+        } else if (const auto m = flush.match(call); m.hasMatch()) {
+            events << "flush " + descriptors.value(m.captured(1));
+        } else if (const auto m = rename.match(call); m.hasMatch()) {
+            events << "rename " + QDir::cleanPath(m.captured(1)) + " " +
+                          QDir::cleanPath(m.captured(2));
+        }
+    }
+    const QString root = QDir::cleanPath(drive.Path());
+    int renames = 0;
+    for (int i = 0; i < events.size(); ++i) {
+        if (!events[i].startsWith("rename ")) {
+            continue;
+        }
+        ++renames;
+        const QString from = events[i].section(' ', 1, 1);
+        const QString to = events[i].section(' ', 2, 2);
+        SCOPED_TRACE(qPrintable(to));
+        EXPECT_TRUE(events.mid(0, i).contains("flush " + from)) << qPrintable(events.join('\n'));
+        EXPECT_TRUE(events.mid(i).contains("flush " + QFileInfo(to).path()))
+            << qPrintable(events.join('\n'));
+    }
+    EXPECT_EQ(renames, 4); // a.qmb, b.qma, usb2nand.qcf, quadd.qcm
+    EXPECT_TRUE(events.last().startsWith("flush " + root)) << qPrintable(events.join('\n'));
+    EXPECT_EQ(drive.Read("nand1/b.qma"), QByteArray(7000, 'b'));
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+// The stick writer's system calls on POSIX systems.
+#include "usb/core/stickio.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool IdentifyFile(const QString& path, FileIdentity* identity) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        return false;
+    }
+    identity->device = static_cast<std::uint64_t>(st.st_dev);
+    identity->file = static_cast<std::uint64_t>(st.st_ino);
+    return true;
+}
+
+QString SystemErrorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString LastSystemErrorText() {
+    return SystemErrorText(errno);
+}
+
+QString StickSync::SyncFile(QFile& file) {
+    const int fd = file.handle();
+    if (::fsync(fd) != 0) {
+        return LastSystemErrorText();
+    }
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    return {};
+}
+
+QString StickSync::SyncFolder(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return LastSystemErrorText();
+    }
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    return synced ? QString() : SystemErrorText(error);
+}
+
+StickSync& SystemStickSync() {
+    static StickSync sync;
+    return sync;
+}

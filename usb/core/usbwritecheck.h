@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/base/outcome.h"
+#include "usb/core/boardcodepage.h"
+#include "usb/core/usbitem.h"
+#include "usb/core/usblayout.h"
+
+#include <QString>
+#include <QStringList>
+
+// What one write run copies: each file of the selection once, under its name in the layout's
+// folder, in selection order.
+struct UsbCopy {
+    QString source;
+    QString destination;
+    qint64 length = 0;
+};
+
+struct UsbWritePlan {
+    QString root;   // ends with a separator
+    QString folder; // root + "nand1/" or "usbplay/"
+    QList<UsbCopy> copies;
+};
+
+// Checks the selection against the drive before anything is written and lays out the copies:
+// an empty selection, the NAND limit, entries missing or not regular files,
+// names the board or the drive cannot take, two entries of one name without case that are
+// different files, an entry that is the drive's own file it would replace, and the free space.
+Outcome PlanUsbWrite(const QString& root, const UsbSelection& selection, ScenarioForm form,
+                     BoardCodePage codePage, qint64 scenarioBytes, UsbWritePlan* plan);
