@@ -7,25 +7,34 @@ namespace {
 constexpr std::array kCommands{
     CliCommand{"help", "[COMMAND]", "show the usage of clipvane-cli or of one command",
                &RunHelpCommand},
-    CliCommand{"probe", "SOURCE",
+    CliCommand{"probe", "SOURCE [--json]",
                "load a source and print its size, frames, frame duration, preview size and "
-               "whether it is a still picture",
+               "whether it is a still picture; --json prints one JSON object with the same keys "
+               "(numbers as numbers, yes/no as true/false, the notes as an array)",
                &RunProbeCommand},
     CliCommand{"convert",
                "SOURCE OUTPUT [--modules AxD] [--module-size WxH] [--fps N] [--crop X,Y,W,H] "
-               "[--filter LEVEL] [--qmc1]",
+               "[--filter LEVEL] [--qmc1] [--json]",
                "convert a source for a board; OUTPUT's extension picks the format (.qmb .qma "
-               ".qmd for movies, .qia .qib for stills); defaults: 8x4 modules of 16x16, 30 fps, "
-               "the whole preview, filter off; --crop is in preview pixels; --qmc1 writes the "
-               "second .qmb header variant",
+               ".qmd for movies, .qia .qib for stills); modules 1-1024 each, module size 1-64 "
+               "pixels each, fps 1-120, filter level 0-100; defaults: 8x4 modules of 16x16, 30 "
+               "fps, the whole preview, filter off; --crop is in preview pixels; --qmc1 writes "
+               "the second .qmb header variant; OUTPUT may not be the source, a device, a FIFO "
+               "or a folder; --json prints the result as one JSON object (output, size-bytes, "
+               "size-kb, thumbnail or null with thumbnail-missing, frames, fps); SIGINT, SIGTERM "
+               "and SIGHUP stop the tools, remove the work files and the partial output and "
+               "exit 130, 143 and 129",
                &RunConvertCommand},
-    CliCommand{"info", "FILE...",
+    CliCommand{"info", "FILE... [--json]",
                "check board files (.qmb .qma .qmd .qia .qib): print every header field, then "
-               "\"ok\" or one line per problem; exit 0 only when every file is sound",
+               "\"ok\" or one line per problem; exit 0 only when every file is sound; --json "
+               "prints one JSON object per file with the same keys (file, the header fields, "
+               "numbers as numbers, notes and problems as arrays, ok)",
                &RunInfoCommand},
     CliCommand{"decode", "FILE OUTDIR [--scale K]",
                "write what the board will show as PNG pictures: every frame, or the still "
-               "picture; --scale enlarges K times with nearest pixels",
+               "picture; --scale enlarges K times (1-64) with nearest pixels; earlier "
+               "frame_NNNN.png and picture.png in OUTDIR are removed first, nothing else",
                &RunDecodeCommand},
     CliCommand{"usb", "nand|play ROOT FILE... [--eject]",
                "write up to ten .qmb/.qma/.qmd files with the board's scenario files to a drive "

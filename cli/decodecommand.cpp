@@ -6,6 +6,9 @@
 #include "engine/readers/boardfilereader.h"
 
 #include <QDir>
+#include <QFile>
+#include <QImageWriter>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <optional>
@@ -59,6 +62,25 @@ std::optional<DecodeOptions> ParseDecodeOptions(const QStringList& args, QString
     return options;
 }
 
+// Removes the pictures an earlier decode left in `folder` (frame_NNNN.png, picture.png), so the
+// folder holds only this decode's; nothing else there is touched. Empty, or why a picture could
+// not be removed.
+QString RemoveEarlierPictures(const QString& folder) {
+    static const QRegularExpression ownName(QStringLiteral("^(frame_[0-9]{4,}|picture)\\.png$"));
+    const QDir dir(folder);
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!ownName.match(entry.fileName()).hasMatch()) {
+            continue;
+        }
+        QFile picture(entry.absoluteFilePath());
+        if (!picture.remove()) {
+            return QStringLiteral("cannot remove the earlier %1: %2")
+                .arg(entry.absoluteFilePath(), picture.errorString());
+        }
+    }
+    return {};
+}
+
 // What the pictures are, for the operator.
 const char* HowDecoded(const BoardFormatInfo* format) {
     if (format == nullptr) {
@@ -105,6 +127,10 @@ int RunDecodeCommand(const QStringList& args) {
                      qPrintable(options->outputFolder));
         return kExitFailed;
     }
+    if (const QString why = RemoveEarlierPictures(options->outputFolder); !why.isEmpty()) {
+        std::fprintf(stderr, "clipvane-cli: %s\n", qPrintable(why));
+        return kExitFailed;
+    }
     const BoardFormatInfo* format = FindBoardFormat(file.Bytes());
     const bool still = format != nullptr && format->family == BoardFamily::Still;
 
@@ -120,9 +146,13 @@ int RunDecodeCommand(const QStringList& args) {
                                      .arg(options->scale));
             return false;
         }
-        if (!shown.save(options->outputFolder + name, "PNG")) {
-            writeProblems.append(
-                QStringLiteral("cannot write %1").arg(options->outputFolder + name));
+        QFile out(options->outputFolder + name);
+        QImageWriter writer(&out, "PNG");
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || !writer.write(shown)) {
+            writeProblems.append(QStringLiteral("cannot write %1: %2")
+                                     .arg(out.fileName(), out.error() != QFileDevice::NoError
+                                                              ? out.errorString()
+                                                              : writer.errorString()));
             return false;
         }
         return true;

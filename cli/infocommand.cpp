@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
+#include "cli/jsonoutput.h"
 #include "engine/readers/boardfilereader.h"
 
 #include <algorithm>
@@ -12,15 +13,25 @@ void PrintLine(const QString& text) {
     std::fputc('\n', stdout);
 }
 
-// Prints one file's report; true when the file is sound.
-bool ReportFile(const QString& path) {
-    PrintLine(QStringLiteral("file: ") + path);
+// The report of one file; a file that cannot be read is one problem.
+BoardFileReport ReportOf(const QString& path) {
     BoardFileBytes file;
     if (!file.Open(path)) {
-        PrintLine(QStringLiteral("problem: cannot read the file: ") + file.ErrorString());
-        return false;
+        BoardFileReport report;
+        report.Problem(QStringLiteral("cannot read the file: ") + file.ErrorString());
+        return report;
     }
-    const BoardFileReport report = InspectBoardFile(file.Bytes());
+    return InspectBoardFile(file.Bytes());
+}
+
+// Prints one file's report, as lines or as one JSON object; true when the file is sound.
+bool ReportFile(const QString& path, bool json) {
+    const BoardFileReport report = ReportOf(path);
+    if (json) {
+        PrintJsonLine(BoardFileReportJson(path, report));
+        return report.Sound();
+    }
+    PrintLine(QStringLiteral("file: ") + path);
     for (const BoardFileField& field : report.fields) {
         PrintLine(field.key + QStringLiteral(": ") + field.value);
     }
@@ -43,18 +54,24 @@ int RunInfoCommand(const QStringList& args) {
         (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
         return RunHelpCommand({QStringLiteral("info")});
     }
-    if (args.isEmpty() || std::any_of(args.begin(), args.end(), [](const QString& a) {
-            return a.startsWith(QLatin1String("--"));
-        })) {
-        std::fputs("usage: clipvane-cli info FILE...\n", stderr);
+    QStringList files = args;
+    const bool json = files.removeAll(QStringLiteral("--json")) > 0;
+    const auto option = std::find_if(files.begin(), files.end(), [](const QString& a) {
+        return a.startsWith(QLatin1String("--"));
+    });
+    if (files.isEmpty() || option != files.end()) {
+        std::fprintf(stderr, "clipvane-cli: %s\nusage: clipvane-cli info FILE... [--json]\n",
+                     files.isEmpty()
+                         ? "info takes one FILE or more"
+                         : qPrintable(QStringLiteral("unknown option %1").arg(*option)));
         return kExitUsage;
     }
     bool allSound = true;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (i > 0) {
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (i > 0 && !json) {
             PrintLine({});
         }
-        allSound = ReportFile(args[i]) && allSound;
+        allSound = ReportFile(files[i], json) && allSound;
     }
     std::fflush(stdout);
     return allSound ? kExitOk : kExitFailed;

@@ -1,24 +1,105 @@
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
+#include "cli/interruption.h"
+#include "cli/jsonoutput.h"
 #include "cli/runworkfolder.h"
 #include "cli/terminalprogress.h"
 #include "engine/media/sourceload.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <cstdio>
 #include <utility>
+#include <vector>
+
+namespace {
+
+// One line of the report: a number, a yes/no, or a note.
+struct ProbeEntry {
+    const char* key;
+    QJsonValue value;
+};
+
+// The report of a loaded source in its printed order; the optional entries only where they
+// apply.
+std::vector<ProbeEntry> ProbeEntries(const SourceLoad& load) {
+    const MediaInfo& m = load.media;
+    std::vector<ProbeEntry> entries{
+        {"width", m.width},
+        {"height", m.height},
+        {"frames", m.frameCount},
+        {"frame-duration-ms", m.frameDurationMs},
+        {"preview-scale", m.previewScale},
+        {"preview-width", m.previewWidth},
+        {"preview-height", m.previewHeight},
+        {"still", load.sourceIsImage},
+    };
+    // What is done to the decoded frames, listed only where something is.
+    if (m.rotation != 0) {
+        entries.push_back({"rotation", m.rotation});
+    }
+    for (const auto& [on, key] :
+         {std::pair{m.anamorphic, "anamorphic"}, std::pair{m.interlaced, "interlaced"},
+          std::pair{m.hasAlpha, "alpha"}}) {
+        if (on) {
+            entries.push_back({key, true});
+        }
+    }
+    if (m.paceFps > 0) {
+        entries.push_back({"pace-fps", m.paceFps});
+    }
+    return entries;
+}
+
+QStringList ProbeNotes(const MediaInfo& m) {
+    if (!m.shortRead) {
+        return {};
+    }
+    return {ShortReadNote(m, QString::fromLatin1(kShortReadPattern))};
+}
+
+void PrintText(const SourceLoad& load) {
+    for (const ProbeEntry& e : ProbeEntries(load)) {
+        const QString value = e.value.isBool()
+                                  ? QString::fromLatin1(e.value.toBool() ? "yes" : "no")
+                                  : QString::number(e.value.toInteger());
+        std::printf("%s: %s\n", e.key, qPrintable(value));
+    }
+    for (const QString& note : ProbeNotes(load.media)) {
+        std::printf("note: %s\n", qPrintable(note));
+    }
+}
+
+void PrintJson(const QString& source, const SourceLoad& load) {
+    QJsonObject object;
+    object.insert(QStringLiteral("source"), source);
+    for (const ProbeEntry& e : ProbeEntries(load)) {
+        object.insert(QLatin1String(e.key), e.value);
+    }
+    object.insert(QStringLiteral("notes"), QJsonArray::fromStringList(ProbeNotes(load.media)));
+    PrintJsonLine(object);
+}
+
+} // namespace
 
 int RunProbeCommand(const QStringList& args) {
     if (args.size() == 1 &&
         (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
         return RunHelpCommand({QStringLiteral("probe")});
     }
-    if (args.size() != 1 || args[0].startsWith(u'-')) {
-        std::fputs("usage: clipvane-cli probe SOURCE\n", stderr);
+    QStringList rest = args;
+    const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
+    if (rest.size() != 1 || rest[0].startsWith(u'-')) {
+        std::fprintf(stderr,
+                     "clipvane-cli: probe takes one SOURCE and the option --json, got %s\n"
+                     "usage: clipvane-cli probe SOURCE [--json]\n",
+                     qPrintable(rest.isEmpty() ? QStringLiteral("nothing") : rest.join(u' ')));
         return kExitUsage;
     }
-    const QString source = QFileInfo(args[0]).absoluteFilePath();
+    const QString source = QFileInfo(rest[0]).absoluteFilePath();
+    Interruption interruption;
     RunWorkFolder work;
     if (!work.IsReady()) {
         std::fprintf(stderr, "clipvane-cli: %s\n", qPrintable(work.Error()));
@@ -29,33 +110,19 @@ int RunProbeCommand(const QStringList& args) {
         TerminalProgress progress(QStringLiteral("loading"));
         load = LoadSource(source, work.Paths(), progress);
     }
+    if (interruption.Signal() != 0) {
+        std::fprintf(stderr, "clipvane-cli: stopped by %s\n", interruption.SignalName());
+        return interruption.ExitCode();
+    }
     if (!load.outcome) {
         std::fprintf(stderr, "clipvane-cli: unsupported source: %s\n",
                      qPrintable(load.outcome.detail));
         return kExitFailed;
     }
-    const MediaInfo& m = load.media;
-    std::printf("width: %d\nheight: %d\nframes: %d\nframe-duration-ms: %d\n"
-                "preview-scale: %d\npreview-width: %d\npreview-height: %d\nstill: %s\n",
-                m.width, m.height, m.frameCount, m.frameDurationMs, m.previewScale, m.previewWidth,
-                m.previewHeight, load.sourceIsImage ? "yes" : "no");
-    // What is done to the decoded frames, listed only where something is.
-    if (m.rotation != 0) {
-        std::printf("rotation: %d\n", m.rotation);
-    }
-    for (const auto& [on, key] :
-         {std::pair{m.anamorphic, "anamorphic"}, std::pair{m.interlaced, "interlaced"},
-          std::pair{m.hasAlpha, "alpha"}}) {
-        if (on) {
-            std::printf("%s: yes\n", key);
-        }
-    }
-    if (m.paceFps > 0) {
-        std::printf("pace-fps: %d\n", m.paceFps);
-    }
-    if (m.shortRead) {
-        std::printf("note: %s\n",
-                    qPrintable(ShortReadNote(m, QString::fromLatin1(kShortReadPattern))));
+    if (json) {
+        PrintJson(source, load);
+    } else {
+        PrintText(load);
     }
     return kExitOk;
 }

@@ -20,6 +20,7 @@
 #include "widgets/dialogunits.h"
 #include "widgets/prompts.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -36,6 +37,15 @@ QString ReadLastFolder() {
 void StoreLastFolder(const QString& folder) {
     OpenClipvaneSettings()->setValue(kLastFolderKey, folder);
 }
+
+// The wait cursor while the user-interface thread is busy.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
 
 QPushButton* MakeButton(QWidget* parent, const QString& text, const char* name, QRect rect) {
     auto* button = new QPushButton(text, parent);
@@ -236,45 +246,48 @@ QString CUsbWriterDlg::PickDrive() {
 }
 
 void CUsbWriterDlg::OnWriteUsbNand() {
-    const QString drive = PickDrive();
-    if (drive.isEmpty()) {
-        return;
-    }
-    const UsbWriteResult written =
-        WriteUsbNand(drive, *selection_, BoardCodePageInForce(*OpenClipvaneSettings()));
-    if (written) {
-        ReportWritten(drive, UsbWriteSuccessMessage(written, true));
-    } else {
-        ShowErrorMessage(written.detail);
-    }
+    WriteToDrive(true);
 }
 
 void CUsbWriterDlg::OnWriteUsbPlay() {
+    WriteToDrive(false);
+}
+
+void CUsbWriterDlg::WriteToDrive(bool nand) {
     const QString drive = PickDrive();
     if (drive.isEmpty()) {
         return;
     }
-    const UsbWriteResult written =
-        WriteUsbPlay(drive, *selection_, BoardCodePageInForce(*OpenClipvaneSettings()));
-    if (written) {
-        ReportWritten(drive, UsbWriteSuccessMessage(written, false));
-    } else {
-        ShowErrorMessage(written.detail);
+    UsbWriteResult written;
+    bool canEject = false;
+    {
+        // Copying and flushing to a slow stick takes a while.
+        const BusyCursor busy;
+        const BoardCodePage codePage = BoardCodePageInForce(*OpenClipvaneSettings());
+        written = nand ? WriteUsbNand(drive, *selection_, codePage)
+                       : WriteUsbPlay(drive, *selection_, codePage);
+        canEject =
+            written && (services_.canEject ? services_.canEject(drive) : CanEjectStick(drive));
     }
-}
-
-// The success box; it offers Eject when the drive belongs to the disk service.
-void CUsbWriterDlg::ReportWritten(const QString& drive, const QString& text) {
-    const bool canEject = services_.canEject ? services_.canEject(drive) : CanEjectStick(drive);
+    if (!written) {
+        ShowErrorMessage(written.detail);
+        return;
+    }
+    const QString text = UsbWriteSuccessMessage(written, nand);
     if (!canEject) {
         ShowInfoMessage(text);
         return;
     }
+    // The drive belongs to the disk service: the box offers Eject.
     if (!services_.prompts->ShowMessageWithAction(nullptr, QStringLiteral("Clipvane"), text,
                                                   MessageIcon::Information, EjectButtonText())) {
         return;
     }
-    const Outcome ejected = services_.eject ? services_.eject(drive) : EjectStick(drive);
+    Outcome ejected;
+    {
+        const BusyCursor busy;
+        ejected = services_.eject ? services_.eject(drive) : EjectStick(drive);
+    }
     if (ejected) {
         ShowInfoMessage(EjectedMessage());
     } else {

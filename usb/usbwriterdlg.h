@@ -68,7 +68,9 @@ private:
     void OnDeleteSelected();
     void OnWriteUsbNand();
     void OnWriteUsbPlay();
-    void ReportWritten(const QString& drive, const QString& text);
+    // Asks for the drive, writes the selection in the NAND or PLAY layout and reports; the success
+    // box offers Eject when the drive belongs to the disk service.
+    void WriteToDrive(bool nand);
     void ShowSelectionRows();
     void ShowSize();
     QString PickDrive();

@@ -11,10 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -56,6 +58,46 @@ Outcome ToolGaveNothing(bool started, const ToolLaunch& launch, const QString& n
         started
             ? WithToolMessage(nothing, launch)
             : QStringLiteral("%1 could not be started (%2)").arg(QLatin1String(tool), toolPath));
+}
+
+// ffmpeg refuses a picture whose (width + 128) x (height + 128) reaches a quarter gigapixel
+// (INT_MAX / 8).
+constexpr qint64 kFfmpegPictureLimit = std::numeric_limits<int>::max() / 8;
+
+bool BeyondFfmpegPictureLimit(const QSize& size) {
+    return size.isValid() &&
+           (qint64(size.width()) + 128) * (qint64(size.height()) + 128) >= kFfmpegPictureLimit;
+}
+
+// Why a source that ffprobe found no picture in gives none, in plain words.
+Outcome NoPictureOutcome(const QString& sourcePath, bool probeStarted, const QString& ffprobePath) {
+    if (!probeStarted) {
+        return Unsupported(QStringLiteral("ffprobe could not be started (%1)").arg(ffprobePath));
+    }
+    QImageReader reader(sourcePath);
+    reader.setAutoTransform(false);
+    if (const QSize size = reader.size(); BeyondFfmpegPictureLimit(size)) {
+        return Unsupported(QStringLiteral("%1 is a picture of %2 x %3 pixels, more than ffmpeg "
+                                          "decodes (about 268 million pixels)")
+                               .arg(sourcePath)
+                               .arg(size.width())
+                               .arg(size.height()));
+    }
+    return Unsupported(
+        QStringLiteral("%1 holds no picture that ffmpeg can decode").arg(sourcePath));
+}
+
+// Adds what a tool wrote to its standard error to the end of the log.
+void AppendToolErrors(const QString& logPath, const ToolLaunch& launch) {
+    const QString errors = launch.ErrorTail();
+    if (errors.isEmpty()) {
+        return;
+    }
+    QFile log(logPath);
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        log.write(QByteArrayLiteral("\n[standard error of ") + launch.program.toLocal8Bit() +
+                  QByteArrayLiteral("]\n") + errors.toLocal8Bit());
+    }
 }
 
 Outcome CheckSourceFile(const QString& sourcePath) {
@@ -214,10 +256,9 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
         return load;
     }
     if (!report) {
-        load.outcome = ToolGaveNothing(
-            probeStarted, probe,
-            QStringLiteral("ffprobe found no usable video stream in %1").arg(sourcePath), "ffprobe",
-            paths.ffprobePath);
+        // ffprobe's own words stay in the log; the operator gets the cause.
+        AppendToolErrors(paths.logPath, probe);
+        load.outcome = NoPictureOutcome(sourcePath, probeStarted, paths.ffprobePath);
         return load;
     }
 

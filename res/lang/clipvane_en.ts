@@ -578,5 +578,9 @@ Use the QMD file format.	</translation>
         <source>USB 드라이브를 꺼낼 수 없습니다: %1	</source>
         <translation>Cannot eject the USB drive: %1	</translation>
     </message>
+    <message>
+        <source>디스크 서비스가 마운트한 드라이브가 아닙니다: %1</source>
+        <translation>the disk service has no drive mounted at %1</translation>
+    </message>
 </context>
 </TS>

@@ -565,5 +565,9 @@ QMD 파일 포멧을 이용하세요.	</translation>
         <source>USB 드라이브를 꺼낼 수 없습니다: %1	</source>
         <translation>USB 드라이브를 꺼낼 수 없습니다: %1	</translation>
     </message>
+    <message>
+        <source>디스크 서비스가 마운트한 드라이브가 아닙니다: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

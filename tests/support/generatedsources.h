@@ -15,7 +15,8 @@
 // test in its own process, so each makes only what it uses). 96 x 64 at 25 fps:
 // movie.<ext> 10 frames in that container, still.<ext> one picture, "audio first.mp4" with its
 // audio stream first, long.mp4 35 frames; large.mp4 is 400 x 300 with 5 frames.
-// empty.mp4 has no bytes, notes.mp4 holds text, folder.mp4 is a folder.
+// empty.mp4 has no bytes, notes.mp4 holds text, folder.mp4 is a folder. frames<N>.gif is an
+// animated GIF of N frames, sound.m4a holds sound alone.
 class GeneratedSources {
 public:
     static GeneratedSources& Get() {
@@ -68,6 +69,14 @@ private:
             args =
                 QStringList{"-f",       "lavfi",  "-i", "testsrc=size=96x64:rate=25:duration=1.4",
                             "-pix_fmt", "yuv420p"};
+        } else if (name.startsWith(QLatin1String("frames")) &&
+                   name.endsWith(QLatin1String(".gif"))) {
+            const int frames = name.mid(6).chopped(4).toInt();
+            args = QStringList{"-f",        "lavfi",
+                               "-i",        "testsrc=size=96x64:rate=25",
+                               "-frames:v", QString::number(frames)};
+        } else if (name == QLatin1String("sound.m4a")) {
+            args = QStringList{"-f", "lavfi", "-i", "sine=duration=0.3"};
         } else if (name == QLatin1String("large.mp4")) {
             args =
                 QStringList{"-f",       "lavfi",  "-i", "testsrc=size=400x300:rate=25:duration=0.2",

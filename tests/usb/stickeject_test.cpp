@@ -79,6 +79,9 @@ TEST_F(UsbEject, UnmountsThenPowersOffTheObjectOwningTheMount) {
     StartService();
     EXPECT_TRUE(CanEjectStick(mountPoint + '/', address));
     EXPECT_FALSE(CanEjectStick("/media/operator/OTHER/", address));
+    const Outcome elsewhere = EjectStick("/media/operator/OTHER/", address);
+    EXPECT_EQ(elsewhere.detail,
+              CannotEjectMessage(NotMountedByDiskServiceMessage("/media/operator/OTHER")));
 
     const Outcome ejected = EjectStick(mountPoint + '/', address);
     ASSERT_TRUE(ejected) << qPrintable(ejected.detail);

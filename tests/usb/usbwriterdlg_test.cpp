@@ -32,6 +32,7 @@ private:
     QString pickedDrive_;
     int picks_ = 0;
     bool ejectable_ = false;
+    QString ejectFailure_;
     QStringList ejected_;
 
     QString Clips() const { return shell_.drives[0] + "clips/"; }
@@ -64,7 +65,7 @@ private:
         services.canEject = [this](const QString&) { return ejectable_; };
         services.eject = [this](const QString& root) {
             ejected_ << root;
-            return Outcome::Success();
+            return ejectFailure_.isEmpty() ? Outcome::Success() : Outcome::Failure(ejectFailure_);
         };
         auto dialog = std::make_unique<CUsbWriterDlg>(services);
         dialog->show();
@@ -158,6 +159,7 @@ private slots:
         pickedDrive_.clear();
         picks_ = 0;
         ejectable_ = false;
+        ejectFailure_.clear();
         ejected_.clear();
         SetLastFolder(Clips());
     }
@@ -350,6 +352,11 @@ private slots:
         QCOMPARE(prompts_.Messages().size(), 3);
         QCOMPARE(prompts_.Messages().back().text, EjectedMessage());
         QCOMPARE(prompts_.Messages().back().icon, MessageIcon::Information);
+
+        ejectFailure_ = CannotEjectMessage("target is busy");
+        prompts_.AnswerNextAction(true);
+        Click(*d, "playButton");
+        QCOMPARE(Errors(), QStringList({ejectFailure_}));
     }
 
     void OpensAtTheFileConvertedLastWithItsTileSelected() {

@@ -147,7 +147,7 @@ bool FindStick(QDBusConnection& bus, const QString& mountPoint, StickObjects* st
             drive->value(QLatin1String(kDrive)).value(QStringLiteral("CanPowerOff")).toBool();
         return true;
     }
-    *reason = QStringLiteral("no disk service object has %1 mounted").arg(wanted);
+    *reason = NotMountedByDiskServiceMessage(wanted);
     return false;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/systemerror.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -19,8 +21,6 @@ struct FileIdentity {
 // The identity of the file `path` names, following links. False when it cannot be asked.
 bool IdentifyFile(const QString& path, FileIdentity* identity);
 
-// The system's text for an error number.
-QString SystemErrorText(int error);
 // The system's text for the error of the last failed call on this thread.
 QString LastSystemErrorText();
 

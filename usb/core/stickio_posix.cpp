@@ -4,7 +4,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,10 +17,6 @@ bool IdentifyFile(const QString& path, FileIdentity* identity) {
     identity->device = static_cast<std::uint64_t>(st.st_dev);
     identity->file = static_cast<std::uint64_t>(st.st_ino);
     return true;
-}
-
-QString SystemErrorText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 QString LastSystemErrorText() {

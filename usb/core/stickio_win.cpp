@@ -8,7 +8,6 @@
 #include <io.h>
 
 #include <cerrno>
-#include <cstring>
 
 bool IdentifyFile(const QString& path, FileIdentity* identity) {
     const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()), 0,
@@ -28,10 +27,6 @@ bool IdentifyFile(const QString& path, FileIdentity* identity) {
     return true;
 }
 
-QString SystemErrorText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 QString LastSystemErrorText() {
     return SystemErrorText(errno);
 }
@@ -39,7 +34,7 @@ QString LastSystemErrorText() {
 QString StickSync::SyncFile(QFile& file) {
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
     if (handle == INVALID_HANDLE_VALUE || !FlushFileBuffers(handle)) {
-        return QString::fromLocal8Bit(std::strerror(EIO));
+        return SystemErrorText(EIO);
     }
     return {};
 }

@@ -141,3 +141,8 @@ QString BoardPathTooLongMessage(const QString& path) {
                                 "파일 이름이 너무 깁니다 (전광판 경로 259자 초과): %1\t"))
         .arg(path);
 }
+
+QString NotMountedByDiskServiceMessage(const QString& mountPoint) {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter", "디스크 서비스가 마운트한 드라이브가 아닙니다: %1"))
+        .arg(mountPoint);
+}

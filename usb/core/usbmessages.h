@@ -29,6 +29,8 @@ QString StickCanBeRemovedMessage();
 QString EjectButtonText();
 QString EjectedMessage();
 QString CannotEjectMessage(const QString& reason);
+// The reason given when no file system of the disk service is mounted at the folder.
+QString NotMountedByDiskServiceMessage(const QString& mountPoint);
 QString NameNotInCodePageMessage(const QString& path, const QString& codePageName);
 QString NameNotForFatMessage(const QString& path);
 QString BoardPathTooLongMessage(const QString& path);
