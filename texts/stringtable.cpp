@@ -54,6 +54,10 @@ constexpr std::array kTable{
     // %1 the frame step, %2 the board's frame rate, %3 the English ordinal suffix of %1.
     Entry{MessageId::FrameStepNote,
           QT_TRANSLATE_NOOP("StringTable", "보드는 %1번째 프레임마다 재생합니다: %2 fps")},
+    // %1 the frames that have arrived, %2 the frames the probe promised.
+    Entry{MessageId::LoadingFramesOf,
+          QT_TRANSLATE_NOOP("StringTable", "불러오는 중: 프레임 %2개 중 %1개")},
+    Entry{MessageId::LoadingFrames, QT_TRANSLATE_NOOP("StringTable", "불러오는 중: 프레임 %1개")},
 };
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -37,6 +38,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -768,20 +770,48 @@ void CConvertDlg::LoadSourceFile(const QString& chosen) {
     const QString path = QDir::fromNativeSeparators(QFileInfo(chosen).absoluteFilePath());
     const QString fileName = FileNameOfPath(path);
     BeginBusy();
+    ui_->convertButton->setEnabled(true); // a Convert waits for the load
     lastSourceFolder_ = path.left(path.size() - fileName.size() - 1);
-
-    // Nothing reads the preview frames while they are replaced.
+    // What a cancelled or failed load gives back once the preview has shown its frames.
+    const ConvertParams previousJob = job_;
+    const QString previousInfo = infoText_;
     const bool wasPlaying = previewTimer_.isActive();
-    previewTimer_.stop();
-    const SourceLoad load = LoadSource(path, paths_, *this);
+    job_.sourcePath = path;
+    job_.format = movieFormat_;
+
+    loading_ = true;
+    loadBegun_ = false;
+    loadCancelRequested_ = false;
+    convertPending_ = false;
+    const SourceLoad load = LoadSource(path, paths_, *this, LoadScope::AllFrames, this);
+    loading_ = false;
     if (!load.outcome) {
-        // The previous source stays loaded, its frames still in place.
-        if (wasPlaying) {
-            previewTimer_.start();
+        convertPending_ = false;
+        if (loadBegun_) {
+            // Back to the previous source's frames, crop, filter and information line.
+            job_.crop = previousJob.crop;
+            job_.format = previousJob.format;
+            preview_->ResetPicture();
+            if (IsStillFormat(previousJob.format)) {
+                ShowFilterInPreview();
+            }
+            preview_->SetCrop(static_cast<int>(job_.crop.x), static_cast<int>(job_.crop.y),
+                              static_cast<int>(job_.crop.width),
+                              static_cast<int>(job_.crop.height));
+            GiveBoardSizeToPreview();
+            infoText_ = previousInfo;
+            previewTimer_.stop();
         }
+        if (wasPlaying && !previewTimer_.isActive()) {
+            StartPreviewAnimation(); // the previous source's frames are still in place
+        }
+        // Nothing of the new source stays, whether it was cancelled or refused.
+        job_.sourcePath = previousJob.sourcePath;
+        job_.format = previousJob.format;
         ui_->progressBar->setValue(0);
+        WriteAllValues();
         EndBusy();
-        if (!ToolStopRequested()) {
+        if (!load.cancelled && !ToolStopRequested()) {
             const MessageId message = load.outcome.messageId != MessageId::None
                                           ? load.outcome.messageId
                                           : MessageId::UnsupportedFormat;
@@ -791,7 +821,6 @@ void CConvertDlg::LoadSourceFile(const QString& chosen) {
         ClearToolStop();
         return;
     }
-    job_.sourcePath = path;
     media_ = load.media;
     job_.format = load.sourceIsImage ? stillFormat_ : movieFormat_;
     if (load.sourceIsImage) {
@@ -799,9 +828,22 @@ void CConvertDlg::LoadSourceFile(const QString& chosen) {
     } else {
         preview_->SetFilter(0, 0);
     }
-    preview_->ResetPicture();
-    preview_->SetCrop(0, 0, media_.previewWidth, media_.previewHeight);
+    if (!loadBegun_) {
+        preview_->ResetPicture();
+        preview_->SetCrop(0, 0, media_.previewWidth, media_.previewHeight);
+        job_.crop = {0, 0, static_cast<std::uint32_t>(media_.previewWidth),
+                     static_cast<std::uint32_t>(media_.previewHeight)};
+    }
+    // The frames now play from clipFolder at the source's own pace; a crop set while they
+    // arrived stays.
+    const int frameNumber = previewFrameNumber_;
     StartPreviewAnimation();
+    if (loadBegun_) {
+        // Shown again at once, from clipFolder and through the still filter when it applies.
+        previewFrameNumber_ =
+            frameNumber > 1 && frameNumber <= media_.frameCount ? frameNumber - 1 : 1;
+        OnPreviewTick();
+    }
 
     ui_->progressBar->setValue(0);
     StopProgressCreep();
@@ -812,8 +854,6 @@ void CConvertDlg::LoadSourceFile(const QString& chosen) {
             QStringLiteral("  ") + ShortReadNote(media_, StringText(MessageId::ShortReadNote));
     }
     GiveBoardSizeToPreview();
-    job_.crop = {0, 0, static_cast<std::uint32_t>(media_.previewWidth),
-                 static_cast<std::uint32_t>(media_.previewHeight)};
     // A new source brings a new crop, whatever the crop fields held.
     for (QLineEdit* edit : {ui_->cropXEdit, ui_->cropYEdit, ui_->cropWEdit, ui_->cropHEdit}) {
         MarkInvalid(edit, false);
@@ -823,6 +863,52 @@ void CConvertDlg::LoadSourceFile(const QString& chosen) {
     recentSources_ = WithRecentSource(recentSources_, path);
     WriteAllValues();
     EndBusy();
+    if (std::exchange(convertPending_, false)) {
+        OnConvert();
+    }
+}
+
+void CConvertDlg::LoadBegins(const MediaInfo& media, const QString& folder, int promisedFrames) {
+    // The preview plays the new frames from the staging folder as they arrive.
+    loadBegun_ = true;
+    previewTimer_.stop();
+    stagingFolder_ = folder;
+    arrivedFrames_ = 0;
+    promisedFrames_ = promisedFrames;
+    loadingFrameMs_ = media.frameDurationMs;
+    preview_->SetFilter(0, 0);
+    preview_->ResetPicture();
+    preview_->SetCrop(0, 0, media.previewWidth, media.previewHeight);
+    job_.crop = {0, 0, static_cast<std::uint32_t>(media.previewWidth),
+                 static_cast<std::uint32_t>(media.previewHeight)};
+    infoText_ = LoadingLine(0);
+    WriteAllValues();
+}
+
+void CConvertDlg::FramesArrived(int available) {
+    arrivedFrames_ = available;
+    infoText_ = LoadingLine(available);
+    SetTextIfChanged(ui_->infoText, infoText_);
+    if (!previewTimer_.isActive()) {
+        previewFrameNumber_ = 1;
+        previewTimer_.start(std::max(loadingFrameMs_, kShortestTimerMs));
+        OnPreviewTick(); // the first frame at once
+    }
+}
+
+QString CConvertDlg::LoadingLine(int available) const {
+    const QLocale grouped(QLocale::English); // 1,234
+    if (promisedFrames_ > 0) {
+        return StringText(MessageId::LoadingFramesOf)
+            .arg(grouped.toString(available), grouped.toString(promisedFrames_));
+    }
+    return StringText(MessageId::LoadingFrames).arg(grouped.toString(available));
+}
+
+void CConvertDlg::CancelLoad() {
+    if (loading_) {
+        loadCancelRequested_ = true;
+    }
 }
 
 void CConvertDlg::TakeHandedFile(const QString& path) {
@@ -864,15 +950,24 @@ void CConvertDlg::StartPreviewAnimation() {
     previewTimer_.start(std::max(media_.frameDurationMs, kShortestTimerMs));
 }
 
+// Plays the source's frames over and over; during a load, the frames that have arrived in the
+// staging folder, whose end moves on as more arrive.
 void CConvertDlg::OnPreviewTick() {
-    preview_->ShowFrame(PreviewFramePath(paths_.clipFolder, previewFrameNumber_));
+    const bool staging = loading_ && loadBegun_;
+    const int frames = staging ? arrivedFrames_ : media_.frameCount;
+    if (frames < 1) {
+        return;
+    }
+    if (previewFrameNumber_ > frames) {
+        previewFrameNumber_ = 1;
+    }
+    preview_->ShowFrame(
+        PreviewFramePath(staging ? stagingFolder_ : paths_.clipFolder, previewFrameNumber_));
     ++previewFrameNumber_;
-    if (previewFrameNumber_ > media_.frameCount) {
+    if (previewFrameNumber_ > frames) {
         previewFrameNumber_ = 1;
     }
 }
-
-// --- Convert ---
 
 void CConvertDlg::SetJob(const ConvertParams& job) {
     job_ = job;
@@ -890,6 +985,10 @@ void CConvertDlg::SetJob(const ConvertParams& job) {
 }
 
 void CConvertDlg::OnConvert() {
+    if (loading_) {
+        convertPending_ = true; // runs once the load has ended well
+        return;
+    }
     if (busy_) {
         return;
     }
@@ -989,12 +1088,18 @@ void CConvertDlg::AskToStop(bool thenClose) {
     }
     if (prompts_.AskYesNo(this, ProgramName(), tr("변환을 중지할까요?"))) {
         closeWhenStopped_ = thenClose;
-        RequestToolStop();
+        if (loading_) {
+            CancelLoad();
+        } else {
+            RequestToolStop();
+        }
     }
 }
 
 void CConvertDlg::OnCancel() {
-    if (busy_) {
+    if (loading_) {
+        CancelLoad();
+    } else if (busy_) {
         RequestToolStop();
     }
 }
@@ -1107,7 +1212,9 @@ void CConvertDlg::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Escape:
         event->accept();
-        if (busy_) {
+        if (loading_) {
+            CancelLoad(); // the window stays; the load ends and the previous source comes back
+        } else if (busy_) {
             AskToStop(false);
         }
         return;

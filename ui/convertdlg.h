@@ -3,6 +3,7 @@
 #include "engine/base/progress.h"
 #include "engine/base/toolpaths.h"
 #include "engine/job/convertparams.h"
+#include "engine/media/loadwatcher.h"
 #include "engine/media/mediainfo.h"
 
 #include <QButtonGroup>
@@ -27,7 +28,7 @@ class QMenu;
 // loading, the Convert command and the progress bar the long steps move. The values live in one
 // ConvertParams and are exchanged with the controls all at once (ReadAllValues /
 // WriteAllValues); Convert checks them with CheckJob before anything runs.
-class CConvertDlg final : public QDialog, public ProgressSink {
+class CConvertDlg final : public QDialog, public ProgressSink, private LoadWatcher {
     Q_OBJECT
 public:
     // Opens the USB writer; set by the program when it has one.
@@ -66,6 +67,9 @@ public:
     // The loaded source; empty when none is.
     const QString& SourcePath() const { return job_.sourcePath; }
     bool Busy() const { return busy_; }
+    // Ends a running source load as cancelled; the previous source stays. Nothing without one.
+    void CancelLoad();
+    bool IsLoading() const { return loading_; }
 
     // The exit code of the Language commands: the program restarts in the new language.
     static constexpr int kLanguageChangedResult = -1;
@@ -103,6 +107,12 @@ private:
     // The value a field stands for, as its text.
     QString FieldValueText(const QLineEdit* edit) const;
     void ShowFilterInPreview();
+
+    // The load's progress, while ffmpeg writes the new source's frames into the staging folder.
+    void LoadBegins(const MediaInfo& media, const QString& folder, int promisedFrames) override;
+    void FramesArrived(int available) override;
+    bool CancelRequested() override { return loadCancelRequested_; }
+    QString LoadingLine(int available) const;
     void ReportInvalid(QLineEdit* edit, const QString& text);
 
     void OnModulesChanged(bool across);
@@ -162,6 +172,17 @@ private:
     QStringList recentSources_;
     QString resultOutput_; // the last written output while its result line shows
     qint64 resultKb_ = 0;
+    // During a load, where the new frames arrive and how many are complete.
+    QString stagingFolder_;
+    int arrivedFrames_ = 0;
+    // A source load in progress: begun (its frames are on show), to be cancelled, with a
+    // Convert waiting for it.
+    bool loading_ = false;
+    bool loadBegun_ = false;
+    bool loadCancelRequested_ = false;
+    bool convertPending_ = false;
+    int loadingFrameMs_ = 0;
+    int promisedFrames_ = 0;
     bool creeping_ = false; // between StartProgressCreep and StopProgressCreep
 
     // The job's values. Its format is movieFormat_ or stillFormat_, as the loaded source is a

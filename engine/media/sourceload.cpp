@@ -1,5 +1,6 @@
 #include "engine/media/sourceload.h"
 
+#include "engine/base/bytes.h"
 #include "engine/base/filehelpers.h"
 #include "engine/base/toolrunner.h"
 #include "engine/media/ffmpegprogress.h"
@@ -12,12 +13,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QProcess>
+#include <QTimer>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
+#include <cmath>
 #include <limits>
-#include <thread>
 
 namespace {
 
@@ -25,10 +26,6 @@ constexpr int kExtractionCreepMs = 10;
 
 Outcome Unsupported(const QString& detail) {
     return Outcome::Failure(detail, MessageId::UnsupportedFormat);
-}
-
-Outcome Stopped() {
-    return Outcome::Failure(QStringLiteral("stopped before the source was loaded"));
 }
 
 // The last line a tool wrote to its standard error, for the operator's detail.
@@ -132,78 +129,80 @@ void RemoveIncomingFolder(const QString& incoming) {
     QDir().rmdir(incoming);
 }
 
-// Where the previous source's frames wait while the new ones are written.
-QString AsideFolderOf(const QString& clipFolder) {
-    QString folder = clipFolder;
-    if (!folder.isEmpty() && IsPathSeparator(folder.back())) {
-        folder.chop(1);
-    }
-    return folder + QStringLiteral(".previous/");
-}
-
-// Moves the preview frames of `from` into `to`; false when one could not be moved.
-bool MoveFrames(const QString& from, const QString& to) {
-    if (!PathExists(to) && !QDir().mkpath(to)) {
+// Whether the BMP file at `path` holds as many bytes as its header says: ffmpeg writes each
+// frame straight under its name, so the newest one may still be growing.
+bool BmpComplete(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
         return false;
     }
-    bool all = true;
-    const QStringList names =
-        QDir(from).entryList({QStringLiteral("img_*.bmp")}, QDir::Files | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
-        all = RenamePath(from + name, to + name) && all;
+    const QByteArray head = file.read(6);
+    if (head.size() < 6 || head[0] != 'B' || head[1] != 'M') {
+        return false;
     }
-    return all;
+    const std::uint32_t declared =
+        GetLe32(reinterpret_cast<const std::uint8_t*>(head.constData()) + 2);
+    return file.size() >= declared;
 }
 
-// Moves the previous source's frames out of clipFolder while ffmpeg still writes the new ones,
-// as soon as the first new frame exists, so that the move does not add to the load's time. A
-// load that fails or is stopped puts them back (Restore); one that succeeds deletes them.
-class PreviousFramesAside {
+// Follows the frames ffmpeg writes into `folder` while the load waits for it: tells the watcher
+// of every frame that is complete, and stops ffmpeg when the watcher cancels.
+class ArrivalWatch {
 public:
-    PreviousFramesAside(QString clipFolder, QString firstNewFrame)
-        : clipFolder_(std::move(clipFolder)), aside_(AsideFolderOf(clipFolder_)),
-          thread_([this, firstNewFrame = std::move(firstNewFrame)] {
-              while (!toolEnded_.load()) {
-                  if (QFileInfo::exists(firstNewFrame)) {
-                      MoveFrames(clipFolder_, aside_);
-                      return;
-                  }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-              }
-          }) {}
-    ~PreviousFramesAside() { Finish(); }
-    PreviousFramesAside(const PreviousFramesAside&) = delete;
-    PreviousFramesAside& operator=(const PreviousFramesAside&) = delete;
+    ArrivalWatch(LoadWatcher* watcher, QString folder, ToolLaunch& extract)
+        : watcher_(watcher), folder_(std::move(folder)), extract_(extract) {
+        if (watcher_ == nullptr) {
+            return;
+        }
+        timer_.setInterval(kPollMs);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+        timer_.start();
+    }
 
-    // The tool has ended: returns once the move, if it began, is done.
-    void Finish() {
-        toolEnded_.store(true);
-        if (thread_.joinable()) {
-            thread_.join();
-        }
-    }
-    void Restore() {
-        Finish();
-        if (PathExists(aside_)) {
-            MoveFrames(aside_, clipFolder_);
-            QDir().rmdir(aside_);
-        }
-    }
-    void Discard() {
-        Finish();
-        if (PathExists(aside_)) {
-            DeleteFilesInFolder(aside_);
-            QDir().rmdir(aside_);
-        }
-    }
+    bool Cancelled() const { return cancelled_; }
 
 private:
-    static constexpr int kPollMs = 20;
-    QString clipFolder_;
-    QString aside_;
-    std::atomic<bool> toolEnded_{false};
-    std::thread thread_;
+    static constexpr int kPollMs = 10;
+
+    void Poll() {
+        if (!cancelled_ && watcher_->CancelRequested()) {
+            cancelled_ = true;
+            timer_.stop();
+            if (extract_.process) {
+                extract_.process->kill();
+            }
+            return;
+        }
+        int available = available_;
+        // A frame is complete once the next one exists, or when its bytes are all there.
+        while (QFileInfo::exists(PreviewFramePath(folder_, available + 2)) ||
+               BmpComplete(PreviewFramePath(folder_, available + 1))) {
+            ++available;
+        }
+        if (available > available_) {
+            available_ = available;
+            watcher_->FramesArrived(available_);
+        }
+    }
+
+    LoadWatcher* watcher_;
+    QString folder_;
+    ToolLaunch& extract_;
+    QTimer timer_;
+    int available_ = 0;
+    bool cancelled_ = false;
 };
+
+// The frames the probe lets expect at the preview's rate; 0 when it says nothing.
+int PromisedFrames(const MediaInfo& media, const ProbeReport& report) {
+    if (media.paceFps > 0 || report.frameCount < 1) {
+        const double rate = media.paceFps > 0 ? media.paceFps : report.frameRate;
+        return report.durationMs && rate > 0
+                   ? static_cast<int>(std::lround(*report.durationMs * rate / 1000.0))
+                   : 0;
+    }
+    return report.frameCount;
+}
 
 // Replaces the frames in clipFolder with frames `first` to `last` of `incoming`.
 bool MoveFramesIn(const QString& incoming, const QString& clipFolder, int first, int last) {
@@ -234,7 +233,7 @@ int CountPreviewFrames(const QString& folder) {
 }
 
 SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress,
-                      LoadScope scope) {
+                      LoadScope scope, LoadWatcher* watcher) {
     SourceLoad load;
     load.outcome = CheckSourceFile(sourcePath);
     if (!load.outcome) {
@@ -245,10 +244,6 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     const bool probeStarted =
         ProbeSource(probe, paths.ffprobePath, sourcePath, paths.logPath, paths.programFolder);
     WaitForTool(probe);
-    if (ToolStopRequested()) {
-        load.outcome = Stopped();
-        return load;
-    }
     const std::optional<ProbeReport> report = ReadProbeReport(paths.logPath);
     if (!report && ReportHasAudio(paths.logPath)) {
         load.outcome = Outcome::Failure(
@@ -271,15 +266,16 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     media.paceFps = PaceFpsFor(*report);
     ApplyPreviewSize(media);
 
-    progress.SetStage(ProgressStage::ReadingSource, -1);
+    const bool allFrames = scope == LoadScope::AllFrames;
+    // The bar follows ffmpeg's report when the source's length is known, else it creeps.
     ToolLaunch extract;
-    // The bar follows ffmpeg's report when the length is known, else it creeps.
     FfmpegProgress extracted(report->durationMs.value_or(0), report->frameCount);
-    const bool lengthKnown = report->durationMs.value_or(0) > 0 || report->frameCount > 0;
+    const bool lengthKnown =
+        allFrames && (report->durationMs.value_or(0) > 0 || report->frameCount > 0);
+    progress.SetStage(ProgressStage::ReadingSource, lengthKnown ? 0 : -1);
     progress.SetProgress(0, lengthKnown ? 0 : 1000);
     progress.StartProgressCreep(kExtractionCreepMs);
-    if (lengthKnown && scope == LoadScope::AllFrames) {
-        progress.SetStage(ProgressStage::ReadingSource, 0);
+    if (lengthKnown) {
         extract.onOutputLine = [&](const QByteArray& line) {
             if (extracted.Feed(line)) {
                 progress.SetStage(ProgressStage::ReadingSource, extracted.Percent());
@@ -291,7 +287,12 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     if (!PathExists(incoming)) {
         QDir().mkpath(incoming);
     }
-    const bool allFrames = scope == LoadScope::AllFrames;
+    if (allFrames && watcher != nullptr) {
+        MediaInfo begun = media;
+        const double rate = media.paceFps > 0 ? media.paceFps : report->frameRate;
+        begun.frameDurationMs = rate > 0 ? static_cast<int>(std::ceil(1000.0 / rate)) : 0;
+        watcher->LoadBegins(begun, incoming, PromisedFrames(media, *report));
+    }
     // The thumbnail frame is written over one file and renamed to its number at the end.
     const QString lastFrame = incoming + QStringLiteral("last.bmp");
     const QString progressReport = incoming + QStringLiteral("progress.txt");
@@ -302,12 +303,19 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
             : ExtractLastFrame(extract, paths.ffmpegPath, sourcePath, lastFrame, progressReport,
                                kThumbnailFrame, media.previewWidth, media.previewHeight,
                                SourceFilters(media));
-    PreviousFramesAside previous(paths.clipFolder,
-                                 allFrames ? PreviewFramePath(incoming, 1) : lastFrame);
-    WaitForTool(extract);
-    const bool extractRan = !ToolStopRequested();
-    previous.Finish();
+    bool cancelled = false;
+    {
+        ArrivalWatch arrivals(allFrames ? watcher : nullptr, incoming, extract);
+        WaitForTool(extract);
+        cancelled = arrivals.Cancelled() || ToolStopRequested(); // a watcher's or a job stop
+    }
     progress.StopProgressCreep();
+    if (cancelled) {
+        RemoveIncomingFolder(incoming);
+        load.cancelled = true;
+        load.outcome = Outcome::Failure(QStringLiteral("loading %1 was cancelled").arg(sourcePath));
+        return load;
+    }
 
     int frames = 0;
     if (allFrames) {
@@ -319,16 +327,12 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
             frames = 0;
         }
     }
-    if (!extractRan || frames < 1) {
+    if (frames < 1) {
         RemoveIncomingFolder(incoming);
-        previous.Restore();
         load.outcome =
-            !extractRan
-                ? Stopped()
-                : ToolGaveNothing(
-                      extractStarted, extract,
-                      QStringLiteral("ffmpeg wrote no preview frames for %1").arg(sourcePath),
-                      "ffmpeg", paths.ffmpegPath);
+            ToolGaveNothing(extractStarted, extract,
+                            QStringLiteral("ffmpeg wrote no preview frames for %1").arg(sourcePath),
+                            "ffmpeg", paths.ffmpegPath);
         return load;
     }
     const int firstMoved = allFrames ? 1 : frames;
@@ -336,12 +340,10 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
         MoveFramesIn(incoming, paths.clipFolder, firstMoved, allFrames ? frames : firstMoved);
     RemoveIncomingFolder(incoming);
     if (!moved) {
-        previous.Restore();
         load.outcome = Unsupported(
             QStringLiteral("the preview frames could not be moved into %1").arg(paths.clipFolder));
         return load;
     }
-    previous.Discard();
 
     if (allFrames) {
         SetFrameTiming(media, *report, frames);

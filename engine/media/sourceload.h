@@ -3,6 +3,7 @@
 #include "engine/base/outcome.h"
 #include "engine/base/progress.h"
 #include "engine/base/toolpaths.h"
+#include "engine/media/loadwatcher.h"
 #include "engine/media/mediainfo.h"
 
 #include <QString>
@@ -14,6 +15,7 @@ struct SourceLoad {
     Outcome outcome;
     MediaInfo media;            // meaningful when outcome.ok
     bool sourceIsImage = false; // at most one preview frame
+    bool cancelled = false;     // the watcher cancelled the load (outcome not ok, no message)
 };
 
 // What a load extracts: every preview frame, or only the thumbnail frame, for jobs that read
@@ -32,26 +34,23 @@ constexpr int ThumbnailFrameNumber(int frameCount) {
 // preview frames img_0001.bmp onward. frameCount is the number of frames written, and the
 // still/movie decision follows from it.
 //
-// The frames are extracted into a sibling folder of paths.clipFolder and moved into
-// paths.clipFolder once at least one frame was written, so a failed load (message 115) leaves
-// the previous source's frames in place. The previous frames are moved aside while ffmpeg is
-// still running, on a worker thread, as soon as the first new frame exists, and put back when
-// the load fails: nothing may read clipFolder while the call runs (the preview stops its
-// animation first).
+// The frames are extracted into a sibling folder of paths.clipFolder (the staging folder) and
+// moved into paths.clipFolder, replacing the previous source's, once ffmpeg has ended with at
+// least one frame written; a failed or cancelled load leaves the previous source's frames as
+// they were. A `watcher` is told where the frames arrive and how many are complete while
+// ffmpeg runs, so a front end can show them from the staging folder until they move; it may
+// cancel the load, which stops ffmpeg and removes the staging folder; so does a tool stop
+// (RequestToolStop) while ffmpeg runs.
 //
 // With LoadScope::ThumbnailOnly ffmpeg decodes only up to frame kThumbnailFrame and writes the
 // last frame it decoded alone, under its own number; frameCount is then the number of frames
 // decoded, at most kThumbnailFrame, which still tells a still picture from a movie and names
 // the thumbnail frame, and frameDurationMs is 0.
 //
-// Progress: after a passed probe the stage is ReadingSource and, for all frames, the bar follows
-// ffmpeg's report from 0 to 1000 (it creeps at 10 ms when the source's length is unknown); the
-// creep is stopped before returning. Resetting the bar afterwards is the caller's.
-//
-// A tool stop (RequestToolStop) fails the load (no message id) with the previous source's
-// frames in place.
+// Progress: after a passed probe the bar is set to 0 of 1000 and creeps at 10 ms while ffmpeg
+// runs; the creep is stopped before returning. Resetting the bar afterwards is the caller's.
 SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress,
-                      LoadScope scope = LoadScope::AllFrames);
+                      LoadScope scope = LoadScope::AllFrames, LoadWatcher* watcher = nullptr);
 
 // "only 1.8 s of 10.0 s could be read" for a short read (empty otherwise): `pattern` with %1
 // the seconds read and %2 the seconds promised.

@@ -480,6 +480,14 @@ Use the QMD file format.	</translation>
         <source>보드는 %1번째 프레임마다 재생합니다: %2 fps</source>
         <translation>the board plays every %1%3 frame: %2 fps</translation>
     </message>
+    <message>
+        <source>불러오는 중: 프레임 %2개 중 %1개</source>
+        <translation>loading: %1 of %2 frames</translation>
+    </message>
+    <message>
+        <source>불러오는 중: 프레임 %1개</source>
+        <translation>loading: %1 frames</translation>
+    </message>
 </context>
 <context>
     <name>UsbWriter</name>

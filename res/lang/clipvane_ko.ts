@@ -468,6 +468,14 @@ QMD 파일 포멧을 이용하세요.	</translation>
         <source>지원하는 모든 미디어|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;*.webp;*.tif;*.tiff;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*.mp4;|기타 동영상|*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|모든 파일|*|</source>
         <translation>지원하는 모든 미디어|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;*.webp;*.tif;*.tiff;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*.mp4;|기타 동영상|*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|모든 파일|*|</translation>
     </message>
+    <message>
+        <source>불러오는 중: 프레임 %2개 중 %1개</source>
+        <translation>불러오는 중: 프레임 %2개 중 %1개</translation>
+    </message>
+    <message>
+        <source>불러오는 중: 프레임 %1개</source>
+        <translation>불러오는 중: 프레임 %1개</translation>
+    </message>
 </context>
 <context>
     <name>UsbWriter</name>
@@ -567,7 +575,7 @@ QMD 파일 포멧을 이용하세요.	</translation>
     </message>
     <message>
         <source>디스크 서비스가 마운트한 드라이브가 아닙니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>디스크 서비스가 마운트한 드라이브가 아닙니다: %1</translation>
     </message>
 </context>
 </TS>
