@@ -1,5 +1,6 @@
 #include "app/converterapp.h"
 
+#include "engine/base/workfolder.h"
 #include "texts/dialogsettings.h"
 #include "texts/languagechoice.h"
 #include "texts/settings.h"
@@ -41,6 +42,8 @@ QString CConverterApp::LockFilePath(const ToolPaths& paths) {
 
 int CConverterApp::Run() {
     PrepareWorkFolders(paths); // a failure shows later, when the preview frames are extracted
+    // Job folders of a window that was killed mid-job; a running job's folder keeps its lock.
+    SweepAbandonedWorkFolders(paths.clipTempFolder, QLatin1String(kJobFolderPrefix));
 
     const auto store = OpenClipvaneSettings();
     languageChoice = ReadLanguageChoice(*store);

@@ -7,6 +7,7 @@
 #include "cli/terminalprogress.h"
 #include "engine/base/outputpathcheck.h"
 #include "engine/job/conversionjob.h"
+#include "engine/job/framestepnote.h"
 #include "engine/job/jobcheck.h"
 #include "engine/media/sourceload.h"
 #include "engine/readers/boardfilereader.h"
@@ -178,6 +179,10 @@ int RunConvertCommand(const QStringList& args) {
         std::fprintf(stderr, "clipvane-cli: stopped by %s after %s was written\n",
                      interruption.SignalName(), qPrintable(params.outputPath));
         return interruption.ExitCode();
+    }
+    if (const QString note = FrameStepNote(params, QString::fromLatin1(kFrameStepPattern));
+        !note.isEmpty()) {
+        std::printf("note: %s\n", qPrintable(note));
     }
     return kExitOk;
 }

@@ -58,6 +58,12 @@ constexpr std::array kTable{
     Entry{MessageId::LoadingFramesOf,
           QT_TRANSLATE_NOOP("StringTable", "불러오는 중: 프레임 %2개 중 %1개")},
     Entry{MessageId::LoadingFrames, QT_TRANSLATE_NOOP("StringTable", "불러오는 중: 프레임 %1개")},
+    Entry{MessageId::OutputIsSource,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "저장할 파일이 소스 파일과 같습니다.\n다른 이름을 고르세요.\t")},
+    Entry{MessageId::OutputNotRegular,
+          QT_TRANSLATE_NOOP("StringTable", "저장할 경로가 일반 파일이 아닙니다(장치, FIFO, "
+                                           "소켓 또는 폴더).\n다른 이름을 고르세요.\t")},
 };
 
 } // namespace

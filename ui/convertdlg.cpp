@@ -3,9 +3,11 @@
 #include "ui_convertdlg.h"
 
 #include "engine/base/filehelpers.h"
+#include "engine/base/outputpathcheck.h"
 #include "engine/base/toolrunner.h"
 #include "engine/job/conversionjob.h"
 #include "engine/job/formattable.h"
+#include "engine/job/framestepnote.h"
 #include "engine/job/jobcheck.h"
 #include "engine/media/sourceload.h"
 #include "texts/dialogsettings.h"
@@ -1025,6 +1027,12 @@ void CConvertDlg::OnConvert() {
         EndBusy();
         return;
     }
+    // Neither the source nor a device, FIFO or folder is ever written over.
+    if (const Outcome allowed = CheckOutputPath(job_.sourcePath, outputPath); !allowed) {
+        EndBusy();
+        showError(allowed.messageId);
+        return;
+    }
     lastOutputFolder_ = outputPath.left(outputPath.size() - FileNameOfPath(outputPath).size() - 1);
 
     ui_->progressBar->setRange(0, 1000);
@@ -1041,7 +1049,8 @@ void CConvertDlg::OnConvert() {
         showError(result.outcome.messageId != MessageId::None ? result.outcome.messageId
                                                               : MessageId::ConversionFailed);
     } else {
-        ShowResult(outputPath, result.outputKb);
+        QString note = FrameStepNote(params, StringText(MessageId::FrameStepNote));
+        ShowResult(outputPath, result.outputKb, note);
         lastConvertedFile_ = outputPath;
         WriteAllValues();
         EndBusy();
@@ -1114,9 +1123,10 @@ void CConvertDlg::reject() {
 
 // --- the result line ---
 
-void CConvertDlg::ShowResult(const QString& outputPath, qint64 outputKb) {
+void CConvertDlg::ShowResult(const QString& outputPath, qint64 outputKb, const QString& note) {
     resultOutput_ = outputPath;
     resultKb_ = outputKb;
+    resultNote_ = note;
     statusText_ = ConversionStatusLine(outputPath, outputKb);
 }
 
@@ -1137,7 +1147,10 @@ void CConvertDlg::ShowStatus() {
         return;
     }
     const QString link = tr("폴더 열기");
-    const QString size = QStringLiteral(" \u2014 %1 KB").arg(resultKb_);
+    QString size = QStringLiteral(" \u2014 %1 KB").arg(resultKb_);
+    if (!resultNote_.isEmpty()) {
+        size += QStringLiteral("  ") + resultNote_;
+    }
     const QString done = tr("완료: %1").arg(QString());
     const QFontMetrics metrics(label->font());
     const int room =

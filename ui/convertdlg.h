@@ -133,7 +133,8 @@ private:
     void EndBusy();
     void AskToStop(bool thenClose);
     void OnCancel();
-    void ShowResult(const QString& outputPath, qint64 outputKb);
+    // The result line of a written file; `note` (may be empty) follows the size.
+    void ShowResult(const QString& outputPath, qint64 outputKb, const QString& note);
     void ClearResult();
     void ShowStatus();
     void OnConvert();
@@ -172,6 +173,7 @@ private:
     QStringList recentSources_;
     QString resultOutput_; // the last written output while its result line shows
     qint64 resultKb_ = 0;
+    QString resultNote_;
     // During a load, where the new frames arrive and how many are complete.
     QString stagingFolder_;
     int arrivedFrames_ = 0;

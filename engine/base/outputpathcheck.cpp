@@ -56,12 +56,14 @@ Outcome CheckOutputPath(const QString& sourcePath, const QString& outputPath) {
     case OutputPathProblem::IsSource:
         return Outcome::Failure(
             QStringLiteral("cannot write %1: it is the source itself; choose another name")
-                .arg(shown));
+                .arg(shown),
+            MessageId::OutputIsSource);
     case OutputPathProblem::NotRegular: {
         std::error_code error;
         const auto type = std::filesystem::status(NativePath(outputPath), error).type();
         return Outcome::Failure(QStringLiteral("cannot write %1: it is %2, not a regular file")
-                                    .arg(shown, QLatin1String(KindOf(type))));
+                                    .arg(shown, QLatin1String(KindOf(type))),
+                                MessageId::OutputNotRegular);
     }
     }
     return Outcome::Success();

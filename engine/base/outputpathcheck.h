@@ -15,5 +15,6 @@ enum class OutputPathProblem {
 // that is not a plain file. A missing output, or a link to a regular file, may be written.
 OutputPathProblem OutputPathProblemOf(const QString& sourcePath, const QString& outputPath);
 
-// The same check with the operator's words: "cannot write OUT: it is the source itself".
+// The same check with the operator's words: "cannot write OUT: it is the source itself", and
+// MessageId::OutputIsSource or MessageId::OutputNotRegular for the dialogs.
 Outcome CheckOutputPath(const QString& sourcePath, const QString& outputPath);

@@ -53,7 +53,7 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
     const ConvertParams snapshot = params;
     if (const Outcome allowed = CheckOutputPath(snapshot.sourcePath, snapshot.outputPath);
         !allowed) {
-        result.outcome = Outcome::Failure(allowed.detail, MessageId::ConversionFailed);
+        result.outcome = allowed;
         return result;
     }
     Outcome written = writer(snapshot, context);

@@ -104,6 +104,27 @@ QStringList ExtractPreviewArguments(const QString& sourcePath, const QString& fo
             QStringLiteral("-y"),           folder + QStringLiteral("img_%04d.bmp")};
 }
 
+QStringList ExtractBoardFramesArguments(const QString& sourcePath, const QString& folder, int width,
+                                        int height, int frameStep, int cropX, int cropY, int cropW,
+                                        int cropH, const QString& sourceFilters) {
+    QStringList filters;
+    if (!sourceFilters.isEmpty()) {
+        filters << sourceFilters;
+    }
+    if (frameStep > 1) {
+        filters << QStringLiteral("select=not(mod(n\\,%1))").arg(frameStep);
+    }
+    if (cropW > 0) {
+        filters << QStringLiteral("crop=%1:%2:%3:%4").arg(cropW).arg(cropH).arg(cropX).arg(cropY);
+    }
+    filters << Size(width, height);
+    // Every frame that leaves the filters is written, none repeated to fill a frame rate.
+    return {QStringLiteral("-i"),        sourcePath,
+            QStringLiteral("-vf"),       filters.join(u','),
+            QStringLiteral("-fps_mode"), QStringLiteral("passthrough"),
+            QStringLiteral("-y"),        folder + QStringLiteral("img_%04d.bmp")};
+}
+
 QStringList ExtractLastFrameArguments(const QString& sourcePath, const QString& framePath,
                                       const QString& progressPath, int lastFrame, int width,
                                       int height, const QString& sourceFilters) {
@@ -158,6 +179,14 @@ bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const Q
                      ArgumentsFor(launch, ExtractPreviewArguments(sourcePath, folder, width, height,
                                                                   sourceFilters)),
                      FolderOfSource(sourcePath));
+}
+
+bool ExtractBoardFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
+                        const QString& folder, int width, int height, int frameStep, int cropX,
+                        int cropY, int cropW, int cropH, const QString& sourceFilters) {
+    return StartOnSource(launch, ffmpegPath, sourcePath,
+                         ExtractBoardFramesArguments(sourcePath, folder, width, height, frameStep,
+                                                     cropX, cropY, cropW, cropH, sourceFilters));
 }
 
 bool ExtractLastFrame(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,

@@ -6,11 +6,23 @@
 
 namespace {
 
+// Transparent pixels are composited over black, as the board's dark LEDs show them.
 QImage AsRgb32(const QImage& image) {
     if (image.isNull() || image.format() == QImage::Format_RGB32) {
         return image;
     }
-    return image.convertToFormat(QImage::Format_RGB32);
+    if (!image.hasAlphaChannel()) {
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+    // Premultiplied colour is the colour over black; the alpha byte then only has to go.
+    QImage opaque = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < opaque.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(opaque.scanLine(y));
+        for (int x = 0; x < opaque.width(); ++x) {
+            row[x] |= 0xff000000u;
+        }
+    }
+    return opaque.reinterpretAsFormat(QImage::Format_RGB32) ? opaque : QImage();
 }
 
 // Large camera pictures exceed Qt's default limit of 256 MB.
@@ -21,7 +33,7 @@ QImage ReadImage(const QString& path, const char* format) {
     if (!format) {
         reader.setDecideFormatFromContent(true);
     }
-    reader.setAutoTransform(false);
+    reader.setAutoTransform(true); // EXIF orientation, as ffmpeg turns JPEG pictures too
     reader.setAllocationLimit(kAllocationLimitMb);
     return reader.read();
 }

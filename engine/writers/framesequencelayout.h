@@ -18,3 +18,8 @@ constexpr std::uint64_t MaxChunkBytesFor(std::uint64_t largestChunk) {
 constexpr std::uint64_t DataOffsetFor(std::uint64_t frames, std::uint64_t entryBytes) {
     return (64 + frames * entryBytes + 15) & ~std::uint64_t(15);
 }
+
+// How many frames the board keeps one of: a kept frame's pixels over the step never exceed 24576.
+constexpr std::uint32_t FrameStepFor(std::uint64_t evenPixels) {
+    return static_cast<std::uint32_t>((evenPixels + 24575) / 24576);
+}

@@ -4,18 +4,23 @@
 #include "engine/base/bytes.h"
 #include "engine/base/orderedwork.h"
 #include "engine/base/toolrunner.h"
+#include "engine/base/workfolder.h"
 #include "engine/job/formattable.h"
+#include "engine/media/sourceload.h"
+#include "engine/writers/boardframes.h"
 #include "engine/writers/boardsize.h"
 #include "engine/writers/framesequencelayout.h"
 
+#include <QDir>
+
 #include <array>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
 
 constexpr std::uint32_t kHeaderBytes = 64;
-constexpr std::uint64_t kPixelsPerStep = 24576; // a kept frame's pixels per frame step
 
 // Everything a run derives from the job before it writes.
 struct SequencePlan {
@@ -56,7 +61,7 @@ QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const Board
             .arg(QLatin1String(format.name));
     }
     plan.frameBytes = static_cast<std::uint32_t>(frameBytes);
-    plan.frameStep = static_cast<std::uint32_t>((pixels + kPixelsPerStep - 1) / kPixelsPerStep);
+    plan.frameStep = FrameStepFor(pixels);
     plan.frameTotal = static_cast<std::uint32_t>(media.frameCount) / plan.frameStep;
     if (plan.frameTotal == 0) {
         return QStringLiteral("the movie's %1 frames give no frame on this board, which keeps one "
@@ -113,14 +118,28 @@ BuildHeader(const BoardFormatInfo& format, const SequencePlan& plan, std::uint32
     return header;
 }
 
-EncodedFrame EncodeOneFrame(const ConvertParams& p, const ToolPaths& paths,
+// Where the file's frames come from: the preview frames (file frame i is preview frame
+// 1 + i x frameStep), or the frames extracted from the source for the board (img_<i + 1>,
+// already at the even board size).
+struct FrameOrigin {
+    QString folder;
+    bool extracted = false;
+};
+
+EncodedFrame EncodeOneFrame(const ConvertParams& p, const FrameOrigin& origin,
                             const BoardFormatInfo& format, const SequencePlan& plan,
                             std::size_t index) {
+    const int width = static_cast<int>(plan.evenWidth);
+    const int height = static_cast<int>(plan.evenHeight);
+    if (origin.extracted) {
+        return EncodeFrame(PreviewFramePath(origin.folder, static_cast<int>(index + 1)), 0, 0,
+                           plan.evenWidth, plan.evenHeight, width, height, false,
+                           format.pixelBytes);
+    }
     const std::uint64_t number = 1 + std::uint64_t(index) * plan.frameStep;
     const QString framePath =
-        paths.clipFolder + QStringLiteral("img_%1.bmp").arg(number, 4, 10, QLatin1Char('0'));
-    return EncodeFrame(framePath, p.crop.x, p.crop.y, p.crop.width, p.crop.height,
-                       static_cast<int>(plan.evenWidth), static_cast<int>(plan.evenHeight),
+        origin.folder + QStringLiteral("img_%1.bmp").arg(number, 4, 10, QLatin1Char('0'));
+    return EncodeFrame(framePath, p.crop.x, p.crop.y, p.crop.width, p.crop.height, width, height,
                        plan.cropNeeded, format.pixelBytes);
 }
 
@@ -160,6 +179,28 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
         return Outcome::Failure(std::move(detail));
     };
 
+    // A board the preview frames cannot fill reads its frames from the source; that extraction
+    // takes the bar to 500, the frames the rest of the way.
+    FrameOrigin origin{context.paths.clipFolder, false};
+    std::optional<WorkFolder> extracted;
+    int framesFrom = 200;
+    if (NeedsSourceFrames(p, media, plan.evenWidth, plan.evenHeight)) {
+        QDir().mkpath(context.paths.clipTempFolder);
+        extracted.emplace(context.paths.clipTempFolder, QStringLiteral("job-frames"));
+        if (!extracted->IsValid()) {
+            return fail(extracted->ErrorString());
+        }
+        origin = {extracted->Path(), true};
+        framesFrom = 500;
+        const Outcome got =
+            ExtractSourceFrames(p, context, origin.folder, static_cast<int>(plan.evenWidth),
+                                static_cast<int>(plan.evenHeight), static_cast<int>(plan.frameStep),
+                                static_cast<int>(plan.frameTotal), 10, framesFrom);
+        if (!got) {
+            return fail(got.detail);
+        }
+    }
+
     // Written beside the output and renamed over it only when complete.
     AtomicFile out(p.outputPath);
     if (!out.Open()) {
@@ -171,7 +212,9 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
         !WriteZeros(out, qint64(plan.dataOffset) - kHeaderBytes)) {
         return fail(writeFailed());
     }
-    progress.SetProgress(100, 200);
+    if (!origin.extracted) {
+        progress.SetProgress(100, 200);
+    }
 
     const std::size_t frameTotal = plan.frameTotal;
     std::vector<std::uint8_t> table(frameTotal * static_cast<std::size_t>(format.tableEntryBytes));
@@ -179,19 +222,16 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     QString stopReason;
 
     const std::function<EncodedFrame(std::size_t)> work = [&](std::size_t i) {
-        return EncodeOneFrame(p, context.paths, format, plan, i);
+        return EncodeOneFrame(p, origin, format, plan, i);
     };
     progress.SetStage(ProgressStage::WritingFrames, 0);
     const std::function<bool(std::size_t, EncodedFrame&)> deliver = [&](std::size_t i,
                                                                         EncodedFrame& chunk) {
         const std::uint64_t n = frameTotal;
-        progress.SetProgress(static_cast<int>(200 + (i * 800) / n),
-                             static_cast<int>(200 + (i * 800 + 800) / n));
+        const std::uint64_t span = 1000 - framesFrom;
+        progress.SetProgress(static_cast<int>(framesFrom + (i * span) / n),
+                             static_cast<int>(framesFrom + (i * span + span) / n));
         progress.SetStage(ProgressStage::WritingFrames, static_cast<int>((i + 1) * 100 / n));
-        if (ToolStopRequested()) {
-            stopReason = QStringLiteral("stopped before the file was written");
-            return false;
-        }
         if (!chunk.error.isEmpty()) {
             stopReason = chunk.error;
             return false;

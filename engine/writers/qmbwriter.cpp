@@ -94,12 +94,17 @@ bool CropIsWhole(const ConvertParams& params, const MediaInfo& media) {
            params.crop.height == static_cast<std::uint32_t>(media.previewHeight);
 }
 
-SourceCrop SourceCropOf(const ConvertParams& params, int previewScale, int sourceWidth,
-                        int sourceHeight) {
+SourceCrop PreviewCropInSource(const ConvertParams& params, int previewScale) {
     const auto toSource = [previewScale](std::uint32_t preview) {
         return static_cast<int>(static_cast<std::uint64_t>(preview) * 1000 /
                                 static_cast<std::uint64_t>(previewScale));
     };
+    return {toSource(params.crop.x), toSource(params.crop.y), toSource(params.crop.width),
+            toSource(params.crop.height)};
+}
+
+SourceCrop SourceCropOf(const ConvertParams& params, int previewScale, int sourceWidth,
+                        int sourceHeight) {
     // One axis: the size rounded up to even, at least 2, within `limit` where it is that large.
     const auto fit = [](int& start, int& size, int limit) {
         size = std::max(2, (size + 1) & ~1);
@@ -108,8 +113,7 @@ SourceCrop SourceCropOf(const ConvertParams& params, int previewScale, int sourc
             start = std::clamp(start, 0, limit - size);
         }
     };
-    SourceCrop crop{toSource(params.crop.x), toSource(params.crop.y), toSource(params.crop.width),
-                    toSource(params.crop.height)};
+    SourceCrop crop = PreviewCropInSource(params, previewScale);
     fit(crop.x, crop.width, sourceWidth);
     fit(crop.y, crop.height, sourceHeight);
     return crop;

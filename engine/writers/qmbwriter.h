@@ -25,7 +25,10 @@ struct SourceCrop {
 };
 
 // The crop rectangle in source pixels: each preview value times 1000 over the preview scale
-// (per mille), truncated; then at least 2 x 2 and even in size, as the encoder's crop needs,
+// (per mille), truncated. `previewScale` must be at least 1.
+SourceCrop PreviewCropInSource(const ConvertParams& params, int previewScale);
+
+// PreviewCropInSource, then at least 2 x 2 and even in size, as the encoder's crop needs,
 // grown right and down (left and up at the picture's edge) while the source of
 // `sourceWidth` x `sourceHeight` allows. `previewScale` must be at least 1.
 SourceCrop SourceCropOf(const ConvertParams& params, int previewScale, int sourceWidth,

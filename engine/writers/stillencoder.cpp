@@ -73,6 +73,10 @@ StillEncoding Encode(const QString& sourcePath, const QString& pixelPath,
         result.error = QStringLiteral("couldn't load the picture %1").arg(sourcePath);
         return result;
     }
+    if (request.shownWidth > 0 && request.shownHeight > 0 &&
+        (picture.Width() != request.shownWidth || picture.Height() != request.shownHeight)) {
+        picture = picture.Resampled(request.shownWidth, request.shownHeight);
+    }
     picture = picture.Cropped(request.left, request.top, request.right, request.bottom);
     if (!picture.IsValid()) {
         result.error = QStringLiteral("the crop %1,%2 to %3,%4 holds no pixel of the picture")

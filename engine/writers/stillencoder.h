@@ -23,6 +23,10 @@ struct StillRequest {
     qint64 bottom = 0;
     int boardWidth = 0;
     int boardHeight = 0;
+    // The picture as shown, when its pixels are not square: the loaded picture is resampled to
+    // this size before the crop. 0 leaves it as loaded.
+    int shownWidth = 0;
+    int shownHeight = 0;
     StillFilter filter;
     QString qzipPath;
 };

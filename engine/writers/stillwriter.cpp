@@ -7,10 +7,14 @@
 #include "engine/base/toolrunner.h"
 #include "engine/base/workfolder.h"
 #include "engine/job/formattable.h"
+#include "engine/media/mediacommands.h"
+#include "engine/media/sourceload.h"
 #include "engine/writers/boardsize.h"
+#include "engine/writers/qmbwriter.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 
 #include <array>
 #include <limits>
@@ -57,20 +61,38 @@ QString PlanStill(const ConvertParams& p, const MediaInfo& media, StillLayout la
     if (media.previewScale < 1) {
         return QStringLiteral("the preview scale %1 is not usable").arg(media.previewScale);
     }
-    // Preview pixels to source pixels, each truncated toward zero.
-    const qint64 scale = media.previewScale;
-    const qint64 x = qint64(p.crop.x) * 1000 / scale;
-    const qint64 y = qint64(p.crop.y) * 1000 / scale;
-    const qint64 w = qint64(p.crop.width) * 1000 / scale;
-    const qint64 h = qint64(p.crop.height) * 1000 / scale;
-    request.left = x;
-    request.top = y;
-    request.right = x + w;
-    request.bottom = y + h;
+    const SourceCrop crop = PreviewCropInSource(p, media.previewScale);
+    request.left = crop.x;
+    request.top = crop.y;
+    request.right = qint64(crop.x) + crop.width;
+    request.bottom = qint64(crop.y) + crop.height;
+    if (media.anamorphic) {
+        request.shownWidth = media.width;
+        request.shownHeight = media.height;
+    }
     request.boardWidth = static_cast<int>(width);
     request.boardHeight = static_cast<int>(height);
     request.filter = p.filter;
     return {};
+}
+
+// The picture to encode: the source itself when the picture layer reads it, else the source's
+// first frame as ffmpeg shows it (WebP, TIFF, a one-frame movie), written into `folder`.
+QString ReadablePicture(const QString& sourcePath, const WriterContext& context,
+                        const QString& folder) {
+    if (QImageReader(sourcePath).canRead()) {
+        return sourcePath;
+    }
+    const MediaInfo& media = context.media;
+    if (media.width < 1 || media.height < 1) {
+        return sourcePath;
+    }
+    ToolLaunch extract;
+    ExtractBoardFrames(extract, context.paths.ffmpegPath, sourcePath, folder, media.width,
+                       media.height, 1, 0, 0, 0, 0, SourceFilters(media));
+    WaitForTool(extract);
+    const QString first = PreviewFramePath(folder, 1);
+    return QFileInfo::exists(first) ? first : sourcePath;
 }
 
 } // namespace
@@ -121,7 +143,8 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
     progress.SetStage(ProgressStage::Encoding, -1);
 
     const StillEncoding encoded =
-        EncodeStillImage(p.sourcePath, pixelPath, compressedPath, layout, request);
+        EncodeStillImage(ReadablePicture(p.sourcePath, context, workFolder.Path()), pixelPath,
+                         compressedPath, layout, request);
     PutLe16(&header[4], encoded.width);
     PutLe16(&header[6], encoded.height);
     PutLe32(&header[8],

@@ -488,6 +488,18 @@ Use the QMD file format.	</translation>
         <source>불러오는 중: 프레임 %1개</source>
         <translation>loading: %1 frames</translation>
     </message>
+    <message>
+        <source>저장할 파일이 소스 파일과 같습니다.
+다른 이름을 고르세요.	</source>
+        <translation>The file to save is the source file itself.
+Choose another name.	</translation>
+    </message>
+    <message>
+        <source>저장할 경로가 일반 파일이 아닙니다(장치, FIFO, 소켓 또는 폴더).
+다른 이름을 고르세요.	</source>
+        <translation>The path to save to is not a regular file (a device, a FIFO, a socket or a folder).
+Choose another name.	</translation>
+    </message>
 </context>
 <context>
     <name>UsbWriter</name>

@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 
+#include <sys/stat.h>
+
 // Takes the URLs the program asks the desktop to open.
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -544,6 +546,45 @@ private slots:
         QCOMPARE(Stored("GLBSET/MOVMODE").toInt(), 1);
     }
 
+    // The Save dialog's answer gets the console's check: nothing is run, nothing is replaced.
+    void theSaveDialogsAnswerMayNotBeTheSourceOrASpecialFile_data() {
+        QTest::addColumn<QString>("output"); // "source", "link to source", "fifo", "device"
+        QTest::addColumn<int>("message");
+        QTest::newRow("the source") << "source" << int(MessageId::OutputIsSource);
+        QTest::newRow("a link to the source") << "link to source" << int(MessageId::OutputIsSource);
+        QTest::newRow("a FIFO") << "fifo" << int(MessageId::OutputNotRegular);
+        QTest::newRow("a link to a device") << "device" << int(MessageId::OutputNotRegular);
+    }
+    void theSaveDialogsAnswerMayNotBeTheSourceOrASpecialFile() {
+        QFETCH(QString, output);
+        QFETCH(int, message);
+        DialogHarness h;
+        h.Open();
+        const QString movie = h.MakeMovie();
+        const QByteArray movieBytes = TempBytes(movie);
+        h.Load(movie);
+        QString path = movie;
+        if (output == QLatin1String("link to source")) {
+            path = h.folder.filePath("link.qmb");
+            QVERIFY(QFile::link(movie, path));
+        } else if (output == QLatin1String("fifo")) {
+            path = h.folder.filePath("fifo.qmb");
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (output == QLatin1String("device")) {
+            path = h.folder.filePath("device.qmb");
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+        }
+        h.prompts.Clear();
+        h.prompts.AnswerNextFileDialog(path);
+        QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        QCOMPARE(h.prompts.Messages().size(), 1);
+        QCOMPARE(h.prompts.Messages()[0].text, StringText(static_cast<MessageId>(message)));
+        QCOMPARE(h.prompts.Messages()[0].icon, MessageIcon::Error);
+        QCOMPARE(TempBytes(movie), movieBytes);
+        QCOMPARE(h.Find<QLabel>("statusText")->text(), QStringLiteral("Ready"));
+        QVERIFY(h.Find<QWidget>("convertButton")->isEnabled());
+    }
+
     // One job from the File button to a board file, with the real tools.
     void convertWritesTheBoardFileThumbnailAndSize_data() {
         QTest::addColumn<QString>("radio");
@@ -586,6 +627,9 @@ private slots:
         QVERIFY2(h.prompts.Messages().isEmpty(), qPrintable(h.prompts.Messages().value(0).text));
         const QFileInfo written(output);
         QVERIFY(written.isFile());
+        // Nothing reads the job's work files again: none is left in clip/temp.
+        QCOMPARE(QDir(h.paths.clipTempFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
         QVERIFY(written.size() > 64);
         QVERIFY(QFileInfo(h.folder.filePath("boards/out.bmp")).isFile());
         QCOMPARE(TempBytes(h.folder.filePath("boards/out.bmp")),

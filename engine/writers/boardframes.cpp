@@ -1,0 +1,79 @@
+#include "engine/writers/boardframes.h"
+
+#include "engine/base/toolrunner.h"
+#include "engine/media/mediacommands.h"
+#include "engine/media/sourceload.h"
+#include "engine/writers/qmbwriter.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+constexpr int kProgressPollMs = 100;
+
+// The last line ffmpeg wrote to its standard error.
+QString LastErrorLine(const ToolLaunch& launch) {
+    const QStringList lines = launch.ErrorTail().split(u'\n', Qt::SkipEmptyParts);
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        if (const QString line = it->trimmed(); !line.isEmpty()) {
+            return line;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+bool NeedsSourceFrames(const ConvertParams& params, const MediaInfo& media, std::uint32_t evenWidth,
+                       std::uint32_t evenHeight) {
+    return media.previewScale > 0 && media.previewScale < 1000 &&
+           (params.crop.width < evenWidth || params.crop.height < evenHeight);
+}
+
+Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& context,
+                            const QString& folder, int evenWidth, int evenHeight, int frameStep,
+                            int expectedFrames, int from, int to) {
+    const MediaInfo& media = context.media;
+    SourceCrop crop;
+    if (!CropIsWhole(params, media)) {
+        crop = SourceCropOf(params, media.previewScale, media.width, media.height);
+    }
+    ToolLaunch extract;
+    const bool started = ExtractBoardFrames(extract, context.paths.ffmpegPath, params.sourcePath,
+                                            folder, evenWidth, evenHeight, frameStep, crop.x,
+                                            crop.y, crop.width, crop.height, SourceFilters(media));
+
+    // The bar follows the frames as they appear.
+    int written = 0;
+    const int frames = std::max(expectedFrames, 1);
+    auto follow = [&] {
+        while (QFileInfo::exists(PreviewFramePath(folder, written + 1))) {
+            ++written;
+        }
+        const int done = std::min(written, frames);
+        context.progress.SetProgress(from + (to - from) * done / frames,
+                                     from + (to - from) * std::min(done + 1, frames) / frames);
+    };
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, follow);
+    poll.start(kProgressPollMs);
+    WaitForTool(extract);
+    poll.stop();
+    follow();
+
+    if (written < 1) {
+        QString why =
+            started
+                ? QStringLiteral("ffmpeg wrote no frames at %1 x %2 for %3")
+                      .arg(evenWidth)
+                      .arg(evenHeight)
+                      .arg(params.sourcePath)
+                : QStringLiteral("ffmpeg could not be started (%1)").arg(context.paths.ffmpegPath);
+        if (const QString line = LastErrorLine(extract); started && !line.isEmpty()) {
+            why += QStringLiteral(": ") + line;
+        }
+        return Outcome::Failure(why);
+    }
+    return Outcome::Success();
+}

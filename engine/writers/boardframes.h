@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/base/outcome.h"
+#include "engine/job/convertparams.h"
+#include "engine/media/mediainfo.h"
+#include "engine/writers/writercontext.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// Where the frame-sequence writers take their frames from. The preview frames serve every
+// board they can fill; a board (or a crop scaled to it) with more pixels than they hold reads
+// its frames from the source instead, at the board's size.
+
+// True when the crop, in preview pixels, is narrower or lower than the even board and the
+// source has more pixels than its preview.
+bool NeedsSourceFrames(const ConvertParams& params, const MediaInfo& media, std::uint32_t evenWidth,
+                       std::uint32_t evenHeight);
+
+// Has ffmpeg write every `frameStep`-th frame of the source, through the source's filters and
+// the crop mapped to source pixels, at evenWidth x evenHeight into `folder` as img_0001.bmp
+// onward: file frame i is img_<i + 1>. Moves the bar from `from` toward `to` as the
+// `expectedFrames` frames appear. Fails when ffmpeg wrote no frame.
+Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& context,
+                            const QString& folder, int evenWidth, int evenHeight, int frameStep,
+                            int expectedFrames, int from, int to);
