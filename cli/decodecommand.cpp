@@ -7,11 +7,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace {
 
@@ -122,9 +125,13 @@ int RunDecodeCommand(const QStringList& args) {
                      qPrintable(file.ErrorString()));
         return kExitFailed;
     }
-    if (!QDir().mkpath(options->outputFolder)) {
-        std::fprintf(stderr, "clipvane-cli: cannot create the folder %s\n",
-                     qPrintable(options->outputFolder));
+    std::error_code made;
+    std::filesystem::create_directories(
+        std::filesystem::path(QFile::encodeName(options->outputFolder).toStdString()), made);
+    if (made || !QFileInfo(options->outputFolder).isDir()) {
+        std::fprintf(stderr, "clipvane-cli: cannot create the folder %s: %s\n",
+                     qPrintable(options->outputFolder),
+                     made ? made.message().c_str() : "it is not a folder");
         return kExitFailed;
     }
     if (const QString why = RemoveEarlierPictures(options->outputFolder); !why.isEmpty()) {

@@ -237,6 +237,15 @@ TEST_F(CliEdges, ShortGifsAndStillsGetAThumbnailFromTheirLastFrame) {
         << qPrintable(r.out);
 }
 
+TEST_F(CliEdges, APreviewCropOfOnePixelConverts) {
+    for (const char* crop : {"0,0,1,1", "95,63,1,1"}) {
+        const QString output = out.File("tiny.qmb");
+        const ProgramRun r = Cli({"convert", Source("movie.mp4"), output, "--crop", crop});
+        EXPECT_EQ(r.exitCode, 0) << crop << ": " << qPrintable(r.err);
+        EXPECT_EQ(out.Read("tiny.qmb").left(4), "QMB2") << crop;
+    }
+}
+
 TEST_F(CliEdges, DecodeRemovesItsOwnEarlierPicturesAndNothingElse) {
     const QString board = out.File("three.qma");
     ASSERT_EQ(Cli({"convert", Source("frames3.gif"), board}).exitCode, 0);

@@ -190,6 +190,28 @@ TEST(QmbCrop, PreviewPixelsMapToSourcePixelsByTheScaleTruncated) {
               std::vector<int>({30, 60, 300, 150}));
 }
 
+// The encoder's crop keeps even sizes of at least 2 x 2: smaller ones grow, inside the picture.
+TEST(QmbCrop, TinyAndOddCropsBecomeEvenAndAtLeastTwoSourcePixels) {
+    const struct {
+        CropRect preview;
+        int scale;
+        std::vector<int> source; // x, y, width, height
+    } cases[] = {
+        {{10, 20, 1, 1}, 1000, {10, 20, 2, 2}}, {{10, 20, 3, 5}, 1000, {10, 20, 4, 6}},
+        {{95, 63, 1, 1}, 1000, {94, 62, 2, 2}}, // at the corner of a 96 x 64 picture
+        {{0, 0, 1, 1}, 3000, {0, 0, 2, 2}},     // a third of a pixel
+        {{0, 0, 96, 64}, 1000, {0, 0, 96, 64}},
+    };
+    for (const auto& c : cases) {
+        ConvertParams p;
+        p.crop = c.preview;
+        const SourceCrop crop = SourceCropOf(p, c.scale, 96, 64);
+        EXPECT_EQ(std::vector<int>({crop.x, crop.y, crop.width, crop.height}), c.source)
+            << c.preview.x << "," << c.preview.y << "," << c.preview.width << ","
+            << c.preview.height << " at " << c.scale;
+    }
+}
+
 TEST_F(QmbWriter, ClipBecomesADecodableQmb2WithTheBoardSizeAndItsProgressSteps) {
     const QString source = Source();
     const QStringList sourceFolderBefore = FilesBelow(sources_.Path());
