@@ -4,6 +4,7 @@
 #include "texts/dialogsettings.h"
 #include "texts/languagechoice.h"
 #include "texts/settings.h"
+#include "ui/boardviewdlg.h"
 #include "ui/convertdlg.h"
 #include "usb/usbwriterdlg.h"
 #include "widgets/prompts.h"
@@ -78,7 +79,7 @@ int CConverterApp::Run() {
     UsbWriterSession usbSession;
     dialog.SetUsbWriterOpener([&usbSession](Prompts& prompts, const QString& lastConverted) {
         usbSession.lastConverted = lastConverted;
-        RunUsbWriter(nullptr, prompts, usbSession);
+        RunUsbWriter(nullptr, prompts, usbSession, &ShowBoardViewOf);
     });
     return dialog.exec();
 }

@@ -25,17 +25,22 @@ constexpr std::array kCommands{
                "and SIGHUP stop the tools, remove the work files and the partial output and "
                "exit 130, 143 and 129",
                &RunConvertCommand},
-    CliCommand{"info", "FILE... [--json]",
+    CliCommand{"info", "FILE... [--json] [--decode]",
                "check board files (.qmb .qma .qmd .qia .qib): print every header field, then "
-               "\"ok\" or one line per problem; exit 0 only when every file is sound; --json "
+               "\"ok\" or one line per problem; exit 0 only when every file is sound; --decode "
+               "also decodes every picture (ffmpeg for .qmb) and prints their count; --json "
                "prints one JSON object per file with the same keys (file, the header fields, "
-               "numbers as numbers, notes and problems as arrays, ok)",
+               "numbers as numbers, notes and problems as arrays, ok, decoded-pictures)",
                &RunInfoCommand},
     CliCommand{"decode", "FILE OUTDIR [--scale K]",
                "write what the board will show as PNG pictures: every frame, or the still "
                "picture; --scale enlarges K times (1-64) with nearest pixels; earlier "
                "frame_NNNN.png and picture.png in OUTDIR are removed first, nothing else",
                &RunDecodeCommand},
+    CliCommand{"view", "FILE [--module-size WxH]",
+               "play a board file in the board view as the board shows it (needs a display); "
+               "--module-size sets the module grid, 16x16 by default",
+               &RunViewCommand},
     CliCommand{"usb", "nand|play ROOT FILE... [--eject]",
                "write up to ten .qmb/.qma/.qmd files with the board's scenario files to a drive "
                "root (ROOT, a folder): nand puts them into nand1/ (30 MB at most) with "

@@ -22,3 +22,9 @@ int RunConvertCommand(const QStringList& args);
 int RunInfoCommand(const QStringList& args);
 int RunDecodeCommand(const QStringList& args);
 int RunUsbCommand(const QStringList& args);
+int RunViewCommand(const QStringList& args); // needs a QApplication (see ViewNeedsWidgets)
+
+// True when the arguments ask for the board view, which needs a QApplication.
+bool ViewNeedsWidgets(int argc, char** argv);
+// True when a window can be shown: a platform is chosen or a display is named.
+bool DisplayAvailable();

@@ -1,6 +1,8 @@
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
 #include "cli/jsonoutput.h"
+#include "engine/base/toolpaths.h"
+#include "engine/readers/boardfiledecodecheck.h"
 #include "engine/readers/boardfilereader.h"
 
 #include <algorithm>
@@ -13,27 +15,42 @@ void PrintLine(const QString& text) {
     std::fputc('\n', stdout);
 }
 
-// The report of one file; a file that cannot be read is one problem.
-BoardFileReport ReportOf(const QString& path) {
+// The report of one file; a file that cannot be read is one problem. With `ffmpegPath` every
+// picture is also decoded and `pictures` counts them (else it is -1).
+BoardFileReport ReportOf(const QString& path, const QString& ffmpegPath, int& pictures) {
+    pictures = -1;
     BoardFileBytes file;
     if (!file.Open(path)) {
         BoardFileReport report;
         report.Problem(QStringLiteral("cannot read the file: ") + file.ErrorString());
         return report;
     }
-    return InspectBoardFile(file.Bytes());
+    if (ffmpegPath.isEmpty()) {
+        return InspectBoardFile(file.Bytes());
+    }
+    BoardDecoding decoding = CheckBoardFileDecoding(file.Bytes(), ffmpegPath);
+    pictures = decoding.pictures;
+    return std::move(decoding.report);
 }
 
 // Prints one file's report, as lines or as one JSON object; true when the file is sound.
-bool ReportFile(const QString& path, bool json) {
-    const BoardFileReport report = ReportOf(path);
+bool ReportFile(const QString& path, const QString& ffmpegPath, bool json) {
+    int pictures = -1;
+    const BoardFileReport report = ReportOf(path, ffmpegPath, pictures);
     if (json) {
-        PrintJsonLine(BoardFileReportJson(path, report));
+        QJsonObject object = BoardFileReportJson(path, report);
+        if (pictures >= 0) {
+            object.insert(QStringLiteral("decoded-pictures"), pictures);
+        }
+        PrintJsonLine(object);
         return report.Sound();
     }
     PrintLine(QStringLiteral("file: ") + path);
     for (const BoardFileField& field : report.fields) {
         PrintLine(field.key + QStringLiteral(": ") + field.value);
+    }
+    if (pictures >= 0) {
+        PrintLine(QStringLiteral("decoded pictures: %1").arg(pictures));
     }
     for (const QString& note : report.notes) {
         PrintLine(QStringLiteral("note: ") + note);
@@ -56,22 +73,24 @@ int RunInfoCommand(const QStringList& args) {
     }
     QStringList files = args;
     const bool json = files.removeAll(QStringLiteral("--json")) > 0;
+    const bool decode = files.removeAll(QStringLiteral("--decode")) > 0;
     const auto option = std::find_if(files.begin(), files.end(), [](const QString& a) {
         return a.startsWith(QLatin1String("--"));
     });
     if (files.isEmpty() || option != files.end()) {
-        std::fprintf(stderr, "clipvane-cli: %s\nusage: clipvane-cli info FILE... [--json]\n",
-                     files.isEmpty()
-                         ? "info takes one FILE or more"
-                         : qPrintable(QStringLiteral("unknown option %1").arg(*option)));
+        std::fprintf(
+            stderr, "clipvane-cli: %s\nusage: clipvane-cli info FILE... [--json] [--decode]\n",
+            files.isEmpty() ? "info takes one FILE or more"
+                            : qPrintable(QStringLiteral("unknown option %1").arg(*option)));
         return kExitUsage;
     }
+    const QString ffmpegPath = decode ? ResolveToolPathsForThisProgram().ffmpegPath : QString();
     bool allSound = true;
     for (qsizetype i = 0; i < files.size(); ++i) {
         if (i > 0 && !json) {
             PrintLine({});
         }
-        allSound = ReportFile(files[i], json) && allSound;
+        allSound = ReportFile(files[i], ffmpegPath, json) && allSound;
     }
     std::fflush(stdout);
     return allSound ? kExitOk : kExitFailed;

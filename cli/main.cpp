@@ -4,12 +4,17 @@
 #include "cli/usage.h"
 #include "clipvane/version.h"
 
+#include "cli/view/viewwindow.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Only the board view needs widgets; every other command runs without a display.
+    const std::unique_ptr<QCoreApplication> app =
+        MakeCliApplication(argc, argv, ViewNeedsWidgets(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("clipvane-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CLIPVANE_VERSION));
 

@@ -15,6 +15,7 @@
 #include "texts/recentsources.h"
 #include "texts/settings.h"
 #include "texts/stringtable.h"
+#include "ui/boardviewlauncher.h"
 #include "ui/croppreviewwnd.h"
 #include "ui/updowncontrol.h"
 #include "widgets/aboutdlg.h"
@@ -40,6 +41,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -120,6 +122,10 @@ CConvertDlg::CConvertDlg(const ToolPaths& paths, MediaInfo& media, int& language
     ConnectHandlers();
     Initialise();
     setAcceptDrops(true);
+    boardView_ = std::make_unique<BoardViewLauncher>(
+        this, ui_->imageFormatGroup, paths_, media_, [this]() -> std::optional<ConvertParams> {
+            return ReadAllValues() ? std::optional(Snapshot()) : std::nullopt;
+        });
 }
 
 CConvertDlg::~CConvertDlg() {
@@ -677,6 +683,9 @@ void CConvertDlg::EnableJobControls(bool idle) {
     // A still has no frame rate.
     ui_->fpsCombo->setEnabled(idle && !IsStillFormat(job_.format));
     ui_->progressBar->setVisible(!idle);
+    if (boardView_) {
+        boardView_->SetIdle(idle);
+    }
     for (QWidget* w : std::initializer_list<QWidget*>{
              ui_->statusText, ui_->cropXEdit, ui_->cropYEdit, ui_->cropWEdit, ui_->cropHEdit}) {
         w->setVisible(idle);
@@ -1053,6 +1062,8 @@ void CConvertDlg::OnConvert() {
         ShowResult(outputPath, result.outputKb, note);
         lastConvertedFile_ = outputPath;
         WriteAllValues();
+        boardView_->OutputWritten(outputPath, QSize(static_cast<int>(params.moduleWidth),
+                                                    static_cast<int>(params.moduleHeight)));
         EndBusy();
     }
     ClearToolStop();

@@ -18,6 +18,7 @@
 namespace Ui {
 class CConvertDlg;
 }
+class BoardViewLauncher;
 class CCropPreviewWnd;
 class Prompts;
 class QLineEdit;
@@ -164,6 +165,7 @@ private:
     QTimer progressTimer_;
     QTimer previewTimer_;
     UsbWriterOpener usbWriterOpener_;
+    std::unique_ptr<BoardViewLauncher> boardView_; // "Preview on board" and "Board view"
     bool writingValues_ = false;
     bool busy_ = false; // a load or a job runs
     bool closeWhenStopped_ = false;

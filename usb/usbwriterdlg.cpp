@@ -94,6 +94,10 @@ CUsbWriterDlg::CUsbWriterDlg(const UsbWriterServices& services, QWidget* parent)
     sizeLabel_->setGeometry(layout.Rect(375, 93, 103, 13));
     QPushButton* play =
         MakeButton(this, tr("USB PLAY 쓰기"), "playButton", layout.Rect(358, 294, 55, 17));
+    QPushButton* boardView =
+        MakeButton(this, tr("보드 보기"), "boardViewButton", layout.Rect(145, 294, 60, 17));
+    boardView->setAccessibleName(boardView->text());
+    boardView->setVisible(services_.openBoardView != nullptr);
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(add, &QPushButton::clicked, this, &CUsbWriterDlg::OnAddSelected);
@@ -102,6 +106,7 @@ CUsbWriterDlg::CUsbWriterDlg(const UsbWriterServices& services, QWidget* parent)
     connect(play, &QPushButton::clicked, this, &CUsbWriterDlg::OnWriteUsbPlay);
     connect(tree_, &QTreeWidget::currentItemChanged, this, &CUsbWriterDlg::OnFolderChosen);
     connect(fileList_, &QListWidget::currentRowChanged, this, &CUsbWriterDlg::OnFileTouched);
+    connect(boardView, &QPushButton::clicked, this, &CUsbWriterDlg::OnBoardView);
     connect(fileList_, &CThumbListCtrl::addRequested, this, &CUsbWriterDlg::OnAddSelected);
     // The keyboard goes through the controls as they are laid out.
     setTabOrder(tree_, fileList_);
@@ -187,6 +192,13 @@ void CUsbWriterDlg::OnFileTouched(int index) {
     path += name;
     fileList_->selectedPath = path;
     preview_->ShowPicture(ThumbnailPathOf(path));
+}
+
+void CUsbWriterDlg::OnBoardView() {
+    if (services_.openBoardView != nullptr && !fileList_->selectedPath.isEmpty() &&
+        PathExists(fileList_->selectedPath)) {
+        services_.openBoardView(this, fileList_->selectedPath);
+    }
 }
 
 void CUsbWriterDlg::ShowSelectionRows() {
@@ -295,10 +307,12 @@ void CUsbWriterDlg::WriteToDrive(bool nand) {
     }
 }
 
-void RunUsbWriter(QWidget* parent, Prompts& prompts, UsbWriterSession& session) {
+void RunUsbWriter(QWidget* parent, Prompts& prompts, UsbWriterSession& session,
+                  void (*openBoardView)(QWidget* owner, const QString& filePath)) {
     UsbWriterServices services;
     services.prompts = &prompts;
     services.session = &session;
+    services.openBoardView = openBoardView;
     CUsbWriterDlg dialog(services, parent);
     dialog.exec();
 }

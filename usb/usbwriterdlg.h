@@ -32,6 +32,8 @@ struct UsbWriterServices {
     // Asks for the drive to write to; empty when cancelled or none was chosen. Empty function:
     // the drive picker over the system's removable FAT32 drives.
     std::function<QString()> pickDrive;
+    // Opens the board view, owned by `owner`, on a listed file; nullptr: no Board view button.
+    void (*openBoardView)(QWidget* owner, const QString& filePath) = nullptr;
     // Kept across openings; nullptr: the dialog's own, empty at every opening.
     UsbWriterSession* session = nullptr;
     // Safe removal of the drive written to. Empty functions: the system's disk service.
@@ -64,6 +66,7 @@ public:
 private:
     void OnFolderChosen();
     void OnFileTouched(int index);
+    void OnBoardView(); // the board view on the file touched last
     void OnAddSelected();
     void OnDeleteSelected();
     void OnWriteUsbNand();
@@ -90,5 +93,6 @@ private:
 };
 
 // Opens the USB writer modally over `parent` with the system's folders and drives, keeping its
-// selection in `session`.
-void RunUsbWriter(QWidget* parent, Prompts& prompts, UsbWriterSession& session);
+// selection in `session`; `openBoardView` as in UsbWriterServices.
+void RunUsbWriter(QWidget* parent, Prompts& prompts, UsbWriterSession& session,
+                  void (*openBoardView)(QWidget* owner, const QString& filePath) = nullptr);

@@ -95,6 +95,10 @@ bool AtomicFile::Commit() {
         Discard();
         return false;
     }
+    // The new file keeps the permissions of the one it replaces.
+    if (const QFileInfo earlier(target_); earlier.isFile()) {
+        QFile::setPermissions(tempPath, earlier.permissions());
+    }
     if (const int e = ReplaceFile(tempPath, target_); e != 0) {
         return Fail(QStringLiteral("cannot save %1").arg(QDir::toNativeSeparators(path_)), e);
     }

@@ -36,7 +36,10 @@ OutputPathProblem OutputPathProblemOf(const QString& sourcePath, const QString& 
     const std::filesystem::file_status status =
         std::filesystem::status(NativePath(outputPath), error);
     if (!std::filesystem::exists(status)) {
-        return OutputPathProblem::None;
+        // Missing is fine; a path that cannot even be looked up fails before any work.
+        return error && error != std::errc::no_such_file_or_directory
+                   ? OutputPathProblem::Unreachable
+                   : OutputPathProblem::None;
     }
     if (status.type() != std::filesystem::file_type::regular) {
         return OutputPathProblem::NotRegular;
@@ -58,6 +61,14 @@ Outcome CheckOutputPath(const QString& sourcePath, const QString& outputPath) {
             QStringLiteral("cannot write %1: it is the source itself; choose another name")
                 .arg(shown),
             MessageId::OutputIsSource);
+    case OutputPathProblem::Unreachable: {
+        std::error_code error;
+        const auto looked = std::filesystem::status(NativePath(outputPath), error);
+        Q_UNUSED(looked);
+        return Outcome::Failure(QStringLiteral("cannot write %1: %2")
+                                    .arg(shown, QString::fromLocal8Bit(error.message().c_str())),
+                                MessageId::ConversionFailed);
+    }
     case OutputPathProblem::NotRegular: {
         std::error_code error;
         const auto type = std::filesystem::status(NativePath(outputPath), error).type();

@@ -7,8 +7,9 @@
 // Why a path may not be written as a job's output.
 enum class OutputPathProblem {
     None,
-    IsSource,   // the same file as the source (the same device and inode, links followed)
-    NotRegular, // exists and is a folder, a device, a FIFO or a socket (links followed)
+    IsSource,    // the same file as the source (the same device and inode, links followed)
+    NotRegular,  // exists and is a folder, a device, a FIFO or a socket (links followed)
+    Unreachable, // cannot be looked up: a name too long, a part that is no folder, no access
 };
 
 // Checks, before any work, that writing `outputPath` destroys neither the source nor anything
@@ -16,5 +17,6 @@ enum class OutputPathProblem {
 OutputPathProblem OutputPathProblemOf(const QString& sourcePath, const QString& outputPath);
 
 // The same check with the operator's words: "cannot write OUT: it is the source itself", and
-// MessageId::OutputIsSource or MessageId::OutputNotRegular for the dialogs.
+// MessageId::OutputIsSource, MessageId::OutputNotRegular or MessageId::ConversionFailed for the
+// dialogs.
 Outcome CheckOutputPath(const QString& sourcePath, const QString& outputPath);

@@ -3,6 +3,7 @@
 #include "engine/base/crc16.h"
 #include "engine/job/formattable.h"
 #include "engine/readers/boardfilefields.h"
+#include "engine/readers/h264sps.h"
 #include "engine/writers/qmbheader.h"
 
 #include <algorithm>
@@ -119,6 +120,36 @@ void CheckHeader(BoardFileReport& report, const QmbFields& f, ByteView bytes) {
     }
     if (f.frameTotal == 0) {
         report.Problem(QStringLiteral("frameTotal is 0: the table lists no access units"));
+    }
+}
+
+// The first unit's start code was overwritten, so its NAL unit is found at offset 4; a stream
+// that opens otherwise is searched for its first SPS.
+void CheckStreamPictureSize(BoardFileReport& report, ByteView stream, const QmbFields& f) {
+    const ByteView sps =
+        stream.size() > 4 && (stream[4] & 0x1f) == 7 ? NalUnitAt(stream, 4) : FirstSpsUnit(stream);
+    if (sps.empty()) {
+        report.Problem(QStringLiteral("the stream holds no sequence parameter set"));
+        return;
+    }
+    const std::optional<SpsPictureSize> size = ReadSpsPictureSize(sps);
+    if (!size) {
+        report.Problem(QStringLiteral("the stream's first sequence parameter set cannot be read"));
+        return;
+    }
+    const std::uint64_t evenWidth = EvenUp(f.imageWidth);
+    const std::uint64_t evenHeight = EvenUp(f.imageHeight);
+    if (static_cast<std::uint64_t>(size->width) != evenWidth ||
+        static_cast<std::uint64_t>(size->height) != evenHeight) {
+        report.Problem(QStringLiteral("the stream's pictures are %1 x %2 (its first sequence "
+                                      "parameter set); imageWidth %3 and imageHeight %4 are "
+                                      "encoded at %5 x %6")
+                           .arg(size->width)
+                           .arg(size->height)
+                           .arg(f.imageWidth)
+                           .arg(f.imageHeight)
+                           .arg(evenWidth)
+                           .arg(evenHeight));
     }
 }
 
@@ -258,6 +289,9 @@ QmbReading ReadQmbFile(ByteView bytes) {
     reading.decodable = true;
     reading.streamOffset = f.dataOffset;
     reading.streamBytes = stream.size();
+    if (f.imageWidth > 0 && f.imageHeight > 0) {
+        CheckStreamPictureSize(report, stream, f);
+    }
     std::vector<std::uint32_t> entries(f.frameTotal);
     std::uint64_t sum = 0;
     std::uint64_t largest = 0;

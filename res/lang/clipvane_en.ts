@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ko_KR">
 <context>
+    <name>BoardViewLauncher</name>
+    <message>
+        <source>보드 미리 보기</source>
+        <translation>Preview on board</translation>
+    </message>
+    <message>
+        <source>보드 보기</source>
+        <translation>Board view</translation>
+    </message>
+    <message>
+        <source>보드 미리 보기를 만드는 중입니다...</source>
+        <translation>Making the preview on board...</translation>
+    </message>
+    <message>
+        <source>보드 미리 보기를 만들 수 없습니다: %1</source>
+        <translation>The preview on board cannot be made: %1</translation>
+    </message>
+</context>
+<context>
     <name>CAboutDlg</name>
     <message>
         <source>Clipvane 정보</source>
@@ -14,6 +33,93 @@
     <message>
         <source>확인</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CBoardViewDlg</name>
+    <message>
+        <source>보드 보기</source>
+        <translation>Board view</translation>
+    </message>
+    <message>
+        <source>보드 화면</source>
+        <translation>Board picture</translation>
+    </message>
+    <message>
+        <source>이전 프레임</source>
+        <translation>Previous frame</translation>
+    </message>
+    <message>
+        <source>일시 정지</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>다음 프레임</source>
+        <translation>Next frame</translation>
+    </message>
+    <message>
+        <source>모듈 격자</source>
+        <translation>Module grid</translation>
+    </message>
+    <message>
+        <source>둥근 점</source>
+        <translation>Round dots</translation>
+    </message>
+    <message>
+        <source>프레임 번호</source>
+        <translation>Frame number</translation>
+    </message>
+    <message>
+        <source>재생 시간</source>
+        <translation>Playing time</translation>
+    </message>
+    <message>
+        <source>파일 정보</source>
+        <translation>File information</translation>
+    </message>
+    <message>
+        <source>문제</source>
+        <translation>Problem</translation>
+    </message>
+    <message>
+        <source>읽는 중: %1</source>
+        <translation>Reading %1</translation>
+    </message>
+    <message>
+        <source>보드 보기 - %1</source>
+        <translation>Board view - %1</translation>
+    </message>
+    <message>
+        <source>%1, %2 x %3 픽셀</source>
+        <translation>%1, %2 x %3 pixels</translation>
+    </message>
+    <message>
+        <source>, 초당 %1 프레임</source>
+        <translation>, %1 frames per second</translation>
+    </message>
+    <message>
+        <source>, %1 프레임마다 하나씩</source>
+        <translation>, one frame in %1</translation>
+    </message>
+    <message>
+        <source>, 프레임 간격 %1 ms</source>
+        <translation>, %1 ms between frames</translation>
+    </message>
+    <message>
+        <source>문제: %1</source>
+        <translation>Problem: %1</translation>
+    </message>
+    <message>
+        <source>재생</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>읽을 수 있는 프레임이 없습니다</source>
+        <translation>No frame can be read</translation>
+    </message>
+    <message>
+        <source>프레임 %1 / %2</source>
+        <translation>Frame %1 / %2</translation>
     </message>
 </context>
 <context>
@@ -398,6 +504,10 @@
     <message>
         <source>USB PLAY 쓰기</source>
         <translation>Write USB PLAY</translation>
+    </message>
+    <message>
+        <source>보드 보기</source>
+        <translation>Board view</translation>
     </message>
 </context>
 <context>

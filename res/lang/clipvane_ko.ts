@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko_KR" sourcelanguage="ko_KR">
 <context>
+    <name>BoardViewLauncher</name>
+    <message>
+        <source>보드 미리 보기</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>보드 보기</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>보드 미리 보기를 만드는 중입니다...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>보드 미리 보기를 만들 수 없습니다: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CAboutDlg</name>
     <message>
         <source>Clipvane 정보</source>
@@ -14,6 +33,93 @@
     <message>
         <source>확인</source>
         <translation>확인</translation>
+    </message>
+</context>
+<context>
+    <name>CBoardViewDlg</name>
+    <message>
+        <source>보드 보기</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>보드 화면</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>이전 프레임</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>일시 정지</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>다음 프레임</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>모듈 격자</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>둥근 점</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>프레임 번호</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>재생 시간</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>파일 정보</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>문제</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>읽는 중: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>보드 보기 - %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, %2 x %3 픽셀</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, 초당 %1 프레임</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, %1 프레임마다 하나씩</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, 프레임 간격 %1 ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>문제: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>재생</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>읽을 수 있는 프레임이 없습니다</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>프레임 %1 / %2</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -386,6 +492,10 @@
     <message>
         <source>USB PLAY 쓰기</source>
         <translation>USB PLAY 쓰기</translation>
+    </message>
+    <message>
+        <source>보드 보기</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

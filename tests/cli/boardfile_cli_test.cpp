@@ -139,7 +139,7 @@ TEST_F(BoardFileCli, DecodeSurvivesEveryKindOfDamage) {
     const QList<QByteArray> sound = {
         BuildFrameSequenceFile(false, 16, 8, {SixBitFrame(16, 8, 3, 0)}),
         BuildStillFile(false, 16, 8, SolidRgb565(16, 8, 0xf800)),
-        BuildQmbFile(true, 16, 8, FakeAccessUnits({200, 100, 120})),
+        BuildQmbFile(true, 16, 8, FakeAccessUnits({200, 100, 120}, 16, 8)),
     };
     for (const QByteArray& file : sound) {
         for (const int cut : {0, 3, 4, 40, 63, 64, 70, static_cast<int>(file.size()) - 1}) {
@@ -268,6 +268,75 @@ TEST_F(BoardFileRoundTrip, MoviesComeBackCloseToTheSourceScaledToTheBoard) {
         EXPECT_LE(mad, c.limit);
         EXPECT_EQ(QImage(decoded.front()).size(), QSize(128, 64));
     }
+}
+
+TEST_F(BoardFileRoundTrip, InfoChecksTheStreamsPictureSizeAndInfoDecodeEveryPicture) {
+    const QString source =
+        Make("short.mp4", {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=30:duration=1",
+                           "-pix_fmt", "yuv420p"});
+    const QString sound = folder.File("short.qmb");
+    ASSERT_EQ(Cli({"convert", source, sound}).exitCode, 0);
+    const CliRun decoded = Cli({"info", "--decode", sound});
+    EXPECT_EQ(decoded.exitCode, 0) << qPrintable(decoded.out);
+    EXPECT_TRUE(decoded.out.contains("\ndecoded pictures: 28\n")) << qPrintable(decoded.out);
+    EXPECT_TRUE(decoded.out.endsWith("\nok\n"));
+    const QByteArray file = folder.Read("short.qmb");
+
+    // A header that claims 4096 x 4096 over the 128 x 64 stream, every check word refreshed.
+    QByteArray claims = file;
+    SetWord16(claims, 4, 4096);
+    SetWord16(claims, 6, 4096);
+    SetWord32(claims, 8, 4096 * 4096 * 3);
+    RefreshHeaderCheck(claims);
+    const CliRun lie = Cli({"info", folder.Write("claims.qmb", claims)});
+    EXPECT_EQ(lie.exitCode, 1);
+    const QStringList problems = lie.out.split('\n').filter(QRegularExpression("^problem: "));
+    EXPECT_EQ(problems, QStringList{"problem: the stream's pictures are 128 x 64 (its first "
+                                    "sequence parameter set); imageWidth 4096 and imageHeight "
+                                    "4096 are encoded at 4096 x 4096"});
+
+    // Pictures that ffmpeg cannot decode cleanly: the layout still holds, so only --decode sees.
+    QByteArray damaged = file;
+    const int middle = static_cast<int>(Word32(file, 20) + (file.size() - Word32(file, 20)) / 2);
+    for (int i = middle; i < middle + 200; ++i) {
+        damaged[i] = static_cast<char>(damaged[i] ^ 0x5a);
+    }
+    const QString damagedPath = folder.Write("damaged.qmb", damaged);
+    EXPECT_EQ(Cli({"info", damagedPath}).exitCode, 0);
+    const CliRun caught = Cli({"info", "--decode", damagedPath});
+    EXPECT_EQ(caught.exitCode, 1);
+    EXPECT_TRUE(caught.out.contains("\nproblem: ffmpeg reported errors: "))
+        << qPrintable(caught.out);
+    EXPECT_TRUE(caught.out.contains("\ndecoded pictures: ")) << qPrintable(caught.out);
+}
+
+TEST_F(BoardFileCli, ViewRefusesWrongCommandLinesAndAMissingDisplay) {
+    const QString file =
+        folder.Write("still.qia", BuildStillFile(false, 4, 2, SolidRgb565(4, 2, 0)));
+    QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        noDisplay.remove(QString::fromLatin1(name));
+    }
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{"view"}, 2, "view takes one FILE"},
+        {{"view", file, "--module-size", "0x16"}, 2, "--module-size takes WxH"},
+        {{"view", file, "--frames"}, 2, "unknown option --frames"},
+        {{"view", folder.File("missing.qmb")}, 1, "cannot read"},
+        {{"view", file}, 1, "view needs a display"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.args.join(' ')));
+        const CliRun r = RunProgram(kCli, c.args, noDisplay);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_TRUE(r.err.contains(c.message)) << qPrintable(r.err);
+    }
+    // The other commands need no display.
+    EXPECT_EQ(RunProgram(kCli, {"info", file}, noDisplay).exitCode, 0);
 }
 
 TEST_F(BoardFileRoundTrip, StillsComeBackCloseAndSolidColoursExactly) {

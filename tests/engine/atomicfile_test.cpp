@@ -29,11 +29,16 @@ QStringList Entries(const TempFolder& folder) {
     return QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
-TEST(AtomicFile, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
+TEST(AtomicFile, ReplacesTheFileWholeKeepingItsPermissionsAndLeavesNoTemporaryFile) {
     TempFolder folder;
     folder.Write("out.qmb", "an earlier, longer output");
+    const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::WriteGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(folder.File("out.qmb"), shared));
     ASSERT_TRUE(Save(folder.File("out.qmb"), "new"));
     EXPECT_EQ(folder.Read("out.qmb"), "new");
+    EXPECT_EQ(QFileInfo(folder.File("out.qmb")).permissions() & QFileDevice::Permissions(0x7077),
+              shared);
     EXPECT_EQ(Entries(folder), QStringList{"out.qmb"});
 }
 
@@ -140,6 +145,8 @@ TEST(OutputPathCheck, RefusesTheSourceAndWhatIsNotARegularFile) {
         {"to-device.qmb", OutputPathProblem::NotRegular, "it is a device"},
         {"fifo.qmb", OutputPathProblem::NotRegular, "it is a FIFO"},
         {"folder.qmb", OutputPathProblem::NotRegular, "it is a folder"},
+        {"new.qmb/x.qmb", OutputPathProblem::None, ""},
+        {"other.qmb/x.qmb", OutputPathProblem::Unreachable, ": Not a directory"},
     };
     for (const auto& c : cases) {
         const QString output = folder.File(c.output);

@@ -136,15 +136,105 @@ QByteArray FakeAccessUnit(int size, std::uint8_t nalHeader, int seed) {
     return unit;
 }
 
-std::vector<QByteArray> FakeAccessUnits(const std::vector<int>& sizes) {
+std::vector<QByteArray> FakeAccessUnits(const std::vector<int>& sizes, int width, int height) {
     std::vector<QByteArray> units;
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         // The first unit opens with a sequence parameter set; later IDR units begin at their
         // picture parameter set, the others with a P slice.
         const std::uint8_t header = i == 0 ? 0x67 : (i % 5 == 0 ? 0x68 : 0x41);
-        units.push_back(FakeAccessUnit(sizes[i], header, static_cast<int>(i)));
+        QByteArray unit = FakeAccessUnit(sizes[i], header, static_cast<int>(i));
+        if (i == 0) {
+            const QByteArray sps = SpsNalUnit(width, height);
+            if (unit.size() >= 4 + sps.size()) {
+                unit.replace(4, sps.size(), sps);
+            }
+        }
+        units.push_back(unit);
     }
     return units;
+}
+
+namespace {
+
+// Bits written most significant first, exp-Golomb codes as H.264 writes them.
+class BitWriter {
+public:
+    void Bit(int bit) {
+        if (count_ % 8 == 0) {
+            bytes_.append('\0');
+        }
+        if (bit) {
+            bytes_[bytes_.size() - 1] = static_cast<char>(bytes_.back() | (0x80 >> (count_ % 8)));
+        }
+        ++count_;
+    }
+    void Bits(std::uint32_t value, int count) {
+        for (int i = count - 1; i >= 0; --i) {
+            Bit((value >> i) & 1);
+        }
+    }
+    void Ue(std::uint32_t value) {
+        const std::uint32_t code = value + 1;
+        int length = 0;
+        while ((code >> length) > 1) {
+            ++length;
+        }
+        Bits(0, length);
+        Bits(code, length + 1);
+    }
+    QByteArray Finish() {
+        Bit(1); // rbsp_stop_one_bit, then zeros to the byte end
+        return bytes_;
+    }
+
+private:
+    QByteArray bytes_;
+    int count_ = 0;
+};
+
+} // namespace
+
+QByteArray SpsNalUnit(int width, int height) {
+    const int widthMbs = (width + 15) / 16;
+    const int heightMbs = (height + 15) / 16;
+    const int cropRight = widthMbs * 16 - width;
+    const int cropBottom = heightMbs * 16 - height;
+    BitWriter bits;
+    bits.Bits(66, 8);   // baseline
+    bits.Bits(0xc0, 8); // constraint flags
+    bits.Bits(30, 8);   // level
+    bits.Ue(0);         // seq_parameter_set_id
+    bits.Ue(0);         // log2_max_frame_num_minus4
+    bits.Ue(0);         // pic_order_cnt_type
+    bits.Ue(0);         // log2_max_pic_order_cnt_lsb_minus4
+    bits.Ue(1);         // max_num_ref_frames
+    bits.Bit(0);        // gaps_in_frame_num_value_allowed_flag
+    bits.Ue(widthMbs - 1);
+    bits.Ue(heightMbs - 1);
+    bits.Bit(1); // frame_mbs_only_flag
+    bits.Bit(1); // direct_8x8_inference_flag
+    const bool crop = cropRight != 0 || cropBottom != 0;
+    bits.Bit(crop ? 1 : 0);
+    if (crop) {
+        bits.Ue(0);
+        bits.Ue(cropRight / 2);
+        bits.Ue(0);
+        bits.Ue(cropBottom / 2);
+    }
+    bits.Bit(0); // vui_parameters_present_flag
+    const QByteArray rbsp = bits.Finish();
+    QByteArray nal(1, static_cast<char>(0x67));
+    int zeros = 0;
+    for (char c : rbsp) {
+        const auto b = static_cast<std::uint8_t>(c);
+        if (zeros >= 2 && b <= 3) {
+            nal.append('\3');
+            zeros = 0;
+        }
+        zeros = b == 0 ? zeros + 1 : 0;
+        nal.append(c);
+    }
+    return nal;
 }
 
 QByteArray BuildQmbFile(bool qmc1, int boardWidth, int boardHeight,

@@ -32,8 +32,14 @@ QByteArray SolidYuv420(int width, int height, std::uint8_t y, std::uint8_t u, st
 // `nalType` (first_mb bit set) and filler that holds no start code, `size` bytes in all.
 QByteArray FakeAccessUnit(int size, std::uint8_t nalHeader, int seed);
 
-// The usual fake stream: a first unit with a sequence parameter set, then pictures.
-std::vector<QByteArray> FakeAccessUnits(const std::vector<int>& sizes);
+// The usual fake stream: a first unit with a true sequence parameter set for pictures of
+// `width` x `height` (the even board size), then pictures.
+std::vector<QByteArray> FakeAccessUnits(const std::vector<int>& sizes, int width = 128,
+                                        int height = 64);
+
+// A sequence parameter set NAL unit (header byte first, emulation prevention in place) of a
+// baseline stream whose pictures are `width` x `height`: whole macroblocks, cropped.
+QByteArray SpsNalUnit(int width, int height);
 
 // A .qmb file (QMB2 or QMC1) of the units, start codes overwritten, table of low 16 bits.
 QByteArray BuildQmbFile(bool qmc1, int boardWidth, int boardHeight,

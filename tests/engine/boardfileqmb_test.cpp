@@ -53,7 +53,8 @@ TEST(BoardFileQmb, TableRoundingForOneAndNineUnits) {
     for (const auto& [count, dataOffset] :
          {std::pair{1, "80"}, std::pair{8, "80"}, std::pair{9, "96"}}) {
         const std::vector<int> sizes(static_cast<std::size_t>(count), 200);
-        const QmbReading r = ReadQmbFile(Span(BuildQmbFile(false, 45, 15, FakeAccessUnits(sizes))));
+        const QmbReading r =
+            ReadQmbFile(Span(BuildQmbFile(false, 45, 15, FakeAccessUnits(sizes, 46, 16))));
         EXPECT_TRUE(r.report.Sound()) << count << qPrintable(Lines(r.report));
         EXPECT_EQ(r.report.fields[3].value, "2208"); // 46 x 16 x 3
         EXPECT_EQ(r.report.fields[7].value, dataOffset);

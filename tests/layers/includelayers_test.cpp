@@ -32,6 +32,7 @@ const std::vector<Layer> kLayers{
     {"ui", {"engine/", "texts/", "widgets/", "ui/", "clipvane/"}, true},
     {"usb", {"engine/", "texts/", "usb/core/", "widgets/", "usb/", "clipvane/"}, true},
     {"cli", {"engine/", "texts/", "usb/core/", "cli/", "clipvane/"}},
+    {"cli/view", {"engine/", "texts/", "widgets/", "ui/", "cli/view/", "clipvane/"}},
     {"app", {"engine/", "texts/", "usb/", "widgets/", "ui/", "app/", "clipvane/"}, true},
 };
 
@@ -179,6 +180,9 @@ TEST(IncludeLayers, PlantedViolationsAreCaught) {
         {"usb/usbwriterdlg.cpp", "#include \"ui/convertdlg.h\"", true}, // usb no longer uses ui/
         {"texts/x.cpp", "#include \"widgets/dialogfont.h\"", true},
         {"cli/x.cpp", "#include \"widgets/prompts.h\"", true},
+        {"cli/x.cpp", "#include \"ui/boardviewdlg.h\"", true}, // only view/ opens a window
+        {"cli/view/x.cpp", "#include \"ui/boardviewdlg.h\"", false},
+        {"cli/view/x.cpp", "#include \"cli/commands.h\"", true},
         {"engine/job/x.cpp", "#include \"engine/base/outcome.h\"", false},
         {"engine/job/x.cpp", "#include <QString>", false},
         {"ui/convertdlg.cpp", "#include \"ui_convertdlg.h\"", false},

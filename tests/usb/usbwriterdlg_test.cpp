@@ -52,9 +52,17 @@ private:
         return settings.value("GLBSET/LPATH", "<none>").toString();
     }
 
+    // The files the board view was opened on, by the opener of Open(..., true).
+    static inline QStringList viewed_;
+    static void RecordBoardView(QWidget*, const QString& path) { viewed_ << path; }
+
     // The dialog over the fixture folders, shown, with the tiles of its first folder built.
-    std::unique_ptr<CUsbWriterDlg> Open(UsbWriterSession* session = nullptr) {
+    std::unique_ptr<CUsbWriterDlg> Open(UsbWriterSession* session = nullptr,
+                                        bool boardView = false) {
         UsbWriterServices services;
+        if (boardView) {
+            services.openBoardView = &RecordBoardView;
+        }
         services.prompts = &prompts_;
         services.shell = &shell_;
         services.session = session;
@@ -213,6 +221,23 @@ private slots:
         Touch(*d, "c.qmd"); // no thumbnail: the placeholder
         QCOMPARE(preview->ShownPicture().Width(), 48);
         QCOMPARE(preview->ShownPicture().Height(), 48);
+    }
+
+    void TheBoardViewButtonOpensTheBoardViewOnTheTouchedFile() {
+        viewed_.clear();
+        auto d = Open(nullptr, true);
+        auto* button = Find<QPushButton>(*d, "boardViewButton");
+        QVERIFY(button->isVisible());
+        Click(*d, "boardViewButton"); // nothing touched yet
+        QVERIFY(viewed_.isEmpty());
+        Touch(*d, "a.qmb");
+        Click(*d, "boardViewButton");
+        QCOMPARE(viewed_, QStringList{Clips() + "a.qmb"});
+        Touch(*d, "c.qmd");
+        Click(*d, "boardViewButton");
+        QCOMPARE(viewed_, QStringList({Clips() + "a.qmb", Clips() + "c.qmd"}));
+        QVERIFY(Rows(*d).isEmpty()); // viewing adds nothing to the selection
+        QVERIFY(!Find<QPushButton>(*Open(), "boardViewButton")->isVisible());
     }
 
     void AddingNeedsATouchedFileThatStillExists() {

@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
     }
     const QString root = QString::fromLocal8Bit(argv[1]);
     const QString movie = root + QStringLiteral("/movie");
-    Put(movie, "qmb2", BuildQmbFile(false, 16, 8, FakeAccessUnits({120, 40, 50, 30, 60, 45})));
-    Put(movie, "qmc1", BuildQmbFile(true, 15, 7, FakeAccessUnits({90, 35, 40})));
+    Put(movie, "qmb2", BuildQmbFile(false, 16, 8, FakeAccessUnits({120, 40, 50, 30, 60, 45}, 16, 8)));
+    Put(movie, "qmc1", BuildQmbFile(true, 15, 7, FakeAccessUnits({90, 35, 40}, 16, 8)));
     Put(movie, "qmb-one", BuildQmbFile(false, 128, 64, FakeAccessUnits({64})));
     // The small-scale long-unit search: wrap 16, 3 units of 10, 36 and 6 bytes (entries 10, 4,
     // 6), 2 wraps, maximum 36; the second and third units begin with a P slice.

@@ -1,0 +1,5 @@
+#include "cli/commands.h"
+
+bool DisplayAvailable() {
+    return true; // the desktop is always there
+}

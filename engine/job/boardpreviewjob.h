@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/base/outcome.h"
+#include "engine/base/toolpaths.h"
+#include "engine/job/convertparams.h"
+#include "engine/media/mediainfo.h"
+#include "engine/readers/boardmovie.h"
+
+#include <QString>
+
+// A trial run of the conversion job for the board view: the first seconds of the source (or
+// the still) converted with the job's settings into a private work folder, decoded, and the
+// folder removed. The job's output path and thumbnail are never touched. Runs on any thread.
+
+inline constexpr int kBoardPreviewSeconds = 5;
+
+struct BoardPreviewResult {
+    Outcome outcome; // the plan's refusal or the writer's failure
+    BoardMovie movie;
+};
+
+// `workRoot` is where the private folder is made (the system's temporary folder when empty).
+BoardPreviewResult RunBoardPreview(const ConvertParams& params, const MediaInfo& media,
+                                   const ToolPaths& paths, const QString& workRoot = {});
+
+// The arguments that have ffmpeg copy the first `seconds` of the video of `sourcePath` into
+// `cutPath` without encoding it again.
+QStringList PreviewCutArguments(const QString& sourcePath, const QString& cutPath, int seconds);
+
+// The preview frames (of `media`) that the first `seconds` hold; at least 2 so the frame
+// writers have a movie.
+int PreviewFrameCount(const MediaInfo& media, int seconds);

@@ -1,0 +1,85 @@
+// The converter window's ways into the board view, driven like an operator would, with the
+// real tools: "Board view" after a Convert, and "Preview on board" in the background.
+#include "dialogharness.h"
+
+#include "ui/boardpreviewrunner.h"
+#include "ui/boardviewdlg.h"
+#include "ui/boardviewlauncher.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+
+class BoardViewLauncherTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir settingsFolder_;
+
+    // A 1 s movie of 25 frames, 160 x 120.
+    static QString SmallMovie(const DialogHarness& h) {
+        return h.MakeMedia(QStringLiteral("small.mp4"), {"-i", "testsrc2=size=160x120:rate=25",
+                                                         "-t", "1", "-pix_fmt", "yuv420p"});
+    }
+
+    static CBoardViewDlg* View(const DialogHarness& h) {
+        return h.dialog->findChild<CBoardViewDlg*>(QStringLiteral("boardView"));
+    }
+
+private slots:
+    void initTestCase() { UseTemporarySettings(settingsFolder_); }
+    void init() { OpenClipvaneSettings()->clear(); }
+
+    void boardViewOpensOnTheFileJustWritten() {
+        DialogHarness h;
+        h.Open();
+        auto* boardView = h.Find<QPushButton>("boardViewButton");
+        QVERIFY(!boardView->isVisible());
+        h.Load(SmallMovie(h));
+        const QString output = h.folder.filePath(QStringLiteral("written.qmd"));
+        QTest::mouseClick(h.Find<QWidget>("qmdRadio"), Qt::LeftButton);
+        h.prompts.AnswerNextFileDialog(output);
+        QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        QVERIFY(QFile::exists(output));
+        QVERIFY(boardView->isVisible());
+        QCOMPARE(boardView->text(), QStringLiteral("보드 보기"));
+
+        QTest::mouseClick(boardView, Qt::LeftButton);
+        CBoardViewDlg* view = View(h);
+        QVERIFY(view != nullptr && view->isVisible());
+        QCOMPARE(view->windowTitle(), QStringLiteral("보드 보기 - written.qmd"));
+        QVERIFY2(view->Movie().FirstProblem().isEmpty(), qPrintable(view->Movie().FirstProblem()));
+        QCOMPARE(view->Movie().boardWidth, 128);
+        QCOMPARE(int(view->Movie().frames.size()), 25);
+    }
+
+    void previewOnBoardPlaysATrialAndTheNewestRequestReplacesIt() {
+        DialogHarness h;
+        CConvertDlg& dialog = h.Open();
+        h.Load(SmallMovie(h));
+        auto* preview = h.Find<QPushButton>("previewOnBoardButton");
+        QCOMPARE(preview->accessibleName(), QStringLiteral("보드 미리 보기"));
+        const QStringList before = QDir(h.folder.path()).entryList(QDir::Files);
+
+        QTest::mouseClick(preview, Qt::LeftButton);
+        CBoardViewDlg* view = View(h);
+        QVERIFY(view != nullptr);
+        QCOMPARE(view->findChild<QLabel*>("infoLabel")->text(),
+                 QStringLiteral("보드 미리 보기를 만드는 중입니다..."));
+        // The trial runs in the background: the window takes the next setting meanwhile.
+        QVERIFY(dialog.findChild<BoardViewLauncher*>()->Runner().Busy());
+        h.Type("modulesAcrossEdit", QStringLiteral("4"));
+        QTest::mouseClick(preview, Qt::LeftButton); // asked again with a new setting
+        QTRY_VERIFY_WITH_TIMEOUT(!view->Movie().frames.empty(), 30000);
+        QCOMPARE(view->Movie().boardWidth, 64);
+        QVERIFY2(view->Movie().FirstProblem().isEmpty(), qPrintable(view->Movie().FirstProblem()));
+        QCOMPARE(view->windowTitle(), QStringLiteral("보드 보기 - 보드 미리 보기"));
+        QVERIFY(!dialog.findChild<BoardViewLauncher*>()->Runner().Busy());
+        // No output, no thumbnail, nothing beside the source.
+        QCOMPARE(QDir(h.folder.path()).entryList(QDir::Files), before);
+        QVERIFY(!h.Find<QPushButton>("boardViewButton")->isVisible());
+    }
+};
+
+QTEST_MAIN(BoardViewLauncherTest)
+#include "boardviewlauncher_test.moc"

@@ -1,0 +1,46 @@
+#include "ui/boardpreviewrunner.h"
+
+#include <QThread>
+
+BoardPreviewRunner::BoardPreviewRunner(QObject* parent) : QObject(parent) {
+}
+
+BoardPreviewRunner::~BoardPreviewRunner() {
+    if (worker_ != nullptr) {
+        worker_->wait();
+        delete worker_;
+    }
+}
+
+void BoardPreviewRunner::Request(const ConvertParams& params, const MediaInfo& media,
+                                 const ToolPaths& paths) {
+    Job job{params, media, paths};
+    if (worker_ != nullptr) {
+        waiting_ = std::move(job);
+        return;
+    }
+    Start(std::move(job));
+}
+
+void BoardPreviewRunner::Start(Job job) {
+    worker_ = QThread::create([this, job = std::move(job)] {
+        auto result =
+            std::make_shared<BoardPreviewResult>(RunBoardPreview(job.params, job.media, job.paths));
+        QMetaObject::invokeMethod(
+            this, [this, result] { OnWorkerDone(result); }, Qt::QueuedConnection);
+    });
+    worker_->start();
+}
+
+void BoardPreviewRunner::OnWorkerDone(const std::shared_ptr<BoardPreviewResult>& result) {
+    worker_->wait();
+    delete worker_;
+    worker_ = nullptr;
+    if (waiting_) {
+        Job next = std::move(*waiting_);
+        waiting_.reset();
+        Start(std::move(next));
+        return;
+    }
+    emit Finished(result);
+}

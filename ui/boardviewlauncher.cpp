@@ -1,0 +1,100 @@
+#include "ui/boardviewlauncher.h"
+
+#include "texts/stringtable.h"
+#include "ui/boardpreviewrunner.h"
+#include "ui/boardviewdlg.h"
+
+#include <QFileInfo>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kGap = 4; // pixels between the buttons and the control above
+
+QPushButton* MakeButton(QWidget* window, const QString& text, const char* name) {
+    auto* button = new QPushButton(text, window);
+    button->setObjectName(QLatin1String(name));
+    button->setAccessibleName(text);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+BoardViewLauncher::BoardViewLauncher(QWidget* window, const QWidget* placeBelow,
+                                     const ToolPaths& paths, const MediaInfo& media, JobSource job)
+    : QObject(window), window_(window), paths_(paths), media_(media), job_(std::move(job)),
+      previewButton_(MakeButton(window, tr("보드 미리 보기"), "previewOnBoardButton")),
+      boardViewButton_(MakeButton(window, tr("보드 보기"), "boardViewButton")),
+      runner_(std::make_unique<BoardPreviewRunner>()) {
+    const QRect below = placeBelow->geometry();
+    const int height = previewButton_->sizeHint().height();
+    previewButton_->setGeometry(below.left(), below.bottom() + kGap, below.width(), height);
+    boardViewButton_->setGeometry(below.left(), below.bottom() + 2 * kGap + height, below.width(),
+                                  height);
+    boardViewButton_->setVisible(false);
+    connect(previewButton_, &QPushButton::clicked, this, &BoardViewLauncher::OnPreview);
+    connect(boardViewButton_, &QPushButton::clicked, this, &BoardViewLauncher::OnBoardView);
+    connect(runner_.get(), &BoardPreviewRunner::Finished, this, &BoardViewLauncher::OnPreviewDone);
+}
+
+BoardViewLauncher::~BoardViewLauncher() = default;
+
+CBoardViewDlg* BoardViewLauncher::View() const {
+    return view_;
+}
+
+void BoardViewLauncher::OutputWritten(const QString& outputPath, QSize moduleSize) {
+    writtenPath_ = outputPath;
+    writtenModule_ = moduleSize;
+    boardViewButton_->setVisible(true);
+}
+
+void BoardViewLauncher::SetIdle(bool idle) {
+    previewButton_->setEnabled(idle);
+    boardViewButton_->setEnabled(idle);
+}
+
+CBoardViewDlg* BoardViewLauncher::OpenView(QSize moduleSize) {
+    if (view_ == nullptr) {
+        view_ = new CBoardViewDlg(window_);
+        view_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    view_->SetModuleSize(moduleSize);
+    view_->show();
+    view_->raise();
+    view_->activateWindow();
+    return view_;
+}
+
+void BoardViewLauncher::OnBoardView() {
+    if (writtenPath_.isEmpty()) {
+        return;
+    }
+    OpenView(writtenModule_)->OpenFile(writtenPath_, paths_.ffmpegPath);
+}
+
+void BoardViewLauncher::OnPreview() {
+    const std::optional<ConvertParams> job = job_();
+    if (!job) {
+        return;
+    }
+    previewModule_ = QSize(static_cast<int>(job->moduleWidth), static_cast<int>(job->moduleHeight));
+    OpenView(previewModule_)->ShowWaiting(tr("보드 미리 보기를 만드는 중입니다..."));
+    runner_->Request(*job, media_, paths_);
+}
+
+void BoardViewLauncher::OnPreviewDone(const std::shared_ptr<BoardPreviewResult>& result) {
+    if (view_ == nullptr) {
+        return; // closed meanwhile
+    }
+    view_->SetModuleSize(previewModule_);
+    if (!result->outcome) {
+        const Outcome& why = result->outcome;
+        const QString text =
+            why.detail.isEmpty() ? StringText(why.messageId).trimmed() : why.detail;
+        view_->ShowWaiting(tr("보드 미리 보기를 만들 수 없습니다: %1").arg(text));
+        return;
+    }
+    view_->ShowMovie(std::move(result->movie), tr("보드 미리 보기"));
+}
