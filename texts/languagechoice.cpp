@@ -1,6 +1,9 @@
 #include "texts/languagechoice.h"
 
+#include "engine/base/toolpaths.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -61,12 +64,21 @@ bool PlanIsKorean(const LanguagePlan& plan) {
     return plan.libraryPath.isEmpty() || plan.libraryPath == QLatin1String(kKoreanLibrary);
 }
 
+QString LanguageLibraryFile(const QString& programFolder, const QString& libraryPath) {
+    const QString beside = programFolder + libraryPath;
+    if (QFileInfo::exists(beside)) {
+        return beside;
+    }
+    const QString installed = programFolder + QLatin1String(kInstalledShareFolder) + libraryPath;
+    return QFileInfo::exists(installed) ? QDir::cleanPath(installed) : beside;
+}
+
 Outcome LoadLanguageLibrary(const LanguagePlan& plan, const QString& programFolder,
                             QTranslator& translator) {
     if (plan.libraryPath.isEmpty()) {
         return Outcome::Success();
     }
-    if (!translator.load(programFolder + plan.libraryPath)) {
+    if (!translator.load(LanguageLibraryFile(programFolder, plan.libraryPath))) {
         return Outcome::Failure(QDir::toNativeSeparators(plan.libraryPath) +
                                 QStringLiteral(" Load Error"));
     }

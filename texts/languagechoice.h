@@ -36,6 +36,10 @@ bool SystemLanguageIsKorean();
 // True when the plan leaves the program in Korean (its own texts or the Korean library).
 bool PlanIsKorean(const LanguagePlan& plan);
 
+// Where a language library is: beside the program (a build or portable folder) when it is there,
+// else in the installed share folder; the first of the two when neither holds it.
+QString LanguageLibraryFile(const QString& programFolder, const QString& libraryPath);
+
 // Loads the plan's library from `programFolder` into `translator` (nothing to do without one).
 // The caller installs the translator. On failure the detail is the message for the operator:
 // the library path followed by " Load Error".

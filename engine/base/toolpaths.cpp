@@ -43,11 +43,16 @@ bool IsWritableFolder(const QString& folder) {
 
 } // namespace
 
+bool IsInstalledLayout(const QString& programFolder) {
+    return QFileInfo(WithSeparator(programFolder) + QLatin1String(kInstalledShareFolder)).isDir();
+}
+
 ToolPaths ResolveToolPaths(const QString& programFolder, const QString& dataFolder) {
     ToolPaths p;
     p.programFolder = WithSeparator(programFolder);
-    const QString work =
-        IsWritableFolder(p.programFolder) ? p.programFolder : WithSeparator(dataFolder);
+    // A writable folder does not make an installed program portable: root may write bin/.
+    const bool portable = IsWritableFolder(p.programFolder) && !IsInstalledLayout(p.programFolder);
+    const QString work = portable ? p.programFolder : WithSeparator(dataFolder);
     p.ffmpegPath = FindMediaTool(p.programFolder, QStringLiteral("ffmpeg"));
     p.ffprobePath = FindMediaTool(p.programFolder, QStringLiteral("ffprobe"));
     p.nalspanPath = p.programFolder + ExecutableName(QStringLiteral("nalspan"));

@@ -15,9 +15,17 @@ struct ToolPaths {
     QString probeBatPath; // kept for the record layout; the probe needs no batch file here
 };
 
+// The shared files of an installed program (bin/clipvane beside share/clipvane/), relative to
+// its program folder.
+inline constexpr char kInstalledShareFolder[] = "../share/clipvane/";
+
+// True when `programFolder` is the bin/ folder of an installed layout.
+bool IsInstalledLayout(const QString& programFolder);
+
 // Builds the paths for a program in `programFolder`. nalspan and qzip are expected beside the
 // program; ffmpeg and ffprobe are taken from there when present, else from PATH. The working
-// folders lie below the program folder when it is writable, else below `dataFolder`.
+// folders lie below the program folder when it is writable and not an installed layout, else
+// below `dataFolder`.
 ToolPaths ResolveToolPaths(const QString& programFolder, const QString& dataFolder);
 
 // ResolveToolPaths for the running executable, with the per-user application data folder.

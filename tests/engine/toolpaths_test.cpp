@@ -3,6 +3,7 @@
 #include "engine/base/filehelpers.h"
 #include "tempfolder.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,21 @@ TEST(ToolPaths, PrepareMakesClipAndTempEvenBelowAMissingDataFolder) {
     EXPECT_TRUE(PrepareWorkFolders(p));
     EXPECT_TRUE(PathExists(data.File("a/b/clip/temp/")));
     EXPECT_TRUE(PrepareWorkFolders(p)); // again: already there
+}
+
+TEST(ToolPaths, InstalledLayoutKeepsWorkFilesInTheDataFolderEvenWhenWritable) {
+    // root may write /usr/bin; the share folder beside bin/ marks the program as installed.
+    TempFolder prefix;
+    TempFolder data;
+    MakeFolder(prefix.File("bin"));
+    QDir().mkpath(prefix.File("share/clipvane"));
+    const ToolPaths p = ResolveToolPaths(prefix.File("bin"), data.Path());
+    EXPECT_TRUE(IsInstalledLayout(prefix.File("bin")));
+    EXPECT_EQ(p.nalspanPath, prefix.File("bin/nalspan"));
+    EXPECT_EQ(p.qzipPath, prefix.File("bin/qzip"));
+    EXPECT_EQ(p.clipFolder, data.Path() + "clip/");
+    EXPECT_EQ(p.clipTempFolder, data.Path() + "clip/temp/");
+    EXPECT_EQ(p.logPath, data.Path() + "log.txt");
 }
 
 } // namespace

@@ -128,4 +128,46 @@ TEST(LoadLanguageResources, KoreanNeedsNoLibrary) {
     EXPECT_TRUE(translator.isEmpty());
 }
 
+TEST(LanguageLibraryFile, BesideTheProgramFirstThenTheInstalledShareFolder) {
+    struct Case {
+        const char* name;
+        bool beside;
+        bool installed;
+        const char* found; // relative to the temporary folder
+    };
+    const Case cases[] = {
+        {"build tree", true, false, "bin/Lang/ClipvaneEng.qm"},
+        {"installed", false, true, "share/clipvane/Lang/ClipvaneEng.qm"},
+        {"both: the program's own copy wins", true, true, "bin/Lang/ClipvaneEng.qm"},
+        {"neither: the build-tree name, for the error", false, false, "bin/Lang/ClipvaneEng.qm"},
+    };
+    for (const Case& c : cases) {
+        TempFolder root;
+        QDir().mkpath(root.File("bin/Lang"));
+        QDir().mkpath(root.File("share/clipvane/Lang"));
+        if (c.beside) {
+            root.Write("bin/Lang/ClipvaneEng.qm", "x");
+        }
+        if (c.installed) {
+            root.Write("share/clipvane/Lang/ClipvaneEng.qm", "x");
+        }
+        EXPECT_EQ(LanguageLibraryFile(root.File("bin/"), kEng), root.File(c.found)) << c.name;
+    }
+}
+
+TEST(LoadLanguageResources, InstalledProgramLoadsEnglishFromTheShareFolder) {
+    TempFolder root;
+    TempFolder built;
+    ProgramFolderWithLanguages(built);
+    QDir().mkpath(root.File("bin"));
+    QDir().mkpath(root.File("share/clipvane"));
+    ASSERT_TRUE(QDir().rename(built.File("Lang"), root.File("share/clipvane/Lang")));
+    int choice = kLanguageEnglish;
+    QTranslator translator;
+    const Outcome loaded =
+        LoadLanguageResources(choice, QString(), false, root.File("bin/"), translator);
+    ASSERT_TRUE(loaded.ok) << qPrintable(loaded.detail);
+    EXPECT_FALSE(translator.isEmpty());
+}
+
 } // namespace
