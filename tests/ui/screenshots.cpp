@@ -1,6 +1,7 @@
 // Screenshots of the main window for docs/: Korean and English, idle with a loaded movie and busy
-// during a conversion. Run under a display server (xvfb-run) or offscreen:
-//   clipvane_screenshots OUTPUT_FOLDER
+// during a conversion; with --portrait NAME only the window with a portrait phone clip loaded
+// (convertdlg-<language>-portrait-NAME.png). Run under a display server (xvfb-run) or offscreen:
+//   clipvane_screenshots OUTPUT_FOLDER [--portrait NAME]
 #include "texts/languagechoice.h"
 #include "texts/settings.h"
 #include "ui/convertdlg.h"
@@ -29,8 +30,23 @@ bool MakeClip(const QString& path) {
     return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
 }
 
+// A phone held upright: 1280 x 720 frames with a display matrix that turns them by 90 degrees.
+bool MakePortraitClip(const QString& path, const QString& workFolder) {
+    const QString landscape = workFolder + QStringLiteral("/landscape.mp4");
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=25", "-t",
+                  "4", "-pix_fmt", "yuv420p", landscape});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
+        return false;
+    }
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-i", landscape, "-c", "copy",
+                                            "-metadata:s:v", "rotate=90", path});
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
+}
+
 bool Shoot(const QString& language, const QString& clip, const QString& outFolder,
-           const QString& workFolder) {
+           const QString& workFolder, const QString& portraitName) {
     QTranslator translator;
     QTranslator qtTranslator;
     const bool english = language == QLatin1String("en");
@@ -58,6 +74,15 @@ bool Shoot(const QString& language, const QString& clip, const QString& outFolde
         prompts.AnswerNextFileDialog(clip);
         QTest::mouseClick(dialog.findChild<QPushButton*>("fileButton"), Qt::LeftButton);
         QTest::qWait(1200); // let the preview play
+        if (!portraitName.isEmpty()) {
+            const QString shot =
+                outFolder +
+                QStringLiteral("/convertdlg-%1-portrait-%2.png").arg(language, portraitName);
+            ok = dialog.grab().save(shot) && ok;
+            QCoreApplication::removeTranslator(&qtTranslator);
+            QCoreApplication::removeTranslator(&translator);
+            return ok;
+        }
         const QString idle = outFolder + QStringLiteral("/convertdlg-%1-idle.png").arg(language);
         ok = dialog.grab().save(idle) && ok;
 
@@ -93,10 +118,12 @@ bool Shoot(const QString& language, const QString& clip, const QString& outFolde
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: clipvane_screenshots OUTPUT_FOLDER\n");
+    const bool portrait = argc == 4 && QLatin1String(argv[2]) == QLatin1String("--portrait");
+    if (argc != 2 && !portrait) {
+        std::fprintf(stderr, "usage: clipvane_screenshots OUTPUT_FOLDER [--portrait NAME]\n");
         return 2;
     }
+    const QString portraitName = portrait ? QString::fromLocal8Bit(argv[3]) : QString();
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir().mkpath(out);
     // A fixed folder, so the source path shown in the pictures stays the same from run to run.
@@ -104,14 +131,15 @@ int main(int argc, char** argv) {
     work.removeRecursively();
     work.mkpath(QStringLiteral("clips"));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, work.path());
-    const QString clip = work.filePath(QStringLiteral("clips/demo.mp4"));
-    if (!MakeClip(clip)) {
+    const QString clip = work.filePath(portrait ? QStringLiteral("clips/phone.mp4")
+                                                : QStringLiteral("clips/demo.mp4"));
+    if (portrait ? !MakePortraitClip(clip, work.path()) : !MakeClip(clip)) {
         std::fprintf(stderr, "ffmpeg could not make the clip\n");
         return 1;
     }
     bool ok = true;
     for (const QString& language : {QStringLiteral("ko"), QStringLiteral("en")}) {
-        ok = Shoot(language, clip, out, work.path()) && ok;
+        ok = Shoot(language, clip, out, work.path(), portraitName) && ok;
     }
     work.removeRecursively();
     std::printf("%s\n", ok ? "screenshots written" : "screenshots failed");
