@@ -4,6 +4,7 @@
 
 #include "engine/base/filehelpers.h"
 #include "engine/base/outputpathcheck.h"
+#include "engine/base/toolrunner.h"
 #include "engine/job/conversionjob.h"
 #include "engine/job/formattable.h"
 #include "engine/job/framestepnote.h"
@@ -11,6 +12,7 @@
 #include "engine/media/sourceload.h"
 #include "texts/dialogsettings.h"
 #include "texts/languagechoice.h"
+#include "texts/recentsources.h"
 #include "texts/settings.h"
 #include "texts/stringtable.h"
 #include "ui/boardviewlauncher.h"
@@ -23,10 +25,18 @@
 #include "widgets/prompts.h"
 
 #include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QUrl>
 
 #include <algorithm>
 #include <array>
@@ -81,8 +91,9 @@ void SetTextIfChanged(QLabel* label, const QString& text) {
     }
 }
 
+// A field marked invalid keeps what the operator typed until it is mended.
 void SetTextIfChanged(QLineEdit* edit, const QString& text) {
-    if (edit->text() != text) {
+    if (edit->text() != text && !edit->property("invalid").toBool()) {
         edit->setText(text);
     }
 }
@@ -99,9 +110,18 @@ CConvertDlg::CConvertDlg(const ToolPaths& paths, MediaInfo& media, int& language
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    cancelButton_ = new QPushButton(this);
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton_->setText(tr("취소"));
+    cancelButton_->setGeometry(358, 200, 50, 15); // dialog units, placed with the others
+    cancelButton_->setAutoDefault(false);
+    cancelButton_->hide();
     PlaceControls();
+    DescribeControls();
+    SetTabOrder();
     ConnectHandlers();
     Initialise();
+    setAcceptDrops(true);
     boardView_ = std::make_unique<BoardViewLauncher>(
         this, ui_->imageFormatGroup, paths_, media_, [this]() -> std::optional<ConvertParams> {
             return ReadAllValues() ? std::optional(Snapshot()) : std::nullopt;
@@ -109,6 +129,10 @@ CConvertDlg::CConvertDlg(const ToolPaths& paths, MediaInfo& media, int& language
 }
 
 CConvertDlg::~CConvertDlg() {
+    // Hiding the window takes the focus from a field, which must not commit it any more.
+    for (QLineEdit* edit : findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
+        edit->disconnect(this);
+    }
     previewTimer_.stop();
     progressTimer_.stop();
     SaveSettings();
@@ -151,18 +175,85 @@ void CConvertDlg::PlaceControls() {
     }
 }
 
+// Every control says what it is to assistive tools and in its tooltip.
+void CConvertDlg::DescribeControls() {
+    struct Description {
+        QWidget* control;
+        QString name;
+        QString tip;
+    };
+    const Description descriptions[] = {
+        {ui_->fileButton, tr("소스 파일 열기"),
+         tr("영상, 애니메이션 GIF 또는 그림을 불러옵니다. 오른쪽 버튼: 최근 소스")},
+        {ui_->cropXEdit, tr("자르기 X"), tr("자르기 사각형의 왼쪽 끝 (미리보기 픽셀)")},
+        {ui_->cropYEdit, tr("자르기 Y"), tr("자르기 사각형의 위쪽 끝 (미리보기 픽셀)")},
+        {ui_->cropWEdit, tr("자르기 폭"), tr("자르기 사각형의 폭 (미리보기 픽셀)")},
+        {ui_->cropHEdit, tr("자르기 높이"), tr("자르기 사각형의 높이 (미리보기 픽셀)")},
+        {ui_->fpsCombo, tr("초당 프레임 수"), tr("출력 파일의 초당 프레임 수")},
+        {ui_->modulesAcrossEdit, tr("가로 모듈 수"), tr("전광판의 가로 모듈 수 (1에서 1024)")},
+        {ui_->modulesDownEdit, tr("세로 모듈 수"), tr("전광판의 세로 모듈 수 (1에서 1024)")},
+        {ui_->moduleWidthEdit, tr("모듈 가로 픽셀 수"), tr("모듈 하나의 가로 픽셀 수 (1에서 64)")},
+        {ui_->moduleHeightEdit, tr("모듈 세로 픽셀 수"), tr("모듈 하나의 세로 픽셀 수 (1에서 64)")},
+        {ui_->qmbRadio, QStringLiteral("QMB"), tr("H.264 영상 스트림 (.qmb)")},
+        {ui_->qmaRadio, QStringLiteral("QMA"), tr("압축한 프레임, 128 모듈까지 (.qma)")},
+        {ui_->qmdRadio, QStringLiteral("QMD"), tr("압축한 프레임, 모듈 수 제한 없음 (.qmd)")},
+        {ui_->qiaRadio, QStringLiteral("QIA"), tr("RGB565 정지 그림 (.qia)")},
+        {ui_->qibRadio, QStringLiteral("QIB"), tr("YUV 4:2:0 정지 그림 (.qib)")},
+        {ui_->filterCheck, tr("필터"), tr("이 밝기보다 어두운 픽셀은 검게 됩니다")},
+        {ui_->filterLevelEdit, tr("필터 밝기"),
+         tr("이 밝기(0에서 100)보다 어두운 픽셀은 검게 됩니다")},
+        {ui_->convertButton, tr("변환"), tr("불러온 소스를 전광판 파일로 변환합니다")},
+        {cancelButton_, tr("취소"), tr("실행 중인 작업을 중지합니다")},
+        {ui_->usbButton, tr("USB 쓰기"), tr("완성된 영상 파일을 USB 드라이브에 씁니다")},
+        {ui_->preview, tr("미리보기"), tr("끌어서 자르기 사각형을 정합니다")},
+        {ui_->progressBar, tr("진행"), tr("실행 중인 작업의 진행")},
+        {ui_->statusText, tr("상태"), QString()},
+        {ui_->sourcePathText, tr("소스 경로"), QString()},
+        {ui_->infoText, tr("소스 정보"), tr("소스와 미리보기의 크기")},
+        {ui_->boardWidthText, tr("전광판 폭 (픽셀)"), tr("전광판의 가로 픽셀 수")},
+        {ui_->boardHeightText, tr("전광판 높이 (픽셀)"), tr("전광판의 세로 픽셀 수")},
+        {ui_->modulesAcrossSpin, tr("가로 모듈 수 조절"), tr("가로 모듈 수를 하나씩 바꿉니다")},
+        {ui_->modulesDownSpin, tr("세로 모듈 수 조절"), tr("세로 모듈 수를 하나씩 바꿉니다")},
+        {ui_->moduleWidthSpin, tr("모듈 가로 픽셀 수 조절"),
+         tr("모듈 가로 픽셀 수를 하나씩 바꿉니다")},
+        {ui_->moduleHeightSpin, tr("모듈 세로 픽셀 수 조절"),
+         tr("모듈 세로 픽셀 수를 하나씩 바꿉니다")},
+    };
+    for (const Description& d : descriptions) {
+        d.control->setAccessibleName(d.name);
+        if (!d.tip.isEmpty()) {
+            d.control->setToolTip(d.tip);
+        }
+    }
+}
+
+// Reading order: the source, the crop, the frame rate, the board, the format, then the
+// commands.
+void CConvertDlg::SetTabOrder() {
+    const std::array<QWidget*, 20> order{
+        ui_->fileButton,      ui_->cropXEdit,        ui_->cropYEdit,         ui_->cropWEdit,
+        ui_->cropHEdit,       ui_->fpsCombo,         ui_->modulesAcrossEdit, ui_->modulesDownEdit,
+        ui_->moduleWidthEdit, ui_->moduleHeightEdit, ui_->qmbRadio,          ui_->qmaRadio,
+        ui_->qmdRadio,        ui_->qiaRadio,         ui_->qibRadio,          ui_->filterCheck,
+        ui_->filterLevelEdit, ui_->convertButton,    cancelButton_,          ui_->usbButton};
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+        setTabOrder(order[i], order[i + 1]);
+    }
+}
+
 void CConvertDlg::ConnectHandlers() {
-    connect(ui_->modulesAcrossEdit, &QLineEdit::textChanged, this,
-            [this] { OnModulesChanged(true); });
-    connect(ui_->modulesDownEdit, &QLineEdit::textChanged, this,
-            [this] { OnModulesChanged(false); });
-    connect(ui_->moduleWidthEdit, &QLineEdit::textChanged, this,
-            [this] { OnModuleSizeChanged(true); });
-    connect(ui_->moduleHeightEdit, &QLineEdit::textChanged, this,
-            [this] { OnModuleSizeChanged(false); });
-    const std::array cropEdits{ui_->cropXEdit, ui_->cropYEdit, ui_->cropWEdit, ui_->cropHEdit};
-    for (int i = 0; i < 4; ++i) {
-        connect(cropEdits[i], &QLineEdit::textChanged, this, [this, i] { OnCropEdited(i); });
+    // A field is taken over when it is committed (Enter, the focus leaving it, a spin step),
+    // never while it is typed.
+    for (QLineEdit* edit : findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { CommitField(edit); });
+    }
+    for (UpDownControl* spin :
+         findChildren<UpDownControl*>(QString(), Qt::FindDirectChildrenOnly)) {
+        connect(spin, &UpDownControl::stepped, this, [this, spin] {
+            if (spin->Buddy()) {
+                CommitField(spin->Buddy());
+            }
+        });
     }
     connect(preview_, &CCropPreviewWnd::cropChanged, this, &CConvertDlg::OnCropChanged);
     connect(ui_->fpsCombo, &QComboBox::activated, this, &CConvertDlg::OnFpsPicked);
@@ -181,12 +272,13 @@ void CConvertDlg::ConnectHandlers() {
     connect(&qualityButtons_, &QButtonGroup::idClicked, this,
             [this](int id) { highQuality_ = id; });
     connect(ui_->filterCheck, &QCheckBox::clicked, this, &CConvertDlg::OnFilterChanged);
-    connect(ui_->filterLevelEdit, &QLineEdit::textChanged, this, [this] {
-        if (!writingValues_) {
-            OnFilterChanged();
-        }
-    });
     connect(ui_->fileButton, &QPushButton::clicked, this, &CConvertDlg::OnChooseSource);
+    ui_->fileButton->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_->fileButton, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ShowRecentSources(ui_->fileButton->mapToGlobal(at)); });
+    connect(cancelButton_, &QPushButton::clicked, this, &CConvertDlg::OnCancel);
+    connect(ui_->statusText, &QLabel::linkActivated, this,
+            [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
     connect(ui_->convertButton, &QPushButton::clicked, this, &CConvertDlg::OnConvert);
     connect(ui_->usbButton, &QPushButton::clicked, this, &CConvertDlg::OnUsbWriter);
     connect(&progressTimer_, &QTimer::timeout, this, &CConvertDlg::OnProgressTick);
@@ -253,7 +345,10 @@ void CConvertDlg::Initialise() {
     WriteAllValues();
 
     ui_->progressBar->hide();
+    ui_->progressBar->setTextVisible(true);
+    ui_->progressBar->setAlignment(Qt::AlignCenter);
     ui_->statusText->show();
+    ui_->statusText->setOpenExternalLinks(false);
 }
 
 void CConvertDlg::LoadSettings() {
@@ -265,6 +360,7 @@ void CConvertDlg::LoadSettings() {
     highQuality_ = s.highQuality;
     lastSourceFolder_ = s.lastSourceFolder;
     lastOutputFolder_ = s.lastOutputFolder;
+    recentSources_ = ReadRecentSources(*store);
 }
 
 void CConvertDlg::SaveSettings() {
@@ -272,56 +368,179 @@ void CConvertDlg::SaveSettings() {
                      highQuality_, lastSourceFolder_, lastOutputFolder_};
     const auto store = OpenClipvaneSettings();
     SaveDialogSettings(*store, s);
+    StoreRecentSources(*store, recentSources_);
     job_.moduleWidth = s.job.moduleWidth;
     job_.moduleHeight = s.job.moduleHeight;
 }
 
 // --- value exchange ---
 
+namespace {
+
+// What a field holds and the range its check allows; upper < 0: no upper bound.
+struct FieldRule {
+    const char* editName;
+    int lower;
+    int upper;
+};
+
+constexpr std::array kFieldRules{
+    FieldRule{"modulesAcrossEdit", kModulesMin, kModulesMax},
+    FieldRule{"modulesDownEdit", kModulesMin, kModulesMax},
+    FieldRule{"cropXEdit", 0, -1},
+    FieldRule{"cropYEdit", 0, -1},
+    FieldRule{"cropWEdit", 0, -1},
+    FieldRule{"cropHEdit", 0, -1},
+    FieldRule{"filterLevelEdit", kFilterLevelMin, kFilterLevelMax},
+    FieldRule{"moduleWidthEdit", int(kModuleSizeMin), kModuleSizeLimit},
+    FieldRule{"moduleHeightEdit", int(kModuleSizeMin), kModuleSizeLimit},
+};
+
+const FieldRule* RuleOf(const QLineEdit* edit) {
+    for (const FieldRule& rule : kFieldRules) {
+        if (edit->objectName() == QLatin1String(rule.editName)) {
+            return &rule;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void CConvertDlg::ReportInvalid(QLineEdit* edit, const QString& text) {
+    MarkInvalid(edit, true);
+    reporting_ = true;
     prompts_.ShowMessage(this, ProgramName(), text, MessageIcon::Exclamation);
+    reporting_ = false;
     edit->setFocus(Qt::OtherFocusReason);
 }
 
-bool CConvertDlg::ReadInt(QLineEdit* edit, int& value, int lower, int upper) {
+void CConvertDlg::MarkInvalid(QLineEdit* edit, bool invalid) {
+    if (edit->property("invalid").toBool() == invalid) {
+        return;
+    }
+    edit->setProperty("invalid", invalid);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base,
+                     invalid ? QColor(255, 214, 214) : QPalette().color(QPalette::Base));
+    edit->setPalette(palette);
+}
+
+// Checks the field against its rule and, when it passes, takes it into its value. Module
+// counts above 1024 are reported and then capped; module sizes above 64 are capped silently.
+bool CConvertDlg::TakeField(QLineEdit* edit, bool report, bool cap) {
+    const FieldRule* rule = RuleOf(edit);
+    if (!rule) {
+        return true;
+    }
+    const QString name = edit->accessibleName();
     bool ok = false;
-    const int parsed = edit->text().trimmed().toInt(&ok);
-    if (!ok) {
-        ReportInvalid(edit, tr("정수를 입력하십시오."));
+    const qlonglong parsed = edit->text().trimmed().toLongLong(&ok);
+    const bool unbounded = rule->upper < 0;
+    const bool capped = cap && (edit == ui_->moduleWidthEdit || edit == ui_->moduleHeightEdit);
+    const bool inRange = ok && parsed >= rule->lower &&
+                         (unbounded || capped || parsed <= rule->upper) && parsed <= 0xffffffffLL;
+    const bool reportedCap = cap && ok &&
+                             (edit == ui_->modulesAcrossEdit || edit == ui_->modulesDownEdit) &&
+                             parsed > rule->upper && parsed <= 0x7fffffff;
+    const QString rangeText = unbounded ? tr("%1: 0 이상의 정수를 입력하십시오.").arg(name)
+                                        : tr("%1: %2에서 %3 사이의 정수를 입력하십시오.")
+                                              .arg(name)
+                                              .arg(rule->lower)
+                                              .arg(rule->upper);
+    if (!inRange && !reportedCap) {
+        if (report) {
+            ReportInvalid(edit, rangeText);
+        } else {
+            MarkInvalid(edit, true);
+        }
         return false;
     }
-    value = parsed;
-    if (parsed < lower || parsed > upper) {
-        ReportInvalid(edit, tr("%1에서 %2 사이의 정수를 입력하십시오.").arg(lower).arg(upper));
-        return false;
+    if (reportedCap && report) {
+        reporting_ = true;
+        prompts_.ShowMessage(this, ProgramName(), rangeText, MessageIcon::Exclamation);
+        reporting_ = false;
     }
+    const auto value = static_cast<std::uint32_t>(
+        std::min<qlonglong>(parsed, unbounded ? 0xffffffffLL : rule->upper));
+    if (edit == ui_->modulesAcrossEdit) {
+        job_.modulesAcross = int(value);
+    } else if (edit == ui_->modulesDownEdit) {
+        job_.modulesDown = int(value);
+    } else if (edit == ui_->cropXEdit) {
+        job_.crop.x = value;
+    } else if (edit == ui_->cropYEdit) {
+        job_.crop.y = value;
+    } else if (edit == ui_->cropWEdit) {
+        job_.crop.width = value;
+    } else if (edit == ui_->cropHEdit) {
+        job_.crop.height = value;
+    } else if (edit == ui_->filterLevelEdit) {
+        job_.filter.level = int(value);
+    } else if (edit == ui_->moduleWidthEdit) {
+        job_.moduleWidth = value;
+    } else if (edit == ui_->moduleHeightEdit) {
+        job_.moduleHeight = value;
+    }
+    MarkInvalid(edit, false);
     return true;
 }
 
-bool CConvertDlg::ReadUnsigned(QLineEdit* edit, std::uint32_t& value) {
-    bool ok = false;
-    const uint parsed = edit->text().trimmed().toUInt(&ok);
-    if (!ok) {
-        ReportInvalid(edit, tr("양의 정수를 입력하십시오."));
-        return false;
+QString CConvertDlg::FieldValueText(const QLineEdit* edit) const {
+    const std::pair<const QLineEdit*, qint64> values[] = {
+        {ui_->modulesAcrossEdit, job_.modulesAcross},
+        {ui_->modulesDownEdit, job_.modulesDown},
+        {ui_->cropXEdit, job_.crop.x},
+        {ui_->cropYEdit, job_.crop.y},
+        {ui_->cropWEdit, job_.crop.width},
+        {ui_->cropHEdit, job_.crop.height},
+        {ui_->filterLevelEdit, job_.filter.level},
+        {ui_->moduleWidthEdit, job_.moduleWidth},
+        {ui_->moduleHeightEdit, job_.moduleHeight}};
+    for (const auto& [field, value] : values) {
+        if (field == edit) {
+            return QString::number(value);
+        }
     }
-    value = parsed;
-    return true;
+    return {};
+}
+
+void CConvertDlg::CommitField(QLineEdit* edit) {
+    if (writingValues_ || reporting_ || busy_ || !RuleOf(edit)) {
+        return;
+    }
+    // A field that still shows its value has nothing to commit (a valid one stays unmarked).
+    if (edit->text() == FieldValueText(edit) && !edit->property("invalid").toBool()) {
+        return;
+    }
+    if (!TakeField(edit, true, true)) {
+        return;
+    }
+    if (edit == ui_->modulesAcrossEdit || edit == ui_->modulesDownEdit) {
+        OnModulesChanged(edit == ui_->modulesAcrossEdit);
+    } else if (edit == ui_->moduleWidthEdit || edit == ui_->moduleHeightEdit) {
+        OnModuleSizeChanged(edit == ui_->moduleWidthEdit);
+    } else if (edit == ui_->filterLevelEdit) {
+        OnFilterChanged();
+    } else {
+        const std::array cropEdits{ui_->cropXEdit, ui_->cropYEdit, ui_->cropWEdit, ui_->cropHEdit};
+        OnCropEdited(int(std::find(cropEdits.begin(), cropEdits.end(), edit) - cropEdits.begin()));
+    }
 }
 
 bool CConvertDlg::ReadAllValues() {
-    // Modules down 0 passes here and is refused by CheckJob at Convert.
-    if (!ReadInt(ui_->modulesAcrossEdit, job_.modulesAcross, kModulesMin, kModulesMax) ||
-        !ReadInt(ui_->modulesDownEdit, job_.modulesDown, 0, kModulesMax) ||
-        !ReadUnsigned(ui_->cropXEdit, job_.crop.x) || !ReadUnsigned(ui_->cropYEdit, job_.crop.y) ||
-        !ReadUnsigned(ui_->cropWEdit, job_.crop.width) ||
-        !ReadUnsigned(ui_->cropHEdit, job_.crop.height) ||
-        !ReadInt(ui_->filterLevelEdit, job_.filter.level, kFilterLevelMin, kFilterLevelMax)) {
-        return false;
+    for (const FieldRule& rule : kFieldRules) {
+        auto* edit = findChild<QLineEdit*>(QLatin1String(rule.editName));
+        // The still-picture filter counts only where it is shown.
+        if (edit == ui_->filterLevelEdit && !IsStillFormat(job_.format)) {
+            continue;
+        }
+        if (!TakeField(edit, true, false)) {
+            return false;
+        }
     }
     job_.filter.enabled = ui_->filterCheck->isChecked();
-    return ReadUnsigned(ui_->moduleWidthEdit, job_.moduleWidth) &&
-           ReadUnsigned(ui_->moduleHeightEdit, job_.moduleHeight);
+    return true;
 }
 
 void CConvertDlg::WriteAllValues() {
@@ -330,7 +549,7 @@ void CConvertDlg::WriteAllValues() {
     SetTextIfChanged(ui_->modulesAcrossEdit, QString::number(job_.modulesAcross));
     SetTextIfChanged(ui_->modulesDownEdit, QString::number(job_.modulesDown));
     SetTextIfChanged(ui_->sourcePathText, job_.sourcePath);
-    SetTextIfChanged(ui_->statusText, statusText_);
+    ShowStatus();
     SetTextIfChanged(ui_->boardHeightText, boardHeightText_);
     SetTextIfChanged(ui_->boardWidthText, boardWidthText_);
     SetTextIfChanged(ui_->infoText, infoText_);
@@ -374,10 +593,6 @@ void CConvertDlg::OnModuleSizeChanged(bool width) {
 }
 
 void CConvertDlg::OnBoardSideChanged(bool horizontal, const std::function<void()>& capEdited) {
-    if (writingValues_) {
-        return;
-    }
-    ReadAllValues();
     capEdited();
     if (horizontal) {
         boardWidthText_ = QString::number(BoardWidth());
@@ -392,10 +607,6 @@ void CConvertDlg::OnBoardSideChanged(bool horizontal, const std::function<void()
 // a size past it is cut, and a size typed larger than the preview moves the origin so that the
 // rectangle ends at the preview's edge.
 void CConvertDlg::OnCropEdited(int which) {
-    if (writingValues_) {
-        return;
-    }
-    ReadAllValues();
     const std::uint32_t w = static_cast<std::uint32_t>(media_.previewWidth);
     const std::uint32_t h = static_cast<std::uint32_t>(media_.previewHeight);
     auto origin = [](std::uint32_t& pos, std::uint32_t& size, std::uint32_t limit) {
@@ -414,23 +625,22 @@ void CConvertDlg::OnCropEdited(int which) {
             pos = limit - size;
         }
     };
-    CropRect& crop = job_.crop;
     switch (which) {
     case 0:
-        origin(crop.x, crop.width, w);
+        origin(job_.crop.x, job_.crop.width, w);
         break;
     case 1:
-        origin(crop.y, crop.height, h);
+        origin(job_.crop.y, job_.crop.height, h);
         break;
     case 2:
-        extent(crop.x, crop.width, w);
+        extent(job_.crop.x, job_.crop.width, w);
         break;
     default:
-        extent(crop.y, crop.height, h);
+        extent(job_.crop.y, job_.crop.height, h);
         break;
     }
     WriteAllValues();
-    preview_->SetCrop(crop.x, crop.y, crop.width, crop.height);
+    preview_->SetCrop(job_.crop.x, job_.crop.y, job_.crop.width, job_.crop.height);
 }
 
 // The rectangle travels as four 16-bit fields; the height is the signed one.
@@ -447,7 +657,8 @@ void CConvertDlg::OnFpsPicked(int index) {
 }
 
 void CConvertDlg::OnFilterChanged() {
-    ReadAllValues();
+    TakeField(ui_->filterLevelEdit, false, true);
+    job_.filter.enabled = ui_->filterCheck->isChecked();
     ShowFilterInPreview();
 }
 
@@ -469,6 +680,8 @@ void CConvertDlg::EnableJobControls(bool idle) {
              ui_->modulesAcrossEdit, ui_->modulesDownEdit, ui_->fpsCombo}) {
         w->setEnabled(idle);
     }
+    // A still has no frame rate.
+    ui_->fpsCombo->setEnabled(idle && !IsStillFormat(job_.format));
     ui_->progressBar->setVisible(!idle);
     if (boardView_) {
         boardView_->SetIdle(idle);
@@ -477,9 +690,8 @@ void CConvertDlg::EnableJobControls(bool idle) {
              ui_->statusText, ui_->cropXEdit, ui_->cropYEdit, ui_->cropWEdit, ui_->cropHEdit}) {
         w->setVisible(idle);
     }
-    const bool still = IsStillFormat(job_.format);
-    const bool movie = idle && !still;
-    const bool image = idle && still;
+    const bool movie = idle && !IsStillFormat(job_.format);
+    const bool image = idle && IsStillFormat(job_.format);
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->movieFormatGroup, ui_->qmbRadio,
                                                       ui_->qmaRadio, ui_->qmdRadio}) {
         w->setVisible(movie);
@@ -514,6 +726,27 @@ void CConvertDlg::StopProgressCreep() {
     progressTimer_.stop();
 }
 
+void CConvertDlg::SetStage(ProgressStage stage, int percent) {
+    switch (stage) {
+    case ProgressStage::ReadingSource:
+        stageText_ = tr("소스를 읽는 중");
+        break;
+    case ProgressStage::Encoding:
+        stageText_ = tr("인코딩 중");
+        break;
+    case ProgressStage::WritingFrames:
+        stageText_ = tr("프레임을 쓰는 중");
+        break;
+    case ProgressStage::ListingUnits:
+        stageText_ = tr("액세스 유닛 목록 작성 중");
+        break;
+    }
+    // The stage's own percentage; the bar shows the whole job.
+    ui_->progressBar->setFormat(percent < 0 ? stageText_
+                                            : stageText_ + u' ' + QString::number(percent) +
+                                                  QStringLiteral("%%"));
+}
+
 void CConvertDlg::ResumeCreepIfBelowCeiling() {
     if (creeping_ && ui_->progressBar->value() < progressCeiling_ && !progressTimer_.isActive()) {
         progressTimer_.start();
@@ -538,8 +771,16 @@ void CConvertDlg::OnChooseSource() {
     if (path.isEmpty()) {
         return;
     }
+    LoadSourceFile(path);
+}
+
+void CConvertDlg::LoadSourceFile(const QString& chosen) {
+    if (busy_ || chosen.isEmpty()) {
+        return;
+    }
+    const QString path = QDir::fromNativeSeparators(QFileInfo(chosen).absoluteFilePath());
     const QString fileName = FileNameOfPath(path);
-    EnableJobControls(false);
+    BeginBusy();
     ui_->convertButton->setEnabled(true); // a Convert waits for the load
     lastSourceFolder_ = path.left(path.size() - fileName.size() - 1);
     // What a cancelled or failed load gives back once the preview has shown its frames.
@@ -575,19 +816,20 @@ void CConvertDlg::OnChooseSource() {
         if (wasPlaying && !previewTimer_.isActive()) {
             StartPreviewAnimation(); // the previous source's frames are still in place
         }
-        if (load.cancelled) {
-            job_.sourcePath = previousJob.sourcePath; // nothing of the new source stays
-            ui_->progressBar->setValue(0);
-            WriteAllValues();
-            EnableJobControls(true);
-            return;
-        }
+        // Nothing of the new source stays, whether it was cancelled or refused.
+        job_.sourcePath = previousJob.sourcePath;
+        job_.format = previousJob.format;
+        ui_->progressBar->setValue(0);
         WriteAllValues();
-        const MessageId message = load.outcome.messageId != MessageId::None
-                                      ? load.outcome.messageId
-                                      : MessageId::UnsupportedFormat;
-        prompts_.ShowMessage(this, ProgramName(), StringText(message), MessageIcon::Exclamation);
-        EnableJobControls(true);
+        EndBusy();
+        if (!load.cancelled && !ToolStopRequested()) {
+            const MessageId message = load.outcome.messageId != MessageId::None
+                                          ? load.outcome.messageId
+                                          : MessageId::UnsupportedFormat;
+            prompts_.ShowMessage(this, ProgramName(), StringText(message),
+                                 MessageIcon::Exclamation);
+        }
+        ClearToolStop();
         return;
     }
     media_ = load.media;
@@ -615,7 +857,6 @@ void CConvertDlg::OnChooseSource() {
     }
 
     ui_->progressBar->setValue(0);
-    EnableJobControls(true);
     StopProgressCreep();
     infoText_ = SourceInfoLine(media_, StringText(MessageId::SourceWord),
                                StringText(MessageId::SampleWord));
@@ -624,7 +865,15 @@ void CConvertDlg::OnChooseSource() {
             QStringLiteral("  ") + ShortReadNote(media_, StringText(MessageId::ShortReadNote));
     }
     GiveBoardSizeToPreview();
+    // A new source brings a new crop, whatever the crop fields held.
+    for (QLineEdit* edit : {ui_->cropXEdit, ui_->cropYEdit, ui_->cropWEdit, ui_->cropHEdit}) {
+        MarkInvalid(edit, false);
+    }
+    ClearResult();
+    ShowSourceKind();
+    recentSources_ = WithRecentSource(recentSources_, path);
     WriteAllValues();
+    EndBusy();
     if (std::exchange(convertPending_, false)) {
         OnConvert();
     }
@@ -673,6 +922,40 @@ void CConvertDlg::CancelLoad() {
     }
 }
 
+void CConvertDlg::TakeHandedFile(const QString& path) {
+    if (isMinimized()) {
+        showNormal();
+    }
+    raise();
+    activateWindow();
+    if (!path.isEmpty()) {
+        LoadSourceFile(path);
+    }
+}
+
+void CConvertDlg::ShowRecentSources(const QPoint& at) {
+    if (busy_ || !ui_->fileButton->isEnabled()) {
+        return;
+    }
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("recentSourcesMenu"));
+    menu.setToolTipsVisible(true);
+    if (recentSources_.isEmpty()) {
+        menu.addAction(tr("최근 소스 없음"))->setEnabled(false);
+    }
+    for (const QString& path : recentSources_) {
+        QAction* item = menu.addAction(FileNameOfPath(path));
+        item->setToolTip(QDir::toNativeSeparators(path));
+        item->setData(path);
+        connect(item, &QAction::triggered, this, [this, path] { LoadSourceFile(path); });
+    }
+    menu.exec(at);
+}
+
+void CConvertDlg::ShowSourceKind() {
+    ui_->sourceGroup->setTitle(IsStillFormat(job_.format) ? tr("소스 그림") : tr("소스 영상 파일"));
+}
+
 void CConvertDlg::StartPreviewAnimation() {
     previewFrameNumber_ = 1;
     previewTimer_.start(std::max(media_.frameDurationMs, kShortestTimerMs));
@@ -697,8 +980,6 @@ void CConvertDlg::OnPreviewTick() {
     }
 }
 
-// --- Convert ---
-
 void CConvertDlg::SetJob(const ConvertParams& job) {
     job_ = job;
     const bool still = IsStillFormat(job_.format);
@@ -719,17 +1000,31 @@ void CConvertDlg::OnConvert() {
         convertPending_ = true; // runs once the load has ended well
         return;
     }
-    EnableJobControls(false);
+    if (busy_) {
+        return;
+    }
     auto showError = [this](MessageId messageId) {
         prompts_.ShowMessage(this, QStringLiteral("Clipvane Error"), StringText(messageId),
                              MessageIcon::Error);
     };
+    if (!ReadAllValues()) {
+        return;
+    }
+    if (job_.sourcePath.isEmpty()) {
+        prompts_.ShowMessage(this, QStringLiteral("Clipvane Error"),
+                             tr("불러온 소스가 없습니다. [파일] 버튼으로 소스를 먼저 "
+                                "불러오십시오."),
+                             MessageIcon::Error);
+        ui_->fileButton->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    BeginBusy();
     // The source and the format first, then every value of the job, before the Save dialog.
     const ConversionPlan plan = PlanConversion(job_);
     const Outcome checked = plan.outcome ? CheckJob(job_, media_) : plan.outcome;
     if (!checked) {
+        EndBusy();
         showError(checked.messageId);
-        EnableJobControls(true);
         return;
     }
     const FileRequest request{QString::fromLatin1(plan.format->saveTitle), lastOutputFolder_,
@@ -737,38 +1032,149 @@ void CConvertDlg::OnConvert() {
                               NameFiltersOf(QString::fromLatin1(plan.format->saveFilter))};
     const QString outputPath = prompts_.AskSaveFileName(this, request);
     if (outputPath.isEmpty()) {
-        EnableJobControls(true);
+        ClearResult();
+        EndBusy();
         return;
     }
     // Neither the source nor a device, FIFO or folder is ever written over.
     if (const Outcome allowed = CheckOutputPath(job_.sourcePath, outputPath); !allowed) {
+        EndBusy();
         showError(allowed.messageId);
-        EnableJobControls(true);
         return;
     }
     lastOutputFolder_ = outputPath.left(outputPath.size() - FileNameOfPath(outputPath).size() - 1);
 
     ui_->progressBar->setRange(0, 1000);
     ui_->progressBar->setValue(0);
-    ConvertParams params = Snapshot();
+    ConvertParams params = job_;
     params.outputPath = outputPath;
-    const WriterContext context{media_, paths_, *this};
+    WriterContext context{media_, paths_, *this};
     const ConversionResult result = RunConversion(params, context, plan.format->writer);
-    if (!result.outcome) {
+    if (result.stopped) {
+        ClearResult();
+        EndBusy();
+    } else if (!result.outcome) {
+        EndBusy();
         showError(result.outcome.messageId != MessageId::None ? result.outcome.messageId
                                                               : MessageId::ConversionFailed);
     } else {
-        statusText_ = ConversionStatusLine(outputPath, result.outputKb);
-        if (const QString note = FrameStepNote(params, StringText(MessageId::FrameStepNote));
-            !note.isEmpty()) {
-            statusText_ += QStringLiteral("  ") + note;
-        }
+        QString note = FrameStepNote(params, StringText(MessageId::FrameStepNote));
+        ShowResult(outputPath, result.outputKb, note);
         lastConvertedFile_ = outputPath;
         WriteAllValues();
         boardView_->OutputWritten(outputPath, QSize(static_cast<int>(params.moduleWidth),
                                                     static_cast<int>(params.moduleHeight)));
+        EndBusy();
     }
+    ClearToolStop();
+}
+
+// --- busy and idle ---
+
+void CConvertDlg::BeginBusy() {
+    busy_ = true;
+    ClearToolStop();
+    QWidget* focus = focusWidget();
+    focusBeforeBusy_ = focus && focus != cancelButton_ ? focus : nullptr;
+    stageText_.clear();
+    ui_->progressBar->setFormat(QString());
+    // The only control that acts on the job takes the focus before the others go, so the focus
+    // passes through no field (which would commit it) and Enter never reaches the USB button.
+    cancelButton_->show();
+    cancelButton_->setFocus(Qt::OtherFocusReason);
+    EnableJobControls(false);
+}
+
+void CConvertDlg::EndBusy() {
     EnableJobControls(true);
+    QWidget* back = focusBeforeBusy_;
+    if (!back || !back->isVisible() || !back->isEnabled() || back == ui_->usbButton ||
+        job_.sourcePath.isEmpty()) {
+        back = ui_->fileButton;
+    }
+    back->setFocus(Qt::OtherFocusReason);
+    cancelButton_->hide();
+    busy_ = false;
+    if (closeWhenStopped_) {
+        closeWhenStopped_ = false;
+        // Leave the job's handler first, then close as the operator asked.
+        QTimer::singleShot(0, this, [this] { QDialog::reject(); });
+    }
+}
+
+void CConvertDlg::AskToStop(bool thenClose) {
+    if (!busy_ || ToolStopRequested()) {
+        return;
+    }
+    if (prompts_.AskYesNo(this, ProgramName(), tr("변환을 중지할까요?"))) {
+        closeWhenStopped_ = thenClose;
+        if (loading_) {
+            CancelLoad();
+        } else {
+            RequestToolStop();
+        }
+    }
+}
+
+void CConvertDlg::OnCancel() {
+    if (loading_) {
+        CancelLoad();
+    } else if (busy_) {
+        RequestToolStop();
+    }
+}
+
+void CConvertDlg::reject() {
+    if (busy_) {
+        AskToStop(true);
+        return;
+    }
+    QDialog::reject();
+}
+
+// --- the result line ---
+
+void CConvertDlg::ShowResult(const QString& outputPath, qint64 outputKb, const QString& note) {
+    resultOutput_ = outputPath;
+    resultKb_ = outputKb;
+    resultNote_ = note;
+    statusText_ = ConversionStatusLine(outputPath, outputKb);
+}
+
+void CConvertDlg::ClearResult() {
+    resultOutput_.clear();
+    statusText_ = QStringLiteral("Ready");
+    ShowStatus();
+}
+
+// "Done: NAME — SIZE KB" with the name elided in the middle so that it, the size and the
+// link fit the line.
+void CConvertDlg::ShowStatus() {
+    QLabel* label = ui_->statusText;
+    if (resultOutput_.isEmpty()) {
+        label->setTextFormat(Qt::PlainText);
+        SetTextIfChanged(label, statusText_);
+        label->setToolTip(QString());
+        return;
+    }
+    const QString link = tr("폴더 열기");
+    QString size = QStringLiteral(" \u2014 %1 KB").arg(resultKb_);
+    if (!resultNote_.isEmpty()) {
+        size += QStringLiteral("  ") + resultNote_;
+    }
+    const QString done = tr("완료: %1").arg(QString());
+    const QFontMetrics metrics(label->font());
+    const int room =
+        label->width() - metrics.horizontalAdvance(done + size + QStringLiteral("   ") + link);
+    const QString name =
+        metrics.elidedText(FileNameOfPath(resultOutput_), Qt::ElideMiddle, std::max(room, 0));
+    const QString folder = QFileInfo(resultOutput_).absolutePath();
+    label->setTextFormat(Qt::RichText);
+    SetTextIfChanged(label, tr("완료: %1").arg(name.toHtmlEscaped() + size) +
+                                QStringLiteral("&nbsp;&nbsp;&nbsp;<a href=\"%1\">%2</a>")
+                                    .arg(QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded),
+                                         link.toHtmlEscaped()));
+    label->setToolTip(QDir::toNativeSeparators(resultOutput_));
 }
 
 // --- menus and keys ---
@@ -805,8 +1211,13 @@ void CConvertDlg::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CConvertDlg::ChooseLanguage(int languageChoice) {
+    if (busy_) {
+        return;
+    }
     languageChoice_ = languageChoice;
     StoreLanguageChoice(*OpenClipvaneSettings(), languageChoice);
+    prompts_.ShowMessage(this, ProgramName(), tr("선택한 언어로 Clipvane을 다시 시작합니다."),
+                         MessageIcon::Information);
     done(kLanguageChangedResult);
 }
 
@@ -815,16 +1226,51 @@ void CConvertDlg::ShowAbout() {
     about.exec();
 }
 
+// Enter commits the field it is pressed in (the field handles that itself) and never closes
+// the window; Escape asks to stop a running job and does nothing while idle.
 void CConvertDlg::keyPressEvent(QKeyEvent* event) {
-    if (loading_ && event->key() == Qt::Key_Escape) {
-        CancelLoad(); // the window stays; the load ends and the previous source comes back
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
         return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (ReadAllValues()) {
-            accept();
+    case Qt::Key_Escape:
+        event->accept();
+        if (loading_) {
+            CancelLoad(); // the window stays; the load ends and the previous source comes back
+        } else if (busy_) {
+            AskToStop(false);
         }
         return;
+    default:
+        QDialog::keyPressEvent(event);
     }
-    QDialog::keyPressEvent(event);
+}
+
+namespace {
+
+// The one local file a drag or drop carries, or empty.
+QString DroppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls()[0].isLocalFile()) {
+        return {};
+    }
+    return data->urls()[0].toLocalFile();
+}
+
+} // namespace
+
+void CConvertDlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (!busy_ && !DroppedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CConvertDlg::dropEvent(QDropEvent* event) {
+    const QString path = DroppedFile(event->mimeData());
+    if (busy_ || path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // Loading runs tools; let the drop finish first.
+    QTimer::singleShot(0, this, [this, path] { LoadSourceFile(path); });
 }

@@ -73,6 +73,7 @@ void UpDownControl::Step(int steps) {
     const QString text = QString::number(next);
     if (buddy_->text() != text) {
         buddy_->setText(text);
+        emit stepped();
     }
 }
 

@@ -31,6 +31,10 @@ public:
 
     QSize sizeHint() const override;
 
+signals:
+    // The operator stepped the buddy's number (a click or an arrow key).
+    void stepped();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -78,3 +78,10 @@ QStringList NameFiltersOf(const QString& filterString) {
     }
     return filters;
 }
+
+bool WidgetPrompts::AskYesNo(QWidget* owner, const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                    owner);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}

@@ -35,6 +35,8 @@ public:
     // file that does not exist; the Save dialog asks before overwriting.
     virtual QString AskOpenFileName(QWidget* owner, const FileRequest& request) = 0;
     virtual QString AskSaveFileName(QWidget* owner, const FileRequest& request) = 0;
+    // A modal question with Yes and No buttons, No the default. True for Yes.
+    virtual bool AskYesNo(QWidget* owner, const QString& caption, const QString& text) = 0;
 };
 
 // Message boxes and file dialogs on the screen.
@@ -46,6 +48,7 @@ public:
                                MessageIcon icon, const QString& action) override;
     QString AskOpenFileName(QWidget* owner, const FileRequest& request) override;
     QString AskSaveFileName(QWidget* owner, const FileRequest& request) override;
+    bool AskYesNo(QWidget* owner, const QString& caption, const QString& text) override;
 };
 
 // "Description|patterns|Description|patterns|...|" as Qt name filters

@@ -40,3 +40,16 @@ QString ScriptedPrompts::NextAnswer() {
     answers_.pop_front();
     return answer;
 }
+
+bool ScriptedPrompts::AskYesNo(QWidget*, const QString& caption, const QString& text) {
+    questions_.append(Message{caption, text, MessageIcon::Information});
+    if (onQuestion) {
+        onQuestion(questions_.back());
+    }
+    if (questionAnswers_.empty()) {
+        return false;
+    }
+    const bool yes = questionAnswers_.front();
+    questionAnswers_.pop_front();
+    return yes;
+}

@@ -23,19 +23,25 @@ public:
     };
 
     void AnswerNextFileDialog(const QString& path) { answers_.push_back(path); }
+    // Answers the next question; an empty queue answers No.
+    void AnswerNextQuestion(bool yes) { questionAnswers_.push_back(yes); }
     // Whether the next message with an action button has that button pressed (else OK).
     void AnswerNextAction(bool pressed) { actionAnswers_.push_back(pressed); }
 
     const QList<Message>& Messages() const { return messages_; }
     const QList<FileAsk>& FileAsks() const { return fileAsks_; }
+    const QList<Message>& Questions() const { return questions_; }
     void Clear() {
         messages_.clear();
         fileAsks_.clear();
+        questions_.clear();
         actionAnswers_.clear();
     }
 
     // Runs while a message is "shown", as the operator would act before pressing OK.
     std::function<void(const Message&)> onMessage;
+    // Runs while a question is "shown", before it is answered.
+    std::function<void(const Message&)> onQuestion;
 
     void ShowMessage(QWidget* owner, const QString& caption, const QString& text,
                      MessageIcon icon) override;
@@ -43,11 +49,14 @@ public:
                                MessageIcon icon, const QString& action) override;
     QString AskOpenFileName(QWidget* owner, const FileRequest& request) override;
     QString AskSaveFileName(QWidget* owner, const FileRequest& request) override;
+    bool AskYesNo(QWidget* owner, const QString& caption, const QString& text) override;
 
 private:
     QString NextAnswer();
 
     std::deque<QString> answers_;
+    std::deque<bool> questionAnswers_;
+    QList<Message> questions_;
     std::deque<bool> actionAnswers_;
     QList<Message> messages_;
     QList<FileAsk> fileAsks_;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -52,6 +53,27 @@ void Release(ToolLaunch& launch) {
     }
 }
 
+// Hands every complete line of standard output to the launch's handler; with `all`, the
+// unterminated rest too.
+void DeliverOutputLines(QProcess& process, QByteArray& pending,
+                        const std::function<void(const QByteArray&)>& onLine, bool all) {
+    pending += process.readAllStandardOutput();
+    qsizetype start = 0;
+    for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n', start)) {
+        QByteArray line = pending.mid(start, end - start);
+        if (line.endsWith('\r')) {
+            line.chop(1);
+        }
+        onLine(line);
+        start = end + 1;
+    }
+    pending.remove(0, start);
+    if (all && !pending.isEmpty()) {
+        onLine(pending);
+        pending.clear();
+    }
+}
+
 QString FolderOfFile(const QString& filePath) {
     const qsizetype cut = LastSeparatorIndex(filePath);
     return cut < 0 ? QString() : filePath.left(cut);
@@ -87,6 +109,7 @@ ToolLaunch& ToolLaunch::operator=(ToolLaunch&& other) noexcept {
         parameters = std::move(other.parameters);
         workingFolder = std::move(other.workingFolder);
         standardOutputFile = std::move(other.standardOutputFile);
+        onOutputLine = std::move(other.onOutputLine);
         process = std::move(other.process);
         errorTail = std::move(other.errorTail);
     }
@@ -126,8 +149,11 @@ bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& pa
         process->setWorkingDirectory(workingFolder);
     }
     process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(standardOutputFile.isEmpty() ? QProcess::nullDevice()
-                                                                : standardOutputFile);
+    const bool readLines = launch.onOutputLine && standardOutputFile.isEmpty();
+    if (!readLines) {
+        process->setStandardOutputFile(standardOutputFile.isEmpty() ? QProcess::nullDevice()
+                                                                    : standardOutputFile);
+    }
     auto tail = std::make_shared<QByteArray>();
     launch.errorTail = tail;
     QProcess* raw = process.get();
@@ -137,6 +163,16 @@ bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& pa
             *tail = tail->right(kErrorTailBytes);
         }
     });
+    if (readLines) {
+        auto pending = std::make_shared<QByteArray>();
+        auto onLine = launch.onOutputLine;
+        QObject::connect(raw, &QProcess::readyReadStandardOutput, raw, [raw, pending, onLine] {
+            DeliverOutputLines(*raw, *pending, onLine, false);
+        });
+        QObject::connect(raw, &QProcess::finished, raw, [raw, pending, onLine] {
+            DeliverOutputLines(*raw, *pending, onLine, true);
+        });
+    }
     HideToolWindow(*process);
 
     process->start(QIODevice::ReadOnly);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QProcess;
@@ -19,6 +20,9 @@ struct ToolLaunch {
     QStringList parameters;     // the argument list, one entry per argument
     QString workingFolder;      // no trailing separator; empty means the current folder
     QString standardOutputFile; // when set, the tool's standard output is written there
+    // When set before the start (and no output file is given), called with each line the tool
+    // writes to its standard output, without the line end, on the waiting thread.
+    std::function<void(const QByteArray& line)> onOutputLine;
 
     // Set by a successful start; empty when the start failed or was never made.
     std::unique_ptr<QProcess> process;

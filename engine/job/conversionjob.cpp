@@ -3,6 +3,7 @@
 #include "engine/base/atomicfile.h"
 #include "engine/base/filehelpers.h"
 #include "engine/base/outputpathcheck.h"
+#include "engine/base/toolrunner.h"
 #include "engine/job/jobcheck.h"
 #include "engine/media/sourceload.h"
 
@@ -65,6 +66,7 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
             QStringLiteral("the writer wrote no file at %1").arg(snapshot.outputPath));
     }
     if (!written) {
+        result.stopped = ToolStopRequested();
         written.messageId = MessageId::ConversionFailed;
         if (written.detail.isEmpty()) {
             written.detail = QStringLiteral("%1 could not be written").arg(snapshot.outputPath);

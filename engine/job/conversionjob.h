@@ -27,6 +27,7 @@ struct ConversionResult {
     qint64 outputKb = 0;   // the output's size / 1024, rounded down
     QString thumbnailPath; // where the thumbnail goes beside the output
     bool thumbnailWritten = false;
+    bool stopped = false;     // the context's stop request ended the job; nothing was written
     QString thumbnailMissing; // why no thumbnail was written, when none was
     int frames = 0;           // the source's preview frames
 };

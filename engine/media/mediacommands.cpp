@@ -1,6 +1,7 @@
 #include "engine/media/mediacommands.h"
 
 #include "engine/base/filehelpers.h"
+#include "engine/media/ffmpegprogress.h"
 
 #include <QFile>
 #include <QProcess>
@@ -57,13 +58,19 @@ bool IsGifSource(const QString& sourcePath) {
     return dot >= 0 && name.mid(dot).toUpper() == QLatin1String(".GIF");
 }
 
+// A launch that reads its output lines gets ffmpeg's progress report there.
+QStringList ArgumentsFor(const ToolLaunch& launch, const QStringList& arguments) {
+    return launch.onOutputLine ? WithProgressOutput(arguments) : arguments;
+}
+
 bool StartOnSource(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                    const QStringList& arguments) {
     launch.Reset();
     if (!SourceOpensForReading(sourcePath)) {
         return false;
     }
-    return StartTool(launch, ffmpegPath, arguments, FolderOfSource(sourcePath));
+    return StartTool(launch, ffmpegPath, ArgumentsFor(launch, arguments),
+                     FolderOfSource(sourcePath));
 }
 
 } // namespace
@@ -169,7 +176,8 @@ bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const Q
     }
     DeleteFilesInFolder(folder);
     return StartTool(launch, ffmpegPath,
-                     ExtractPreviewArguments(sourcePath, folder, width, height, sourceFilters),
+                     ArgumentsFor(launch, ExtractPreviewArguments(sourcePath, folder, width, height,
+                                                                  sourceFilters)),
                      FolderOfSource(sourcePath));
 }
 

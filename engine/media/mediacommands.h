@@ -9,7 +9,8 @@
 // The ffmpeg and ffprobe commands. Each start operation checks that the source opens for
 // reading (false, nothing started, when it does not), starts the tool in the source's folder
 // and returns the start result; the caller always waits with WaitForTool and judges the
-// outcome by what the tool left on disk. The argument builders are what the starts pass.
+// outcome by what the tool left on disk. The argument builders are what the starts pass; a
+// launch with an output line handler also gets ffmpeg's progress report (WithProgressOutput).
 //
 // `sourceFilters` (SourceFilters of the source) go ahead of the command's own scale or crop;
 // empty, the commands are exactly the ordinary ones.

@@ -3,6 +3,7 @@
 #include "engine/base/bytes.h"
 #include "engine/base/filehelpers.h"
 #include "engine/base/toolrunner.h"
+#include "engine/media/ffmpegprogress.h"
 #include "engine/media/mediacommands.h"
 #include "engine/media/previewsize.h"
 #include "engine/media/probereport.h"
@@ -265,13 +266,27 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     media.paceFps = PaceFpsFor(*report);
     ApplyPreviewSize(media);
 
-    progress.SetProgress(0, 1000);
+    const bool allFrames = scope == LoadScope::AllFrames;
+    // The bar follows ffmpeg's report when the source's length is known, else it creeps.
+    ToolLaunch extract;
+    FfmpegProgress extracted(report->durationMs.value_or(0), report->frameCount);
+    const bool lengthKnown =
+        allFrames && (report->durationMs.value_or(0) > 0 || report->frameCount > 0);
+    progress.SetStage(ProgressStage::ReadingSource, lengthKnown ? 0 : -1);
+    progress.SetProgress(0, lengthKnown ? 0 : 1000);
     progress.StartProgressCreep(kExtractionCreepMs);
+    if (lengthKnown) {
+        extract.onOutputLine = [&](const QByteArray& line) {
+            if (extracted.Feed(line)) {
+                progress.SetStage(ProgressStage::ReadingSource, extracted.Percent());
+                progress.SetProgress(extracted.Percent() * 10, extracted.Percent() * 10);
+            }
+        };
+    }
     const QString incoming = IncomingFolderOf(paths.clipFolder);
     if (!PathExists(incoming)) {
         QDir().mkpath(incoming);
     }
-    const bool allFrames = scope == LoadScope::AllFrames;
     if (allFrames && watcher != nullptr) {
         MediaInfo begun = media;
         const double rate = media.paceFps > 0 ? media.paceFps : report->frameRate;
@@ -281,7 +296,6 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     // The thumbnail frame is written over one file and renamed to its number at the end.
     const QString lastFrame = incoming + QStringLiteral("last.bmp");
     const QString progressReport = incoming + QStringLiteral("progress.txt");
-    ToolLaunch extract;
     const bool extractStarted =
         allFrames
             ? ExtractPreviewFrames(extract, paths.ffmpegPath, sourcePath, incoming,

@@ -224,12 +224,14 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     const std::function<EncodedFrame(std::size_t)> work = [&](std::size_t i) {
         return EncodeOneFrame(p, origin, format, plan, i);
     };
+    progress.SetStage(ProgressStage::WritingFrames, 0);
     const std::function<bool(std::size_t, EncodedFrame&)> deliver = [&](std::size_t i,
                                                                         EncodedFrame& chunk) {
         const std::uint64_t n = frameTotal;
         const std::uint64_t span = 1000 - framesFrom;
         progress.SetProgress(static_cast<int>(framesFrom + (i * span) / n),
                              static_cast<int>(framesFrom + (i * span + span) / n));
+        progress.SetStage(ProgressStage::WritingFrames, static_cast<int>((i + 1) * 100 / n));
         if (!chunk.error.isEmpty()) {
             stopReason = chunk.error;
             return false;

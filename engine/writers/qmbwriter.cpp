@@ -7,6 +7,7 @@
 #include "engine/base/toolrunner.h"
 #include "engine/base/workfolder.h"
 #include "engine/job/formattable.h"
+#include "engine/media/ffmpegprogress.h"
 #include "engine/media/mediacommands.h"
 #include "engine/writers/boardsize.h"
 #include "engine/writers/qmbheader.h"
@@ -25,6 +26,11 @@ constexpr int kCreepIntervalMs = 2;
 
 Outcome Fail(const QString& detail) {
     return Outcome::Failure(detail, MessageId::ConversionFailed);
+}
+
+Outcome Stopped() {
+    return Outcome::Failure(QStringLiteral("stopped before the file was written"),
+                            MessageId::ConversionFailed);
 }
 
 // Keeps the progress creep running for the writer's whole run.
@@ -73,9 +79,11 @@ QString WithToolMessage(QString detail, const ToolLaunch& launch) {
     return line.isEmpty() ? detail : detail + QStringLiteral(": ") + line;
 }
 
-void RunLengthTool(ToolLaunch& launch, const QString& nalspanPath, const QString& streamPath) {
+// False when the run was stopped.
+bool RunLengthTool(ToolLaunch& launch, const QString& nalspanPath, const QString& streamPath) {
     StartToolOnFile(launch, nalspanPath, streamPath);
     WaitForTool(launch);
+    return !ToolStopRequested();
 }
 
 } // namespace
@@ -139,7 +147,6 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     const auto evenHeight = static_cast<int>(RoundUpEven(board.boardHeight));
 
     ProgressCreep creep(progress);
-    progress.SetProgress(0, 800);
 
     if (paths.clipTempFolder.isEmpty()) {
         return Fail(QStringLiteral("no folder for the work files is set"));
@@ -154,6 +161,17 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     const QString listPath = base + QStringLiteral(".txt");
 
     ToolLaunch encode;
+    // The bar follows ffmpeg's own report over the encode's part of it (0 to 800).
+    FfmpegProgress encoded(double(media.frameCount) * media.frameDurationMs, media.frameCount);
+    progress.SetStage(ProgressStage::Encoding, 0);
+    progress.SetProgress(0, 0);
+    encode.onOutputLine = [&](const QByteArray& line) {
+        if (encoded.Feed(line)) {
+            const int position = encoded.Percent() * 8;
+            progress.SetStage(ProgressStage::Encoding, encoded.Percent());
+            progress.SetProgress(position, position);
+        }
+    };
     const QString sourceFilters = SourceFilters(media);
     if (wholeCrop) {
         EncodeScaled(encode, paths.ffmpegPath, params.sourcePath, streamPath, params.fps, evenWidth,
@@ -165,7 +183,11 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
                       sourceFilters);
     }
     WaitForTool(encode);
+    if (ToolStopRequested()) {
+        return Stopped();
+    }
 
+    progress.SetStage(ProgressStage::ListingUnits, -1);
     progress.SetProgress(800, 850);
     if (FileSize(streamPath) < 1) {
         if (!QFileInfo(params.sourcePath).isReadable()) {
@@ -176,7 +198,9 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     }
 
     ToolLaunch lister;
-    RunLengthTool(lister, paths.nalspanPath, streamPath);
+    if (!RunLengthTool(lister, paths.nalspanPath, streamPath)) {
+        return Stopped();
+    }
     if (FileSize(listPath) < 1) {
         return Fail(WithToolMessage(QStringLiteral("nalspan listed no access units"), lister));
     }
@@ -186,7 +210,9 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     progress.SetProgress(850, 900);
     // The first list belongs to the uncut stream; a failing second run must not leave it.
     DeleteFileIfExists(listPath);
-    RunLengthTool(lister, paths.nalspanPath, streamPath);
+    if (!RunLengthTool(lister, paths.nalspanPath, streamPath)) {
+        return Stopped();
+    }
 
     progress.SetProgress(900, 950);
     const UnitLengths units = ReadUnitLengths(listPath);
@@ -229,6 +255,9 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     ReplaceStartCodes(stream, units.lengths, random);
 
     progress.SetProgress(950, 999);
+    if (ToolStopRequested()) {
+        return Stopped();
+    }
     AtomicFile out(params.outputPath);
     if (!out.Open()) {
         progress.SetProgress(999, 999);
@@ -240,5 +269,6 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     }
 
     progress.SetProgress(999, 999);
+    progress.SetStage(ProgressStage::ListingUnits, 100);
     return Outcome::Success();
 }

@@ -113,6 +113,10 @@ StillEncoding Encode(const QString& sourcePath, const QString& pixelPath,
     ToolLaunch launch;
     const bool started = StartToolOnFileName(launch, request.qzipPath, pixelPath);
     WaitForTool(launch);
+    if (ToolStopRequested()) {
+        result.error = QStringLiteral("stopped before the picture was compressed");
+        return result;
+    }
     if (!started) {
         result.error = QStringLiteral("couldn't start %1 on %2").arg(request.qzipPath, pixelPath);
         return result;

@@ -140,6 +140,7 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
     PutLe32(&header[28], 0);
     PutLe16(&header[32], 0);
     progress.SetProgress(900, 950);
+    progress.SetStage(ProgressStage::Encoding, -1);
 
     const StillEncoding encoded =
         EncodeStillImage(ReadablePicture(p.sourcePath, context, workFolder.Path()), pixelPath,
@@ -150,7 +151,7 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
             static_cast<std::uint32_t>(FrameBytesOf(layout, encoded.width, encoded.height)));
     PutLe32(&header[28], encoded.pixelBytes);
     progress.SetProgress(950, 999);
-    if (encoded.pixelBytes == 0) {
+    if (encoded.pixelBytes == 0 || ToolStopRequested()) {
         return fail(encoded.error);
     }
 
@@ -181,6 +182,7 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
     DeleteFileIfExists(pixelPath);
     DeleteFileIfExists(compressedPath);
     progress.SetProgress(999, 999);
+    progress.SetStage(ProgressStage::Encoding, 100);
     progress.StopProgressCreep();
     return Outcome::Success();
 }

@@ -186,15 +186,279 @@
     </message>
     <message>
         <source>정수를 입력하십시오.</source>
-        <translation>Enter an integer.</translation>
+        <translation type="vanished">Enter an integer.</translation>
     </message>
     <message>
         <source>%1에서 %2 사이의 정수를 입력하십시오.</source>
-        <translation>Enter an integer between %1 and %2.</translation>
+        <translation type="vanished">Enter an integer between %1 and %2.</translation>
     </message>
     <message>
         <source>양의 정수를 입력하십시오.</source>
-        <translation>Enter a positive integer.</translation>
+        <translation type="vanished">Enter a positive integer.</translation>
+    </message>
+    <message>
+        <source>취소</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>소스 파일 열기</source>
+        <translation>Open source file</translation>
+    </message>
+    <message>
+        <source>영상, 애니메이션 GIF 또는 그림을 불러옵니다. 오른쪽 버튼: 최근 소스</source>
+        <translation>Loads a movie, an animated GIF or a picture. Right button: recent sources</translation>
+    </message>
+    <message>
+        <source>자르기 X</source>
+        <translation>Crop X</translation>
+    </message>
+    <message>
+        <source>자르기 사각형의 왼쪽 끝 (미리보기 픽셀)</source>
+        <translation>Left edge of the crop rectangle (preview pixels)</translation>
+    </message>
+    <message>
+        <source>자르기 Y</source>
+        <translation>Crop Y</translation>
+    </message>
+    <message>
+        <source>자르기 사각형의 위쪽 끝 (미리보기 픽셀)</source>
+        <translation>Top edge of the crop rectangle (preview pixels)</translation>
+    </message>
+    <message>
+        <source>자르기 폭</source>
+        <translation>Crop width</translation>
+    </message>
+    <message>
+        <source>자르기 사각형의 폭 (미리보기 픽셀)</source>
+        <translation>Width of the crop rectangle (preview pixels)</translation>
+    </message>
+    <message>
+        <source>자르기 높이</source>
+        <translation>Crop height</translation>
+    </message>
+    <message>
+        <source>자르기 사각형의 높이 (미리보기 픽셀)</source>
+        <translation>Height of the crop rectangle (preview pixels)</translation>
+    </message>
+    <message>
+        <source>초당 프레임 수</source>
+        <translation>Frames per second</translation>
+    </message>
+    <message>
+        <source>출력 파일의 초당 프레임 수</source>
+        <translation>Frames per second of the output file</translation>
+    </message>
+    <message>
+        <source>가로 모듈 수</source>
+        <translation>Modules across</translation>
+    </message>
+    <message>
+        <source>전광판의 가로 모듈 수 (1에서 1024)</source>
+        <translation>LED modules across the board (1 to 1024)</translation>
+    </message>
+    <message>
+        <source>세로 모듈 수</source>
+        <translation>Modules down</translation>
+    </message>
+    <message>
+        <source>전광판의 세로 모듈 수 (1에서 1024)</source>
+        <translation>LED modules down the board (1 to 1024)</translation>
+    </message>
+    <message>
+        <source>모듈 가로 픽셀 수</source>
+        <translation>Module width in pixels</translation>
+    </message>
+    <message>
+        <source>모듈 하나의 가로 픽셀 수 (1에서 64)</source>
+        <translation>Pixels across one module (1 to 64)</translation>
+    </message>
+    <message>
+        <source>모듈 세로 픽셀 수</source>
+        <translation>Module height in pixels</translation>
+    </message>
+    <message>
+        <source>모듈 하나의 세로 픽셀 수 (1에서 64)</source>
+        <translation>Pixels down one module (1 to 64)</translation>
+    </message>
+    <message>
+        <source>H.264 영상 스트림 (.qmb)</source>
+        <translation>H.264 movie stream (.qmb)</translation>
+    </message>
+    <message>
+        <source>압축한 프레임, 128 모듈까지 (.qma)</source>
+        <translation>Compressed frames, up to 128 modules (.qma)</translation>
+    </message>
+    <message>
+        <source>압축한 프레임, 모듈 수 제한 없음 (.qmd)</source>
+        <translation>Compressed frames, any number of modules (.qmd)</translation>
+    </message>
+    <message>
+        <source>RGB565 정지 그림 (.qia)</source>
+        <translation>RGB565 still picture (.qia)</translation>
+    </message>
+    <message>
+        <source>YUV 4:2:0 정지 그림 (.qib)</source>
+        <translation>YUV 4:2:0 still picture (.qib)</translation>
+    </message>
+    <message>
+        <source>이 밝기보다 어두운 픽셀은 검게 됩니다</source>
+        <translation>Pixels darker than this level turn black</translation>
+    </message>
+    <message>
+        <source>필터 밝기</source>
+        <translation>Filter level</translation>
+    </message>
+    <message>
+        <source>이 밝기(0에서 100)보다 어두운 픽셀은 검게 됩니다</source>
+        <translation>Pixels darker than this level (0 to 100) turn black</translation>
+    </message>
+    <message>
+        <source>불러온 소스를 전광판 파일로 변환합니다</source>
+        <translation>Converts the loaded source into a board file</translation>
+    </message>
+    <message>
+        <source>실행 중인 작업을 중지합니다</source>
+        <translation>Stops the running job</translation>
+    </message>
+    <message>
+        <source>USB 쓰기</source>
+        <translation>USB writer</translation>
+    </message>
+    <message>
+        <source>완성된 영상 파일을 USB 드라이브에 씁니다</source>
+        <translation>Writes finished movie files to a USB drive</translation>
+    </message>
+    <message>
+        <source>미리보기</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>끌어서 자르기 사각형을 정합니다</source>
+        <translation>Drag to set the crop rectangle</translation>
+    </message>
+    <message>
+        <source>진행</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>실행 중인 작업의 진행</source>
+        <translation>Progress of the running job</translation>
+    </message>
+    <message>
+        <source>상태</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>소스 경로</source>
+        <translation>Source path</translation>
+    </message>
+    <message>
+        <source>소스 정보</source>
+        <translation>Source information</translation>
+    </message>
+    <message>
+        <source>소스와 미리보기의 크기</source>
+        <translation>Sizes of the source and of the preview</translation>
+    </message>
+    <message>
+        <source>전광판 폭 (픽셀)</source>
+        <translation>Board width (pixels)</translation>
+    </message>
+    <message>
+        <source>전광판의 가로 픽셀 수</source>
+        <translation>Pixels across the board</translation>
+    </message>
+    <message>
+        <source>전광판 높이 (픽셀)</source>
+        <translation>Board height (pixels)</translation>
+    </message>
+    <message>
+        <source>전광판의 세로 픽셀 수</source>
+        <translation>Pixels down the board</translation>
+    </message>
+    <message>
+        <source>가로 모듈 수 조절</source>
+        <translation>Step modules across</translation>
+    </message>
+    <message>
+        <source>가로 모듈 수를 하나씩 바꿉니다</source>
+        <translation>Changes the modules across one at a time</translation>
+    </message>
+    <message>
+        <source>세로 모듈 수 조절</source>
+        <translation>Step modules down</translation>
+    </message>
+    <message>
+        <source>세로 모듈 수를 하나씩 바꿉니다</source>
+        <translation>Changes the modules down one at a time</translation>
+    </message>
+    <message>
+        <source>모듈 가로 픽셀 수 조절</source>
+        <translation>Step module width</translation>
+    </message>
+    <message>
+        <source>모듈 가로 픽셀 수를 하나씩 바꿉니다</source>
+        <translation>Changes the module width one pixel at a time</translation>
+    </message>
+    <message>
+        <source>모듈 세로 픽셀 수 조절</source>
+        <translation>Step module height</translation>
+    </message>
+    <message>
+        <source>모듈 세로 픽셀 수를 하나씩 바꿉니다</source>
+        <translation>Changes the module height one pixel at a time</translation>
+    </message>
+    <message>
+        <source>%1: 0 이상의 정수를 입력하십시오.</source>
+        <translation>%1: enter a whole number of 0 or more.</translation>
+    </message>
+    <message>
+        <source>%1: %2에서 %3 사이의 정수를 입력하십시오.</source>
+        <translation>%1: enter a whole number from %2 to %3.</translation>
+    </message>
+    <message>
+        <source>소스를 읽는 중</source>
+        <translation>Reading the source</translation>
+    </message>
+    <message>
+        <source>인코딩 중</source>
+        <translation>Encoding</translation>
+    </message>
+    <message>
+        <source>프레임을 쓰는 중</source>
+        <translation>Writing frames</translation>
+    </message>
+    <message>
+        <source>액세스 유닛 목록 작성 중</source>
+        <translation>Listing access units</translation>
+    </message>
+    <message>
+        <source>최근 소스 없음</source>
+        <translation>No recent sources</translation>
+    </message>
+    <message>
+        <source>소스 그림</source>
+        <translation>Source picture</translation>
+    </message>
+    <message>
+        <source>불러온 소스가 없습니다. [파일] 버튼으로 소스를 먼저 불러오십시오.</source>
+        <translation>No source is loaded. Load one with the File button first.</translation>
+    </message>
+    <message>
+        <source>변환을 중지할까요?</source>
+        <translation>Stop the conversion?</translation>
+    </message>
+    <message>
+        <source>폴더 열기</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>완료: %1</source>
+        <translation>Done: %1</translation>
+    </message>
+    <message>
+        <source>선택한 언어로 Clipvane을 다시 시작합니다.</source>
+        <translation>Clipvane restarts in the chosen language.</translation>
     </message>
 </context>
 <context>
@@ -311,7 +575,7 @@ QMD 파일 포멧을 이용하세요.	</source>
 Use the QMD file format.	</translation>
     </message>
     <message>
-        <source>지원하는모든 미디어|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;*.webp;*.tif;*.tiff;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*.mp4;|기타 동영상|*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|모든 파일|*|</source>
+        <source>지원하는 모든 미디어|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;*.webp;*.tif;*.tiff;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*.mp4;|기타 동영상|*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|모든 파일|*|</source>
         <translation>All Supported Media|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;*.webp;*.tif;*.tiff;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*.mp4;|Other Movies|*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|All files|*|</translation>
     </message>
     <message>

@@ -24,15 +24,15 @@
     <name>CAboutDlg</name>
     <message>
         <source>Clipvane 정보</source>
-        <translation type="unfinished"></translation>
+        <translation>Clipvane 정보</translation>
     </message>
     <message>
         <source>Clipvane 버전 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Clipvane 버전 %1</translation>
     </message>
     <message>
         <source>확인</source>
-        <translation type="unfinished"></translation>
+        <translation>확인</translation>
     </message>
 </context>
 <context>
@@ -126,120 +126,372 @@
     <name>CConvertDlg</name>
     <message>
         <source>폴더</source>
-        <translation type="unfinished"></translation>
+        <translation>폴더</translation>
     </message>
     <message>
         <source>파일</source>
-        <translation type="unfinished"></translation>
+        <translation>파일</translation>
     </message>
     <message>
         <source>USB(간편영상추가)</source>
-        <translation type="unfinished"></translation>
+        <translation>USB(간편영상추가)</translation>
     </message>
     <message>
         <source>출력포멧</source>
-        <translation type="unfinished"></translation>
+        <translation>출력포멧</translation>
     </message>
     <message>
         <source>고화질</source>
-        <translation type="unfinished"></translation>
+        <translation>고화질</translation>
     </message>
     <message>
         <source>고압축</source>
-        <translation type="unfinished"></translation>
+        <translation>고압축</translation>
     </message>
     <message>
         <source>변환</source>
-        <translation type="unfinished"></translation>
+        <translation>변환</translation>
     </message>
     <message>
         <source>모듈수</source>
-        <translation type="unfinished"></translation>
+        <translation>모듈수</translation>
     </message>
     <message>
         <source>출력 디렉토리</source>
-        <translation type="unfinished"></translation>
+        <translation>출력 디렉토리</translation>
     </message>
     <message>
         <source>가로(H)</source>
-        <translation type="unfinished"></translation>
+        <translation>가로(H)</translation>
     </message>
     <message>
         <source>세로(V)</source>
-        <translation type="unfinished"></translation>
+        <translation>세로(V)</translation>
     </message>
     <message>
         <source>소스 영상 파일</source>
-        <translation type="unfinished"></translation>
+        <translation>소스 영상 파일</translation>
     </message>
     <message>
         <source>필터</source>
-        <translation type="unfinished"></translation>
+        <translation>필터</translation>
     </message>
     <message>
         <source>출력화질</source>
-        <translation type="unfinished"></translation>
+        <translation>출력화질</translation>
     </message>
     <message>
         <source>모듈픽셀수</source>
-        <translation type="unfinished"></translation>
+        <translation>모듈픽셀수</translation>
     </message>
     <message>
-        <source>정수를 입력하십시오.</source>
-        <translation type="unfinished"></translation>
+        <source>취소</source>
+        <translation>취소</translation>
     </message>
     <message>
-        <source>%1에서 %2 사이의 정수를 입력하십시오.</source>
-        <translation type="unfinished"></translation>
+        <source>소스 파일 열기</source>
+        <translation>소스 파일 열기</translation>
     </message>
     <message>
-        <source>양의 정수를 입력하십시오.</source>
-        <translation type="unfinished"></translation>
+        <source>영상, 애니메이션 GIF 또는 그림을 불러옵니다. 오른쪽 버튼: 최근 소스</source>
+        <translation>영상, 애니메이션 GIF 또는 그림을 불러옵니다. 오른쪽 버튼: 최근 소스</translation>
+    </message>
+    <message>
+        <source>자르기 X</source>
+        <translation>자르기 X</translation>
+    </message>
+    <message>
+        <source>자르기 사각형의 왼쪽 끝 (미리보기 픽셀)</source>
+        <translation>자르기 사각형의 왼쪽 끝 (미리보기 픽셀)</translation>
+    </message>
+    <message>
+        <source>자르기 Y</source>
+        <translation>자르기 Y</translation>
+    </message>
+    <message>
+        <source>자르기 사각형의 위쪽 끝 (미리보기 픽셀)</source>
+        <translation>자르기 사각형의 위쪽 끝 (미리보기 픽셀)</translation>
+    </message>
+    <message>
+        <source>자르기 폭</source>
+        <translation>자르기 폭</translation>
+    </message>
+    <message>
+        <source>자르기 사각형의 폭 (미리보기 픽셀)</source>
+        <translation>자르기 사각형의 폭 (미리보기 픽셀)</translation>
+    </message>
+    <message>
+        <source>자르기 높이</source>
+        <translation>자르기 높이</translation>
+    </message>
+    <message>
+        <source>자르기 사각형의 높이 (미리보기 픽셀)</source>
+        <translation>자르기 사각형의 높이 (미리보기 픽셀)</translation>
+    </message>
+    <message>
+        <source>초당 프레임 수</source>
+        <translation>초당 프레임 수</translation>
+    </message>
+    <message>
+        <source>출력 파일의 초당 프레임 수</source>
+        <translation>출력 파일의 초당 프레임 수</translation>
+    </message>
+    <message>
+        <source>가로 모듈 수</source>
+        <translation>가로 모듈 수</translation>
+    </message>
+    <message>
+        <source>전광판의 가로 모듈 수 (1에서 1024)</source>
+        <translation>전광판의 가로 모듈 수 (1에서 1024)</translation>
+    </message>
+    <message>
+        <source>세로 모듈 수</source>
+        <translation>세로 모듈 수</translation>
+    </message>
+    <message>
+        <source>전광판의 세로 모듈 수 (1에서 1024)</source>
+        <translation>전광판의 세로 모듈 수 (1에서 1024)</translation>
+    </message>
+    <message>
+        <source>모듈 가로 픽셀 수</source>
+        <translation>모듈 가로 픽셀 수</translation>
+    </message>
+    <message>
+        <source>모듈 하나의 가로 픽셀 수 (1에서 64)</source>
+        <translation>모듈 하나의 가로 픽셀 수 (1에서 64)</translation>
+    </message>
+    <message>
+        <source>모듈 세로 픽셀 수</source>
+        <translation>모듈 세로 픽셀 수</translation>
+    </message>
+    <message>
+        <source>모듈 하나의 세로 픽셀 수 (1에서 64)</source>
+        <translation>모듈 하나의 세로 픽셀 수 (1에서 64)</translation>
+    </message>
+    <message>
+        <source>H.264 영상 스트림 (.qmb)</source>
+        <translation>H.264 영상 스트림 (.qmb)</translation>
+    </message>
+    <message>
+        <source>압축한 프레임, 128 모듈까지 (.qma)</source>
+        <translation>압축한 프레임, 128 모듈까지 (.qma)</translation>
+    </message>
+    <message>
+        <source>압축한 프레임, 모듈 수 제한 없음 (.qmd)</source>
+        <translation>압축한 프레임, 모듈 수 제한 없음 (.qmd)</translation>
+    </message>
+    <message>
+        <source>RGB565 정지 그림 (.qia)</source>
+        <translation>RGB565 정지 그림 (.qia)</translation>
+    </message>
+    <message>
+        <source>YUV 4:2:0 정지 그림 (.qib)</source>
+        <translation>YUV 4:2:0 정지 그림 (.qib)</translation>
+    </message>
+    <message>
+        <source>이 밝기보다 어두운 픽셀은 검게 됩니다</source>
+        <translation>이 밝기보다 어두운 픽셀은 검게 됩니다</translation>
+    </message>
+    <message>
+        <source>필터 밝기</source>
+        <translation>필터 밝기</translation>
+    </message>
+    <message>
+        <source>이 밝기(0에서 100)보다 어두운 픽셀은 검게 됩니다</source>
+        <translation>이 밝기(0에서 100)보다 어두운 픽셀은 검게 됩니다</translation>
+    </message>
+    <message>
+        <source>불러온 소스를 전광판 파일로 변환합니다</source>
+        <translation>불러온 소스를 전광판 파일로 변환합니다</translation>
+    </message>
+    <message>
+        <source>실행 중인 작업을 중지합니다</source>
+        <translation>실행 중인 작업을 중지합니다</translation>
+    </message>
+    <message>
+        <source>USB 쓰기</source>
+        <translation>USB 쓰기</translation>
+    </message>
+    <message>
+        <source>완성된 영상 파일을 USB 드라이브에 씁니다</source>
+        <translation>완성된 영상 파일을 USB 드라이브에 씁니다</translation>
+    </message>
+    <message>
+        <source>미리보기</source>
+        <translation>미리보기</translation>
+    </message>
+    <message>
+        <source>끌어서 자르기 사각형을 정합니다</source>
+        <translation>끌어서 자르기 사각형을 정합니다</translation>
+    </message>
+    <message>
+        <source>진행</source>
+        <translation>진행</translation>
+    </message>
+    <message>
+        <source>실행 중인 작업의 진행</source>
+        <translation>실행 중인 작업의 진행</translation>
+    </message>
+    <message>
+        <source>상태</source>
+        <translation>상태</translation>
+    </message>
+    <message>
+        <source>소스 경로</source>
+        <translation>소스 경로</translation>
+    </message>
+    <message>
+        <source>소스 정보</source>
+        <translation>소스 정보</translation>
+    </message>
+    <message>
+        <source>소스와 미리보기의 크기</source>
+        <translation>소스와 미리보기의 크기</translation>
+    </message>
+    <message>
+        <source>전광판 폭 (픽셀)</source>
+        <translation>전광판 폭 (픽셀)</translation>
+    </message>
+    <message>
+        <source>전광판의 가로 픽셀 수</source>
+        <translation>전광판의 가로 픽셀 수</translation>
+    </message>
+    <message>
+        <source>전광판 높이 (픽셀)</source>
+        <translation>전광판 높이 (픽셀)</translation>
+    </message>
+    <message>
+        <source>전광판의 세로 픽셀 수</source>
+        <translation>전광판의 세로 픽셀 수</translation>
+    </message>
+    <message>
+        <source>가로 모듈 수 조절</source>
+        <translation>가로 모듈 수 조절</translation>
+    </message>
+    <message>
+        <source>가로 모듈 수를 하나씩 바꿉니다</source>
+        <translation>가로 모듈 수를 하나씩 바꿉니다</translation>
+    </message>
+    <message>
+        <source>세로 모듈 수 조절</source>
+        <translation>세로 모듈 수 조절</translation>
+    </message>
+    <message>
+        <source>세로 모듈 수를 하나씩 바꿉니다</source>
+        <translation>세로 모듈 수를 하나씩 바꿉니다</translation>
+    </message>
+    <message>
+        <source>모듈 가로 픽셀 수 조절</source>
+        <translation>모듈 가로 픽셀 수 조절</translation>
+    </message>
+    <message>
+        <source>모듈 가로 픽셀 수를 하나씩 바꿉니다</source>
+        <translation>모듈 가로 픽셀 수를 하나씩 바꿉니다</translation>
+    </message>
+    <message>
+        <source>모듈 세로 픽셀 수 조절</source>
+        <translation>모듈 세로 픽셀 수 조절</translation>
+    </message>
+    <message>
+        <source>모듈 세로 픽셀 수를 하나씩 바꿉니다</source>
+        <translation>모듈 세로 픽셀 수를 하나씩 바꿉니다</translation>
+    </message>
+    <message>
+        <source>%1: 0 이상의 정수를 입력하십시오.</source>
+        <translation>%1: 0 이상의 정수를 입력하십시오.</translation>
+    </message>
+    <message>
+        <source>%1: %2에서 %3 사이의 정수를 입력하십시오.</source>
+        <translation>%1: %2에서 %3 사이의 정수를 입력하십시오.</translation>
+    </message>
+    <message>
+        <source>소스를 읽는 중</source>
+        <translation>소스를 읽는 중</translation>
+    </message>
+    <message>
+        <source>인코딩 중</source>
+        <translation>인코딩 중</translation>
+    </message>
+    <message>
+        <source>프레임을 쓰는 중</source>
+        <translation>프레임을 쓰는 중</translation>
+    </message>
+    <message>
+        <source>액세스 유닛 목록 작성 중</source>
+        <translation>액세스 유닛 목록 작성 중</translation>
+    </message>
+    <message>
+        <source>최근 소스 없음</source>
+        <translation>최근 소스 없음</translation>
+    </message>
+    <message>
+        <source>소스 그림</source>
+        <translation>소스 그림</translation>
+    </message>
+    <message>
+        <source>불러온 소스가 없습니다. [파일] 버튼으로 소스를 먼저 불러오십시오.</source>
+        <translation>불러온 소스가 없습니다. [파일] 버튼으로 소스를 먼저 불러오십시오.</translation>
+    </message>
+    <message>
+        <source>변환을 중지할까요?</source>
+        <translation>변환을 중지할까요?</translation>
+    </message>
+    <message>
+        <source>폴더 열기</source>
+        <translation>폴더 열기</translation>
+    </message>
+    <message>
+        <source>완료: %1</source>
+        <translation>완료: %1</translation>
+    </message>
+    <message>
+        <source>선택한 언어로 Clipvane을 다시 시작합니다.</source>
+        <translation>선택한 언어로 Clipvane을 다시 시작합니다.</translation>
     </message>
 </context>
 <context>
     <name>CConverterApp</name>
     <message>
         <source>Clipvane이 이미 실행 중입니다. 실행 중인 창을 사용하세요.	</source>
-        <translation type="unfinished"></translation>
+        <translation>Clipvane이 이미 실행 중입니다. 실행 중인 창을 사용하세요.	</translation>
     </message>
 </context>
 <context>
     <name>CDriveSelectDlg</name>
     <message>
         <source>이동식 드라이브(FAT32)</source>
-        <translation type="unfinished"></translation>
+        <translation>이동식 드라이브(FAT32)</translation>
     </message>
     <message>
         <source>확인</source>
-        <translation type="unfinished"></translation>
+        <translation>확인</translation>
     </message>
     <message>
         <source>취소</source>
-        <translation type="unfinished"></translation>
+        <translation>취소</translation>
     </message>
     <message>
         <source>FAT32 이동식 드라이브가 없습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>FAT32 이동식 드라이브가 없습니다</translation>
     </message>
 </context>
 <context>
     <name>CUsbWriterDlg</name>
     <message>
         <source>확인</source>
-        <translation type="unfinished"></translation>
+        <translation>확인</translation>
     </message>
     <message>
         <source>USB NAND 쓰기</source>
-        <translation type="unfinished"></translation>
+        <translation>USB NAND 쓰기</translation>
     </message>
     <message>
         <source>삭제</source>
-        <translation type="unfinished"></translation>
+        <translation>삭제</translation>
     </message>
     <message>
         <source>USB PLAY 쓰기</source>
-        <translation type="unfinished"></translation>
+        <translation>USB PLAY 쓰기</translation>
     </message>
     <message>
         <source>보드 보기</source>
@@ -250,84 +502,81 @@
     <name>StringTable</name>
     <message>
         <source>Clipvane 정보(&amp;A)...</source>
-        <translation type="unfinished"></translation>
+        <translation>Clipvane 정보(&amp;A)...</translation>
     </message>
     <message>
         <source>내 컴퓨터</source>
-        <translation type="unfinished"></translation>
+        <translation>내 컴퓨터</translation>
     </message>
     <message>
         <source>ITEM 최대 10개까지만 지원합니다.	</source>
-        <translation type="unfinished"></translation>
+        <translation>ITEM 최대 10개까지만 지원합니다.	</translation>
     </message>
     <message>
         <source>선택된 파일이 존재하지 않습니다.	</source>
-        <translation type="unfinished"></translation>
+        <translation>선택된 파일이 존재하지 않습니다.	</translation>
     </message>
     <message>
         <source>USB BOARD 쓰기 성공.	</source>
-        <translation type="unfinished"></translation>
+        <translation>USB BOARD 쓰기 성공.	</translation>
     </message>
     <message>
         <source>파일이 존재하지 않습니다.	</source>
-        <translation type="unfinished"></translation>
+        <translation>파일이 존재하지 않습니다.	</translation>
     </message>
     <message>
         <source>전광판에 쓰는 총 용량은 30MB 를 넘을 수 없습니다.	</source>
-        <translation type="unfinished"></translation>
+        <translation>전광판에 쓰는 총 용량은 30MB 를 넘을 수 없습니다.	</translation>
     </message>
     <message>
         <source>등록된 파일이 없습니다.	</source>
-        <translation type="unfinished"></translation>
+        <translation>등록된 파일이 없습니다.	</translation>
     </message>
     <message>
         <source>USB PLAY 쓰기 성공.	</source>
-        <translation type="unfinished"></translation>
+        <translation>USB PLAY 쓰기 성공.	</translation>
     </message>
     <message>
         <source>소스 영상 파일이 존재하지 않습니다.	</source>
-        <translation type="unfinished"></translation>
+        <translation>소스 영상 파일이 존재하지 않습니다.	</translation>
     </message>
     <message>
         <source>소스</source>
-        <translation type="unfinished"></translation>
+        <translation>소스</translation>
     </message>
     <message>
         <source>샘플</source>
-        <translation type="unfinished"></translation>
+        <translation>샘플</translation>
     </message>
     <message>
         <source>지원하지 않는 포멧입니다.	</source>
-        <translation type="unfinished"></translation>
+        <translation>지원하지 않는 포멧입니다.	</translation>
     </message>
     <message>
         <source>변환을 할 수 없거나 지원되는 포멧이 아닙니다..	</source>
-        <translation type="unfinished"></translation>
+        <translation>변환을 할 수 없거나 지원되는 포멧이 아닙니다..	</translation>
     </message>
     <message>
         <source>QMA 파일 포멧은 128 모듈 까지만 지원합니다.
 QMD 파일 포멧을 이용하세요.	</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>지원하는모든 미디어|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;*.webp;*.tif;*.tiff;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*.mp4;|기타 동영상|*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|모든 파일|*|</source>
-        <translation type="unfinished"></translation>
+        <translation>QMA 파일 포멧은 128 모듈 까지만 지원합니다.
+QMD 파일 포멧을 이용하세요.	</translation>
     </message>
     <message>
         <source>소리만 있고 영상이 없는 파일입니다.	</source>
-        <translation type="unfinished"></translation>
+        <translation>소리만 있고 영상이 없는 파일입니다.	</translation>
     </message>
     <message>
         <source>%2초 중 %1초만 읽을 수 있었습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>%2초 중 %1초만 읽을 수 있었습니다</translation>
     </message>
     <message>
         <source>보드는 %1번째 프레임마다 재생합니다: %2 fps</source>
-        <translation type="unfinished"></translation>
+        <translation>보드는 %1번째 프레임마다 재생합니다: %2 fps</translation>
     </message>
     <message>
         <source>불러오는 중: 프레임 %2개 중 %1개</source>
-        <translation type="unfinished"></translation>
+        <translation>불러오는 중: 프레임 %2개 중 %1개</translation>
     </message>
     <message>
         <source>불러오는 중: 프레임 %1개</source>
@@ -336,87 +585,93 @@ QMD 파일 포멧을 이용하세요.	</source>
     <message>
         <source>저장할 파일이 소스 파일과 같습니다.
 다른 이름을 고르세요.	</source>
-        <translation type="unfinished"></translation>
+        <translation>저장할 파일이 소스 파일과 같습니다.
+다른 이름을 고르세요.	</translation>
     </message>
     <message>
         <source>저장할 경로가 일반 파일이 아닙니다(장치, FIFO, 소켓 또는 폴더).
 다른 이름을 고르세요.	</source>
-        <translation type="unfinished"></translation>
+        <translation>저장할 경로가 일반 파일이 아닙니다(장치, FIFO, 소켓 또는 폴더).
+다른 이름을 고르세요.	</translation>
+    </message>
+    <message>
+        <source>지원하는 모든 미디어|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;*.webp;*.tif;*.tiff;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*.mp4;|기타 동영상|*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|모든 파일|*|</source>
+        <translation>지원하는 모든 미디어|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;*.webp;*.tif;*.tiff;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*.mp4;|기타 동영상|*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|모든 파일|*|</translation>
     </message>
 </context>
 <context>
     <name>UsbWriter</name>
     <message>
         <source>파일을 만들 수 없습니다: %1 (%2)	</source>
-        <translation type="unfinished"></translation>
+        <translation>파일을 만들 수 없습니다: %1 (%2)	</translation>
     </message>
     <message>
         <source>파일을 읽을 수 없습니다: %1 (%2)	</source>
-        <translation type="unfinished"></translation>
+        <translation>파일을 읽을 수 없습니다: %1 (%2)	</translation>
     </message>
     <message>
         <source>파일을 쓸 수 없습니다: %1 (%2)	</source>
-        <translation type="unfinished"></translation>
+        <translation>파일을 쓸 수 없습니다: %1 (%2)	</translation>
     </message>
     <message>
         <source>파일이 끝까지 복사되지 않았습니다: %1 (%2 / %3 바이트)	</source>
-        <translation type="unfinished"></translation>
+        <translation>파일이 끝까지 복사되지 않았습니다: %1 (%2 / %3 바이트)	</translation>
     </message>
     <message>
         <source>파일 이름을 전광판의 문자 코드(%2)로 쓸 수 없습니다: %1	</source>
-        <translation type="unfinished"></translation>
+        <translation>파일 이름을 전광판의 문자 코드(%2)로 쓸 수 없습니다: %1	</translation>
     </message>
     <message>
         <source>파일 이름에 USB 드라이브가 허용하지 않는 문자가 있습니다: %1	</source>
-        <translation type="unfinished"></translation>
+        <translation>파일 이름에 USB 드라이브가 허용하지 않는 문자가 있습니다: %1	</translation>
     </message>
     <message>
         <source>파일 이름이 너무 깁니다 (전광판 경로 259자 초과): %1	</source>
-        <translation type="unfinished"></translation>
+        <translation>파일 이름이 너무 깁니다 (전광판 경로 259자 초과): %1	</translation>
     </message>
     <message>
         <source>폴더를 만들 수 없습니다: %1 (%2)	</source>
-        <translation type="unfinished"></translation>
+        <translation>폴더를 만들 수 없습니다: %1 (%2)	</translation>
     </message>
     <message>
         <source>파일을 제자리에 놓을 수 없습니다: %1 (%2)	</source>
-        <translation type="unfinished"></translation>
+        <translation>파일을 제자리에 놓을 수 없습니다: %1 (%2)	</translation>
     </message>
     <message>
         <source>USB 드라이브에 기록을 마칠 수 없습니다: %1 (%2)	</source>
-        <translation type="unfinished"></translation>
+        <translation>USB 드라이브에 기록을 마칠 수 없습니다: %1 (%2)	</translation>
     </message>
     <message>
         <source>다시 읽은 복사본이 원본과 다릅니다: %1	</source>
-        <translation type="unfinished"></translation>
+        <translation>다시 읽은 복사본이 원본과 다릅니다: %1	</translation>
     </message>
     <message>
         <source>USB 드라이브의 폴더가 없습니다: %1	</source>
-        <translation type="unfinished"></translation>
+        <translation>USB 드라이브의 폴더가 없습니다: %1	</translation>
     </message>
     <message>
         <source>일반 파일이 아닙니다: %1	</source>
-        <translation type="unfinished"></translation>
+        <translation>일반 파일이 아닙니다: %1	</translation>
     </message>
     <message>
         <source>두 파일이 USB 드라이브에서 같은 이름이 됩니다 (대소문자는 구별되지 않습니다): %1, %2	</source>
-        <translation type="unfinished"></translation>
+        <translation>두 파일이 USB 드라이브에서 같은 이름이 됩니다 (대소문자는 구별되지 않습니다): %1, %2	</translation>
     </message>
     <message>
         <source>USB 드라이브에 있는 이 파일은 자기 자신 위에 복사됩니다: %1	</source>
-        <translation type="unfinished"></translation>
+        <translation>USB 드라이브에 있는 이 파일은 자기 자신 위에 복사됩니다: %1	</translation>
     </message>
     <message>
         <source>USB 드라이브의 빈 공간이 모자랍니다: %1 (필요 %2 바이트, 남은 공간 %3 바이트)	</source>
-        <translation type="unfinished"></translation>
+        <translation>USB 드라이브의 빈 공간이 모자랍니다: %1 (필요 %2 바이트, 남은 공간 %3 바이트)	</translation>
     </message>
     <message>
         <source>Windows가 장치 이름으로 예약한 파일 이름이라 USB 드라이브에 쓸 수 없습니다: %1	</source>
-        <translation type="unfinished"></translation>
+        <translation>Windows가 장치 이름으로 예약한 파일 이름이라 USB 드라이브에 쓸 수 없습니다: %1	</translation>
     </message>
     <message>
         <source>(nand1 폴더에 이미 있는 파일은 합계에 넣지 않았습니다.)	</source>
-        <translation type="unfinished"></translation>
+        <translation>(nand1 폴더에 이미 있는 파일은 합계에 넣지 않았습니다.)	</translation>
     </message>
     <message numerus="yes">
         <source>%1 폴더에 시나리오에 없는 이전 파일이 %n개 있습니다.	</source>
@@ -426,23 +681,23 @@ QMD 파일 포멧을 이용하세요.	</source>
     </message>
     <message>
         <source>모든 파일이 USB 드라이브에 기록되었습니다. 이제 드라이브를 빼도 됩니다.	</source>
-        <translation type="unfinished"></translation>
+        <translation>모든 파일이 USB 드라이브에 기록되었습니다. 이제 드라이브를 빼도 됩니다.	</translation>
     </message>
     <message>
         <source>꺼내기</source>
-        <translation type="unfinished"></translation>
+        <translation>꺼내기</translation>
     </message>
     <message>
         <source>USB 드라이브를 꺼냈습니다. 이제 빼도 됩니다.	</source>
-        <translation type="unfinished"></translation>
+        <translation>USB 드라이브를 꺼냈습니다. 이제 빼도 됩니다.	</translation>
     </message>
     <message>
         <source>USB 드라이브를 꺼낼 수 없습니다: %1	</source>
-        <translation type="unfinished"></translation>
+        <translation>USB 드라이브를 꺼낼 수 없습니다: %1	</translation>
     </message>
     <message>
         <source>디스크 서비스가 마운트한 드라이브가 아닙니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>디스크 서비스가 마운트한 드라이브가 아닙니다: %1</translation>
     </message>
 </context>
 </TS>

@@ -34,7 +34,11 @@ public:
         events.push_back(std::to_string(position) + "/" + std::to_string(ceiling));
     }
     void StopProgressCreep() override { events.push_back("stop"); }
+    void SetStage(ProgressStage stage, int percent) override {
+        stages.emplace_back(stage, percent);
+    }
     std::vector<std::string> events;
+    std::vector<std::pair<ProgressStage, int>> stages;
 };
 
 QString Ffmpeg() {
@@ -239,9 +243,29 @@ TEST_F(QmbWriter, ClipBecomesADecodableQmb2WithTheBoardSizeAndItsProgressSteps) 
     ASSERT_GT(second, 0);
     EXPECT_EQ(restored.toHex(), direct.mid(second).toHex());
 
-    EXPECT_EQ(progress_.events,
-              (std::vector<std::string>{"start 2", "0/800", "800/850", "850/900", "900/950",
-                                        "950/999", "999/999", "stop"}));
+    // The encode follows ffmpeg's report (position = ceiling, never back, up to 800); the
+    // steps after it are the fixed milestones.
+    std::vector<std::string> milestones;
+    int encoded = -1;
+    for (const std::string& e : progress_.events) {
+        const int position = std::atoi(e.c_str());
+        if (e == std::to_string(position) + "/" + std::to_string(position) && position <= 800 &&
+            milestones.size() == 1) {
+            EXPECT_GE(position, encoded);
+            encoded = position;
+        } else {
+            milestones.push_back(e);
+        }
+    }
+    EXPECT_EQ(encoded, 800);
+    EXPECT_EQ(milestones, (std::vector<std::string>{"start 2", "800/850", "850/900", "900/950",
+                                                    "950/999", "999/999", "stop"}));
+    ASSERT_FALSE(progress_.stages.empty());
+    EXPECT_EQ(progress_.stages.front(), std::make_pair(ProgressStage::Encoding, 0));
+    EXPECT_NE(std::find(progress_.stages.begin(), progress_.stages.end(),
+                        std::make_pair(ProgressStage::Encoding, 100)),
+              progress_.stages.end());
+    EXPECT_EQ(progress_.stages.back(), std::make_pair(ProgressStage::ListingUnits, 100));
     EXPECT_EQ(FilesBelow(sources_.Path()), sourceFolderBefore);
     EXPECT_EQ(FilesBelow(paths_.clipTempFolder), QStringList());
     EXPECT_EQ(FilesBelow(outputs_.Path()), QStringList{"out.qmb"});
@@ -421,7 +445,7 @@ TEST_F(QmbWriter, WorkFolderThatCannotBeMadeFailsTheJob) {
     EXPECT_TRUE(result.detail.contains(QLatin1String("cannot make a work folder")))
         << qPrintable(result.detail);
     EXPECT_EQ(outputs_.Read("out.qmb"), "an earlier conversion");
-    EXPECT_EQ(progress_.events, (std::vector<std::string>{"start 2", "0/800", "stop"}));
+    EXPECT_EQ(progress_.events, (std::vector<std::string>{"start 2", "stop"}));
 }
 
 #ifdef Q_OS_UNIX

@@ -1,5 +1,6 @@
 // A child for the tool runner tests: writes its working folder and arguments, one per line,
-// to toolchild-report.txt in its working folder. "exit=N" ends with code N, "sleep=MS" waits.
+// to toolchild-report.txt in its working folder. "exit=N" ends with code N, "sleep=MS" waits,
+// "say=TEXT" writes TEXT and a line end to standard output.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +14,12 @@ int main(int argc, char** argv) {
     report << std::filesystem::current_path().string() << '\n';
     int code = 0;
     for (int i = 1; i < argc; ++i) {
-        report << argv[i] << '\n';
+        report << argv[i] << '\n' << std::flush;
         if (std::strncmp(argv[i], "exit=", 5) == 0) {
             code = std::atoi(argv[i] + 5);
+        } else if (std::strncmp(argv[i], "say=", 4) == 0) {
+            std::printf("%s\n", argv[i] + 4);
+            std::fflush(stdout);
         } else if (std::strncmp(argv[i], "sleep=", 6) == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[i] + 6)));
         }

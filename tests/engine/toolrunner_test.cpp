@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -109,6 +110,17 @@ TEST(ToolRunner, StandardOutputCanGoToAFile) {
         StartTool(launch, "/bin/echo", {"width=640"}, folder.Path(), folder.File("log.txt")));
     WaitForTool(launch);
     EXPECT_EQ(folder.Read("log.txt"), "width=640\n");
+}
+
+TEST(ToolRunner, OutputLinesReachTheHandlerInOrderWithoutLineEnds) {
+    TempFolder folder;
+    ToolLaunch launch;
+    QList<QByteArray> lines;
+    launch.onOutputLine = [&lines](const QByteArray& line) { lines << line; };
+    ASSERT_TRUE(
+        StartTool(launch, kChild, {"say=frame=1", "sleep=50", "say=progress=end"}, folder.Path()));
+    EXPECT_TRUE(WaitForTool(launch));
+    EXPECT_EQ(lines, (QList<QByteArray>{"frame=1", "progress=end"}));
 }
 
 // A stop ends the running tool, one that ignores the polite request too, and refuses new starts

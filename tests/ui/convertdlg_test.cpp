@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +18,15 @@
 #include <QSignalSpy>
 
 #include <sys/stat.h>
+
+// Takes the URLs the program asks the desktop to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void Open(const QUrl& url) { urls << url; }
+};
 
 namespace {
 
@@ -143,21 +153,30 @@ private slots:
             << "modulesAcrossEdit"
             << "2000"
             << "1024"
-            << "1에서 1024 사이의 정수를 입력하십시오."
+            << "가로 모듈 수: 1에서 1024 사이의 정수를 입력하십시오."
             << "boardWidthText"
             << "16384";
-        QTest::newRow("across 0 fails its check") << "modulesAcrossEdit"
-                                                  << "0"
-                                                  << "0"
-                                                  << "1에서 1024 사이의 정수를 입력하십시오."
-                                                  << "boardWidthText"
-                                                  << "0";
-        QTest::newRow("down 0 passes") << "modulesDownEdit"
-                                       << "0"
-                                       << "0"
-                                       << ""
-                                       << "boardHeightText"
-                                       << "0";
+        QTest::newRow("across 0 fails its check and changes nothing")
+            << "modulesAcrossEdit"
+            << "0"
+            << "0"
+            << "가로 모듈 수: 1에서 1024 사이의 정수를 입력하십시오."
+            << "boardWidthText"
+            << "128";
+        QTest::newRow("down 0 fails its check")
+            << "modulesDownEdit"
+            << "0"
+            << "0"
+            << "세로 모듈 수: 1에서 1024 사이의 정수를 입력하십시오."
+            << "boardHeightText"
+            << "64";
+        QTest::newRow("width empty names the field")
+            << "moduleWidthEdit"
+            << ""
+            << ""
+            << "모듈 가로 픽셀 수: 1에서 64 사이의 정수를 입력하십시오."
+            << "boardWidthText"
+            << "128";
         QTest::newRow("width 100 becomes 64 silently") << "moduleWidthEdit"
                                                        << "100"
                                                        << "64"
@@ -192,18 +211,56 @@ private slots:
             QCOMPARE(h.prompts.Messages()[0].caption, QStringLiteral("Clipvane"));
             QCOMPARE(h.dialog->focusWidget(), h.Find<QWidget>(name.constData()));
         }
+        // Only a value that stays out of its range marks the field.
+        QCOMPARE(h.Find<QLineEdit>(name.constData())->property("invalid").toBool(),
+                 !message.isEmpty() && shown == typed);
     }
 
-    void emptyCountIsReportedAndTheLastGoodValueComesBack() {
+    // Typing is never interrupted: the check comes when the field is committed, and an
+    // invalid field keeps the focus until it is mended.
+    void fieldsAreCheckedWhenCommittedNotWhileTyped() {
         DialogHarness h;
         h.Open();
         QLineEdit* across = h.Find<QLineEdit>("modulesAcrossEdit");
         across->setFocus();
         across->end(false);
         QTest::keyClick(across, Qt::Key_Backspace);
+        QVERIFY(h.prompts.Messages().isEmpty());
+        QCOMPARE(across->text(), QString());
+        QTest::keyClick(across, Qt::Key_Tab); // the focus leaving commits
         QCOMPARE(h.prompts.Messages().size(), 1);
-        QCOMPARE(h.prompts.Messages()[0].text, QStringLiteral("정수를 입력하십시오."));
-        QCOMPARE(across->text(), QStringLiteral("8"));
+        QCOMPARE(h.prompts.Messages()[0].text,
+                 QStringLiteral("가로 모듈 수: 1에서 1024 사이의 정수를 입력하십시오."));
+        QCOMPARE(h.dialog->focusWidget(), across);
+        QVERIFY(across->property("invalid").toBool());
+        QCOMPARE(h.Find<QLabel>("boardWidthText")->text(), QStringLiteral("128"));
+        QTest::keyClicks(across, "12");
+        QTest::keyClick(across, Qt::Key_Return);
+        QCOMPARE(h.prompts.Messages().size(), 1);
+        QVERIFY(!across->property("invalid").toBool());
+        QCOMPARE(h.Find<QLabel>("boardWidthText")->text(), QStringLiteral("192"));
+    }
+
+    // Convert checks the fields first, then that a source is loaded, and says which.
+    void convertNamesTheInvalidFieldOrTheMissingSource() {
+        DialogHarness h;
+        h.Open();
+        QLineEdit* level = h.Find<QLineEdit>("moduleHeightEdit");
+        level->setFocus();
+        level->selectAll();
+        QTest::keyClicks(level, "0");
+        QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        QVERIFY(!h.prompts.Messages().isEmpty());
+        QCOMPARE(h.prompts.Messages().last().text,
+                 QStringLiteral("모듈 세로 픽셀 수: 1에서 64 사이의 정수를 입력하십시오."));
+        QCOMPARE(h.dialog->focusWidget(), level);
+        h.Type("moduleHeightEdit", "16");
+        h.prompts.Clear();
+        QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        QCOMPARE(h.prompts.Messages().size(), 1);
+        QVERIFY(h.prompts.Messages()[0].text.startsWith(QStringLiteral("불러온 소스가 없습니다.")));
+        QVERIFY(h.prompts.FileAsks().isEmpty());
+        QCOMPARE(h.dialog->focusWidget(), h.Find<QWidget>("fileButton"));
     }
 
     void spinStepsItsEditWithinTheRange() {
@@ -364,7 +421,7 @@ private slots:
         QCOMPARE(asked.title, QStringLiteral("Load Movie"));
         QCOMPARE(asked.folder, h.folder.path());
         QCOMPARE(asked.nameFilters.size(), 8);
-        QVERIFY(asked.nameFilters[0].startsWith(QStringLiteral("지원하는모든 미디어 (*.avi ")));
+        QVERIFY(asked.nameFilters[0].startsWith(QStringLiteral("지원하는 모든 미디어 (*.avi ")));
         for (const char* type : {"*.mov", "*.mkv", "*.webm", "*.ts", "*.webp", "*.tiff"}) {
             QVERIFY2(QString(asked.nameFilters[0])
                          .remove(u')')
@@ -409,8 +466,11 @@ private slots:
         QCOMPARE(h.prompts.Messages()[0].text, StringText(MessageId::UnsupportedFormat));
         QCOMPARE(h.prompts.Messages()[0].caption, QStringLiteral("Clipvane"));
         QCOMPARE(h.prompts.Messages()[0].icon, MessageIcon::Exclamation);
-        QCOMPARE(h.Find<QLabel>("sourcePathText")->text(), notMedia);
-        QCOMPARE(h.media.previewWidth, 320); // the previous source's preview stays
+        // The previous source stays loaded: its path, its preview and Convert on it.
+        QCOMPARE(h.Find<QLabel>("sourcePathText")->text(), h.folder.filePath("clip.mp4"));
+        QCOMPARE(h.dialog->SourcePath(), h.folder.filePath("clip.mp4"));
+        QCOMPARE(h.media.previewWidth, 320);
+        QCOMPARE(h.dialog->focusWidget(), h.Find<QWidget>("fileButton"));
         QVERIFY(h.Find<QWidget>("fileButton")->isEnabled());
         QSignalSpy reports(h.Find<CCropPreviewWnd>("preview"), &CCropPreviewWnd::cropChanged);
         QTRY_VERIFY(reports.size() >= 2);
@@ -432,8 +492,7 @@ private slots:
         QTest::addColumn<int>("across");
         QTest::addColumn<int>("down");
         QTest::addColumn<int>("message");
-        QTest::newRow("no source") << "" << 8 << 4 << 112;
-        QTest::newRow("empty source file") << "empty" << 8 << 4 << 112;
+        QTest::newRow("loaded source deleted since") << "deleted" << 8 << 4 << 112;
         QTest::newRow("QMA with 129 modules") << "movie" << 43 << 3 << 117;
     }
     void convertStopsEarly() {
@@ -443,10 +502,9 @@ private slots:
         QFETCH(int, message);
         DialogHarness h;
         h.Open();
-        if (source == QLatin1String("empty")) {
-            const QString empty = h.folder.filePath("empty.mp4");
-            QFile(empty).open(QIODevice::WriteOnly);
-            h.Load(empty); // rejected, but it becomes the source path
+        if (source == QLatin1String("deleted")) {
+            h.Load(h.MakeMovie());
+            QVERIFY(QFile::remove(h.folder.filePath("clip.mp4")));
         } else if (source == QLatin1String("movie")) {
             h.Load(h.MakeMovie());
             QTest::mouseClick(h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
@@ -576,9 +634,20 @@ private slots:
         QVERIFY(QFileInfo(h.folder.filePath("boards/out.bmp")).isFile());
         QCOMPARE(TempBytes(h.folder.filePath("boards/out.bmp")),
                  TempBytes(h.paths.clipFolder + "img_0030.bmp"));
-        QCOMPARE(h.Find<QLabel>("statusText")->text(), output + " " + QString(52, u'.') + " " +
-                                                           QString::number(written.size() / 1024) +
-                                                           " KB");
+        // The result line names the file and its size and links its folder.
+        auto* status = h.Find<QLabel>("statusText");
+        QVERIFY2(status->text().startsWith(QStringLiteral("완료: ") + name +
+                                           QStringLiteral(" \u2014 ") +
+                                           QString::number(written.size() / 1024) + " KB"),
+                 qPrintable(status->text()));
+        UrlCatcher opened;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
+        emit status->linkActivated(QUrl::fromLocalFile(h.folder.filePath("boards")).toString());
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(h.folder.filePath("boards"))});
+        QVERIFY(status->text().contains(
+            QStringLiteral("href=\"%1\"")
+                .arg(QUrl::fromLocalFile(h.folder.filePath("boards")).toString())));
         // A job shorter than a few timer periods (the frame writers on many cores) leaves the
         // timers no chance to fire; only a longer one shows that the events were served.
         if (jobMs > 250) {
@@ -661,11 +730,25 @@ private slots:
         QVERIFY(dialog.isVisible());
     }
 
-    void enterClosesTheDialogWhenTheValuesPass() {
+    // Enter in any field commits it and the window stays; Escape while idle does nothing.
+    void enterAndEscapeNeverCloseTheIdleWindow() {
         DialogHarness h;
         CConvertDlg& dialog = h.Open();
-        QTest::keyClick(h.Find<QLineEdit>("cropXEdit"), Qt::Key_Return);
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+            if (!edit->isVisible()) {
+                continue;
+            }
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_Return);
+            QVERIFY2(dialog.isVisible(), qPrintable(edit->objectName()));
+            QTest::keyClick(edit, Qt::Key_Escape);
+            QVERIFY2(dialog.isVisible(), qPrintable(edit->objectName()));
+        }
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(h.prompts.Messages().isEmpty());
+        QVERIFY(h.prompts.Questions().isEmpty());
+        dialog.close(); // the close box while idle closes
         QVERIFY(!dialog.isVisible());
     }
 

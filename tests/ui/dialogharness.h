@@ -36,6 +36,11 @@ struct DialogHarness {
     CConvertDlg& Open() {
         dialog = std::make_unique<CConvertDlg>(paths, media, languageChoice, prompts);
         dialog->show();
+        // Focus moves, and the commit when it leaves a field, need the active window.
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog.get())) {
+            qWarning("the dialog did not become active");
+        }
         return *dialog;
     }
     // Destroys the dialog, which saves the settings.
@@ -49,12 +54,17 @@ struct DialogHarness {
         return w;
     }
     QString Text(const char* edit) const { return Find<QLineEdit>(edit)->text(); }
-    // Replaces an edit's text by typing, one change per key as the operator makes them.
+    // Replaces an edit's text by typing, one change per key as the operator makes them, and
+    // commits it with Enter.
     void Type(const char* edit, const QString& text) const {
         QLineEdit* e = Find<QLineEdit>(edit);
         e->setFocus();
         e->selectAll();
+        if (text.isEmpty()) {
+            QTest::keyClick(e, Qt::Key_Delete);
+        }
         QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
     }
 
     // Loads `source` through the File button.

@@ -21,6 +21,8 @@ struct BadJob {
     QStringList cliOptions;
     MessageId message;
     const char* mentions; // in the detail
+    // The dialog names a field that holds a bad value, with its range, instead of the entry.
+    const char* fieldMessage = nullptr;
 };
 
 const BadJob kBadJobs[] = {
@@ -30,28 +32,32 @@ const BadJob kBadJobs[] = {
      [](ConvertParams& p) { p.modulesDown = 0; },
      {"--modules", "8x0"},
      MessageId::ConversionFailed,
-     "modules down must be 1 to 1024 (got 0)"},
+     "modules down must be 1 to 1024 (got 0)",
+     "세로 모듈 수: 1에서 1024 사이의 정수를 입력하십시오."},
     {"1025 modules across",
      false,
      BoardFormat::Qmb2,
      [](ConvertParams& p) { p.modulesAcross = 1025; },
      {"--modules", "1025x4"},
      MessageId::ConversionFailed,
-     "modules across must be 1 to 1024 (got 1025)"},
+     "modules across must be 1 to 1024 (got 1025)",
+     "가로 모듈 수: 1에서 1024 사이의 정수를 입력하십시오."},
     {"module width 0",
      false,
      BoardFormat::Qmb2,
      [](ConvertParams& p) { p.moduleWidth = 0; },
      {"--module-size", "0x16"},
      MessageId::ConversionFailed,
-     "module width must be 1 to 64"},
+     "module width must be 1 to 64",
+     "모듈 가로 픽셀 수: 1에서 64 사이의 정수를 입력하십시오."},
     {"module height 65",
      false,
      BoardFormat::Qmb2,
      [](ConvertParams& p) { p.moduleHeight = 65; },
      {"--module-size", "16x65"},
      MessageId::ConversionFailed,
-     "module height must be 1 to 64"},
+     "module height must be 1 to 64",
+     "모듈 세로 픽셀 수: 1에서 64 사이의 정수를 입력하십시오."},
     {"fps 0",
      false,
      BoardFormat::Qmb2,
@@ -67,7 +73,8 @@ const BadJob kBadJobs[] = {
      },
      {"--filter", "101"},
      MessageId::ConversionFailed,
-     "filter level must be 0 to 100 (got 101)"},
+     "filter level must be 0 to 100 (got 101)",
+     "필터 밝기: 0에서 100 사이의 정수를 입력하십시오."},
     {"crop outside the preview",
      false,
      BoardFormat::Qmb2,
@@ -165,10 +172,15 @@ private slots:
         QCOMPARE(checked.messageId, c.message);
         QVERIFY2(checked.detail.contains(QLatin1String(c.mentions)), qPrintable(checked.detail));
 
-        // The dialog: the entry's text in an error box, before the Save dialog.
+        // The dialog: the entry's text in an error box, or the field and its range, before the
+        // Save dialog.
         QCOMPARE(h.prompts.Messages().size(), 1);
-        QCOMPARE(h.prompts.Messages()[0].text, StringText(c.message));
-        QCOMPARE(h.prompts.Messages()[0].caption, QStringLiteral("Clipvane Error"));
+        if (c.fieldMessage) {
+            QCOMPARE(h.prompts.Messages()[0].text, QString::fromUtf8(c.fieldMessage));
+        } else {
+            QCOMPARE(h.prompts.Messages()[0].text, StringText(c.message));
+            QCOMPARE(h.prompts.Messages()[0].caption, QStringLiteral("Clipvane Error"));
+        }
         QVERIFY(h.prompts.FileAsks().isEmpty());
 
         // The console: the same detail, and no output.
