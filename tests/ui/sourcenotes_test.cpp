@@ -54,10 +54,12 @@ private slots:
         h.prompts.AnswerNextFileDialog(output);
         QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
         QVERIFY2(h.prompts.Messages().isEmpty(), qPrintable(h.prompts.Messages().value(0).text));
-        QVERIFY2(h.Find<QLabel>("statusText")
-                     ->text()
-                     .endsWith(QStringLiteral(" KB  보드는 2번째 프레임마다 재생합니다: 15 fps")),
-                 qPrintable(h.Find<QLabel>("statusText")->text()));
+        // The note follows the size on the result line, before its folder link.
+        QVERIFY2(
+            h.Find<QLabel>("statusText")
+                ->text()
+                .contains(QStringLiteral(" KB  보드는 2번째 프레임마다 재생합니다: 15 fps&nbsp;")),
+            qPrintable(h.Find<QLabel>("statusText")->text()));
     }
 
 private:
