@@ -80,6 +80,12 @@ CBoardViewDlg::CBoardViewDlg(QWidget* parent) : QDialog(parent) {
     problemLabel_->setStyleSheet(QStringLiteral("color: #c00000"));
     problemLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    // The counter and the time change with every frame: at a fixed size they cost no relayout.
+    for (auto [label, widest] : {std::pair{frameLabel_, tr("프레임 %1 / %2").arg(88888).arg(88888)},
+                                 std::pair{timeLabel_, QStringLiteral("88:88.88 / 88:88.88")}}) {
+        label->setFixedSize(label->fontMetrics().horizontalAdvance(widest) + 8,
+                            label->sizeHint().height());
+    }
     auto* controls = new QHBoxLayout;
     controls->addWidget(backButton_);
     controls->addWidget(playButton_);
