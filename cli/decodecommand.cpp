@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
+#include "cli/optionsplit.h"
 #include "engine/base/toolpaths.h"
 #include "engine/job/formattable.h"
 #include "engine/readers/boardfilepixels.h"
@@ -28,25 +29,12 @@ struct DecodeOptions {
 
 std::optional<DecodeOptions> ParseDecodeOptions(const QStringList& args, QString& error) {
     DecodeOptions options;
-    QStringList positional;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        QString scaleText;
-        if (a == QLatin1String("--scale")) {
-            if (i + 1 == args.size()) {
-                error = QStringLiteral("--scale needs a factor");
-                return std::nullopt;
-            }
-            scaleText = args[++i];
-        } else if (a.startsWith(QLatin1String("--scale="))) {
-            scaleText = a.mid(8);
-        } else if (a.startsWith(QLatin1String("--"))) {
-            error = QStringLiteral("unknown option %1").arg(a);
-            return std::nullopt;
-        } else {
-            positional.append(a);
-            continue;
-        }
+    OptionSplit split;
+    if (!SplitOptionArguments(args, QStringLiteral("--scale"),
+                              QStringLiteral("--scale needs a factor"), split, error)) {
+        return std::nullopt;
+    }
+    for (const QString& scaleText : split.values) {
         bool ok = false;
         options.scale = scaleText.toInt(&ok);
         if (!ok || options.scale < 1 || options.scale > kMaxScale) {
@@ -56,6 +44,7 @@ std::optional<DecodeOptions> ParseDecodeOptions(const QStringList& args, QString
             return std::nullopt;
         }
     }
+    const QStringList& positional = split.positional;
     if (positional.size() != 2) {
         error = QStringLiteral("decode takes one FILE and one OUTDIR");
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
+#include "cli/optionsplit.h"
 #include "cli/view/viewwindow.h"
 
 #include <QFileInfo>
@@ -20,25 +21,12 @@ struct ViewOptions {
 
 std::optional<ViewOptions> ParseViewOptions(const QStringList& args, QString& error) {
     ViewOptions options;
-    QStringList positional;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        QString sizeText;
-        if (a == QLatin1String("--module-size")) {
-            if (i + 1 == args.size()) {
-                error = QStringLiteral("--module-size needs WxH");
-                return std::nullopt;
-            }
-            sizeText = args[++i];
-        } else if (a.startsWith(QLatin1String("--module-size="))) {
-            sizeText = a.mid(14);
-        } else if (a.startsWith(QLatin1String("--"))) {
-            error = QStringLiteral("unknown option %1").arg(a);
-            return std::nullopt;
-        } else {
-            positional.append(a);
-            continue;
-        }
+    OptionSplit split;
+    if (!SplitOptionArguments(args, QStringLiteral("--module-size"),
+                              QStringLiteral("--module-size needs WxH"), split, error)) {
+        return std::nullopt;
+    }
+    for (const QString& sizeText : split.values) {
         static const QRegularExpression kSize(QStringLiteral("^(\\d{1,2})x(\\d{1,2})$"));
         const QRegularExpressionMatch m = kSize.match(sizeText);
         const int w = m.hasMatch() ? m.captured(1).toInt() : 0;
@@ -51,6 +39,7 @@ std::optional<ViewOptions> ParseViewOptions(const QStringList& args, QString& er
         }
         options.moduleSize = QSize(w, h);
     }
+    const QStringList& positional = split.positional;
     if (positional.size() != 1) {
         error = QStringLiteral("view takes one FILE");
         return std::nullopt;
