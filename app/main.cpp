@@ -6,6 +6,8 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // Lets the desktop match the window to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.clipvane.Clipvane"));
     WidgetPrompts prompts;
     CConverterApp converter(prompts, ResolveToolPathsForThisProgram());
     // clipvane [FILE]: the file is loaded as the source.

@@ -7,9 +7,9 @@ namespace {
 
 constexpr int kSmallestDotPitch = 3;
 
-// Which pixels of a cell the dot covers, row by row.
-std::vector<bool> DotMask(int pitch, DotShape shape) {
-    std::vector<bool> mask(static_cast<std::size_t>(pitch) * pitch, true);
+// Which pixels of a cell the dot covers, row by row: all bits set where it does, else none.
+std::vector<QRgb> DotMask(int pitch, DotShape shape) {
+    std::vector<QRgb> mask(static_cast<std::size_t>(pitch) * pitch, ~QRgb{0});
     if (pitch < kSmallestDotPitch) {
         return mask;
     }
@@ -24,7 +24,7 @@ std::vector<bool> DotMask(int pitch, DotShape shape) {
                 const double dy = y + 0.5 - centre;
                 on = dx * dx + dy * dy <= radius * radius;
             }
-            mask[static_cast<std::size_t>(y) * pitch + x] = on;
+            mask[static_cast<std::size_t>(y) * pitch + x] = on ? ~QRgb{0} : QRgb{0};
         }
     }
     return mask;
@@ -59,18 +59,18 @@ QImage RenderDots(const QImage& picture, int pitch, DotShape shape) {
     if (out.isNull()) {
         return {};
     }
-    const std::vector<bool> mask = DotMask(pitch, shape);
-    const QRgb black = qRgb(0, 0, 0);
+    const std::vector<QRgb> mask = DotMask(pitch, shape);
+    const QRgb opaque = qRgb(0, 0, 0); // black where the mask leaves nothing
     for (int by = 0; by < source.height(); ++by) {
         const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(by));
         for (int cy = 0; cy < pitch; ++cy) {
             auto* row = reinterpret_cast<QRgb*>(out.scanLine(by * pitch + cy));
-            const std::size_t maskRow = static_cast<std::size_t>(cy) * pitch;
+            const QRgb* maskRow = mask.data() + static_cast<std::size_t>(cy) * pitch;
             for (int bx = 0; bx < source.width(); ++bx) {
                 const QRgb colour = in[bx];
                 QRgb* cell = row + static_cast<std::ptrdiff_t>(bx) * pitch;
                 for (int cx = 0; cx < pitch; ++cx) {
-                    cell[cx] = mask[maskRow + cx] ? colour : black;
+                    cell[cx] = (colour & maskRow[cx]) | opaque;
                 }
             }
         }

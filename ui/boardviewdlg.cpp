@@ -21,6 +21,7 @@ namespace {
 constexpr int kOpeningBoardWidth = 768; // screen pixels the board's width aims at on opening
 constexpr int kLargestOpeningPitch = 12;
 constexpr QSize kDefaultModule{16, 16};
+constexpr std::int64_t kLabelIntervalUs = 100000; // counter and time while playing: 10 a second
 
 // m:ss.cc
 QString TimeText(std::int64_t us) {
@@ -80,6 +81,12 @@ CBoardViewDlg::CBoardViewDlg(QWidget* parent) : QDialog(parent) {
     problemLabel_->setStyleSheet(QStringLiteral("color: #c00000"));
     problemLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    // The counter and the time change with every frame: at a fixed size they cost no relayout.
+    for (auto [label, widest] : {std::pair{frameLabel_, tr("프레임 %1 / %2").arg(88888).arg(88888)},
+                                 std::pair{timeLabel_, QStringLiteral("88:88.88 / 88:88.88")}}) {
+        label->setFixedSize(label->fontMetrics().horizontalAdvance(widest) + 8,
+                            label->sizeHint().height());
+    }
     auto* controls = new QHBoxLayout;
     controls->addWidget(backButton_);
     controls->addWidget(playButton_);
@@ -245,6 +252,13 @@ void CBoardViewDlg::ShowFrame() {
         return;
     }
     dots_->SetPicture(frame->picture);
+    // While playing, the counter and the time follow at a readable rate; their text costs more
+    // to draw than the dots.
+    const std::int64_t now = NowUs();
+    if (playback_.Playing() && now - labelsShownAtUs_ < kLabelIntervalUs) {
+        return;
+    }
+    labelsShownAtUs_ = now;
     const int total = std::max(movie_.fileFrames, movie_.frames.back().number);
     frameLabel_->setText(tr("프레임 %1 / %2").arg(frame->number).arg(total));
     timeLabel_->setText(movie_.Still() ? QString()

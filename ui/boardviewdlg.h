@@ -64,7 +64,8 @@ private:
     QLabel* timeLabel_;
     QLabel* infoLabel_;
     QLabel* problemLabel_;
-    QSize sizedFor_; // the board size the window was last fitted to
+    QSize sizedFor_;                               // the board size the window was last fitted to
+    std::int64_t labelsShownAtUs_ = INT64_MIN / 2; // when the counter and time were last set
 };
 
 // Shows the board view of `owner` (made on first use, one per owner, closed with it) on the

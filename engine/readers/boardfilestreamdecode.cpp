@@ -2,10 +2,11 @@
 
 #include "engine/base/toolrunner.h"
 
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <cstdint>
 
 namespace {
 
@@ -27,8 +28,9 @@ QStringList StreamDecodeArguments(const QString& streamPath, const QString& pict
             QStringLiteral("-f"),        QStringLiteral("h264"),
             QStringLiteral("-i"),        streamPath,
             QStringLiteral("-fps_mode"), QStringLiteral("passthrough"),
-            QStringLiteral("-f"),        QStringLiteral("image2"),
-            QStringLiteral("-y"),        pictureFolder + QStringLiteral("frame_%06d.png")};
+            QStringLiteral("-f"),        QStringLiteral("image2pipe"),
+            QStringLiteral("-c:v"),      QStringLiteral("bmp"),
+            QStringLiteral("-y"),        pictureFolder + QStringLiteral("pictures.bmp")};
 }
 
 StreamPictures DecodeH264Stream(const QString& ffmpegPath, const QByteArray& stream, int boardWidth,
@@ -61,36 +63,50 @@ StreamPictures DecodeH264Stream(const QString& ffmpegPath, const QByteArray& str
     }
     const QString complaints = FirstLines(launch.ErrorTail(), kErrorLines);
 
-    const QStringList names =
-        QDir(folder).entryList({QStringLiteral("frame_*.png")}, QDir::Files, QDir::Name);
+    QFile pictures(folder + QStringLiteral("pictures.bmp"));
+    bool any = false;
     bool sizeReported = false;
-    for (const QString& name : names) {
-        QImage picture(folder + name);
-        if (picture.isNull()) {
-            result.problems.append(QStringLiteral("ffmpeg's picture %1 cannot be read").arg(name));
-            continue;
-        }
-        if (picture.width() < boardWidth || picture.height() < boardHeight) {
-            if (!sizeReported) {
-                result.problems.append(QStringLiteral("decoded pictures are %1 x %2, smaller than "
-                                                      "the board's %3 x %4")
-                                           .arg(picture.width())
-                                           .arg(picture.height())
-                                           .arg(boardWidth)
-                                           .arg(boardHeight));
-                sizeReported = true;
+    if (pictures.open(QIODevice::ReadOnly)) {
+        while (!pictures.atEnd()) {
+            // Each BMP names its own length in bytes 2 to 5; they are read one at a time.
+            const QByteArray head = pictures.peek(6);
+            const auto* h = reinterpret_cast<const std::uint8_t*>(head.constData());
+            const qint64 length =
+                head.size() < 6 || h[0] != 'B' || h[1] != 'M'
+                    ? 0
+                    : qint64{h[2]} | qint64{h[3]} << 8 | qint64{h[4]} << 16 | qint64{h[5]} << 24;
+            const QByteArray bytes = length >= 6 ? pictures.read(length) : QByteArray();
+            any = true;
+            QImage picture;
+            if (bytes.size() == length && length >= 6) {
+                picture.loadFromData(bytes, "BMP");
             }
-        } else {
-            picture = picture.copy(0, 0, boardWidth, boardHeight);
-        }
-        picture = picture.convertToFormat(QImage::Format_RGB32);
-        ++result.pictures;
-        QFile::remove(folder + name);
-        if (!sink(result.pictures, picture)) {
-            break;
+            if (picture.isNull()) {
+                result.problems.append(
+                    QStringLiteral("ffmpeg's picture %1 cannot be read").arg(result.pictures + 1));
+                break;
+            }
+            if (picture.width() < boardWidth || picture.height() < boardHeight) {
+                if (!sizeReported) {
+                    result.problems.append(QStringLiteral("decoded pictures are %1 x %2, smaller "
+                                                          "than the board's %3 x %4")
+                                               .arg(picture.width())
+                                               .arg(picture.height())
+                                               .arg(boardWidth)
+                                               .arg(boardHeight));
+                    sizeReported = true;
+                }
+            } else {
+                picture = picture.copy(0, 0, boardWidth, boardHeight);
+            }
+            picture = picture.convertToFormat(QImage::Format_RGB32);
+            ++result.pictures;
+            if (!sink(result.pictures, picture)) {
+                break;
+            }
         }
     }
-    if (names.isEmpty()) {
+    if (!any) {
         result.problems.append(
             QStringLiteral("ffmpeg decoded no picture%1")
                 .arg(complaints.isEmpty() ? QString() : QStringLiteral(": ") + complaints));

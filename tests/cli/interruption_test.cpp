@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -168,7 +169,14 @@ TEST_F(Interruption, AKilledRunsFolderGoesAtTheNextStartAndALiveRunsFolderStays)
 
     QProcess killed;
     program.Start(killed, {"convert", clip_, outputs.File("killed.qmb")});
-    ASSERT_TRUE(WaitFor([&] { return program.RunFolders().size() == 2; }));
+    // Killed once its folder holds its lock: a folder is made just before its lock, and a
+    // folder without one is only swept when it is old.
+    ASSERT_TRUE(WaitFor([&] {
+        const QStringList folders = program.RunFolders();
+        return folders.size() == 2 &&
+               QFileInfo::exists(program.Tmp() + u'/' + folders.at(0) + "/owner.lock") &&
+               QFileInfo::exists(program.Tmp() + u'/' + folders.at(1) + "/owner.lock");
+    }));
     killed.kill(); // SIGKILL: nothing of the run cleans up
     killed.waitForFinished();
     ASSERT_EQ(program.RunFolders().size(), 2);

@@ -59,7 +59,9 @@ TEST(WorkFolder, SweepRemovesOnlyFoldersWhoseOwnerIsGone) {
     QDir(parent.Path()).mkpath("jobs-of-the-operator");
 
     EXPECT_EQ(SweepAbandonedWorkFolders(parent.Path(), QStringLiteral("job")), 2);
+    // Both sorted the same way: the live folder's random suffix may start with a capital.
     QStringList left = QDir(parent.Path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    left.sort();
     QStringList expected{QDir(live.Path()).dirName(), "job-qmb-young0", "jobs-of-the-operator"};
     expected.sort();
     EXPECT_EQ(left, expected);

@@ -52,6 +52,14 @@ for f in a.qmb a.bmp b.qia b.bmp; do
 done
 [ -z "$(ls -A "$work/tmp")" ] || fail "run folders left in TMPDIR: $(ls -A "$work/tmp")"
 
+# With English stored, the installed programs find their translations in share/clipvane/.
+settings="$XDG_CONFIG_HOME/Local AppWizard-Generated Applications"
+mkdir -p "$settings"
+printf '[Language]\nlanguage=0\n' >"$settings/Clipvane.conf"
+said="$("$bin/clipvane-cli" usb play "$work/out" "$work/none.qmb" 2>&1 || true)"
+grep -q "The selected file does not exist" <<<"$said" ||
+  fail "the installed clipvane-cli did not speak English: $said"
+
 # The window makes clip/ and clip/temp/ at start-up; it stays open until stopped here.
 QT_QPA_PLATFORM=offscreen "$bin/clipvane" >/dev/null 2>&1 &
 gui_pid=$!
