@@ -1,5 +1,7 @@
 #include "app/converterapp.h"
 
+#include "app/instancechannel.h"
+
 #include "engine/base/workfolder.h"
 #include "texts/dialogsettings.h"
 #include "texts/languagechoice.h"
@@ -9,7 +11,10 @@
 #include "usb/usbwriterdlg.h"
 #include "widgets/prompts.h"
 
+#include <QFileInfo>
 #include <QLockFile>
+#include <QProcess>
+#include <QTimer>
 
 namespace {
 
@@ -23,7 +28,10 @@ QString ProgramName() {
 } // namespace
 
 CConverterApp::CConverterApp(Prompts& prompts, ToolPaths toolPaths)
-    : paths(std::move(toolPaths)), prompts_(prompts) {
+    : restart([](const QStringList& arguments) {
+          return QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
+      }),
+      paths(std::move(toolPaths)), prompts_(prompts) {
 }
 
 CConverterApp::~CConverterApp() {
@@ -41,7 +49,7 @@ QString CConverterApp::LockFilePath(const ToolPaths& paths) {
     return root + QStringLiteral("clipvane.lock");
 }
 
-int CConverterApp::Run() {
+int CConverterApp::Run(const QString& initialFile) {
     PrepareWorkFolders(paths); // a failure shows later, when the preview frames are extracted
     // Job folders of a window that was killed mid-job; a running job's folder keeps its lock.
     SweepAbandonedWorkFolders(paths.clipTempFolder, QLatin1String(kJobFolderPrefix));
@@ -63,23 +71,52 @@ int CConverterApp::Run() {
         qtTranslationsInstalled_ = QCoreApplication::installTranslator(&qtTranslations_);
     }
 
-    // A second copy would replace the preview frames that the first one is playing.
-    QLockFile lock(LockFilePath(paths));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) {
-        prompts_.ShowMessage(nullptr, ProgramName(),
-                             tr("Clipvane이 이미 실행 중입니다. 실행 중인 창을 사용하세요.\t"),
-                             MessageIcon::Exclamation);
-        return kAlreadyRunningExitCode;
-    }
+    // A second copy would replace the preview frames that the first one is playing: it hands
+    // its file to the first one instead.
+    const QString channelName = InstanceChannelName(paths);
+    QString restartSource;
+    int result = 0;
+    {
+        QLockFile lock(LockFilePath(paths));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0)) {
+            const QString handed =
+                initialFile.isEmpty() ? QString() : QFileInfo(initialFile).absoluteFilePath();
+            if (HandToRunningInstance(channelName, handed)) {
+                return 0;
+            }
+            prompts_.ShowMessage(nullptr, ProgramName(),
+                                 tr("Clipvane이 이미 실행 중입니다. 실행 중인 창을 사용하세요.\t"),
+                                 MessageIcon::Exclamation);
+            return kAlreadyRunningExitCode;
+        }
 
-    CConvertDlg dialog(paths, media, languageChoice, prompts_);
-    // The USB writer opens without an owner window at the file converted last; its selection
-    // lasts while the program runs.
-    UsbWriterSession usbSession;
-    dialog.SetUsbWriterOpener([&usbSession](Prompts& prompts, const QString& lastConverted) {
-        usbSession.lastConverted = lastConverted;
-        RunUsbWriter(nullptr, prompts, usbSession, &ShowBoardViewOf);
-    });
-    return dialog.exec();
+        CConvertDlg dialog(paths, media, languageChoice, prompts_);
+        InstanceChannel channel;
+        channel.Listen(channelName);
+        QObject::connect(&channel, &InstanceChannel::fileHanded, &dialog,
+                         [&dialog](const QString& path) { dialog.TakeHandedFile(path); });
+        // The USB writer opens without an owner window at the file converted last; its
+        // selection lasts while the program runs.
+        UsbWriterSession usbSession;
+        dialog.SetUsbWriterOpener([&usbSession](Prompts& prompts, const QString& lastConverted) {
+            usbSession.lastConverted = lastConverted;
+            RunUsbWriter(nullptr, prompts, usbSession, &ShowBoardViewOf);
+        });
+        if (!initialFile.isEmpty()) {
+            QTimer::singleShot(0, &dialog,
+                               [&dialog, initialFile] { dialog.LoadSourceFile(initialFile); });
+        }
+        result = dialog.exec();
+        if (result == CConvertDlg::kLanguageChangedResult) {
+            restartSource = dialog.SourcePath();
+        }
+    } // the settings are saved, the lock and the channel released before a new start
+    if (result == CConvertDlg::kLanguageChangedResult) {
+        return restart &&
+                       restart(restartSource.isEmpty() ? QStringList{} : QStringList{restartSource})
+                   ? 0
+                   : result;
+    }
+    return result;
 }

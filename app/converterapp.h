@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
+#include <functional>
+
 class Prompts;
 
 // The application object: the paths of the tools and working folders, the current source's
@@ -19,7 +21,13 @@ public:
     // Creates the working folders, reads and installs the language, takes the working folder's
     // lock and shows the main dialog until it closes. Returns the process's exit code: the main
     // dialog's result, or -1 when the language resources could not be loaded.
-    int Run();
+    // `initialFile` (may be empty) is loaded once the window is up. A second start on the same
+    // working folders hands its file to the running window and returns 0. After a language
+    // change the program starts again in the new language, with the same source.
+    int Run(const QString& initialFile = {});
+
+    // Starts the program again with `arguments`; by default a new process of this program.
+    std::function<bool(const QStringList& arguments)> restart;
 
     int languageChoice = 0;
     const ToolPaths paths;

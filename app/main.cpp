@@ -10,5 +10,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.clipvane.Clipvane"));
     WidgetPrompts prompts;
     CConverterApp converter(prompts, ResolveToolPathsForThisProgram());
-    return converter.Run();
+    // clipvane [FILE]: the file is loaded as the source.
+    const QStringList arguments = QCoreApplication::arguments();
+    return converter.Run(arguments.size() > 1 ? arguments[1] : QString());
 }

@@ -33,6 +33,8 @@ BoardViewLauncher::BoardViewLauncher(QWidget* window, const QWidget* placeBelow,
     boardViewButton_->setGeometry(below.left(), below.bottom() + 2 * kGap + height, below.width(),
                                   height);
     boardViewButton_->setVisible(false);
+    previewButton_->setToolTip(tr("변환하지 않고 전광판에서 보일 모습을 미리 봅니다"));
+    boardViewButton_->setToolTip(tr("변환한 파일을 전광판에서 보일 모습으로 봅니다"));
     connect(previewButton_, &QPushButton::clicked, this, &BoardViewLauncher::OnPreview);
     connect(boardViewButton_, &QPushButton::clicked, this, &BoardViewLauncher::OnBoardView);
     connect(runner_.get(), &BoardPreviewRunner::Finished, this, &BoardViewLauncher::OnPreviewDone);

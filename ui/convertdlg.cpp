@@ -743,8 +743,7 @@ void CConvertDlg::SetStage(ProgressStage stage, int percent) {
     }
     // The stage's own percentage; the bar shows the whole job.
     ui_->progressBar->setFormat(percent < 0 ? stageText_
-                                            : stageText_ + u' ' + QString::number(percent) +
-                                                  QStringLiteral("%%"));
+                                            : stageText_ + u' ' + QString::number(percent) + u'%');
 }
 
 void CConvertDlg::ResumeCreepIfBelowCeiling() {

@@ -37,6 +37,7 @@ bool FfmpegProgress::Feed(const QByteArray& line) {
 
 QStringList WithProgressOutput(const QStringList& arguments) {
     return QStringList{QStringLiteral("-progress"), QStringLiteral("pipe:1"),
+                       QStringLiteral("-stats_period"), QStringLiteral("0.1"),
                        QStringLiteral("-nostats")} +
            arguments;
 }

@@ -23,6 +23,6 @@ private:
     int percent_ = 0;
 };
 
-// The arguments that make ffmpeg write its progress to standard output and keep its stderr for
-// errors, placed before `arguments`.
+// The arguments that make ffmpeg write its progress to standard output ten times a second and
+// keep its stderr for errors, placed before `arguments`.
 QStringList WithProgressOutput(const QStringList& arguments);

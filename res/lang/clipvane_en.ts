@@ -19,6 +19,14 @@
         <source>보드 미리 보기를 만들 수 없습니다: %1</source>
         <translation>The preview on board cannot be made: %1</translation>
     </message>
+    <message>
+        <source>변환하지 않고 전광판에서 보일 모습을 미리 봅니다</source>
+        <translation>Shows how the board will look, without converting</translation>
+    </message>
+    <message>
+        <source>변환한 파일을 전광판에서 보일 모습으로 봅니다</source>
+        <translation>Shows the converted file as the board will show it</translation>
+    </message>
 </context>
 <context>
     <name>CAboutDlg</name>

@@ -5,19 +5,27 @@
     <name>BoardViewLauncher</name>
     <message>
         <source>보드 미리 보기</source>
-        <translation type="unfinished"></translation>
+        <translation>보드 미리 보기</translation>
     </message>
     <message>
         <source>보드 보기</source>
-        <translation type="unfinished"></translation>
+        <translation>보드 보기</translation>
     </message>
     <message>
         <source>보드 미리 보기를 만드는 중입니다...</source>
-        <translation type="unfinished"></translation>
+        <translation>보드 미리 보기를 만드는 중입니다...</translation>
     </message>
     <message>
         <source>보드 미리 보기를 만들 수 없습니다: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>보드 미리 보기를 만들 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>변환하지 않고 전광판에서 보일 모습을 미리 봅니다</source>
+        <translation>변환하지 않고 전광판에서 보일 모습을 미리 봅니다</translation>
+    </message>
+    <message>
+        <source>변환한 파일을 전광판에서 보일 모습으로 봅니다</source>
+        <translation>변환한 파일을 전광판에서 보일 모습으로 봅니다</translation>
     </message>
 </context>
 <context>
@@ -39,87 +47,87 @@
     <name>CBoardViewDlg</name>
     <message>
         <source>보드 보기</source>
-        <translation type="unfinished"></translation>
+        <translation>보드 보기</translation>
     </message>
     <message>
         <source>보드 화면</source>
-        <translation type="unfinished"></translation>
+        <translation>보드 화면</translation>
     </message>
     <message>
         <source>이전 프레임</source>
-        <translation type="unfinished"></translation>
+        <translation>이전 프레임</translation>
     </message>
     <message>
         <source>일시 정지</source>
-        <translation type="unfinished"></translation>
+        <translation>일시 정지</translation>
     </message>
     <message>
         <source>다음 프레임</source>
-        <translation type="unfinished"></translation>
+        <translation>다음 프레임</translation>
     </message>
     <message>
         <source>모듈 격자</source>
-        <translation type="unfinished"></translation>
+        <translation>모듈 격자</translation>
     </message>
     <message>
         <source>둥근 점</source>
-        <translation type="unfinished"></translation>
+        <translation>둥근 점</translation>
     </message>
     <message>
         <source>프레임 번호</source>
-        <translation type="unfinished"></translation>
+        <translation>프레임 번호</translation>
     </message>
     <message>
         <source>재생 시간</source>
-        <translation type="unfinished"></translation>
+        <translation>재생 시간</translation>
     </message>
     <message>
         <source>파일 정보</source>
-        <translation type="unfinished"></translation>
+        <translation>파일 정보</translation>
     </message>
     <message>
         <source>문제</source>
-        <translation type="unfinished"></translation>
+        <translation>문제</translation>
     </message>
     <message>
         <source>읽는 중: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>읽는 중: %1</translation>
     </message>
     <message>
         <source>보드 보기 - %1</source>
-        <translation type="unfinished"></translation>
+        <translation>보드 보기 - %1</translation>
     </message>
     <message>
         <source>%1, %2 x %3 픽셀</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, %2 x %3 픽셀</translation>
     </message>
     <message>
         <source>, 초당 %1 프레임</source>
-        <translation type="unfinished"></translation>
+        <translation>, 초당 %1 프레임</translation>
     </message>
     <message>
         <source>, %1 프레임마다 하나씩</source>
-        <translation type="unfinished"></translation>
+        <translation>, %1 프레임마다 하나씩</translation>
     </message>
     <message>
         <source>, 프레임 간격 %1 ms</source>
-        <translation type="unfinished"></translation>
+        <translation>, 프레임 간격 %1 ms</translation>
     </message>
     <message>
         <source>문제: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>문제: %1</translation>
     </message>
     <message>
         <source>재생</source>
-        <translation type="unfinished"></translation>
+        <translation>재생</translation>
     </message>
     <message>
         <source>읽을 수 있는 프레임이 없습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>읽을 수 있는 프레임이 없습니다</translation>
     </message>
     <message>
         <source>프레임 %1 / %2</source>
-        <translation type="unfinished"></translation>
+        <translation>프레임 %1 / %2</translation>
     </message>
 </context>
 <context>
@@ -495,7 +503,7 @@
     </message>
     <message>
         <source>보드 보기</source>
-        <translation type="unfinished"></translation>
+        <translation>보드 보기</translation>
     </message>
 </context>
 <context>

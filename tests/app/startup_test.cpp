@@ -1,16 +1,21 @@
 #include "app/converterapp.h"
+#include "app/instancechannel.h"
 #include "texts/dialogsettings.h"
 #include "texts/languagechoice.h"
 #include "texts/settings.h"
+#include "ui/convertdlg.h"
 #include "widgets/scriptedprompts.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLockFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
@@ -43,6 +48,40 @@ private:
 void Close(QWidget* modal) {
     modal->close();
 }
+
+// A 1 s movie made by ffmpeg's generated sources.
+QString MakeMovie(const QTemporaryDir& folder) {
+    const QString path = folder.filePath(QStringLiteral("handed clip.mp4"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25", "-t",
+                  "1", "-pix_fmt", "yuv420p", path});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
+        qFatal("ffmpeg could not make the movie");
+    }
+    return path;
+}
+
+// Runs `act` on the main dialog once it shows `source` as loaded.
+class OnLoaded {
+public:
+    OnLoaded(const QString& source, std::function<void(CConvertDlg*)> act)
+        : source_(source), act_(std::move(act)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<CConvertDlg*>(QApplication::activeModalWidget());
+            if (dialog && dialog->SourcePath() == source_ && !dialog->Busy()) {
+                timer_.stop();
+                act_(dialog);
+            }
+        });
+        timer_.start(10);
+    }
+
+private:
+    QString source_;
+    std::function<void(CConvertDlg*)> act_;
+    QTimer timer_;
+};
 
 } // namespace
 
@@ -139,6 +178,59 @@ private slots:
         });
         QCOMPARE(app.Run(), 0);
         QCOMPARE(usbWindow, QStringLiteral("CUsbWriterDlg"));
+    }
+
+    // clipvane FILE loads FILE; a language change starts the program again with that source.
+    void commandLineFileLoadsAndTheLanguageRestartKeepsIt() {
+        QTemporaryDir program;
+        StoreLanguageChoice(*OpenClipvaneSettings(), kLanguageKorean);
+        const QString movie = MakeMovie(program);
+        ToolPaths paths = ResolveToolPaths(program.path(), program.path());
+        ScriptedPrompts prompts;
+        CConverterApp app(prompts, paths);
+        QStringList restartedWith{QStringLiteral("<not restarted>")};
+        app.restart = [&](const QStringList& arguments) {
+            // The window is gone and its lock released before the new start.
+            QLockFile lock(CConverterApp::LockFilePath(paths));
+            restartedWith = lock.tryLock(0) ? arguments : QStringList{"<still locked>"};
+            return true;
+        };
+        OnLoaded changeLanguage(
+            movie, [](CConvertDlg* dialog) { dialog->done(CConvertDlg::kLanguageChangedResult); });
+        QCOMPARE(app.Run(movie), 0);
+        QCOMPARE(restartedWith, QStringList{movie});
+    }
+
+    // A second start on the same working folders hands its file over and ends with 0.
+    void secondStartHandsItsFileToTheRunningOne() {
+        QTemporaryDir program;
+        StoreLanguageChoice(*OpenClipvaneSettings(), kLanguageKorean);
+        const ToolPaths paths = ResolveToolPaths(program.path(), program.path());
+        QLockFile first(CConverterApp::LockFilePath(paths));
+        QVERIFY(first.tryLock(0));
+        // The running one's channel, on a thread of its own so this thread can be the second.
+        QThread running;
+        auto* channel = new InstanceChannel;
+        channel->moveToThread(&running);
+        QStringList handed;
+        QObject::connect(
+            channel, &InstanceChannel::fileHanded, channel,
+            [&handed](const QString& path) { handed << path; }, Qt::DirectConnection);
+        QObject::connect(&running, &QThread::finished, channel, &QObject::deleteLater);
+        running.start();
+        bool listening = false;
+        QMetaObject::invokeMethod(
+            channel, [&] { listening = channel->Listen(InstanceChannelName(paths)); },
+            Qt::BlockingQueuedConnection);
+        QVERIFY(listening);
+
+        ScriptedPrompts prompts;
+        CConverterApp second(prompts, paths);
+        QCOMPARE(second.Run(QStringLiteral("relative.mp4")), 0);
+        QVERIFY(prompts.Messages().isEmpty());
+        running.quit();
+        running.wait();
+        QCOMPARE(handed, QStringList{QDir::current().absoluteFilePath("relative.mp4")});
     }
 
 private:

@@ -54,7 +54,8 @@ TEST(FfmpegProgress, ReportLinesGiveThePercentage) {
 TEST(FfmpegProgress, ProgressOptionsComeFirstAndLeaveTheCommandAsItWas) {
     const QStringList command{"-i", "in.mp4", "-y", "out.264"};
     EXPECT_EQ(WithProgressOutput(command),
-              (QStringList{"-progress", "pipe:1", "-nostats", "-i", "in.mp4", "-y", "out.264"}));
+              (QStringList{"-progress", "pipe:1", "-stats_period", "0.1", "-nostats", "-i",
+                           "in.mp4", "-y", "out.264"}));
 }
 
 } // namespace

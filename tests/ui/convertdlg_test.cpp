@@ -8,14 +8,20 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -36,6 +42,38 @@ void Store(const char* key, const QVariant& value) {
 
 QVariant Stored(const char* key) {
     return OpenClipvaneSettings()->value(QLatin1String(key));
+}
+
+// The child processes of this test program now running.
+int RunningChildren() {
+    int count = 0;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QList<QByteArray> fields = stat.readAll().split(' ');
+        // pid (comm) state ppid: the name may hold blanks, so count from the closing bracket.
+        const QByteArray all = fields.join(' ');
+        const qsizetype close = all.lastIndexOf(')');
+        const QList<QByteArray> rest = all.mid(close + 2).split(' ');
+        if (rest.size() > 1 && rest[1] == self.toLatin1() && rest[0] != "Z") {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Every file below `folder`, relative to it.
+QStringList FilesBelow(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files << QDir(folder).relativeFilePath(it.next());
+    }
+    files.sort();
+    return files;
 }
 
 } // namespace
@@ -661,6 +699,217 @@ private slots:
         QCOMPARE(Stored("GLBSET/SAVE").toString(), h.folder.filePath("boards"));
     }
 
+    // Closing the window, Escape or Cancel while a load or a job runs: Yes (or Cancel) ends the
+    // tools within the grace time and leaves no work file, no partial output and the earlier
+    // output as it was; No lets the job finish.
+    void stoppingABusyWindow_data() {
+        QTest::addColumn<QString>("work"); // "load", "qmb", "qma"
+        QTest::addColumn<QString>("how");  // "close", "escape", "cancel"
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("close during a load, yes") << "load"
+                                                  << "close" << true;
+        QTest::newRow("close during a qmb job, yes") << "qmb"
+                                                     << "close" << true;
+        QTest::newRow("close during a qma job, yes") << "qma"
+                                                     << "close" << true;
+        QTest::newRow("close during a qmb job, no") << "qmb"
+                                                    << "close" << false;
+        QTest::newRow("close during a qma job, no") << "qma"
+                                                    << "close" << false;
+        QTest::newRow("escape during a qmb job, yes") << "qmb"
+                                                      << "escape" << true;
+        QTest::newRow("cancel a qmb job") << "qmb"
+                                          << "cancel" << true;
+        QTest::newRow("cancel a load") << "load"
+                                       << "cancel" << true;
+    }
+    void stoppingABusyWindow() {
+        QFETCH(QString, work);
+        QFETCH(QString, how);
+        QFETCH(bool, yes);
+        DialogHarness h;
+        CConvertDlg& dialog = h.Open();
+        const QString first = h.MakeMovie();
+        h.Load(first);
+        QVERIFY(h.prompts.Messages().isEmpty());
+        // A longer source, so the tools are still running when the operator acts.
+        const QString longer = LongClip(h);
+        if (work != QLatin1String("load")) {
+            h.Load(longer);
+            QTest::mouseClick(
+                h.Find<QWidget>(work == QLatin1String("qma") ? "qmaRadio" : "qmbRadio"),
+                Qt::LeftButton);
+        }
+        const QString output = h.folder.filePath(QStringLiteral("out.") + work);
+        const QByteArray earlier("an earlier output");
+        {
+            QFile f(output);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+        }
+        h.prompts.AnswerNextFileDialog(work == QLatin1String("load") ? longer : output);
+        h.prompts.AnswerNextQuestion(yes);
+
+        // Acts once the busy layout shows a stage; then watches the children end.
+        auto* bar = h.Find<QProgressBar>("progressBar");
+        bool acted = false;
+        QElapsedTimer sinceAct;
+        qint64 childrenGoneMs = -1;
+        QTimer operatorHand;
+        connect(&operatorHand, &QTimer::timeout, [&] {
+            // The frame writers compress in this process: no child to wait for.
+            const bool toolsRun = work == QLatin1String("qma") || RunningChildren() > 0;
+            if (!acted && bar->isVisible() && !bar->text().isEmpty() && toolsRun) {
+                acted = true;
+                sinceAct.start();
+                if (how == QLatin1String("close")) {
+                    dialog.close();
+                } else if (how == QLatin1String("escape")) {
+                    QTest::keyClick(&dialog, Qt::Key_Escape);
+                } else {
+                    QTest::mouseClick(h.Find<QWidget>("cancelButton"), Qt::LeftButton);
+                }
+            } else if (acted && yes && childrenGoneMs < 0 && RunningChildren() == 0) {
+                childrenGoneMs = sinceAct.elapsed();
+            }
+        });
+        operatorHand.start(5);
+        if (work == QLatin1String("load")) {
+            QTest::mouseClick(h.Find<QWidget>("fileButton"), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.Busy(), 30000);
+        QVERIFY(acted);
+        QTRY_VERIFY_WITH_TIMEOUT(RunningChildren() == 0, 3000);
+        operatorHand.stop();
+        QCOMPARE(h.prompts.Questions().size(), how == QLatin1String("cancel") ? 0 : 1);
+        if (how != QLatin1String("cancel")) {
+            QCOMPARE(h.prompts.Questions()[0].text, QStringLiteral("변환을 중지할까요?"));
+        }
+        QVERIFY2(FilesBelow(h.paths.clipTempFolder).isEmpty(),
+                 qPrintable(FilesBelow(h.paths.clipTempFolder).join(u' ')));
+        QTest::qWait(20); // a close asked for runs once the job's handler has returned
+        if (yes) {
+            QVERIFY(childrenGoneMs < 3000);
+            QCOMPARE(TempBytes(output), earlier);
+            QCOMPARE(QFileInfo(output).dir().entryList({"*.bmp"}, QDir::Files), QStringList());
+            QCOMPARE(dialog.isVisible(), how != QLatin1String("close"));
+            if (work == QLatin1String("load")) {
+                // The previous source stays loaded.
+                QCOMPARE(dialog.SourcePath(), first);
+                QCOMPARE(h.media.frameCount, 50);
+                QVERIFY(QFileInfo(h.paths.clipFolder + "img_0050.bmp").isFile());
+            } else {
+                QCOMPARE(h.Find<QLabel>("statusText")->text(), QStringLiteral("Ready"));
+            }
+        } else {
+            QVERIFY(TempBytes(output) != earlier);
+            QVERIFY(QFileInfo(output).size() > 64);
+            QVERIFY(dialog.isVisible());
+            QVERIFY(h.Find<QLabel>("statusText")->text().startsWith(QStringLiteral("완료: ")));
+        }
+        QVERIFY(h.prompts.Messages().isEmpty());
+    }
+
+    // The busy bar names the stage and its percentage, which grows and reaches 100.
+    void progressShowsTheStageAndAGrowingPercentage() {
+        DialogHarness h;
+        h.Open();
+        h.Load(h.MakeMedia(QStringLiteral("five.mp4"), {"-i", "testsrc2=size=640x360:rate=30", "-t",
+                                                        "5", "-pix_fmt", "yuv420p"}));
+        auto* bar = h.Find<QProgressBar>("progressBar");
+        QStringList seen;
+        QTimer sampler;
+        connect(&sampler, &QTimer::timeout, [&] {
+            if (bar->isVisible() && (seen.isEmpty() || seen.last() != bar->text())) {
+                seen << bar->text();
+            }
+        });
+        sampler.start(2);
+        h.prompts.AnswerNextFileDialog(h.folder.filePath("five.qmb"));
+        QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        sampler.stop();
+        QVERIFY(h.prompts.Messages().isEmpty());
+        QList<int> encoding;
+        const QRegularExpression percent(QStringLiteral("^인코딩 중 (\\d+)%$"));
+        for (const QString& text : seen) {
+            const QRegularExpressionMatch m = percent.match(text);
+            if (m.hasMatch()) {
+                encoding << m.captured(1).toInt();
+            }
+        }
+        QVERIFY2(encoding.size() >= 2, qPrintable(seen.join(u'|')));
+        QVERIFY(std::is_sorted(encoding.begin(), encoding.end()));
+        QVERIFY(encoding.first() < 100);
+        QCOMPARE(encoding.last(), 100);
+    }
+
+    // Tab follows the reading order; after a load or an error the focus is back where the
+    // operator was, never on the USB button; every control has a name and a tooltip.
+    void tabOrderFocusAndDescriptions() {
+        DialogHarness h;
+        CConvertDlg& dialog = h.Open();
+        h.Load(h.MakeMovie());
+        QCOMPARE(dialog.focusWidget(), h.Find<QWidget>("fileButton"));
+        const QStringList expected{"fileButton",        "cropXEdit",       "cropYEdit",
+                                   "cropWEdit",         "cropHEdit",       "fpsCombo",
+                                   "modulesAcrossEdit", "modulesDownEdit", "moduleWidthEdit",
+                                   "moduleHeightEdit",  "qmbRadio"};
+        QStringList order;
+        h.Find<QWidget>("fileButton")->setFocus();
+        for (int i = 0; i < expected.size(); ++i) {
+            order << dialog.focusWidget()->objectName();
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(order, expected);
+        QStringList tail;
+        for (QWidget* w = h.Find<QWidget>("qmdRadio"); tail.size() < 3; w = w->nextInFocusChain()) {
+            if (w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(&dialog)) {
+                tail << w->objectName();
+            }
+        }
+        QCOMPARE(tail, (QStringList{"qmdRadio", "convertButton", "usbButton"}));
+        for (QWidget* w : dialog.findChildren<QWidget*>()) {
+            if (w->focusPolicy() != Qt::NoFocus && w->isVisible() && !w->objectName().isEmpty() &&
+                !w->objectName().startsWith(QLatin1String("qt_"))) {
+                QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+                QVERIFY2(!w->toolTip().isEmpty(), qPrintable(w->objectName()));
+            }
+        }
+        QCOMPARE(h.Find<QWidget>("filterCheck")->toolTip(),
+                 QStringLiteral("이 밝기보다 어두운 픽셀은 검게 됩니다"));
+        // An error: focus back on Convert, where the operator pressed.
+        h.Type("modulesAcrossEdit", "43");
+        h.Type("modulesDownEdit", "3");
+        QTest::mouseClick(h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
+        h.prompts.Clear();
+        QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        QCOMPARE(h.prompts.Messages().size(), 1);
+        QCOMPARE(dialog.focusWidget(), h.Find<QWidget>("convertButton"));
+    }
+
+    // A still: its label and no frame rate; a dropped file loads like a chosen one.
+    void droppedStillLoadsWithItsOwnLabel() {
+        DialogHarness h;
+        CConvertDlg& dialog = h.Open();
+        const QString still = h.MakeStill();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(still)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(&dialog, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(&dialog, &drop);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.SourcePath(), still, 20000);
+        QTRY_VERIFY(!dialog.Busy());
+        QCOMPARE(h.Find<QGroupBox>("sourceGroup")->title(), QStringLiteral("소스 그림"));
+        QVERIFY(!h.Find<QWidget>("fpsCombo")->isEnabled());
+        h.Load(h.MakeMovie());
+        QCOMPARE(h.Find<QGroupBox>("sourceGroup")->title(), QStringLiteral("소스 영상 파일"));
+        QVERIFY(h.Find<QWidget>("fpsCombo")->isEnabled());
+    }
+
     // --- menus, keys, languages ---
 
     void languageMenuChecksTheLanguageAndStoresTheChoice() {
@@ -753,6 +1002,20 @@ private slots:
     }
 
 private:
+    // A clip long enough that the tools still run when the operator acts, made once.
+    QString LongClip(const DialogHarness& h) {
+        if (longClip_.isEmpty()) {
+            longClip_ = longClipFolder_.filePath(QStringLiteral("long.mp4"));
+            QFile::copy(
+                h.MakeMedia(QStringLiteral("long.mp4"), {"-i", "testsrc2=size=960x540:rate=30",
+                                                         "-t", "8", "-pix_fmt", "yuv420p"}),
+                longClip_);
+        }
+        return longClip_;
+    }
+    QTemporaryDir longClipFolder_;
+    QString longClip_;
+
     static QByteArray TempBytes(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");

@@ -1,5 +1,6 @@
-// Screenshots of the main window for docs/: Korean and English, idle with a loaded movie and busy
-// during a conversion; with --portrait NAME only the window with a portrait phone clip loaded
+// Screenshots of the main window for docs/: Korean and English, idle with a loaded movie, busy
+// during a conversion (the stage and its percentage on the bar) and done (the result line with
+// its folder link); with --portrait NAME only the window with a portrait phone clip loaded
 // (convertdlg-<language>-portrait-NAME.png). Run under a display server (xvfb-run) or offscreen:
 //   clipvane_screenshots OUTPUT_FOLDER [--portrait NAME]
 #include "texts/languagechoice.h"
@@ -93,7 +94,9 @@ bool Shoot(const QString& language, const QString& clip, const QString& outFolde
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             const auto* bar = dialog.findChild<QProgressBar*>("progressBar");
-            if (!busyTaken && bar->isVisible() && bar->value() >= 150) {
+            // Mid-encode, the stage's own percentage on the bar.
+            if (!busyTaken && bar->isVisible() && bar->value() >= 150 &&
+                bar->text().endsWith(u'%')) {
                 busyTaken = true;
                 ok = dialog.grab().save(busy) && ok;
             }
@@ -105,6 +108,9 @@ bool Shoot(const QString& language, const QString& clip, const QString& outFolde
             std::fprintf(stderr, "the job ended before the busy screenshot\n");
             ok = false;
         }
+        QTest::qWait(300);
+        const QString done = outFolder + QStringLiteral("/convertdlg-%1-done.png").arg(language);
+        ok = dialog.grab().save(done) && ok;
         for (const auto& m : prompts.Messages()) {
             std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
         }
