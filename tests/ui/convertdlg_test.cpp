@@ -908,6 +908,23 @@ private slots:
         h.Load(h.MakeMovie());
         QCOMPARE(h.Find<QGroupBox>("sourceGroup")->title(), QStringLiteral("소스 영상 파일"));
         QVERIFY(h.Find<QWidget>("fpsCombo")->isEnabled());
+
+        // The File button's menu lists the recent sources, newest first; one loads again.
+        QStringList listed;
+        OnPopup chooser(OnPopup::Kind::Menu, [&](QWidget* popup) {
+            for (QAction* a : qobject_cast<QMenu*>(popup)->actions()) {
+                listed << a->text();
+            }
+            qobject_cast<QMenu*>(popup)->actions().last()->trigger();
+            popup->close();
+        });
+        auto* file = h.Find<QPushButton>("fileButton");
+        emit file->customContextMenuRequested(QPoint(5, 5));
+        QCOMPARE(listed, (QStringList{"clip.mp4", "still.png"}));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.SourcePath(), still, 20000);
+        h.Close();
+        QCOMPARE(OpenClipvaneSettings()->value("Recent/sources").toStringList(),
+                 (QStringList{still, h.folder.filePath("clip.mp4")}));
     }
 
     // --- menus, keys, languages ---
