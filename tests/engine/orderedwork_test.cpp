@@ -82,19 +82,23 @@ TEST(RunInOrder, StopsBeginningItemsWhenADeliveryRefuses) {
 }
 
 TEST(RunInOrder, ServesTheCallingThreadsEventsWhileWorkersRun) {
-    int ticks = 0;
+    std::atomic<int> ticks = 0;
     QTimer timer;
     timer.setInterval(1);
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start();
-    const std::function<int(std::size_t)> work = [](std::size_t) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Each item waits until the calling thread has served the timer twice (or gives up after
+    // 5 s), so the caller waits with nothing to deliver however loaded the machine is.
+    const std::function<int(std::size_t)> work = [&](std::size_t) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (ticks.load() <= 1 && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         return 0;
     };
     const std::function<bool(std::size_t, int&)> deliver = [](std::size_t, int&) { return true; };
-    // Two slow items on two workers: the caller waits about 20 ms with nothing to deliver.
     ASSERT_TRUE(RunInOrder<int>(2, 2, work, deliver));
-    EXPECT_GT(ticks, 1);
+    EXPECT_GT(ticks.load(), 1);
 }
 
 TEST(WorkerCountFor, ZeroMeansOnePerCoreAndNeverMoreThanTheItems) {
