@@ -4,6 +4,7 @@
 //  - the QMA writer against ffmpeg's extraction of the same preview frames from the source,
 //    for a 1080p source (the usual case) and for a source already at the preview size.
 // Each figure is the median of the per-round ratios; the sides alternate within a round.
+#include "bench/support/benchtools.h"
 #include "benchfolder.h"
 #include "engine/base/toolpaths.h"
 #include "engine/media/mediacommands.h"
@@ -25,22 +26,6 @@
 namespace {
 
 constexpr int kRounds = 5;
-
-bool RunBare(const QString& program, const QStringList& args, const QString& workingFolder) {
-    QProcess p;
-    p.setProgram(program);
-    p.setArguments(args);
-    p.setWorkingDirectory(workingFolder);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    p.start();
-    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 int CountFrames(const QString& folder) {
     int n = 0;

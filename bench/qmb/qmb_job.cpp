@@ -1,6 +1,7 @@
 // A whole .qmb job (encode, two length listings, the cut and the assembly) on a 60 s 1080p
 // clip for an 8 x 4 board of 16 x 16 modules, against the bare ffmpeg encode the job starts,
 // on the same clip in the same run. Also prints the peak memory of this process.
+#include "bench/support/benchtools.h"
 #include "engine/base/toolrunner.h"
 #include "engine/media/mediacommands.h"
 #include "engine/writers/qmbwriter.h"
@@ -32,19 +33,6 @@ bool RunTool(const QString& program, const QStringList& arguments) {
     }
     WaitForTool(launch);
     return launch.ExitCode() == 0;
-}
-
-// CPU seconds of this process and of its ended children; less disturbed by a busy machine than
-// wall time.
-double CpuSeconds() {
-    double total = 0;
-    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
-        rusage usage{};
-        getrusage(who, &usage);
-        total += usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-                 (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    }
-    return total;
 }
 
 double PeakMiB(int who) {
