@@ -111,11 +111,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "frames_bench: the extraction failed\n");
         return 1;
     }
+    // The writers' own work over frames already on disk: described as a source of the preview's
+    // size, so every board here (the 512 x 256 QMD one too) reads these frames rather than
+    // extracting its own from the source.
     MediaInfo media;
-    media.width = 1920;
-    media.height = 1080;
+    media.width = preview.width;
+    media.height = preview.height;
     media.frameCount = CountFrames(paths.clipFolder);
-    media.previewScale = preview.scale;
+    media.previewScale = 1000;
     media.previewWidth = preview.width;
     media.previewHeight = preview.height;
     std::fprintf(stderr, "frames_bench: %d preview frames at %d x %d\n", media.frameCount,
