@@ -1,6 +1,7 @@
 // clipvane-cli info and decode: on files built here from their layouts, and on files that
 // clipvane-cli convert made from sources that ffmpeg's lavfi generates here.
 #include "boardfilefixtures.h"
+#include "imagedifference.h"
 #include "programrun.h"
 #include "tempfolder.h"
 
@@ -29,24 +30,6 @@ CliRun Cli(const QStringList& args) {
 
 QStringList Pngs(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
-}
-
-// Mean absolute difference per channel value of two pictures of the same size.
-double MeanAbsoluteDifference(const QImage& a, const QImage& b) {
-    EXPECT_EQ(a.size(), b.size());
-    if (a.size() != b.size() || a.isNull()) {
-        return 255;
-    }
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                   std::abs(qBlue(p) - qBlue(q));
-        }
-    }
-    return sum / (3.0 * a.width() * a.height());
 }
 
 // ---- Files built from the layouts --------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "engine/media/sourceload.h"
 #include "engine/writers/framesequencewriter.h"
 #include "engine/writers/qmbwriter.h"
+#include "imagedifference.h"
 #include "programrun.h"
 #include "tempfolder.h"
 
@@ -191,24 +192,6 @@ std::vector<QImage> ConvertAndDecode(const TempFolder& work, const QString& sour
     return pictures;
 }
 
-double MeanAbsDifference(const QImage& a, const QImage& b) {
-    if (a.size() != b.size() || a.isNull()) {
-        ADD_FAILURE() << "sizes " << a.width() << "x" << a.height() << " and " << b.width() << "x"
-                      << b.height();
-        return 255;
-    }
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                   std::abs(qBlue(p) - qBlue(q));
-        }
-    }
-    return sum / (3.0 * a.width() * a.height());
-}
-
 // The source's first frame as a player shows it (turned, at its display aspect), `vf` first.
 QImage ShownFrame(const QString& source, int width, int height, const QString& vf = QString()) {
     const QString png = Sources::Get().Folder() + QFileInfo(source).fileName() + ".shown.png";
@@ -283,7 +266,7 @@ TEST_P(EachShape, ProbedPreviewedAndConvertedAsShown) {
                  : std::vector<const char*>(std::begin(kMovieFormats), std::end(kMovieFormats))) {
         const auto pictures = ConvertAndDecode(work, source, format, {"--crop", crop});
         if (!pictures.empty()) {
-            EXPECT_LT(MeanAbsDifference(pictures.front(), expected), 12.0) << format;
+            EXPECT_LT(MeanAbsoluteDifference(pictures.front(), expected), 12.0) << format;
         }
     }
 }
