@@ -21,14 +21,8 @@ CliRun RunCli(const QStringList& args, const QString& program = kCli) {
     return RunProgram(program, args);
 }
 
-class CliProgram : public ::testing::Test {
+class CliProgram : public GeneratedSourcesTest {
 protected:
-    void SetUp() override {
-        if (!GeneratedSources::Get().Ready()) {
-            GTEST_SKIP() << "ffmpeg is needed to generate the sources";
-        }
-    }
-    static QString Source(const char* name) { return GeneratedSources::Get().Path(name); }
     TempFolder out;
 };
 

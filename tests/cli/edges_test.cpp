@@ -29,14 +29,8 @@ ProgramRun Cli(const QStringList& args) {
     return RunProgram(kCli, args);
 }
 
-class CliEdges : public ::testing::Test {
+class CliEdges : public GeneratedSourcesTest {
 protected:
-    void SetUp() override {
-        if (!GeneratedSources::Get().Ready()) {
-            GTEST_SKIP() << "ffmpeg is needed to generate the sources";
-        }
-    }
-    static QString Source(const char* name) { return GeneratedSources::Get().Path(name); }
     TempFolder out;
 };
 

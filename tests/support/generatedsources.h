@@ -95,3 +95,14 @@ private:
     QString ffmpeg_;
     QTemporaryDir dir_;
 };
+
+// A test that needs the generated sources; skipped where ffmpeg is missing.
+class GeneratedSourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!GeneratedSources::Get().Ready()) {
+            GTEST_SKIP() << "ffmpeg is needed to generate the sources";
+        }
+    }
+    static QString Source(const char* name) { return GeneratedSources::Get().Path(name); }
+};
