@@ -110,6 +110,7 @@ ToolLaunch& ToolLaunch::operator=(ToolLaunch&& other) noexcept {
         workingFolder = std::move(other.workingFolder);
         standardOutputFile = std::move(other.standardOutputFile);
         onOutputLine = std::move(other.onOutputLine);
+        onOutputBytes = std::move(other.onOutputBytes);
         process = std::move(other.process);
         errorTail = std::move(other.errorTail);
     }
@@ -150,7 +151,8 @@ bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& pa
     }
     process->setStandardInputFile(QProcess::nullDevice());
     const bool readLines = launch.onOutputLine && standardOutputFile.isEmpty();
-    if (!readLines) {
+    const bool readBytes = !readLines && launch.onOutputBytes && standardOutputFile.isEmpty();
+    if (!readLines && !readBytes) {
         process->setStandardOutputFile(standardOutputFile.isEmpty() ? QProcess::nullDevice()
                                                                     : standardOutputFile);
     }
@@ -172,6 +174,17 @@ bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& pa
         QObject::connect(raw, &QProcess::finished, raw, [raw, pending, onLine] {
             DeliverOutputLines(*raw, *pending, onLine, true);
         });
+    }
+    if (readBytes) {
+        auto onBytes = launch.onOutputBytes;
+        const auto deliver = [raw, onBytes] {
+            const QByteArray bytes = raw->readAllStandardOutput();
+            if (!bytes.isEmpty()) {
+                onBytes(bytes);
+            }
+        };
+        QObject::connect(raw, &QProcess::readyReadStandardOutput, raw, deliver);
+        QObject::connect(raw, &QProcess::finished, raw, deliver);
     }
     HideToolWindow(*process);
 

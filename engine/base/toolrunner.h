@@ -23,6 +23,9 @@ struct ToolLaunch {
     // When set before the start (and no output file is given), called with each line the tool
     // writes to its standard output, without the line end, on the waiting thread.
     std::function<void(const QByteArray& line)> onOutputLine;
+    // When set instead (and no output file is given), called with the standard output as it
+    // arrives, in pieces of any size, on the waiting thread: for binary output.
+    std::function<void(const QByteArray& bytes)> onOutputBytes;
 
     // Set by a successful start; empty when the start failed or was never made.
     std::unique_ptr<QProcess> process;

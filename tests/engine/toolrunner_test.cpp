@@ -123,6 +123,28 @@ TEST(ToolRunner, OutputLinesReachTheHandlerInOrderWithoutLineEnds) {
     EXPECT_EQ(lines, (QList<QByteArray>{"frame=1", "progress=end"}));
 }
 
+// Binary output (line ends, carriage returns, NULs) arrives whole and in order, in pieces, while
+// the tool still writes.
+TEST(ToolRunner, OutputBytesReachTheHandlerUnchanged) {
+    TempFolder folder;
+    QByteArray bytes;
+    for (unsigned i = 0; i < 300000; ++i) {
+        bytes.append(static_cast<char>((i * 7919u) & 0xffu));
+    }
+    const QString path = folder.Write("picture.bin", bytes);
+    ToolLaunch launch;
+    QByteArray received;
+    int pieces = 0;
+    launch.onOutputBytes = [&](const QByteArray& piece) {
+        received += piece;
+        ++pieces;
+    };
+    ASSERT_TRUE(StartTool(launch, "/bin/cat", {path}, folder.Path()));
+    EXPECT_TRUE(WaitForTool(launch));
+    EXPECT_EQ(received, bytes);
+    EXPECT_GE(pieces, 1);
+}
+
 // A stop ends the running tool, one that ignores the polite request too, and refuses new starts
 // until it is cleared.
 TEST(ToolRunner, StopEndsTheRunningToolAndRefusesNewStartsUntilCleared) {
