@@ -8,6 +8,24 @@ void BoardPlayback::SetMovie(const BoardMovie* movie) {
     playing_ = false;
 }
 
+void BoardPlayback::ContinueWith(const BoardMovie* movie, std::int64_t positionUs,
+                                 std::int64_t nowUs) {
+    const bool wasPlaying = playing_;
+    movie_ = movie;
+    index_ = IndexAt(positionUs);
+    playing_ = wasPlaying && HasFrames() && movie_->LoopUs() > 0;
+    startedAtUs_ = nowUs;
+    startedFromUs_ = positionUs;
+}
+
+std::int64_t BoardPlayback::PlaceUs(std::int64_t nowUs) const {
+    if (playing_) {
+        return PositionUs(nowUs);
+    }
+    const BoardMovieFrame* frame = Frame();
+    return frame != nullptr ? frame->showAtUs : 0;
+}
+
 const BoardMovieFrame* BoardPlayback::Frame() const {
     return HasFrames() ? &movie_->frames[static_cast<std::size_t>(index_)] : nullptr;
 }

@@ -10,6 +10,11 @@ class BoardPlayback {
 public:
     // Starts over at the first frame, paused. The movie must outlive the playback.
     void SetMovie(const BoardMovie* movie);
+    // Takes `movie` (more of the one shown) from loop position `positionUs` on, playing or
+    // paused as before; `positionUs` is what PlaceUs gave for the earlier movie.
+    void ContinueWith(const BoardMovie* movie, std::int64_t positionUs, std::int64_t nowUs);
+    // Where the playback is in the loop: the playing position, or the shown frame's time.
+    std::int64_t PlaceUs(std::int64_t nowUs) const;
 
     bool HasFrames() const { return movie_ != nullptr && !movie_->frames.empty(); }
     bool Playing() const { return playing_; }

@@ -24,12 +24,23 @@ void BoardPreviewRunner::Request(const ConvertParams& params, const MediaInfo& m
 
 void BoardPreviewRunner::Start(Job job) {
     worker_ = QThread::create([this, job = std::move(job)] {
-        auto result =
-            std::make_shared<BoardPreviewResult>(RunBoardPreview(job.params, job.media, job.paths));
+        const BoardMovieStart onFirstFrame = [this](const BoardMovie& sofar) {
+            auto first = std::make_shared<BoardMovie>(sofar);
+            QMetaObject::invokeMethod(
+                this, [this, first] { OnWorkerFirstFrame(first); }, Qt::QueuedConnection);
+        };
+        auto result = std::make_shared<BoardPreviewResult>(
+            RunBoardPreview(job.params, job.media, job.paths, {}, onFirstFrame));
         QMetaObject::invokeMethod(
             this, [this, result] { OnWorkerDone(result); }, Qt::QueuedConnection);
     });
     worker_->start();
+}
+
+void BoardPreviewRunner::OnWorkerFirstFrame(const std::shared_ptr<BoardMovie>& sofar) {
+    if (!waiting_) {
+        emit FirstFrame(sofar);
+    }
 }
 
 void BoardPreviewRunner::OnWorkerDone(const std::shared_ptr<BoardPreviewResult>& result) {

@@ -25,7 +25,9 @@ public:
     bool Busy() const { return worker_ != nullptr; }
 
 signals:
-    // On the thread of the runner, for the newest request.
+    // On the thread of the runner, for the newest request: its first decoded picture (the
+    // movie so far), then the whole result.
+    void FirstFrame(const std::shared_ptr<BoardMovie>& sofar);
     void Finished(const std::shared_ptr<BoardPreviewResult>& result);
 
 private:
@@ -35,6 +37,7 @@ private:
         ToolPaths paths;
     };
     void Start(Job job);
+    void OnWorkerFirstFrame(const std::shared_ptr<BoardMovie>& sofar);
     void OnWorkerDone(const std::shared_ptr<BoardPreviewResult>& result);
 
     QThread* worker_ = nullptr;

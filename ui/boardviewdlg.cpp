@@ -157,7 +157,34 @@ void CBoardViewDlg::ShowMovie(BoardMovie movie, const QString& name) {
     movie_ = std::move(movie);
     playback_.SetMovie(&movie_);
     setWindowTitle(name.isEmpty() ? tr("보드 보기") : tr("보드 보기 - %1").arg(name));
+    ShowMovieFacts();
+    if (!movie_.frames.empty()) {
+        const QSize board(movie_.boardWidth, movie_.boardHeight);
+        if (board != sizedFor_ && !board.isEmpty()) {
+            sizedFor_ = board;
+            dots_->setMinimumSize(DotsSizeFor(board));
+            adjustSize();
+            dots_->setMinimumSize(64, 32);
+        }
+        playback_.Play(NowUs());
+    }
+    ShowFrame();
+    ScheduleTick();
+}
 
+void CBoardViewDlg::ContinueMovie(BoardMovie movie) {
+    frameTimer_.stop();
+    const std::int64_t now = NowUs();
+    const std::int64_t place = playback_.PlaceUs(now);
+    movie_ = std::move(movie);
+    playback_.ContinueWith(&movie_, place, now);
+    ShowMovieFacts();
+    labelsShownAtUs_ = INT64_MIN / 2; // the counter's total may have changed
+    ShowFrame();
+    ScheduleTick();
+}
+
+void CBoardViewDlg::ShowMovieFacts() {
     QString info;
     if (movie_.format != nullptr) {
         info = tr("%1, %2 x %3 픽셀")
@@ -185,18 +212,6 @@ void CBoardViewDlg::ShowMovie(BoardMovie movie, const QString& name) {
     backButton_->setEnabled(movable);
     forwardButton_->setEnabled(movable);
     playButton_->setEnabled(movable && movie_.LoopUs() > 0);
-    if (!movie_.frames.empty()) {
-        const QSize board(movie_.boardWidth, movie_.boardHeight);
-        if (board != sizedFor_ && !board.isEmpty()) {
-            sizedFor_ = board;
-            dots_->setMinimumSize(DotsSizeFor(board));
-            adjustSize();
-            dots_->setMinimumSize(64, 32);
-        }
-        playback_.Play(NowUs());
-    }
-    ShowFrame();
-    ScheduleTick();
 }
 
 void CBoardViewDlg::SetModuleSize(QSize moduleSize) {

@@ -26,6 +26,9 @@ public:
     void OpenFile(const QString& path, const QString& ffmpegPath);
     // Plays a decoded movie; `name` is shown in the title.
     void ShowMovie(BoardMovie movie, const QString& name);
+    // The movie shown, now more of it decoded (and its report made): goes on where the
+    // playback is, playing or paused as it was.
+    void ContinueMovie(BoardMovie movie);
     // Instead of a movie: a line saying what is being prepared (the frames stay black).
     void ShowWaiting(const QString& text);
 
@@ -48,6 +51,7 @@ private:
     void OnTick();
     void ScheduleTick();
     void ShowFrame();
+    void ShowMovieFacts(); // the info and problem lines and the buttons
     std::int64_t NowUs() const;
 
     BoardMovie movie_;

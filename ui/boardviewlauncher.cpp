@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
 constexpr int kGap = 4; // pixels between the buttons and the control above
@@ -37,6 +39,8 @@ BoardViewLauncher::BoardViewLauncher(QWidget* window, const QWidget* placeBelow,
     boardViewButton_->setToolTip(tr("변환한 파일을 전광판에서 보일 모습으로 봅니다"));
     connect(previewButton_, &QPushButton::clicked, this, &BoardViewLauncher::OnPreview);
     connect(boardViewButton_, &QPushButton::clicked, this, &BoardViewLauncher::OnBoardView);
+    connect(runner_.get(), &BoardPreviewRunner::FirstFrame, this,
+            &BoardViewLauncher::OnPreviewFirstFrame);
     connect(runner_.get(), &BoardPreviewRunner::Finished, this, &BoardViewLauncher::OnPreviewDone);
 }
 
@@ -73,6 +77,7 @@ void BoardViewLauncher::OnBoardView() {
     if (writtenPath_.isEmpty()) {
         return;
     }
+    previewStarted_ = false;
     OpenView(writtenModule_)->OpenFile(writtenPath_, paths_.ffmpegPath);
 }
 
@@ -82,11 +87,22 @@ void BoardViewLauncher::OnPreview() {
         return;
     }
     previewModule_ = QSize(static_cast<int>(job->moduleWidth), static_cast<int>(job->moduleHeight));
+    previewStarted_ = false;
     OpenView(previewModule_)->ShowWaiting(tr("보드 미리 보기를 만드는 중입니다..."));
     runner_->Request(*job, media_, paths_);
 }
 
+void BoardViewLauncher::OnPreviewFirstFrame(const std::shared_ptr<BoardMovie>& sofar) {
+    if (view_ == nullptr) {
+        return; // closed meanwhile
+    }
+    view_->SetModuleSize(previewModule_);
+    view_->ShowMovie(std::move(*sofar), tr("보드 미리 보기"));
+    previewStarted_ = true;
+}
+
 void BoardViewLauncher::OnPreviewDone(const std::shared_ptr<BoardPreviewResult>& result) {
+    const bool started = std::exchange(previewStarted_, false);
     if (view_ == nullptr) {
         return; // closed meanwhile
     }
@@ -98,5 +114,9 @@ void BoardViewLauncher::OnPreviewDone(const std::shared_ptr<BoardPreviewResult>&
         view_->ShowWaiting(tr("보드 미리 보기를 만들 수 없습니다: %1").arg(text));
         return;
     }
-    view_->ShowMovie(std::move(result->movie), tr("보드 미리 보기"));
+    if (started) {
+        view_->ContinueMovie(std::move(result->movie));
+    } else {
+        view_->ShowMovie(std::move(result->movie), tr("보드 미리 보기"));
+    }
 }

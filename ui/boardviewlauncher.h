@@ -47,6 +47,7 @@ private:
     CBoardViewDlg* OpenView(QSize moduleSize);
     void OnBoardView();
     void OnPreview();
+    void OnPreviewFirstFrame(const std::shared_ptr<BoardMovie>& sofar);
     void OnPreviewDone(const std::shared_ptr<BoardPreviewResult>& result);
 
     QWidget* window_;
@@ -60,4 +61,5 @@ private:
     QString writtenPath_;
     QSize writtenModule_;
     QSize previewModule_;
+    bool previewStarted_ = false; // the view plays the trial's first picture
 };

@@ -1,6 +1,7 @@
 // "Preview on board" for a 1080p source to a 128 x 64 .qmb: the time until its first frame can
-// be shown (the trial conversion of the first 5 s and its decoding), over the bare ffmpeg
-// encode of 5 s of the source at the board size, measured in the same run.
+// be shown (the trial conversion of the first 5 s and the decoding of its first picture), over
+// the bare ffmpeg encode of 5 s of the source at the board size, measured in the same run. The
+// time until the whole trial is decoded is printed as well.
 #include "benchfolder.h"
 #include "benchtools.h"
 #include "engine/job/boardpreviewjob.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     bare.insert(bare.size() - 1, QString::number(kBoardPreviewSeconds));
     std::vector<double> encode;
     std::vector<double> preview;
+    std::vector<double> decoded;
     for (int round = 0; round < kRounds; ++round) {
         QElapsedTimer clock;
         clock.start();
@@ -61,9 +63,13 @@ int main(int argc, char** argv) {
         }
         encode.push_back(clock.nsecsElapsed() / 1e9);
         clock.restart();
-        const BoardPreviewResult result = RunBoardPreview(params, media, paths);
-        preview.push_back(clock.nsecsElapsed() / 1e9);
-        if (!result.outcome || result.movie.frames.empty()) {
+        double firstFrame = 0;
+        const BoardPreviewResult result =
+            RunBoardPreview(params, media, paths, {},
+                            [&](const BoardMovie&) { firstFrame = clock.nsecsElapsed() / 1e9; });
+        decoded.push_back(clock.nsecsElapsed() / 1e9);
+        preview.push_back(firstFrame);
+        if (!result.outcome || result.movie.frames.empty() || firstFrame <= 0) {
             std::fprintf(stderr, "preview-first-frame: %s %s\n", qPrintable(result.outcome.detail),
                          qPrintable(result.movie.FirstProblem()));
             return 1;
@@ -71,8 +77,10 @@ int main(int argc, char** argv) {
     }
     const double e = Median(encode);
     const double p = Median(preview);
-    std::fprintf(stderr, "preview-first-frame: bare encode %.2f s, preview to first frame %.2f s\n",
-                 e, p);
+    std::fprintf(stderr,
+                 "preview-first-frame: bare encode %.2f s, preview to first frame %.2f s, to the "
+                 "whole movie %.2f s\n",
+                 e, p, Median(decoded));
     std::printf("preview on board first frame / bare 5 s encode: %.2f (goal <= 1.5)\n", p / e);
     return 0;
 }

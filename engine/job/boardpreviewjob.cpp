@@ -1,48 +1,12 @@
 #include "engine/job/boardpreviewjob.h"
 
-#include "engine/base/filehelpers.h"
 #include "engine/base/progress.h"
-#include "engine/base/toolrunner.h"
 #include "engine/job/conversionjob.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
-
-namespace {
-
-// The source's extension with its dot ("" when it has none): the cut keeps the container.
-QString ExtensionOf(const QString& path) {
-    const QString name = FileNameOfPath(path);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? QString() : name.mid(dot);
-}
-
-// The first seconds of the source as a file in `folder`; the source itself when it cannot be
-// cut (the trial then converts all of it).
-QString CutSource(const ConvertParams& params, const ToolPaths& paths, const QString& folder) {
-    const QString cutPath = folder + QStringLiteral("source") + ExtensionOf(params.sourcePath);
-    ToolLaunch cut;
-    StartTool(cut, paths.ffmpegPath,
-              PreviewCutArguments(params.sourcePath, cutPath, kBoardPreviewSeconds), folder);
-    WaitForTool(cut);
-    const QFileInfo made(cutPath);
-    return made.isFile() && made.size() > 0 ? cutPath : params.sourcePath;
-}
-
-} // namespace
-
-QStringList PreviewCutArguments(const QString& sourcePath, const QString& cutPath, int seconds) {
-    return {QStringLiteral("-nostdin"),  QStringLiteral("-hide_banner"),
-            QStringLiteral("-loglevel"), QStringLiteral("error"),
-            QStringLiteral("-i"),        sourcePath,
-            QStringLiteral("-t"),        QString::number(seconds),
-            QStringLiteral("-map"),      QStringLiteral("0:v:0"),
-            QStringLiteral("-c"),        QStringLiteral("copy"),
-            QStringLiteral("-y"),        cutPath};
-}
 
 int PreviewFrameCount(const MediaInfo& media, int seconds) {
     if (media.frameDurationMs <= 0) {
@@ -53,7 +17,8 @@ int PreviewFrameCount(const MediaInfo& media, int seconds) {
 }
 
 BoardPreviewResult RunBoardPreview(const ConvertParams& params, const MediaInfo& media,
-                                   const ToolPaths& paths, const QString& workRoot) {
+                                   const ToolPaths& paths, const QString& workRoot,
+                                   const BoardMovieStart& onFirstFrame) {
     BoardPreviewResult result;
     const ConversionPlan plan = PlanConversion(params);
     if (!plan.outcome) {
@@ -78,8 +43,9 @@ BoardPreviewResult RunBoardPreview(const ConvertParams& params, const MediaInfo&
     trialPaths.clipTempFolder = folder + QStringLiteral("temp/");
     QDir().mkpath(trialPaths.clipTempFolder);
     if (!IsStillFormat(params.format)) {
+        // The preview frames of those seconds, or the source read only that far.
         trialMedia.frameCount = PreviewFrameCount(media, kBoardPreviewSeconds);
-        trial.sourcePath = CutSource(params, paths, folder);
+        trialMedia.firstSeconds = kBoardPreviewSeconds;
     }
 
     NullProgress progress;
@@ -89,7 +55,7 @@ BoardPreviewResult RunBoardPreview(const ConvertParams& params, const MediaInfo&
         result.outcome = converted.outcome;
         return result;
     }
-    result.movie = LoadBoardMovie(trial.outputPath, paths.ffmpegPath);
+    result.movie = LoadBoardMovie(trial.outputPath, paths.ffmpegPath, onFirstFrame);
     result.outcome = Outcome::Success();
     return result;
 }

@@ -20,12 +20,11 @@ struct BoardPreviewResult {
 };
 
 // `workRoot` is where the private folder is made (the system's temporary folder when empty).
+// `onFirstFrame` is called as soon as the trial's first picture is decoded, so it can be shown
+// while the rest are; the result then holds the whole movie.
 BoardPreviewResult RunBoardPreview(const ConvertParams& params, const MediaInfo& media,
-                                   const ToolPaths& paths, const QString& workRoot = {});
-
-// The arguments that have ffmpeg copy the first `seconds` of the video of `sourcePath` into
-// `cutPath` without encoding it again.
-QStringList PreviewCutArguments(const QString& sourcePath, const QString& cutPath, int seconds);
+                                   const ToolPaths& paths, const QString& workRoot = {},
+                                   const BoardMovieStart& onFirstFrame = {});
 
 // The preview frames (of `media`) that the first `seconds` hold; at least 2 so the frame
 // writers have a movie.

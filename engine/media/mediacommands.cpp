@@ -77,6 +77,10 @@ bool StartOnSource(ToolLaunch& launch, const QString& ffmpegPath, const QString&
 
 QString SourceFilters(const MediaInfo& media) {
     QStringList filters;
+    if (media.firstSeconds > 0) {
+        // Ends the decoding there, as an input time limit would.
+        filters << QStringLiteral("trim=duration=%1").arg(media.firstSeconds);
+    }
     if (media.interlaced) {
         filters << QStringLiteral("yadif");
     }

@@ -15,8 +15,9 @@
 // `sourceFilters` (SourceFilters of the source) go ahead of the command's own scale or crop;
 // empty, the commands are exactly the ordinary ones.
 
-// The filters that turn the decoded source into the picture MediaInfo describes: deinterlace,
-// composite over black, square the pixels, resample to a steady pace. Empty for an ordinary
+// The filters that turn the decoded source into the picture MediaInfo describes: only its first
+// seconds when so limited, deinterlace, composite over black, square the pixels, resample to a
+// steady pace. Empty for an ordinary
 // progressive, opaque, square-pixel, steady source. ffmpeg itself turns rotated sources.
 QString SourceFilters(const MediaInfo& media);
 

@@ -17,6 +17,7 @@ struct MediaInfo {
     bool interlaced = false; // deinterlaced
     bool hasAlpha = false;   // composited over black
     int paceFps = 0;         // frames resampled to this steady rate; 0: the source's own frames
+    int firstSeconds = 0;    // only the first seconds are read (a trial run); 0: all of it
 
     // Fewer frames could be read than the probe promised (a truncated file).
     bool shortRead = false;

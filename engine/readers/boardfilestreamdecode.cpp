@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -22,7 +23,7 @@ QString FirstLines(const QString& text, int count) {
 
 } // namespace
 
-QStringList StreamDecodeArguments(const QString& streamPath, const QString& pictureFolder) {
+QStringList StreamDecodeArguments(const QString& streamPath) {
     return {QStringLiteral("-nostdin"),  QStringLiteral("-hide_banner"),
             QStringLiteral("-loglevel"), QStringLiteral("error"),
             QStringLiteral("-f"),        QStringLiteral("h264"),
@@ -30,7 +31,7 @@ QStringList StreamDecodeArguments(const QString& streamPath, const QString& pict
             QStringLiteral("-fps_mode"), QStringLiteral("passthrough"),
             QStringLiteral("-f"),        QStringLiteral("image2pipe"),
             QStringLiteral("-c:v"),      QStringLiteral("bmp"),
-            QStringLiteral("-y"),        pictureFolder + QStringLiteral("pictures.bmp")};
+            QStringLiteral("pipe:1")};
 }
 
 StreamPictures DecodeH264Stream(const QString& ffmpegPath, const QByteArray& stream, int boardWidth,
@@ -52,40 +53,38 @@ StreamPictures DecodeH264Stream(const QString& ffmpegPath, const QByteArray& str
             return result;
         }
     }
-    ToolLaunch launch;
-    const bool started =
-        StartTool(launch, ffmpegPath, StreamDecodeArguments(streamPath, folder), folder);
-    WaitForTool(launch);
-    if (!started) {
-        result.problems.append(
-            QStringLiteral("ffmpeg could not be started from %1").arg(ffmpegPath));
-        return result;
-    }
-    const QString complaints = FirstLines(launch.ErrorTail(), kErrorLines);
 
-    QFile pictures(folder + QStringLiteral("pictures.bmp"));
+    // The pictures arrive back to back on ffmpeg's output; each is handed on as soon as it is
+    // whole, so the first can be shown while the rest are decoded.
+    QByteArray pending;
     bool any = false;
+    bool done = false; // a picture could not be read, or the sink wants no more
     bool sizeReported = false;
-    if (pictures.open(QIODevice::ReadOnly)) {
-        while (!pictures.atEnd()) {
-            // Each BMP names its own length in bytes 2 to 5; they are read one at a time.
-            const QByteArray head = pictures.peek(6);
-            const auto* h = reinterpret_cast<const std::uint8_t*>(head.constData());
+    ToolLaunch launch;
+    const auto takePictures = [&] {
+        while (!done && pending.size() >= 6) {
+            // Each BMP names its own length in bytes 2 to 5.
+            const auto* h = reinterpret_cast<const std::uint8_t*>(pending.constData());
             const qint64 length =
-                head.size() < 6 || h[0] != 'B' || h[1] != 'M'
+                h[0] != 'B' || h[1] != 'M'
                     ? 0
                     : qint64{h[2]} | qint64{h[3]} << 8 | qint64{h[4]} << 16 | qint64{h[5]} << 24;
-            const QByteArray bytes = length >= 6 ? pictures.read(length) : QByteArray();
+            if (length >= 6 && pending.size() < length) {
+                return; // the rest of it is still on its way
+            }
             any = true;
             QImage picture;
-            if (bytes.size() == length && length >= 6) {
-                picture.loadFromData(bytes, "BMP");
+            if (length >= 6) {
+                picture.loadFromData(reinterpret_cast<const uchar*>(pending.constData()),
+                                     static_cast<int>(length), "BMP");
             }
             if (picture.isNull()) {
                 result.problems.append(
                     QStringLiteral("ffmpeg's picture %1 cannot be read").arg(result.pictures + 1));
+                done = true;
                 break;
             }
+            pending.remove(0, length);
             if (picture.width() < boardWidth || picture.height() < boardHeight) {
                 if (!sizeReported) {
                     result.problems.append(QStringLiteral("decoded pictures are %1 x %2, smaller "
@@ -102,10 +101,37 @@ StreamPictures DecodeH264Stream(const QString& ffmpegPath, const QByteArray& str
             picture = picture.convertToFormat(QImage::Format_RGB32);
             ++result.pictures;
             if (!sink(result.pictures, picture)) {
-                break;
+                done = true;
             }
         }
+        if (done) {
+            pending.clear();
+        }
+    };
+    launch.onOutputBytes = [&](const QByteArray& bytes) {
+        if (done) {
+            return;
+        }
+        pending += bytes;
+        takePictures();
+        if (done && launch.Started()) {
+            launch.process->kill(); // the rest would be thrown away
+        }
+    };
+    const bool started = StartTool(launch, ffmpegPath, StreamDecodeArguments(streamPath), folder);
+    WaitForTool(launch);
+    if (!started) {
+        result.problems.append(
+            QStringLiteral("ffmpeg could not be started from %1").arg(ffmpegPath));
+        return result;
     }
+    if (!done && !pending.isEmpty()) {
+        // Output ended inside a picture.
+        any = true;
+        result.problems.append(
+            QStringLiteral("ffmpeg's picture %1 cannot be read").arg(result.pictures + 1));
+    }
+    const QString complaints = FirstLines(launch.ErrorTail(), kErrorLines);
     if (!any) {
         result.problems.append(
             QStringLiteral("ffmpeg decoded no picture%1")

@@ -53,7 +53,8 @@ QString BoardMovie::FirstProblem() const {
     return report.problems.isEmpty() ? QString() : report.problems.front();
 }
 
-BoardMovie DecodeBoardMovie(std::span<const std::uint8_t> bytes, const QString& ffmpegPath) {
+BoardMovie DecodeBoardMovie(std::span<const std::uint8_t> bytes, const QString& ffmpegPath,
+                            const BoardMovieStart& onFirstFrame) {
     BoardMovie movie;
     movie.format = FindBoardFormat(bytes);
     ReadTiming(bytes, movie);
@@ -67,6 +68,9 @@ BoardMovie DecodeBoardMovie(std::span<const std::uint8_t> bytes, const QString& 
         }
         const std::int64_t at = (number - 1) * movie.framePeriodUs;
         movie.frames.push_back({number, at, picture});
+        if (movie.frames.size() == 1 && onFirstFrame) {
+            onFirstFrame(movie);
+        }
         return true;
     };
     BoardDecoding decoding = DecodeBoardFile(bytes, ffmpegPath, keep);
@@ -81,12 +85,13 @@ BoardMovie DecodeBoardMovie(std::span<const std::uint8_t> bytes, const QString& 
     return movie;
 }
 
-BoardMovie LoadBoardMovie(const QString& path, const QString& ffmpegPath) {
+BoardMovie LoadBoardMovie(const QString& path, const QString& ffmpegPath,
+                          const BoardMovieStart& onFirstFrame) {
     BoardFileBytes file;
     if (!file.Open(path)) {
         BoardMovie movie;
         movie.report.Problem(QStringLiteral("cannot read the file: ") + file.ErrorString());
         return movie;
     }
-    return DecodeBoardMovie(file.Bytes(), ffmpegPath);
+    return DecodeBoardMovie(file.Bytes(), ffmpegPath, onFirstFrame);
 }

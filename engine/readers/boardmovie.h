@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -39,10 +40,16 @@ struct BoardMovie {
 // Decoded pictures kept in memory at most; later frames are left out with a note.
 inline constexpr std::uint64_t kBoardMovieMemoryBytes = std::uint64_t{1} << 30;
 
+// Called once, as soon as the first picture is decoded, with the movie so far: its timing and
+// that picture, the report not yet made. On the decoding thread.
+using BoardMovieStart = std::function<void(const BoardMovie& sofar)>;
+
 // Decodes `bytes` with the board-file readers; a .qmb stream is restored and decoded by ffmpeg
 // from `ffmpegPath` in a private work folder. A damaged file gives what can be read.
-BoardMovie DecodeBoardMovie(std::span<const std::uint8_t> bytes, const QString& ffmpegPath);
+BoardMovie DecodeBoardMovie(std::span<const std::uint8_t> bytes, const QString& ffmpegPath,
+                            const BoardMovieStart& onFirstFrame = {});
 
 // As above for the file at `path`; a file that cannot be read gives a movie without frames
 // whose report names why.
-BoardMovie LoadBoardMovie(const QString& path, const QString& ffmpegPath);
+BoardMovie LoadBoardMovie(const QString& path, const QString& ffmpegPath,
+                          const BoardMovieStart& onFirstFrame = {});

@@ -61,15 +61,23 @@ TEST_F(BoardPreviewJob, AMovieStreamPreviewHoldsTheFirstFiveSeconds) {
     params.crop.width = 96;
     params.crop.height = 64;
 
+    std::vector<BoardMovie> firstFrames;
     const BoardPreviewResult result =
-        RunBoardPreview(params, job.media, job.paths, workRoot.Path());
+        RunBoardPreview(params, job.media, job.paths, workRoot.Path(),
+                        [&](const BoardMovie& sofar) { firstFrames.push_back(sofar); });
     ASSERT_TRUE(result.outcome) << qPrintable(result.outcome.detail);
     EXPECT_TRUE(result.movie.report.Sound()) << qPrintable(result.movie.FirstProblem());
     EXPECT_EQ(result.movie.boardWidth, 48);
     EXPECT_EQ(result.movie.framePeriodUs, 180 * 1000000 / 1800);
-    EXPECT_GE(result.movie.frames.size(), 40u);
-    EXPECT_LE(result.movie.frames.size(), 55u); // the copy ends at a packet just past 5 s
+    // 5 s at 10 fps, less the first group of two, which the board's stream leaves out (the
+    // whole 8 s give 78).
+    EXPECT_EQ(result.movie.frames.size(), 48u);
     EXPECT_EQ(result.movie.frames.front().picture.size(), QSize(48, 32));
+    // The first picture was handed on by itself, with the movie's timing, before the rest.
+    ASSERT_EQ(firstFrames.size(), 1u);
+    ASSERT_EQ(firstFrames[0].frames.size(), 1u);
+    EXPECT_EQ(firstFrames[0].fileFrames, result.movie.fileFrames);
+    EXPECT_EQ(firstFrames[0].frames[0].picture, result.movie.frames[0].picture);
     ExpectNothingTouched();
 }
 

@@ -166,8 +166,9 @@ TEST(SourceFilterChain, EachTreatmentGoesAheadOfTheCommandsOwnFilter) {
     all.hasAlpha = true;
     all.anamorphic = true;
     all.paceFps = 25;
+    all.firstSeconds = 5;
     const QString chain = SourceFilters(all);
-    EXPECT_EQ(chain, "yadif,premultiply=inplace=1,scale=1047:576,setsar=1,fps=25");
+    EXPECT_EQ(chain, "trim=duration=5,yadif,premultiply=inplace=1,scale=1047:576,setsar=1,fps=25");
 
     EXPECT_EQ(ExtractPreviewArguments("/m/a.mpg", "/c/", 320, 176, chain)[3],
               chain + ",scale=320:176");

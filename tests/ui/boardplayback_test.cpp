@@ -56,6 +56,34 @@ TEST(BoardPlayback, AFrameLeftOutKeepsThePreviousOneShowingForItsTime) {
     EXPECT_EQ(playback.IndexAt(50 * kMs), 0); // before the first readable frame: it waits
 }
 
+// A movie shown from its first decoded picture goes on where it is when the rest arrive.
+TEST(BoardPlayback, TheWholeMovieTakesOverWhereTheFirstPictureStood) {
+    const BoardMovie first = Movie({1}, 5, 100);
+    const BoardMovie whole = Movie({1, 2, 3, 4, 5}, 5, 100);
+    BoardPlayback playback;
+    playback.SetMovie(&first);
+    const std::int64_t start = 1'000'000;
+    playback.Play(start);
+    playback.Advance(start + 250 * kMs);
+    EXPECT_EQ(playback.Index(), 0); // only the first is there: it stays up
+    const std::int64_t place = playback.PlaceUs(start + 250 * kMs);
+    EXPECT_EQ(place, 250 * kMs);
+    playback.ContinueWith(&whole, place, start + 250 * kMs);
+    EXPECT_TRUE(playback.Playing());
+    EXPECT_EQ(playback.Index(), 2);
+    playback.Advance(start + 320 * kMs);
+    EXPECT_EQ(playback.Index(), 3);
+    EXPECT_EQ(playback.NextChangeUs(start + 320 * kMs), start + 400 * kMs);
+
+    // Paused on a stepped-to frame, it stays on that frame and paused.
+    playback.Step(1);
+    const std::int64_t paused = playback.PlaceUs(start + 900 * kMs);
+    EXPECT_EQ(paused, 400 * kMs);
+    playback.ContinueWith(&whole, paused, start + 900 * kMs);
+    EXPECT_FALSE(playback.Playing());
+    EXPECT_EQ(playback.Frame()->number, 5);
+}
+
 TEST(BoardPlayback, PauseHoldsTheFrameAndStepsWrapAndPlayGoesOnFromThere) {
     const BoardMovie movie = Movie({1, 2, 3, 4}, 4, 40);
     BoardPlayback playback;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 class BoardViewLauncherTest : public QObject {
     Q_OBJECT
@@ -69,12 +70,23 @@ private slots:
         // The trial runs in the background: the window takes the next setting meanwhile.
         QVERIFY(dialog.findChild<BoardViewLauncher*>()->Runner().Busy());
         h.Type("modulesAcrossEdit", QStringLiteral("4"));
+        // The view plays the newest trial from its first decoded picture on; the rest follow.
+        BoardPreviewRunner& runner = dialog.findChild<BoardViewLauncher*>()->Runner();
+        QList<int> shownAtFirstFrame;
+        connect(&runner, &BoardPreviewRunner::FirstFrame, this, [&] {
+            QTimer::singleShot(0, this, [&] {
+                shownAtFirstFrame << static_cast<int>(view->Movie().frames.size());
+            });
+        });
         QTest::mouseClick(preview, Qt::LeftButton); // asked again with a new setting
-        QTRY_VERIFY_WITH_TIMEOUT(!view->Movie().frames.empty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!runner.Busy(), 30000);
+        QCOMPARE(shownAtFirstFrame, QList<int>{1});
+        QVERIFY(view->Playback().Playing());
         QCOMPARE(view->Movie().boardWidth, 64);
         QVERIFY2(view->Movie().FirstProblem().isEmpty(), qPrintable(view->Movie().FirstProblem()));
+        // 1 s at the job's 30 fps, less the stream's first group of two.
+        QCOMPARE(int(view->Movie().frames.size()), 28);
         QCOMPARE(view->windowTitle(), QStringLiteral("보드 보기 - 보드 미리 보기"));
-        QVERIFY(!dialog.findChild<BoardViewLauncher*>()->Runner().Busy());
         // No output, no thumbnail, nothing beside the source.
         QCOMPARE(QDir(h.folder.path()).entryList(QDir::Files), before);
         QVERIFY(!h.Find<QPushButton>("boardViewButton")->isVisible());
