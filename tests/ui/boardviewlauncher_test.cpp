@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 class BoardViewLauncherTest : public QObject {
     Q_OBJECT
@@ -73,11 +72,9 @@ private slots:
         // The view plays the newest trial from its first decoded picture on; the rest follow.
         BoardPreviewRunner& runner = dialog.findChild<BoardViewLauncher*>()->Runner();
         QList<int> shownAtFirstFrame;
-        connect(&runner, &BoardPreviewRunner::FirstFrame, this, [&] {
-            QTimer::singleShot(0, this, [&] {
-                shownAtFirstFrame << static_cast<int>(view->Movie().frames.size());
-            });
-        });
+        // Connected after the launcher: it has shown the picture when this runs.
+        connect(&runner, &BoardPreviewRunner::FirstFrame, this,
+                [&] { shownAtFirstFrame << static_cast<int>(view->Movie().frames.size()); });
         QTest::mouseClick(preview, Qt::LeftButton); // asked again with a new setting
         QTRY_VERIFY_WITH_TIMEOUT(!runner.Busy(), 30000);
         QCOMPARE(shownAtFirstFrame, QList<int>{1});
