@@ -15,6 +15,8 @@
 
 #include <array>
 #include <limits>
+#include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -126,21 +128,21 @@ struct FrameOrigin {
     bool extracted = false;
 };
 
-EncodedFrame EncodeOneFrame(const ConvertParams& p, const FrameOrigin& origin,
-                            const BoardFormatInfo& format, const SequencePlan& plan,
-                            std::size_t index) {
+EncodedFrame EncodeOneFrame(FrameEncoder& encoder, const ConvertParams& p,
+                            const FrameOrigin& origin, const BoardFormatInfo& format,
+                            const SequencePlan& plan, std::size_t index) {
     const int width = static_cast<int>(plan.evenWidth);
     const int height = static_cast<int>(plan.evenHeight);
     if (origin.extracted) {
-        return EncodeFrame(PreviewFramePath(origin.folder, static_cast<int>(index + 1)), 0, 0,
-                           plan.evenWidth, plan.evenHeight, width, height, false,
-                           format.pixelBytes);
+        return encoder.Encode(PreviewFramePath(origin.folder, static_cast<int>(index + 1)), 0, 0,
+                              plan.evenWidth, plan.evenHeight, width, height, false,
+                              format.pixelBytes);
     }
     const std::uint64_t number = 1 + std::uint64_t(index) * plan.frameStep;
     const QString framePath =
         origin.folder + QStringLiteral("img_%1.bmp").arg(number, 4, 10, QLatin1Char('0'));
-    return EncodeFrame(framePath, p.crop.x, p.crop.y, p.crop.width, p.crop.height, width, height,
-                       plan.cropNeeded, format.pixelBytes);
+    return encoder.Encode(framePath, p.crop.x, p.crop.y, p.crop.width, p.crop.height, width, height,
+                          plan.cropNeeded, format.pixelBytes);
 }
 
 bool WriteAll(AtomicFile& out, const char* data, qint64 size) {
@@ -221,8 +223,17 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     std::uint64_t largestChunk = 0;
     QString stopReason;
 
-    const std::function<EncodedFrame(std::size_t)> work = [&](std::size_t i) {
-        return EncodeOneFrame(p, origin, format, plan, i);
+    FrameEncoderPool encoders;
+    const std::function<EncodedFrame(std::size_t)> work = [&](std::size_t i) -> EncodedFrame {
+        std::unique_ptr<FrameEncoder> encoder;
+        try {
+            encoder = encoders.Take();
+            EncodedFrame frame = EncodeOneFrame(*encoder, p, origin, format, plan, i);
+            encoders.GiveBack(std::move(encoder));
+            return frame;
+        } catch (const std::bad_alloc&) {
+            return {{}, QStringLiteral("out of memory while encoding frame %1").arg(i + 1)};
+        }
     };
     progress.SetStage(ProgressStage::WritingFrames, 0);
     const std::function<bool(std::size_t, EncodedFrame&)> deliver = [&](std::size_t i,
