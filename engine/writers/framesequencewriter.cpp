@@ -13,6 +13,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <memory>
@@ -161,6 +162,15 @@ bool WriteZeros(AtomicFile& out, qint64 count) {
     return true;
 }
 
+// How many frames may be begun and not yet written: eight per worker while the frames held stay
+// within kAheadBytes, and never fewer than one per worker.
+std::size_t WindowFor(unsigned workers, std::uint32_t frameBytes) {
+    constexpr std::uint64_t kAheadBytes = 16 * 1024 * 1024;
+    const std::uint64_t fits = kAheadBytes / std::max<std::uint64_t>(frameBytes, 1);
+    return static_cast<std::size_t>(
+        std::max<std::uint64_t>(workers, std::min<std::uint64_t>(8ull * workers, fits)));
+}
+
 Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
                            const BoardFormatInfo& format) {
     const MediaInfo& media = context.media;
@@ -285,7 +295,8 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
         return true;
     };
     const unsigned workers = WorkerCountFor(context.workerThreads, frameTotal);
-    if (!RunInOrder<EncodedFrame>(frameTotal, workers, work, deliver)) {
+    if (!RunInOrder<EncodedFrame>(frameTotal, workers, WindowFor(workers, plan.frameBytes), work,
+                                  deliver)) {
         return fail(stopReason);
     }
 
