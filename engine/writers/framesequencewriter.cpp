@@ -162,6 +162,29 @@ bool WriteZeros(AtomicFile& out, qint64 count) {
     return true;
 }
 
+// The chunks go to the file a batch at a time rather than with two writes per frame.
+class ChunkBatch {
+public:
+    explicit ChunkBatch(AtomicFile& out) : out_(out) { bytes_.reserve(kBatchBytes); }
+
+    // Appends the chunk and its zero padding to `padded` bytes; writes the batch when full.
+    bool Add(const QByteArray& chunk, qsizetype padded) {
+        bytes_.append(chunk);
+        bytes_.append(padded - chunk.size(), '\0');
+        return bytes_.size() < kBatchBytes || Flush();
+    }
+    bool Flush() {
+        const bool ok = bytes_.isEmpty() || WriteAll(out_, bytes_.constData(), bytes_.size());
+        bytes_.resize(0); // keeps the capacity
+        return ok;
+    }
+
+private:
+    static constexpr qsizetype kBatchBytes = 256 * 1024;
+    AtomicFile& out_;
+    QByteArray bytes_;
+};
+
 // How many frames may be begun and not yet written: eight per worker while the frames held stay
 // within kAheadBytes, and never fewer than one per worker.
 std::size_t WindowFor(unsigned workers, std::uint32_t frameBytes) {
@@ -231,6 +254,7 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     const std::size_t frameTotal = plan.frameTotal;
     std::vector<std::uint8_t> table(frameTotal * static_cast<std::size_t>(format.tableEntryBytes));
     std::uint64_t largestChunk = 0;
+    ChunkBatch batch(out);
     QString stopReason;
 
     FrameEncoderPool encoders;
@@ -280,8 +304,7 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
                                    .arg(padded);
             return false;
         }
-        if (!WriteAll(out, chunk.compressed.constData(), qint64(length)) ||
-            !WriteZeros(out, qint64(padded - length))) {
+        if (!batch.Add(chunk.compressed, qsizetype(padded))) {
             stopReason = writeFailed();
             return false;
         }
@@ -298,6 +321,9 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     if (!RunInOrder<EncodedFrame>(frameTotal, workers, WindowFor(workers, plan.frameBytes), work,
                                   deliver)) {
         return fail(stopReason);
+    }
+    if (!batch.Flush()) {
+        return fail(writeFailed());
     }
 
     const auto header =
