@@ -97,10 +97,26 @@ int DeflateCompressFile(const QString& inputPath, const QString& outputPath) {
 }
 
 QByteArray DeflateWithCrc(const std::uint8_t* data, std::size_t size) {
-    z_stream zs{};
-    if (deflateInit2(&zs, kLevel, Z_DEFLATED, kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
+    return RawDeflater().Compress(data, size);
+}
+
+RawDeflater::RawDeflater() : stream_(std::make_unique<z_stream>()) {
+    open_ = deflateInit2(stream_.get(), kLevel, Z_DEFLATED, kWindowBits, kMemLevel,
+                         Z_DEFAULT_STRATEGY) == Z_OK;
+    usable_ = open_;
+}
+
+RawDeflater::~RawDeflater() {
+    if (open_) {
+        deflateEnd(stream_.get());
+    }
+}
+
+QByteArray RawDeflater::Compress(const std::uint8_t* data, std::size_t size) {
+    if (!usable_) {
         return {};
     }
+    z_stream& zs = *stream_;
     // deflateBound is enough for one Z_FINISH call to end the stream.
     const uLong bound = deflateBound(&zs, static_cast<uLong>(size));
     QByteArray out(static_cast<qsizetype>(bound + 4), Qt::Uninitialized);
@@ -110,7 +126,8 @@ QByteArray DeflateWithCrc(const std::uint8_t* data, std::size_t size) {
     zs.avail_out = static_cast<uInt>(bound);
     const int rc = deflate(&zs, Z_FINISH);
     const qsizetype produced = static_cast<qsizetype>(zs.total_out);
-    deflateEnd(&zs);
+    // The next input starts from the state a new stream has.
+    usable_ = deflateReset(&zs) == Z_OK;
     if (rc != Z_STREAM_END) {
         return {};
     }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // Compresses one file into a raw deflate stream (level 6, 32 KiB window, no header) followed
 // by the CRC-32 of the input, least significant byte first. The output is replaced whole.
@@ -15,3 +16,23 @@ int DeflateCompressFile(const QString& inputPath, const QString& outputPath);
 // The same stream for `size` bytes in memory: the bytes DeflateCompressFile would write for a
 // file holding them. Empty when zlib cannot get its memory.
 QByteArray DeflateWithCrc(const std::uint8_t* data, std::size_t size);
+
+struct z_stream_s;
+
+// DeflateWithCrc for many inputs in turn: one compressor, reset between inputs instead of
+// being set up again, giving the same bytes. One object serves one thread at a time.
+class RawDeflater {
+public:
+    RawDeflater();
+    ~RawDeflater();
+    RawDeflater(const RawDeflater&) = delete;
+    RawDeflater& operator=(const RawDeflater&) = delete;
+
+    // The stream for `size` bytes; empty when zlib cannot get its memory.
+    QByteArray Compress(const std::uint8_t* data, std::size_t size);
+
+private:
+    std::unique_ptr<z_stream_s> stream_;
+    bool open_ = false;   // set up; ended with the object
+    bool usable_ = false; // open, and ready for the next input
+};

@@ -26,12 +26,15 @@ inline unsigned WorkerCountFor(int requested, std::size_t items) {
 // Runs `work(i)` for every i below `count` and hands each result to `deliver(i, result)` in
 // index order on the calling thread, which serves its pending events (PumpPendingMessages)
 // after every delivery and while it waits. With more than one worker the items run on worker
-// threads; at most `workers` items are begun and not yet delivered at any moment, so no more
-// than that many results are held at once. `work` runs on the workers and must not touch
-// anything of the calling thread; `deliver` returns false to stop: no further item begins,
-// the running ones are finished and dropped. Returns false when a delivery stopped the run.
+// threads; at most `window` items (never fewer than `workers`) are begun and not yet delivered
+// at any moment, so no more than that many results are held at once. A window wider than the
+// workers lets them run ahead of a slow item or a busy caller instead of waiting. `work` runs
+// on the workers and must not touch anything of the calling thread; `deliver` returns false to
+// stop: no further item begins, the running ones are finished and dropped. Returns false when
+// a delivery stopped the run.
 template <class Result>
-bool RunInOrder(std::size_t count, unsigned workers, const std::function<Result(std::size_t)>& work,
+bool RunInOrder(std::size_t count, unsigned workers, std::size_t window,
+                const std::function<Result(std::size_t)>& work,
                 const std::function<bool(std::size_t, Result&)>& deliver) {
     if (workers <= 1) {
         for (std::size_t i = 0; i < count; ++i) {
@@ -45,20 +48,29 @@ bool RunInOrder(std::size_t count, unsigned workers, const std::function<Result(
         return true;
     }
 
+    window = std::max<std::size_t>(window, workers);
     std::mutex mutex;
     std::condition_variable mayBegin;
     std::condition_variable finished;
-    std::vector<std::optional<Result>> ready(workers); // item i lives in slot i % workers
+    std::vector<std::optional<Result>> ready(window); // item i lives in slot i % window
     std::size_t nextToBegin = 0;
     std::size_t delivered = 0;
     bool stop = false;
+    // Who waits, so that a wake-up goes only to a thread that sleeps.
+    unsigned idleWorkers = 0;
+    bool callerWaits = false; // for item `delivered`
 
+    const auto mayGoOn = [&] {
+        return stop || nextToBegin >= count || nextToBegin < delivered + window;
+    };
     auto workerLoop = [&] {
         std::unique_lock lock(mutex);
         for (;;) {
-            mayBegin.wait(lock, [&] {
-                return stop || nextToBegin >= count || nextToBegin < delivered + workers;
-            });
+            if (!mayGoOn()) {
+                ++idleWorkers;
+                mayBegin.wait(lock, mayGoOn);
+                --idleWorkers;
+            }
             if (stop || nextToBegin >= count) {
                 return;
             }
@@ -66,8 +78,10 @@ bool RunInOrder(std::size_t count, unsigned workers, const std::function<Result(
             lock.unlock();
             Result result = work(item);
             lock.lock();
-            ready[item % workers] = std::move(result);
-            finished.notify_one();
+            ready[item % window] = std::move(result);
+            if (callerWaits && item == delivered) {
+                finished.notify_one();
+            }
         }
     };
     std::vector<std::thread> threads;
@@ -80,17 +94,20 @@ bool RunInOrder(std::size_t count, unsigned workers, const std::function<Result(
         }
     }
     if (threads.empty()) {
-        return RunInOrder<Result>(count, 1, work, deliver);
+        return RunInOrder<Result>(count, 1, 1, work, deliver);
     }
 
     bool completed = true;
     for (std::size_t i = 0; i < count; ++i) {
-        std::optional<Result>& slot = ready[i % workers];
+        std::optional<Result>& slot = ready[i % window];
         std::unique_lock lock(mutex);
         while (!slot) {
             // Serve the calling thread's events while the workers run.
-            if (!finished.wait_for(lock, std::chrono::milliseconds(10),
-                                   [&] { return slot.has_value(); })) {
+            callerWaits = true;
+            const bool got = finished.wait_for(lock, std::chrono::milliseconds(10),
+                                               [&] { return slot.has_value(); });
+            callerWaits = false;
+            if (!got) {
                 lock.unlock();
                 PumpPendingMessages();
                 lock.lock();
@@ -102,15 +119,16 @@ bool RunInOrder(std::size_t count, unsigned workers, const std::function<Result(
 
         const bool goOn = deliver(i, result);
         lock.lock();
-        ++delivered; // only now may item i + workers begin: its result takes this slot
+        ++delivered; // only now may item i + window begin: its result takes this slot
         if (!goOn) {
             stop = true;
         }
+        const bool wake = idleWorkers > 0;
         lock.unlock();
-        if (goOn) {
-            mayBegin.notify_one(); // the window moved by one: one more item may begin
-        } else {
+        if (!goOn) {
             mayBegin.notify_all();
+        } else if (wake) {
+            mayBegin.notify_one(); // the window moved by one: one more item may begin
         }
         PumpPendingMessages();
         if (!goOn) {

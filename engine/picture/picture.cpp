@@ -1,5 +1,7 @@
 #include "engine/picture/picture.h"
 
+#include "engine/picture/plainbmp.h"
+
 #include <QImageReader>
 
 #include <algorithm>
@@ -57,7 +59,11 @@ Picture::Picture(const QImage& image) : image_(AsRgb32(image)) {
 }
 
 Picture Picture::Load(const QString& path) {
-    QImage image = ReadImage(path, "BMP");
+    // The BMP files ffmpeg writes are read directly; any other BMP goes to Qt's reader.
+    QImage image = ReadPlainBmp(path);
+    if (image.isNull()) {
+        image = ReadImage(path, "BMP");
+    }
     if (image.isNull()) {
         image = ReadImage(path, nullptr);
     }

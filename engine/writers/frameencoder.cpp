@@ -1,19 +1,17 @@
 #include "engine/writers/frameencoder.h"
 
-#include "engine/base/deflatefile.h"
 #include "engine/picture/picture.h"
 
 #include <new>
-#include <vector>
 
 namespace {
 
-std::vector<std::uint8_t> BoardPixels(const Picture& picture, int bytesPerPixel) {
+void LayOutBoardPixels(const Picture& picture, int bytesPerPixel,
+                       std::vector<std::uint8_t>& pixels) {
     const int width = picture.Width();
     const int height = picture.Height();
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) *
-                                     static_cast<std::size_t>(height) *
-                                     static_cast<std::size_t>(bytesPerPixel));
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                  static_cast<std::size_t>(bytesPerPixel));
     std::uint8_t* at = pixels.data();
     for (int y = 0; y < height; ++y) {
         const QRgb* row = picture.Row(y);
@@ -21,15 +19,20 @@ std::vector<std::uint8_t> BoardPixels(const Picture& picture, int bytesPerPixel)
             at[0] = static_cast<std::uint8_t>(qBlue(row[x]) >> 2);
             at[1] = static_cast<std::uint8_t>(qGreen(row[x]) >> 2);
             at[2] = static_cast<std::uint8_t>(qRed(row[x]) >> 2);
-            at += bytesPerPixel; // the fourth byte of a 4-byte pixel stays 0
+            if (bytesPerPixel == 4) {
+                at[3] = 0;
+            }
+            at += bytesPerPixel;
         }
     }
-    return pixels;
 }
 
-EncodedFrame Encode(const QString& framePath, std::uint32_t cropX, std::uint32_t cropY,
-                    std::uint32_t cropW, std::uint32_t cropH, int targetWidth, int targetHeight,
-                    bool cropNeeded, int bytesPerPixel) {
+} // namespace
+
+EncodedFrame FrameEncoder::EncodeOrThrow(const QString& framePath, std::uint32_t cropX,
+                                         std::uint32_t cropY, std::uint32_t cropW,
+                                         std::uint32_t cropH, int targetWidth, int targetHeight,
+                                         bool cropNeeded, int bytesPerPixel) {
     Picture picture = Picture::Load(framePath);
     if (!picture.IsValid()) {
         return {};
@@ -46,25 +49,40 @@ EncodedFrame Encode(const QString& framePath, std::uint32_t cropX, std::uint32_t
         }
     }
 
-    const std::vector<std::uint8_t> pixels = BoardPixels(picture, bytesPerPixel);
-    picture = Picture();
+    LayOutBoardPixels(picture, bytesPerPixel, pixels_);
     EncodedFrame frame;
-    frame.compressed = DeflateWithCrc(pixels.data(), pixels.size());
+    frame.compressed = deflater_.Compress(pixels_.data(), pixels_.size());
     if (frame.compressed.isEmpty()) {
         frame.error = QStringLiteral("couldn't compress %1").arg(framePath);
     }
     return frame;
 }
 
-} // namespace
-
-EncodedFrame EncodeFrame(const QString& framePath, std::uint32_t cropX, std::uint32_t cropY,
-                         std::uint32_t cropW, std::uint32_t cropH, int targetWidth,
-                         int targetHeight, bool cropNeeded, int bytesPerPixel) {
+EncodedFrame FrameEncoder::Encode(const QString& framePath, std::uint32_t cropX,
+                                  std::uint32_t cropY, std::uint32_t cropW, std::uint32_t cropH,
+                                  int targetWidth, int targetHeight, bool cropNeeded,
+                                  int bytesPerPixel) {
     try {
-        return Encode(framePath, cropX, cropY, cropW, cropH, targetWidth, targetHeight, cropNeeded,
-                      bytesPerPixel);
+        return EncodeOrThrow(framePath, cropX, cropY, cropW, cropH, targetWidth, targetHeight,
+                             cropNeeded, bytesPerPixel);
     } catch (const std::bad_alloc&) {
         return {{}, QStringLiteral("out of memory while encoding %1").arg(framePath)};
     }
+}
+
+std::unique_ptr<FrameEncoder> FrameEncoderPool::Take() {
+    {
+        const std::lock_guard lock(mutex_);
+        if (!idle_.empty()) {
+            std::unique_ptr<FrameEncoder> encoder = std::move(idle_.back());
+            idle_.pop_back();
+            return encoder;
+        }
+    }
+    return std::make_unique<FrameEncoder>();
+}
+
+void FrameEncoderPool::GiveBack(std::unique_ptr<FrameEncoder> encoder) {
+    const std::lock_guard lock(mutex_);
+    idle_.push_back(std::move(encoder));
 }

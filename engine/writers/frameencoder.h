@@ -1,9 +1,14 @@
 #pragma once
 
+#include "engine/base/deflatefile.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 // What encoding one preview frame gave.
 struct EncodedFrame {
@@ -14,11 +19,37 @@ struct EncodedFrame {
     QString error;
 };
 
-// The one per-frame routine of the frame-sequence writers. Loads the frame picture, crops it to
-// (cropX, cropY, cropW, cropH) and resamples it to targetWidth x targetHeight when `cropNeeded`
-// (or when the picture is not already that size), lays out the board pixels (blue, green, red
-// each shifted right by 2, and a zero byte when bytesPerPixel is 4; rows top to bottom) and
-// compresses them in memory. Writes no file; safe to run on several threads at once.
-EncodedFrame EncodeFrame(const QString& framePath, std::uint32_t cropX, std::uint32_t cropY,
-                         std::uint32_t cropW, std::uint32_t cropH, int targetWidth,
-                         int targetHeight, bool cropNeeded, int bytesPerPixel);
+// The per-frame routine of the frame-sequence writers, for one frame after another: the board
+// pixels and the compressor are kept from one frame to the next. Writes no file. One object
+// serves one thread at a time; separate objects may run on separate threads.
+class FrameEncoder {
+public:
+    // Loads the frame picture, crops it to (cropX, cropY, cropW, cropH) and resamples it to
+    // targetWidth x targetHeight when `cropNeeded` (or when the picture is not already that
+    // size), lays out the board pixels (blue, green, red each shifted right by 2, and a zero
+    // byte when bytesPerPixel is 4; rows top to bottom) and compresses them in memory.
+    EncodedFrame Encode(const QString& framePath, std::uint32_t cropX, std::uint32_t cropY,
+                        std::uint32_t cropW, std::uint32_t cropH, int targetWidth, int targetHeight,
+                        bool cropNeeded, int bytesPerPixel);
+
+private:
+    EncodedFrame EncodeOrThrow(const QString& framePath, std::uint32_t cropX, std::uint32_t cropY,
+                               std::uint32_t cropW, std::uint32_t cropH, int targetWidth,
+                               int targetHeight, bool cropNeeded, int bytesPerPixel);
+
+    std::vector<std::uint8_t> pixels_;
+    RawDeflater deflater_;
+};
+
+// The encoders of one writer run, kept for its length: a worker takes one for each frame and
+// gives it back, so a run makes no more encoders than it has frames in progress at once.
+class FrameEncoderPool {
+public:
+    // An idle encoder, or a new one when none is idle.
+    std::unique_ptr<FrameEncoder> Take();
+    void GiveBack(std::unique_ptr<FrameEncoder> encoder);
+
+private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<FrameEncoder>> idle_;
+};

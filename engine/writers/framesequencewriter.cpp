@@ -13,8 +13,11 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <array>
 #include <limits>
+#include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -126,21 +129,21 @@ struct FrameOrigin {
     bool extracted = false;
 };
 
-EncodedFrame EncodeOneFrame(const ConvertParams& p, const FrameOrigin& origin,
-                            const BoardFormatInfo& format, const SequencePlan& plan,
-                            std::size_t index) {
+EncodedFrame EncodeOneFrame(FrameEncoder& encoder, const ConvertParams& p,
+                            const FrameOrigin& origin, const BoardFormatInfo& format,
+                            const SequencePlan& plan, std::size_t index) {
     const int width = static_cast<int>(plan.evenWidth);
     const int height = static_cast<int>(plan.evenHeight);
     if (origin.extracted) {
-        return EncodeFrame(PreviewFramePath(origin.folder, static_cast<int>(index + 1)), 0, 0,
-                           plan.evenWidth, plan.evenHeight, width, height, false,
-                           format.pixelBytes);
+        return encoder.Encode(PreviewFramePath(origin.folder, static_cast<int>(index + 1)), 0, 0,
+                              plan.evenWidth, plan.evenHeight, width, height, false,
+                              format.pixelBytes);
     }
     const std::uint64_t number = 1 + std::uint64_t(index) * plan.frameStep;
     const QString framePath =
         origin.folder + QStringLiteral("img_%1.bmp").arg(number, 4, 10, QLatin1Char('0'));
-    return EncodeFrame(framePath, p.crop.x, p.crop.y, p.crop.width, p.crop.height, width, height,
-                       plan.cropNeeded, format.pixelBytes);
+    return encoder.Encode(framePath, p.crop.x, p.crop.y, p.crop.width, p.crop.height, width, height,
+                          plan.cropNeeded, format.pixelBytes);
 }
 
 bool WriteAll(AtomicFile& out, const char* data, qint64 size) {
@@ -157,6 +160,38 @@ bool WriteZeros(AtomicFile& out, qint64 count) {
         count -= now;
     }
     return true;
+}
+
+// The chunks go to the file a batch at a time rather than with two writes per frame.
+class ChunkBatch {
+public:
+    explicit ChunkBatch(AtomicFile& out) : out_(out) { bytes_.reserve(kBatchBytes); }
+
+    // Appends the chunk and its zero padding to `padded` bytes; writes the batch when full.
+    bool Add(const QByteArray& chunk, qsizetype padded) {
+        bytes_.append(chunk);
+        bytes_.append(padded - chunk.size(), '\0');
+        return bytes_.size() < kBatchBytes || Flush();
+    }
+    bool Flush() {
+        const bool ok = bytes_.isEmpty() || WriteAll(out_, bytes_.constData(), bytes_.size());
+        bytes_.resize(0); // keeps the capacity
+        return ok;
+    }
+
+private:
+    static constexpr qsizetype kBatchBytes = 256 * 1024;
+    AtomicFile& out_;
+    QByteArray bytes_;
+};
+
+// How many frames may be begun and not yet written: eight per worker while the frames held stay
+// within kAheadBytes, and never fewer than one per worker.
+std::size_t WindowFor(unsigned workers, std::uint32_t frameBytes) {
+    constexpr std::uint64_t kAheadBytes = 16 * 1024 * 1024;
+    const std::uint64_t fits = kAheadBytes / std::max<std::uint64_t>(frameBytes, 1);
+    return static_cast<std::size_t>(
+        std::max<std::uint64_t>(workers, std::min<std::uint64_t>(8ull * workers, fits)));
 }
 
 Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
@@ -219,10 +254,20 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     const std::size_t frameTotal = plan.frameTotal;
     std::vector<std::uint8_t> table(frameTotal * static_cast<std::size_t>(format.tableEntryBytes));
     std::uint64_t largestChunk = 0;
+    ChunkBatch batch(out);
     QString stopReason;
 
-    const std::function<EncodedFrame(std::size_t)> work = [&](std::size_t i) {
-        return EncodeOneFrame(p, origin, format, plan, i);
+    FrameEncoderPool encoders;
+    const std::function<EncodedFrame(std::size_t)> work = [&](std::size_t i) -> EncodedFrame {
+        std::unique_ptr<FrameEncoder> encoder;
+        try {
+            encoder = encoders.Take();
+            EncodedFrame frame = EncodeOneFrame(*encoder, p, origin, format, plan, i);
+            encoders.GiveBack(std::move(encoder));
+            return frame;
+        } catch (const std::bad_alloc&) {
+            return {{}, QStringLiteral("out of memory while encoding frame %1").arg(i + 1)};
+        }
     };
     progress.SetStage(ProgressStage::WritingFrames, 0);
     const std::function<bool(std::size_t, EncodedFrame&)> deliver = [&](std::size_t i,
@@ -259,8 +304,7 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
                                    .arg(padded);
             return false;
         }
-        if (!WriteAll(out, chunk.compressed.constData(), qint64(length)) ||
-            !WriteZeros(out, qint64(padded - length))) {
+        if (!batch.Add(chunk.compressed, qsizetype(padded))) {
             stopReason = writeFailed();
             return false;
         }
@@ -274,8 +318,12 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
         return true;
     };
     const unsigned workers = WorkerCountFor(context.workerThreads, frameTotal);
-    if (!RunInOrder<EncodedFrame>(frameTotal, workers, work, deliver)) {
+    if (!RunInOrder<EncodedFrame>(frameTotal, workers, WindowFor(workers, plan.frameBytes), work,
+                                  deliver)) {
         return fail(stopReason);
+    }
+    if (!batch.Flush()) {
+        return fail(writeFailed());
     }
 
     const auto header =

@@ -58,6 +58,22 @@ TEST(DeflateWithCrc, GivesTheBytesOfTheFileCompressor) {
     }
 }
 
+TEST(RawDeflater, GivesTheBytesOfTheFileCompressorForEveryInputInTurn) {
+    // One compressor for inputs of differing sizes, a large one after small ones and back.
+    TempFolder t;
+    RawDeflater deflater;
+    for (qsizetype size : {qsizetype(24576), qsizetype(0), qsizetype(1), qsizetype(700000),
+                           qsizetype(24576), qsizetype(32769)}) {
+        const QByteArray input = SampleInput(size);
+        const QString in = t.Write("frame.bin", input);
+        ASSERT_EQ(DeflateCompressFile(in, t.File("frame.qmz")), 0) << size;
+        EXPECT_EQ(deflater.Compress(reinterpret_cast<const std::uint8_t*>(input.constData()),
+                                    static_cast<std::size_t>(input.size())),
+                  t.Read("frame.qmz"))
+            << size;
+    }
+}
+
 TEST(DeflateCompressFile, EmptyInputGivesAnEmptyStreamAndZeroCrc) {
     TempFolder t;
     const QString in = t.Write("empty.bin", {});

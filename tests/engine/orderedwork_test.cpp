@@ -24,10 +24,15 @@ struct Window {
 };
 
 TEST(RunInOrder, DeliversEveryResultInOrderOnTheCallingThreadWithinTheWindow) {
-    for (const unsigned workers : {1u, 2u, 5u, 16u}) {
-        SCOPED_TRACE(workers);
+    struct Case {
+        unsigned workers;
+        std::size_t window;
+    };
+    for (const Case c :
+         {Case{1, 1}, Case{2, 2}, Case{5, 5}, Case{16, 16}, Case{3, 24}, Case{4, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.workers << " workers, window " << c.window);
         Window window;
-        std::mt19937 gen(workers);
+        std::mt19937 gen(c.workers);
         std::vector<int> delays(300);
         for (int& d : delays) {
             d = static_cast<int>(gen() % 400); // microseconds, so later items often finish first
@@ -48,22 +53,52 @@ TEST(RunInOrder, DeliversEveryResultInOrderOnTheCallingThreadWithinTheWindow) {
             --window.open;
             return true;
         };
-        EXPECT_TRUE(RunInOrder<std::size_t>(delays.size(), workers, work, deliver));
+        EXPECT_TRUE(RunInOrder<std::size_t>(delays.size(), c.workers, c.window, work, deliver));
         ASSERT_EQ(order.size(), delays.size());
         for (std::size_t i = 0; i < order.size(); ++i) {
             ASSERT_EQ(order[i], i);
         }
         EXPECT_FALSE(offThread);
-        EXPECT_LE(window.widest.load(), static_cast<int>(workers));
-        if (workers > 1) {
+        // A window narrower than the workers is widened to them.
+        EXPECT_LE(window.widest.load(),
+                  static_cast<int>(std::max<std::size_t>(c.window, c.workers)));
+        if (c.workers > 1) {
             EXPECT_GT(window.widest.load(), 1) << "the items ran side by side";
         }
     }
 }
 
+TEST(RunInOrder, WorkersRunAheadOfASlowItemAsFarAsTheWindow) {
+    // Item 0 holds its worker until the others have begun every item the window allows (or
+    // 5 s have passed); no item beyond the window begins before item 0 is delivered.
+    constexpr unsigned kWorkers = 3;
+    constexpr std::size_t kWindow = 12;
+    std::atomic<std::size_t> begun{0};
+    std::atomic<std::size_t> begunWhileZeroRan{0};
+    const std::function<int(std::size_t)> work = [&](std::size_t i) {
+        ++begun;
+        if (i == 0) {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (begun.load() < kWindow && std::chrono::steady_clock::now() < giveUp) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            begunWhileZeroRan = begun.load();
+        }
+        return 0;
+    };
+    const std::function<bool(std::size_t, int&)> deliver = [](std::size_t, int&) { return true; };
+    ASSERT_TRUE(RunInOrder<int>(100, kWorkers, kWindow, work, deliver));
+    EXPECT_EQ(begunWhileZeroRan.load(), kWindow);
+}
+
 TEST(RunInOrder, StopsBeginningItemsWhenADeliveryRefuses) {
-    for (const unsigned workers : {1u, 4u}) {
-        SCOPED_TRACE(workers);
+    struct Case {
+        unsigned workers;
+        std::size_t window;
+    };
+    for (const Case c : {Case{1, 1}, Case{4, 4}, Case{4, 32}}) {
+        SCOPED_TRACE(testing::Message() << c.workers << " workers, window " << c.window);
         std::atomic<std::size_t> begun{0};
         std::vector<std::size_t> delivered;
         const std::function<int(std::size_t)> work = [&](std::size_t) {
@@ -74,10 +109,10 @@ TEST(RunInOrder, StopsBeginningItemsWhenADeliveryRefuses) {
             delivered.push_back(i);
             return i != 10;
         };
-        EXPECT_FALSE(RunInOrder<int>(1000, workers, work, deliver));
+        EXPECT_FALSE(RunInOrder<int>(1000, c.workers, c.window, work, deliver));
         EXPECT_EQ(delivered.size(), 11u);
         // Only what the window allowed after item 10 can have begun.
-        EXPECT_LE(begun.load(), 11u + workers);
+        EXPECT_LE(begun.load(), 11u + c.window);
     }
 }
 
@@ -97,7 +132,7 @@ TEST(RunInOrder, ServesTheCallingThreadsEventsWhileWorkersRun) {
         return 0;
     };
     const std::function<bool(std::size_t, int&)> deliver = [](std::size_t, int&) { return true; };
-    ASSERT_TRUE(RunInOrder<int>(2, 2, work, deliver));
+    ASSERT_TRUE(RunInOrder<int>(2, 2, 2, work, deliver));
     EXPECT_GT(ticks.load(), 1);
 }
 
