@@ -1,9 +1,10 @@
 // What the QMA writer adds after the preview frames are extracted, for 60 s and 600 s 1080p
 // clips (1800 and 18000 frames) on an 8 x 4 board of 16 x 16 modules: the writer's time against
-// the load that extracted its frames (probe and extraction), and how the writer's time per
-// frame changes from the short clip to the long one (1.00 is linear). The writer's time is the
-// median of five runs. The same figures in CPU time (this process and the tools), which a busy
-// machine disturbs less, and the peak memory of this process are printed as well.
+// the load that extracted its frames (probe and extraction), and how the writer's time grows
+// from the short clip to the long one, as the exponent k of time ~ frames^k (1.00 is linear).
+// The writer's time is the median of five runs. The same figures in CPU time (this process and
+// the tools), which a busy machine disturbs less, and the peak memory of this process are
+// printed as well.
 #include "bench/support/benchtools.h"
 #include "engine/base/toolpaths.h"
 #include "engine/media/sourceload.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 namespace {
 
@@ -101,16 +104,24 @@ int main(int argc, char** argv) {
         }
         QFile::remove(source);
     }
-    const double growth =
-        (longClip.writerMs / longClip.frames) / (shortClip.writerMs / shortClip.frames);
+    // Growth as the exponent k of time ~ frames^k between the two clips (1.00 is linear), the
+    // measure the long-clip figures were first given in.
+    const auto exponent = [&](double shortTime, double longTime) {
+        return std::log(longTime / shortTime) /
+               std::log(static_cast<double>(longClip.frames) / shortClip.frames);
+    };
     std::printf("qma_after_extraction_vs_extraction: %.3f (goal <= 0.05, 600 s 1080p)\n",
                 longClip.writerMs / longClip.loadMs);
-    std::printf("qma_after_extraction_per_frame_600s_vs_60s: %.2f (goal 0.90 to 1.10: linear)\n",
-                growth);
+    std::printf("qma_after_extraction_growth_exponent_60s_to_600s: %.2f (goal 0.90 to 1.10: "
+                "linear)\n",
+                exponent(shortClip.writerMs, longClip.writerMs));
+    std::printf("qma_after_extraction_per_frame_600s_vs_60s: %.2f (no goal: the same growth per "
+                "frame)\n",
+                (longClip.writerMs / longClip.frames) / (shortClip.writerMs / shortClip.frames));
     std::printf("qma_after_extraction_vs_extraction_cpu: %.3f (no goal: CPU time)\n",
                 longClip.writerCpu / longClip.loadCpu);
-    std::printf("qma_after_extraction_per_frame_600s_vs_60s_cpu: %.2f (no goal: CPU time)\n",
-                (longClip.writerCpu / longClip.frames) / (shortClip.writerCpu / shortClip.frames));
+    std::printf("qma_after_extraction_growth_exponent_60s_to_600s_cpu: %.2f (no goal: CPU time)\n",
+                exponent(shortClip.writerCpu, longClip.writerCpu));
     std::printf("qma_after_extraction_peak_memory_mib: %.1f (goal <= 40)\n", OwnPeakMiB());
     return 0;
 }
