@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "view-decode: clipvane-cli convert failed\n");
         return 1;
     }
-    const bool ok = Measure("board view 1024x512 qmd decode+paint / period", qmd, ffmpeg) &&
-                    Measure("board view 128x64 qmb decode+paint / period", qmb, ffmpeg);
+    const bool ok = Measure("board_view_qmd_1024x512_decode_and_paint_vs_period", qmd, ffmpeg) &&
+                    Measure("board_view_qmb_128x64_decode_and_paint_vs_period", qmb, ffmpeg);
     return ok ? 0 : 1;
 }

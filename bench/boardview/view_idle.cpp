@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     if (!moved) {
         return 1;
     }
-    std::printf("board view playing 128x64 cpu/wall: %.4f (goal <= 0.05; paused %.4f)\n", playing,
-                paused);
+    std::printf("board_view_playing_128x64_cpu_vs_wall: %.4f (goal <= 0.05; paused %.4f)\n",
+                playing, paused);
     return 0;
 }
