@@ -132,6 +132,16 @@ QString ToolLaunch::ErrorTail() const {
     return errorTail ? QString::fromLocal8Bit(*errorTail) : QString();
 }
 
+QString ToolLaunch::LastErrorLine() const {
+    const QStringList lines = ErrorTail().split(u'\n', Qt::SkipEmptyParts);
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        if (const QString line = it->trimmed(); !line.isEmpty()) {
+            return line;
+        }
+    }
+    return {};
+}
+
 bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& parameters,
                const QString& workingFolder, const QString& standardOutputFile) {
     launch.program = program;

@@ -33,8 +33,9 @@ struct ToolLaunch {
 
     bool Started() const { return process != nullptr; }
     void Reset(); // drops the process (ending one that still runs) and its stop registration
-    int ExitCode() const;      // valid after the wait; -1 when the tool never ran
-    QString ErrorTail() const; // the last few kilobytes of the tool's standard error
+    int ExitCode() const;          // valid after the wait; -1 when the tool never ran
+    QString ErrorTail() const;     // the last few kilobytes of the tool's standard error
+    QString LastErrorLine() const; // the last line of it that is not blank, trimmed
 };
 
 // Starts `program` with `parameters` in `workingFolder`, hidden, without a shell.

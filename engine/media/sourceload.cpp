@@ -28,20 +28,8 @@ Outcome Unsupported(const QString& detail) {
     return Outcome::Failure(detail, MessageId::UnsupportedFormat);
 }
 
-// The last line a tool wrote to its standard error, for the operator's detail.
-QString LastErrorLine(const ToolLaunch& launch) {
-    const QStringList lines = launch.ErrorTail().split(u'\n', Qt::SkipEmptyParts);
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        const QString line = lines[i].trimmed();
-        if (!line.isEmpty()) {
-            return line;
-        }
-    }
-    return {};
-}
-
 QString WithToolMessage(QString detail, const ToolLaunch& launch) {
-    const QString message = LastErrorLine(launch);
+    const QString message = launch.LastErrorLine();
     if (!message.isEmpty()) {
         detail += QStringLiteral(" (") + message + u')';
     }

@@ -12,17 +12,6 @@ namespace {
 
 constexpr int kProgressPollMs = 100;
 
-// The last line ffmpeg wrote to its standard error.
-QString LastErrorLine(const ToolLaunch& launch) {
-    const QStringList lines = launch.ErrorTail().split(u'\n', Qt::SkipEmptyParts);
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        if (const QString line = it->trimmed(); !line.isEmpty()) {
-            return line;
-        }
-    }
-    return {};
-}
-
 } // namespace
 
 bool NeedsSourceFrames(const ConvertParams& params, const MediaInfo& media, std::uint32_t evenWidth,
@@ -70,7 +59,7 @@ Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& co
                       .arg(evenHeight)
                       .arg(params.sourcePath)
                 : QStringLiteral("ffmpeg could not be started (%1)").arg(context.paths.ffmpegPath);
-        if (const QString line = LastErrorLine(extract); started && !line.isEmpty()) {
+        if (const QString line = extract.LastErrorLine(); started && !line.isEmpty()) {
             why += QStringLiteral(": ") + line;
         }
         return Outcome::Failure(why);

@@ -59,23 +59,11 @@ QString WorkFileBaseName(const QString& sourcePath) {
     return dot < 0 ? name : name.left(dot);
 }
 
-// The last line a tool wrote to its standard error, for the failure text.
-QString LastErrorLine(const ToolLaunch& launch) {
-    const QStringList lines = launch.ErrorTail().split(u'\n', Qt::SkipEmptyParts);
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        const QString line = it->trimmed();
-        if (!line.isEmpty()) {
-            return line;
-        }
-    }
-    return {};
-}
-
 QString WithToolMessage(QString detail, const ToolLaunch& launch) {
     if (!launch.Started()) {
         return detail + QStringLiteral(" (could not start %1)").arg(launch.program);
     }
-    const QString line = LastErrorLine(launch);
+    const QString line = launch.LastErrorLine();
     return line.isEmpty() ? detail : detail + QStringLiteral(": ") + line;
 }
 
