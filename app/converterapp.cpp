@@ -99,10 +99,19 @@ int CConverterApp::Run(const QString& initialFile) {
         // The USB writer opens without an owner window at the file converted last; its
         // selection lasts while the program runs.
         UsbWriterSession usbSession;
-        dialog.SetUsbWriterOpener([&usbSession](Prompts& prompts, const QString& lastConverted) {
-            usbSession.lastConverted = lastConverted;
-            RunUsbWriter(nullptr, prompts, usbSession, &ShowBoardViewOf);
-        });
+        // Its board view draws the grid of the modules the window holds now.
+        const auto openBoardView = [this, &dialog](QWidget* owner, const QString& path) {
+            const ConvertParams job = dialog.Snapshot();
+            ShowBoardViewOf(
+                owner, path,
+                QSize(static_cast<int>(job.moduleWidth), static_cast<int>(job.moduleHeight)),
+                paths.ffmpegPath);
+        };
+        dialog.SetUsbWriterOpener(
+            [&usbSession, openBoardView](Prompts& prompts, const QString& lastConverted) {
+                usbSession.lastConverted = lastConverted;
+                RunUsbWriter(nullptr, prompts, usbSession, openBoardView);
+            });
         if (!initialFile.isEmpty()) {
             QTimer::singleShot(0, &dialog,
                                [&dialog, initialFile] { dialog.LoadSourceFile(initialFile); });

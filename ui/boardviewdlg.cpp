@@ -1,9 +1,7 @@
 #include "ui/boardviewdlg.h"
 
-#include "engine/base/toolpaths.h"
-#include "texts/dialogsettings.h"
-#include "texts/settings.h"
 #include "ui/boarddotswnd.h"
+#include "widgets/namedbutton.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,14 +30,6 @@ QString TimeText(std::int64_t us) {
         .arg(centis % 100, 2, 10, QLatin1Char('0'));
 }
 
-QPushButton* MakeButton(QWidget* parent, const QString& text, const char* name) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAccessibleName(text);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QLabel* MakeLabel(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
@@ -58,9 +48,9 @@ CBoardViewDlg::CBoardViewDlg(QWidget* parent) : QDialog(parent) {
     dots_->setObjectName(QStringLiteral("boardDots"));
     dots_->setAccessibleName(tr("보드 화면"));
     dots_->SetModuleSize(kDefaultModule);
-    backButton_ = MakeButton(this, tr("이전 프레임"), "backButton");
-    playButton_ = MakeButton(this, tr("일시 정지"), "playButton");
-    forwardButton_ = MakeButton(this, tr("다음 프레임"), "forwardButton");
+    backButton_ = MakeNamedButton(this, tr("이전 프레임"), "backButton");
+    playButton_ = MakeNamedButton(this, tr("일시 정지"), "playButton");
+    forwardButton_ = MakeNamedButton(this, tr("다음 프레임"), "forwardButton");
     gridCheck_ = new QCheckBox(tr("모듈 격자"), this);
     gridCheck_->setObjectName(QStringLiteral("gridCheck"));
     gridCheck_->setAccessibleName(gridCheck_->text());
@@ -303,16 +293,20 @@ void CBoardViewDlg::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void ShowBoardViewOf(QWidget* owner, const QString& path) {
+CBoardViewDlg* CBoardViewDlg::ShowFor(QWidget* owner, QSize moduleSize) {
     auto* view = owner->findChild<CBoardViewDlg*>(QString(), Qt::FindDirectChildrenOnly);
     if (view == nullptr) {
         view = new CBoardViewDlg(owner);
         view->setAttribute(Qt::WA_DeleteOnClose);
     }
-    const DialogSettings settings = LoadDialogSettings(*OpenClipvaneSettings());
-    view->SetModuleSize(QSize(static_cast<int>(settings.job.moduleWidth),
-                              static_cast<int>(settings.job.moduleHeight)));
+    view->SetModuleSize(moduleSize);
     view->show();
     view->raise();
-    view->OpenFile(path, ResolveToolPathsForThisProgram().ffmpegPath);
+    view->activateWindow();
+    return view;
+}
+
+void ShowBoardViewOf(QWidget* owner, const QString& path, QSize moduleSize,
+                     const QString& ffmpegPath) {
+    CBoardViewDlg::ShowFor(owner, moduleSize)->OpenFile(path, ffmpegPath);
 }

@@ -41,6 +41,9 @@ public:
 
     // The size at which a board of `board` pixels opens: dots of a few screen pixels.
     static QSize DotsSizeFor(QSize board);
+    // The board view of `owner` (made on first use, one per owner, closed with it) with the
+    // grid of `moduleSize`, shown and raised.
+    static CBoardViewDlg* ShowFor(QWidget* owner, QSize moduleSize);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -73,5 +76,6 @@ private:
 };
 
 // Shows the board view of `owner` (made on first use, one per owner, closed with it) on the
-// file at `path`, with the module grid of the stored settings and this program's ffmpeg.
-void ShowBoardViewOf(QWidget* owner, const QString& path);
+// file at `path`, with the module grid of `moduleSize`, decoding .qmb with `ffmpegPath`.
+void ShowBoardViewOf(QWidget* owner, const QString& path, QSize moduleSize,
+                     const QString& ffmpegPath);

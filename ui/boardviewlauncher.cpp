@@ -3,6 +3,7 @@
 #include "texts/stringtable.h"
 #include "ui/boardpreviewrunner.h"
 #include "ui/boardviewdlg.h"
+#include "widgets/namedbutton.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -13,21 +14,13 @@ namespace {
 
 constexpr int kGap = 4; // pixels between the buttons and the control above
 
-QPushButton* MakeButton(QWidget* window, const QString& text, const char* name) {
-    auto* button = new QPushButton(text, window);
-    button->setObjectName(QLatin1String(name));
-    button->setAccessibleName(text);
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 BoardViewLauncher::BoardViewLauncher(QWidget* window, const QWidget* placeBelow,
                                      const ToolPaths& paths, const MediaInfo& media, JobSource job)
     : QObject(window), window_(window), paths_(paths), media_(media), job_(std::move(job)),
-      previewButton_(MakeButton(window, tr("보드 미리 보기"), "previewOnBoardButton")),
-      boardViewButton_(MakeButton(window, tr("보드 보기"), "boardViewButton")),
+      previewButton_(MakeNamedButton(window, tr("보드 미리 보기"), "previewOnBoardButton")),
+      boardViewButton_(MakeNamedButton(window, tr("보드 보기"), "boardViewButton")),
       runner_(std::make_unique<BoardPreviewRunner>()) {
     const QRect below = placeBelow->geometry();
     const int height = previewButton_->sizeHint().height();
@@ -62,14 +55,7 @@ void BoardViewLauncher::SetIdle(bool idle) {
 }
 
 CBoardViewDlg* BoardViewLauncher::OpenView(QSize moduleSize) {
-    if (view_ == nullptr) {
-        view_ = new CBoardViewDlg(window_);
-        view_->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    view_->SetModuleSize(moduleSize);
-    view_->show();
-    view_->raise();
-    view_->activateWindow();
+    view_ = CBoardViewDlg::ShowFor(window_, moduleSize);
     return view_;
 }
 

@@ -97,7 +97,7 @@ CUsbWriterDlg::CUsbWriterDlg(const UsbWriterServices& services, QWidget* parent)
     QPushButton* boardView =
         MakeButton(this, tr("보드 보기"), "boardViewButton", layout.Rect(145, 294, 60, 17));
     boardView->setAccessibleName(boardView->text());
-    boardView->setVisible(services_.openBoardView != nullptr);
+    boardView->setVisible(static_cast<bool>(services_.openBoardView));
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(add, &QPushButton::clicked, this, &CUsbWriterDlg::OnAddSelected);
@@ -195,7 +195,7 @@ void CUsbWriterDlg::OnFileTouched(int index) {
 }
 
 void CUsbWriterDlg::OnBoardView() {
-    if (services_.openBoardView != nullptr && !fileList_->selectedPath.isEmpty() &&
+    if (static_cast<bool>(services_.openBoardView) && !fileList_->selectedPath.isEmpty() &&
         PathExists(fileList_->selectedPath)) {
         services_.openBoardView(this, fileList_->selectedPath);
     }
@@ -308,11 +308,11 @@ void CUsbWriterDlg::WriteToDrive(bool nand) {
 }
 
 void RunUsbWriter(QWidget* parent, Prompts& prompts, UsbWriterSession& session,
-                  void (*openBoardView)(QWidget* owner, const QString& filePath)) {
+                  std::function<void(QWidget* owner, const QString& filePath)> openBoardView) {
     UsbWriterServices services;
     services.prompts = &prompts;
     services.session = &session;
-    services.openBoardView = openBoardView;
+    services.openBoardView = std::move(openBoardView);
     CUsbWriterDlg dialog(services, parent);
     dialog.exec();
 }

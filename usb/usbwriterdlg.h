@@ -33,7 +33,7 @@ struct UsbWriterServices {
     // the drive picker over the system's removable FAT32 drives.
     std::function<QString()> pickDrive;
     // Opens the board view, owned by `owner`, on a listed file; nullptr: no Board view button.
-    void (*openBoardView)(QWidget* owner, const QString& filePath) = nullptr;
+    std::function<void(QWidget* owner, const QString& filePath)> openBoardView;
     // Kept across openings; nullptr: the dialog's own, empty at every opening.
     UsbWriterSession* session = nullptr;
     // Safe removal of the drive written to. Empty functions: the system's disk service.
@@ -95,4 +95,4 @@ private:
 // Opens the USB writer modally over `parent` with the system's folders and drives, keeping its
 // selection in `session`; `openBoardView` as in UsbWriterServices.
 void RunUsbWriter(QWidget* parent, Prompts& prompts, UsbWriterSession& session,
-                  void (*openBoardView)(QWidget* owner, const QString& filePath) = nullptr);
+                  std::function<void(QWidget* owner, const QString& filePath)> openBoardView = {});
