@@ -2,6 +2,7 @@
 #include "cli/exitcodes.h"
 #include "cli/optionsplit.h"
 #include "cli/view/viewwindow.h"
+#include "engine/job/jobcheck.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int kModuleSizeLimit = 64;
+constexpr int kModuleSizeLimit = static_cast<int>(kModuleSizeMax);
 
 struct ViewOptions {
     QString filePath;

@@ -1,10 +1,10 @@
 #include "engine/job/boardpreviewjob.h"
 
 #include "engine/base/progress.h"
+#include "engine/base/workfolder.h"
 #include "engine/job/conversionjob.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -26,14 +26,12 @@ BoardPreviewResult RunBoardPreview(const ConvertParams& params, const MediaInfo&
         return result;
     }
     const QString root = workRoot.isEmpty() ? QDir::tempPath() : workRoot;
-    QTemporaryDir work(QDir(root).filePath(QStringLiteral("clipvane-preview-XXXXXX")));
-    if (!work.isValid()) {
-        result.outcome =
-            Outcome::Failure(QStringLiteral("cannot make a work folder in %1: %2")
-                                 .arg(QDir::toNativeSeparators(root), work.errorString()));
+    const WorkFolder work(root, QStringLiteral("clipvane-preview"));
+    if (!work.IsValid()) {
+        result.outcome = Outcome::Failure(work.ErrorString());
         return result;
     }
-    const QString folder = work.path() + u'/';
+    const QString folder = work.Path();
 
     ConvertParams trial = params;
     trial.outputPath =

@@ -140,21 +140,16 @@ EncodedFrame EncodeOneFrame(FrameEncoder& encoder, const ConvertParams& p,
                               format.pixelBytes);
     }
     const std::uint64_t number = 1 + std::uint64_t(index) * plan.frameStep;
-    const QString framePath =
-        origin.folder + QStringLiteral("img_%1.bmp").arg(number, 4, 10, QLatin1Char('0'));
-    return encoder.Encode(framePath, p.crop.x, p.crop.y, p.crop.width, p.crop.height, width, height,
-                          plan.cropNeeded, format.pixelBytes);
-}
-
-bool WriteAll(AtomicFile& out, const char* data, qint64 size) {
-    return out.Write(data, size);
+    return encoder.Encode(PreviewFramePath(origin.folder, static_cast<int>(number)), p.crop.x,
+                          p.crop.y, p.crop.width, p.crop.height, width, height, plan.cropNeeded,
+                          format.pixelBytes);
 }
 
 bool WriteZeros(AtomicFile& out, qint64 count) {
     static const std::array<char, 4096> zeros{};
     while (count > 0) {
         const qint64 now = std::min<qint64>(count, static_cast<qint64>(zeros.size()));
-        if (!WriteAll(out, zeros.data(), now)) {
+        if (!out.Write(zeros.data(), now)) {
             return false;
         }
         count -= now;
@@ -174,7 +169,7 @@ public:
         return bytes_.size() < kBatchBytes || Flush();
     }
     bool Flush() {
-        const bool ok = bytes_.isEmpty() || WriteAll(out_, bytes_.constData(), bytes_.size());
+        const bool ok = bytes_.isEmpty() || out_.Write(bytes_.constData(), bytes_.size());
         bytes_.resize(0); // keeps the capacity
         return ok;
     }
@@ -243,7 +238,7 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     }
     auto writeFailed = [&] { return out.ErrorString(); };
     const auto blankHeader = BuildHeader(format, plan, 0);
-    if (!WriteAll(out, reinterpret_cast<const char*>(blankHeader.data()), kHeaderBytes) ||
+    if (!out.Write(reinterpret_cast<const char*>(blankHeader.data()), kHeaderBytes) ||
         !WriteZeros(out, qint64(plan.dataOffset) - kHeaderBytes)) {
         return fail(writeFailed());
     }
@@ -328,9 +323,8 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
 
     const auto header =
         BuildHeader(format, plan, static_cast<std::uint32_t>(MaxChunkBytesFor(largestChunk)));
-    if (!out.Seek(0) ||
-        !WriteAll(out, reinterpret_cast<const char*>(header.data()), kHeaderBytes) ||
-        !WriteAll(out, reinterpret_cast<const char*>(table.data()), qint64(table.size()))) {
+    if (!out.Seek(0) || !out.Write(reinterpret_cast<const char*>(header.data()), kHeaderBytes) ||
+        !out.Write(reinterpret_cast<const char*>(table.data()), qint64(table.size()))) {
         return fail(writeFailed());
     }
     if (!out.Commit()) {
