@@ -1,6 +1,8 @@
 // The stick writer's system calls on POSIX systems.
 #include "usb/core/stickio.h"
 
+#include "engine/base/atomicfile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -24,11 +26,10 @@ QString LastSystemErrorText() {
 }
 
 QString StickSync::SyncFile(QFile& file) {
-    const int fd = file.handle();
-    if (::fsync(fd) != 0) {
-        return LastSystemErrorText();
+    if (const int error = SyncFileToDisk(file); error != 0) {
+        return SystemErrorText(error);
     }
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::posix_fadvise(file.handle(), 0, 0, POSIX_FADV_DONTNEED);
     return {};
 }
 

@@ -1,6 +1,8 @@
 // The stick writer's system calls on Windows.
 #include "usb/core/stickio.h"
 
+#include "engine/base/atomicfile.h"
+
 #include <QFile>
 
 #include <windows.h>
@@ -32,11 +34,8 @@ QString LastSystemErrorText() {
 }
 
 QString StickSync::SyncFile(QFile& file) {
-    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
-    if (handle == INVALID_HANDLE_VALUE || !FlushFileBuffers(handle)) {
-        return SystemErrorText(EIO);
-    }
-    return {};
+    const int error = SyncFileToDisk(file);
+    return error != 0 ? SystemErrorText(error) : QString();
 }
 
 // NTFS and FAT on Windows keep a folder's entries with the files they name.

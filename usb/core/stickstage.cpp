@@ -1,14 +1,12 @@
 #include "usb/core/stickstage.h"
 
+#include "engine/base/atomicfile.h"
 #include "engine/base/filehelpers.h"
 #include "usb/core/usbmessages.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <cstdio>
 
 namespace {
 
@@ -34,11 +32,11 @@ bool WriteAll(QFile& file, const QByteArray& bytes) {
 
 // The system's reason of a failed rename or remove.
 bool RenameFile(const QString& from, const QString& to, QString* reason) {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
-        return true;
+    if (const int error = ReplaceFile(from, to); error != 0) {
+        *reason = SystemErrorText(error);
+        return false;
     }
-    *reason = SystemErrorText(errno);
-    return false;
+    return true;
 }
 
 } // namespace
