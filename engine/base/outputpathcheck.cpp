@@ -29,31 +29,47 @@ const char* KindOf(std::filesystem::file_type type) {
     }
 }
 
+// One look at the output path: the problem, and what the message names.
+struct Look {
+    OutputPathProblem problem = OutputPathProblem::None;
+    std::filesystem::file_type type = std::filesystem::file_type::none;
+    std::error_code error;
+};
+
+Look LookAt(const QString& sourcePath, const QString& outputPath) {
+    Look look;
+    const std::filesystem::file_status status =
+        std::filesystem::status(NativePath(outputPath), look.error);
+    look.type = status.type();
+    if (!std::filesystem::exists(status)) {
+        // Missing is fine; a path that cannot even be looked up fails before any work.
+        look.problem = look.error && look.error != std::errc::no_such_file_or_directory
+                           ? OutputPathProblem::Unreachable
+                           : OutputPathProblem::None;
+        return look;
+    }
+    if (look.type != std::filesystem::file_type::regular) {
+        look.problem = OutputPathProblem::NotRegular;
+        return look;
+    }
+    std::error_code sameError;
+    if (!sourcePath.isEmpty() &&
+        std::filesystem::equivalent(NativePath(sourcePath), NativePath(outputPath), sameError)) {
+        look.problem = OutputPathProblem::IsSource;
+    }
+    return look;
+}
+
 } // namespace
 
 OutputPathProblem OutputPathProblemOf(const QString& sourcePath, const QString& outputPath) {
-    std::error_code error;
-    const std::filesystem::file_status status =
-        std::filesystem::status(NativePath(outputPath), error);
-    if (!std::filesystem::exists(status)) {
-        // Missing is fine; a path that cannot even be looked up fails before any work.
-        return error && error != std::errc::no_such_file_or_directory
-                   ? OutputPathProblem::Unreachable
-                   : OutputPathProblem::None;
-    }
-    if (status.type() != std::filesystem::file_type::regular) {
-        return OutputPathProblem::NotRegular;
-    }
-    if (!sourcePath.isEmpty() &&
-        std::filesystem::equivalent(NativePath(sourcePath), NativePath(outputPath), error)) {
-        return OutputPathProblem::IsSource;
-    }
-    return OutputPathProblem::None;
+    return LookAt(sourcePath, outputPath).problem;
 }
 
 Outcome CheckOutputPath(const QString& sourcePath, const QString& outputPath) {
     const QString shown = QDir::toNativeSeparators(outputPath);
-    switch (OutputPathProblemOf(sourcePath, outputPath)) {
+    const Look look = LookAt(sourcePath, outputPath);
+    switch (look.problem) {
     case OutputPathProblem::None:
         return Outcome::Success();
     case OutputPathProblem::IsSource:
@@ -61,21 +77,15 @@ Outcome CheckOutputPath(const QString& sourcePath, const QString& outputPath) {
             QStringLiteral("cannot write %1: it is the source itself; choose another name")
                 .arg(shown),
             MessageId::OutputIsSource);
-    case OutputPathProblem::Unreachable: {
-        std::error_code error;
-        const auto looked = std::filesystem::status(NativePath(outputPath), error);
-        Q_UNUSED(looked);
-        return Outcome::Failure(QStringLiteral("cannot write %1: %2")
-                                    .arg(shown, QString::fromLocal8Bit(error.message().c_str())),
-                                MessageId::ConversionFailed);
-    }
-    case OutputPathProblem::NotRegular: {
-        std::error_code error;
-        const auto type = std::filesystem::status(NativePath(outputPath), error).type();
+    case OutputPathProblem::Unreachable:
+        return Outcome::Failure(
+            QStringLiteral("cannot write %1: %2")
+                .arg(shown, QString::fromLocal8Bit(look.error.message().c_str())),
+            MessageId::ConversionFailed);
+    case OutputPathProblem::NotRegular:
         return Outcome::Failure(QStringLiteral("cannot write %1: it is %2, not a regular file")
-                                    .arg(shown, QLatin1String(KindOf(type))),
+                                    .arg(shown, QLatin1String(KindOf(look.type))),
                                 MessageId::OutputNotRegular);
-    }
     }
     return Outcome::Success();
 }
