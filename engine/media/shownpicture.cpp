@@ -69,19 +69,22 @@ int PaceFpsFor(const ProbeReport& report) {
     return kRates[std::size(kRates) - 1];
 }
 
+double PreviewRate(const MediaInfo& media, const ProbeReport& report) {
+    return media.paceFps > 0 ? media.paceFps : report.frameRate;
+}
+
+double PromisedPreviewFrames(const MediaInfo& media, const ProbeReport& report) {
+    if (media.paceFps > 0 || report.frameCount < 1) {
+        const double rate = PreviewRate(media, report);
+        return report.durationMs && rate > 0 ? *report.durationMs * rate / 1000.0 : 0;
+    }
+    return report.frameCount;
+}
+
 void SetFrameTiming(MediaInfo& media, const ProbeReport& report, int framesRead) {
     media.frameCount = framesRead < 1 ? 1 : framesRead;
-    const double rate = media.paceFps > 0 ? media.paceFps : report.frameRate;
-
-    // What the probe promised, in frames of the preview's rate.
-    double promisedFrames = 0;
-    if (media.paceFps > 0 || report.frameCount < 1) {
-        if (report.durationMs && rate > 0) {
-            promisedFrames = *report.durationMs * rate / 1000.0;
-        }
-    } else {
-        promisedFrames = report.frameCount;
-    }
+    const double rate = PreviewRate(media, report);
+    const double promisedFrames = PromisedPreviewFrames(media, report);
     media.shortRead = rate > 0 && promisedFrames - media.frameCount > kFewFrames;
     media.readSeconds = rate > 0 ? media.frameCount / rate : 0;
     media.promisedSeconds =

@@ -181,17 +181,6 @@ private:
     bool cancelled_ = false;
 };
 
-// The frames the probe lets expect at the preview's rate; 0 when it says nothing.
-int PromisedFrames(const MediaInfo& media, const ProbeReport& report) {
-    if (media.paceFps > 0 || report.frameCount < 1) {
-        const double rate = media.paceFps > 0 ? media.paceFps : report.frameRate;
-        return report.durationMs && rate > 0
-                   ? static_cast<int>(std::lround(*report.durationMs * rate / 1000.0))
-                   : 0;
-    }
-    return report.frameCount;
-}
-
 // Replaces the frames in clipFolder with frames `first` to `last` of `incoming`.
 bool MoveFramesIn(const QString& incoming, const QString& clipFolder, int first, int last) {
     if (!PathExists(clipFolder) && !QDir().mkpath(clipFolder)) {
@@ -277,9 +266,10 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     }
     if (allFrames && watcher != nullptr) {
         MediaInfo begun = media;
-        const double rate = media.paceFps > 0 ? media.paceFps : report->frameRate;
+        const double rate = PreviewRate(media, *report);
         begun.frameDurationMs = rate > 0 ? static_cast<int>(std::ceil(1000.0 / rate)) : 0;
-        watcher->LoadBegins(begun, incoming, PromisedFrames(media, *report));
+        watcher->LoadBegins(begun, incoming,
+                            static_cast<int>(std::lround(PromisedPreviewFrames(media, *report))));
     }
     // The thumbnail frame is written over one file and renamed to its number at the end.
     const QString lastFrame = incoming + QStringLiteral("last.bmp");
