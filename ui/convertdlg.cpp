@@ -516,10 +516,9 @@ void CConvertDlg::CommitField(QLineEdit* edit) {
     if (!TakeField(edit, true, true)) {
         return;
     }
-    if (edit == ui_->modulesAcrossEdit || edit == ui_->modulesDownEdit) {
-        OnModulesChanged(edit == ui_->modulesAcrossEdit);
-    } else if (edit == ui_->moduleWidthEdit || edit == ui_->moduleHeightEdit) {
-        OnModuleSizeChanged(edit == ui_->moduleWidthEdit);
+    if (edit == ui_->modulesAcrossEdit || edit == ui_->modulesDownEdit ||
+        edit == ui_->moduleWidthEdit || edit == ui_->moduleHeightEdit) {
+        OnBoardSideChanged(edit == ui_->modulesAcrossEdit || edit == ui_->moduleWidthEdit);
     } else if (edit == ui_->filterLevelEdit) {
         OnFilterChanged();
     } else {
@@ -578,22 +577,7 @@ void CConvertDlg::GiveBoardSizeToPreview() {
     preview_->SetBoardSize(int(BoardWidth()), int(BoardHeight()));
 }
 
-void CConvertDlg::OnModulesChanged(bool across) {
-    OnBoardSideChanged(across, [this, across] {
-        int& modules = across ? job_.modulesAcross : job_.modulesDown;
-        modules = std::min(modules, kModulesMax);
-    });
-}
-
-void CConvertDlg::OnModuleSizeChanged(bool width) {
-    OnBoardSideChanged(width, [this, width] {
-        std::uint32_t& size = width ? job_.moduleWidth : job_.moduleHeight;
-        size = std::min(size, kModuleSizeMax);
-    });
-}
-
-void CConvertDlg::OnBoardSideChanged(bool horizontal, const std::function<void()>& capEdited) {
-    capEdited();
+void CConvertDlg::OnBoardSideChanged(bool horizontal) {
     if (horizontal) {
         boardWidthText_ = QString::number(BoardWidth());
     } else {

@@ -116,11 +116,9 @@ private:
     QString LoadingLine(int available) const;
     void ReportInvalid(QLineEdit* edit, const QString& text);
 
-    void OnModulesChanged(bool across);
-    void OnModuleSizeChanged(bool width);
-    // After an edit of a value of the board's width (`horizontal`) or height: reads the values,
-    // caps the edited one, shows the new side and gives the board size to the preview.
-    void OnBoardSideChanged(bool horizontal, const std::function<void()>& capEdited);
+    // After an edit, already taken within its range, of a value of the board's width
+    // (`horizontal`) or height: shows the new side and gives the board size to the preview.
+    void OnBoardSideChanged(bool horizontal);
     void OnCropEdited(int which);
     void OnCropChanged(const QRect& crop);
     void OnFpsPicked(int index);
