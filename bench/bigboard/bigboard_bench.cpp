@@ -4,6 +4,7 @@
 // same in CPU time, which a busy machine disturbs less), and the whole job (load and writer)
 // against the two bare ffmpeg runs it cannot do without (the preview frames and the board's
 // frames).
+#include "bench/support/benchfolder.h"
 #include "bench/support/benchtools.h"
 #include "engine/base/toolpaths.h"
 #include "engine/media/mediacommands.h"
@@ -14,7 +15,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -33,16 +33,15 @@ void EmptyFolder(const QString& folder) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/clipvane-bigboard-bench-XXXXXX"));
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "bigboard: no temporary folder\n");
+    const BenchFolder bench("bigboard");
+    if (!bench.ready) {
         return 1;
     }
-    const QString root = dir.path() + u'/';
-    const ToolPaths paths = ResolveToolPaths(root, root + QStringLiteral("data"));
+    const QString& root = bench.root;
+    const ToolPaths& paths = bench.paths;
     const QString source = root + QStringLiteral("clip.mp4");
-    if (!PrepareWorkFolders(paths) || !MakeClip(paths.ffmpegPath, source, kSeconds, root)) {
-        std::fprintf(stderr, "bigboard: cannot make the work folders or the clip\n");
+    if (!MakeClip(paths.ffmpegPath, source, kSeconds, root)) {
+        std::fprintf(stderr, "bigboard: ffmpeg could not make the clip\n");
         return 1;
     }
     NullProgress progress;

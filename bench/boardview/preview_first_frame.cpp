@@ -2,8 +2,8 @@
 // be shown (the trial conversion of the first 5 s and the decoding of its first picture), over
 // the bare ffmpeg encode of 5 s of the source at the board size, measured in the same run. The
 // time until the whole trial is decoded is printed as well.
-#include "benchfolder.h"
-#include "benchtools.h"
+#include "bench/support/benchfolder.h"
+#include "bench/support/benchtools.h"
 #include "engine/job/boardpreviewjob.h"
 #include "engine/media/mediacommands.h"
 #include "engine/media/sourceload.h"

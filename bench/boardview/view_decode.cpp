@@ -2,8 +2,8 @@
 // (the readers, and ffmpeg for .qmb) and painting the dots at the view's opening size. Files
 // made by clipvane-cli convert from sources that lavfi generates here: a 1024 x 512 .qmd at
 // 30 fps and a 128 x 64 .qmb. The baseline is the frame period the header gives.
-#include "benchfolder.h"
-#include "benchtools.h"
+#include "bench/support/benchfolder.h"
+#include "bench/support/benchtools.h"
 #include "engine/readers/boardmovie.h"
 #include "ui/boarddotswnd.h"
 #include "ui/boardviewdlg.h"

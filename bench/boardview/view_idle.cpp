@@ -1,7 +1,7 @@
 // CPU of the board view while it plays a 128 x 64 .qmb at 30 fps, over the wall time: the cost
 // of the animation itself. Baseline in the same run: the same window paused, showing a frame.
-#include "benchfolder.h"
-#include "benchtools.h"
+#include "bench/support/benchfolder.h"
+#include "bench/support/benchtools.h"
 #include "ui/boardviewdlg.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 //  - the QMA writer against ffmpeg's extraction of the same preview frames from the source,
 //    for a 1080p source (the usual case) and for a source already at the preview size.
 // Each figure is the median of the per-round ratios; the sides alternate within a round.
+#include "bench/support/benchfolder.h"
 #include "bench/support/benchtools.h"
-#include "benchfolder.h"
 #include "engine/base/toolpaths.h"
 #include "engine/media/mediacommands.h"
 #include "engine/media/previewsize.h"

@@ -5,15 +5,14 @@
 // The writer's time is the median of five runs. The same figures in CPU time (this process and
 // the tools), which a busy machine disturbs less, and the peak memory of this process are
 // printed as well.
+#include "bench/support/benchfolder.h"
 #include "bench/support/benchtools.h"
 #include "engine/base/toolpaths.h"
 #include "engine/media/sourceload.h"
 #include "engine/writers/framesequencewriter.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -81,17 +80,12 @@ bool Measure(const ToolPaths& paths, const QString& source, const QString& outpu
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/clipvane-qma-bench-XXXXXX"));
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "qma_after_extraction: no temporary folder\n");
+    const BenchFolder folder("qma_after_extraction");
+    if (!folder.ready) {
         return 1;
     }
-    const QString root = dir.path() + u'/';
-    const ToolPaths paths = ResolveToolPaths(root, root + QStringLiteral("data"));
-    if (!PrepareWorkFolders(paths)) {
-        std::fprintf(stderr, "qma_after_extraction: cannot make the work folders\n");
-        return 1;
-    }
+    const QString& root = folder.root;
+    const ToolPaths& paths = folder.paths;
     Measured shortClip, longClip;
     for (const auto& [seconds, measured] : {std::pair{60, &shortClip}, std::pair{600, &longClip}}) {
         const QString source = root + QStringLiteral("clip %1 s.mp4").arg(seconds);

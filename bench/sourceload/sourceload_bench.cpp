@@ -7,7 +7,8 @@
 // goal, runs the bare commands into a fresh folder: the tools' own time, with nothing to remove.
 // The three sides take turns at going first; each figure is the median of the per-round
 // ratios.
-#include "benchfolder.h"
+#include "bench/support/benchfolder.h"
+#include "bench/support/benchtools.h"
 #include "engine/base/filehelpers.h"
 #include "engine/base/toolpaths.h"
 #include "engine/media/mediacommands.h"
@@ -17,7 +18,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -27,24 +27,6 @@
 namespace {
 
 constexpr int kRounds = 3;
-
-bool RunBare(const QString& program, const QStringList& args, const QString& workingFolder,
-             const QString& standardOutputFile = {}) {
-    QProcess p;
-    p.setProgram(program);
-    p.setArguments(args);
-    p.setWorkingDirectory(workingFolder);
-    p.setStandardOutputFile(standardOutputFile.isEmpty() ? QProcess::nullDevice()
-                                                         : standardOutputFile);
-    p.setStandardErrorFile(QProcess::nullDevice());
-    p.start();
-    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 struct Bare {
     QString ffprobe, ffmpeg, source, log, programFolder;
@@ -75,12 +57,7 @@ int main(int argc, char** argv) {
     const ToolPaths& paths = folder.paths;
 
     const QString source = root + QStringLiteral("clip 1080p.mp4");
-    std::fprintf(stderr, "sourceload_bench: generating a 60 s 1080p clip...\n");
-    if (!RunBare(paths.ffmpegPath,
-                 {"-v", "error", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30:duration=60",
-                  "-c:v", "libx264", "-preset", "ultrafast", "-crf", "30", "-pix_fmt", "yuv420p",
-                  "-y", source},
-                 root)) {
+    if (!MakeClip(paths.ffmpegPath, source, 60, root)) {
         std::fprintf(stderr, "sourceload_bench: ffmpeg could not make the clip\n");
         return 1;
     }

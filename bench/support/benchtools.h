@@ -14,13 +14,16 @@
 #include <cstdio>
 #include <vector>
 
-// Runs `program` with `args` in `workingFolder`, output discarded; true when it exited with 0.
-inline bool RunBare(const QString& program, const QStringList& args, const QString& workingFolder) {
+// Runs `program` with `args` in `workingFolder`, its standard output into `standardOutputFile`
+// (discarded when empty); true when it exited with 0.
+inline bool RunBare(const QString& program, const QStringList& args, const QString& workingFolder,
+                    const QString& standardOutputFile = {}) {
     QProcess p;
     p.setProgram(program);
     p.setArguments(args);
     p.setWorkingDirectory(workingFolder);
-    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(standardOutputFile.isEmpty() ? QProcess::nullDevice()
+                                                         : standardOutputFile);
     p.setStandardErrorFile(QProcess::nullDevice());
     p.start();
     return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
