@@ -1,6 +1,5 @@
 #include "engine/media/sourceload.h"
 
-#include "engine/base/bytes.h"
 #include "engine/base/filehelpers.h"
 #include "engine/base/toolrunner.h"
 #include "engine/media/ffmpegprogress.h"
@@ -8,6 +7,7 @@
 #include "engine/media/previewsize.h"
 #include "engine/media/probereport.h"
 #include "engine/media/shownpicture.h"
+#include "engine/picture/plainbmp.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,12 +125,8 @@ bool BmpComplete(const QString& path) {
         return false;
     }
     const QByteArray head = file.read(6);
-    if (head.size() < 6 || head[0] != 'B' || head[1] != 'M') {
-        return false;
-    }
-    const std::uint32_t declared =
-        GetLe32(reinterpret_cast<const std::uint8_t*>(head.constData()) + 2);
-    return file.size() >= declared;
+    const std::optional<std::uint32_t> declared = BmpDeclaredBytes(head.constData(), head.size());
+    return declared && file.size() >= *declared;
 }
 
 // Follows the frames ffmpeg writes into `folder` while the load waits for it: tells the watcher

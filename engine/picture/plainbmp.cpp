@@ -52,6 +52,13 @@ void ConvertRow(const std::uint8_t* in, QRgb* out, int width) {
 
 } // namespace
 
+std::optional<std::uint32_t> BmpDeclaredBytes(const char* head, qsizetype size) {
+    if (size < 6 || head[0] != 'B' || head[1] != 'M') {
+        return std::nullopt;
+    }
+    return GetLe32(reinterpret_cast<const std::uint8_t*>(head) + 2);
+}
+
 QImage ReadPlainBmp(const QString& path) {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {

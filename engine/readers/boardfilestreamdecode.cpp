@@ -1,6 +1,7 @@
 #include "engine/readers/boardfilestreamdecode.h"
 
 #include "engine/base/toolrunner.h"
+#include "engine/picture/plainbmp.h"
 
 #include <QFile>
 #include <QImage>
@@ -63,12 +64,8 @@ StreamPictures DecodeH264Stream(const QString& ffmpegPath, const QByteArray& str
     ToolLaunch launch;
     const auto takePictures = [&] {
         while (!done && pending.size() >= 6) {
-            // Each BMP names its own length in bytes 2 to 5.
-            const auto* h = reinterpret_cast<const std::uint8_t*>(pending.constData());
-            const qint64 length =
-                h[0] != 'B' || h[1] != 'M'
-                    ? 0
-                    : qint64{h[2]} | qint64{h[3]} << 8 | qint64{h[4]} << 16 | qint64{h[5]} << 24;
+            // Each BMP names its own length.
+            const qint64 length = BmpDeclaredBytes(pending.constData(), pending.size()).value_or(0);
             if (length >= 6 && pending.size() < length) {
                 return; // the rest of it is still on its way
             }
