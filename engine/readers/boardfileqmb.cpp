@@ -12,8 +12,7 @@
 namespace {
 
 constexpr std::size_t kCrcCoveredBytes = 32;
-constexpr std::uint32_t kRateNumerator = 1800; // framePeriod = 1800 / fps
-constexpr std::uint64_t kEntryWrap = 65536;    // table entries hold the low 16 bits
+constexpr std::uint64_t kEntryWrap = 65536; // table entries hold the low 16 bits
 // Placing lengths of 65536 bytes or more is a search; it gives up after this many steps.
 constexpr std::uint64_t kMaxPlacementSteps = 1u << 20;
 constexpr std::size_t kMaxListedUnits = 10;
@@ -39,7 +38,7 @@ QmbFields ReadFields(ByteView bytes, bool qmc1) {
     f.imageWidth = Word16At(bytes, 4);
     f.imageHeight = Word16At(bytes, 6);
     f.frameBytes = Word32At(bytes, 8);
-    f.frameTotal = Word32At(bytes, qmc1 ? 28 : 12);
+    f.frameTotal = Word32At(bytes, QmbFrameTotalAt(qmc1));
     f.reserved = Word32At(bytes, qmc1 ? 12 : 28);
     f.framePeriod = Word16At(bytes, 16);
     f.tableOffset = Word16At(bytes, 18);
@@ -101,7 +100,7 @@ void CheckHeader(BoardFileReport& report, const QmbFields& f, ByteView bytes) {
                            .arg(f.qmc1 ? 12 : 28)
                            .arg(f.qmc1 ? 15 : 31));
     }
-    if (!IsWholeRateQuotient(f.framePeriod, kRateNumerator)) {
+    if (!IsWholeRateQuotient(f.framePeriod, kQmbPeriodUnitsPerSecond)) {
         report.Problem(QStringLiteral("framePeriod is %1, not 1800 divided by a whole frame rate")
                            .arg(f.framePeriod));
     }

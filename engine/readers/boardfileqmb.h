@@ -11,6 +11,13 @@
 // The movie stream container .qmb (QMB2 and QMC1): a 64-byte header, a table of access-unit
 // lengths (low 16 bits each) and an H.264 stream whose start codes were overwritten.
 
+// framePeriod = 1800 / fps.
+inline constexpr std::uint32_t kQmbPeriodUnitsPerSecond = 1800;
+// Where the header holds frameTotal; QMC1 swaps it with the reserved word.
+constexpr std::size_t QmbFrameTotalAt(bool qmc1) {
+    return qmc1 ? 28 : 12;
+}
+
 struct QmbReading {
     BoardFileReport report;
     bool decodable = false; // the table and a non-empty stream lie inside the file

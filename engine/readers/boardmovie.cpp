@@ -2,13 +2,13 @@
 
 #include "engine/readers/boardfilefields.h"
 #include "engine/readers/boardfileframes.h"
+#include "engine/readers/boardfileqmb.h"
 #include "engine/readers/boardfilereader.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr std::int64_t kQmbPeriodUnitsPerSecond = 1800;  // framePeriod = 1800 / fps
 constexpr std::int64_t kFallbackPeriodUs = 1000000 / 30; // a period field of 0 plays at 30 fps
 
 // The timing fields of the header; the readers have checked and reported them.
@@ -22,7 +22,8 @@ void ReadTiming(std::span<const std::uint8_t> bytes, BoardMovie& movie) {
     switch (movie.format->family) {
     case BoardFamily::MovieStream:
         movie.fileFrames = static_cast<int>(std::min<std::uint32_t>(
-            Word32At(bytes, movie.format->format == BoardFormat::Qmc1 ? 28 : 12), INT32_MAX));
+            Word32At(bytes, QmbFrameTotalAt(movie.format->format == BoardFormat::Qmc1)),
+            INT32_MAX));
         movie.framePeriodUs = period * 1000000 / kQmbPeriodUnitsPerSecond;
         break;
     case BoardFamily::FrameSequence:
