@@ -24,7 +24,7 @@ void ReadTiming(std::span<const std::uint8_t> bytes, BoardMovie& movie) {
         movie.fileFrames = static_cast<int>(std::min<std::uint32_t>(
             Word32At(bytes, QmbFrameTotalAt(movie.format->format == BoardFormat::Qmc1)),
             INT32_MAX));
-        movie.framePeriodUs = period * 1000000 / kQmbPeriodUnitsPerSecond;
+        movie.framePeriodUs = std::int64_t{period} * 1000000 / kQmbPeriodUnitsPerSecond;
         break;
     case BoardFamily::FrameSequence:
         movie.fileFrames =

@@ -78,6 +78,13 @@ TEST(BoardMovie, AMovieStreamPlaysAtItsFramePeriodInEighteenHundredths) {
     EXPECT_TRUE(movie.frames.empty());
     EXPECT_TRUE(movie.FirstProblem().contains(QLatin1String("ffmpeg")))
         << qPrintable(movie.FirstProblem());
+
+    // A damaged header's largest period is still timed, not wrapped round 32 bits.
+    QByteArray slow = file;
+    slow[16] = char(0xff);
+    slow[17] = char(0xff);
+    EXPECT_EQ(DecodeBoardMovie(Span(slow), QStringLiteral("/nonexistent/ffmpeg")).framePeriodUs,
+              std::int64_t{65535} * 1000000 / 1800);
 }
 
 TEST(BoardMovie, ADamagedFileGivesItsReadableFramesAndNamesTheFirstProblem) {
