@@ -6,6 +6,7 @@
 #include "engine/base/toolrunner.h"
 #include "engine/base/workfolder.h"
 #include "engine/job/formattable.h"
+#include "engine/media/ratemapping.h"
 #include "engine/media/sourceload.h"
 #include "engine/writers/boardframes.h"
 #include "engine/writers/boardsize.h"
@@ -37,6 +38,10 @@ struct SequencePlan {
     std::uint32_t frameBytes = 0;
     std::uint32_t dataOffset = 0;
     bool cropNeeded = true;
+    // The source frame (from 0) each file frame shows, in file order; it never goes back.
+    std::vector<std::uint32_t> shows;
+    std::uint32_t distinctShown = 0; // how many different source frames that is
+    QString select;                  // ffmpeg's select expression for those frames
 };
 
 // Fills `plan`, or says why the job cannot be written.
@@ -65,13 +70,24 @@ QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const Board
     }
     plan.frameBytes = static_cast<std::uint32_t>(frameBytes);
     plan.frameStep = FrameStepFor(pixels);
-    plan.frameTotal = static_cast<std::uint32_t>(media.frameCount) / plan.frameStep;
-    if (plan.frameTotal == 0) {
+    // The file keeps the source's running time at its own rate.
+    const RateMapping rate(media.frameCount, media.frameRate, p.fps, plan.frameStep);
+    const std::uint64_t frameTotal = rate.FileFrames();
+    if (frameTotal == 0) {
         return QStringLiteral("the movie's %1 frames give no frame on this board, which keeps one "
                               "frame in %2")
             .arg(media.frameCount)
             .arg(plan.frameStep);
     }
+    if (frameTotal > std::numeric_limits<std::uint32_t>::max()) {
+        return QStringLiteral("the movie's %1 frames at %2 fps make %3 frames, more than a %4 file "
+                              "holds")
+            .arg(media.frameCount)
+            .arg(p.fps)
+            .arg(frameTotal)
+            .arg(QLatin1String(format.name));
+    }
+    plan.frameTotal = static_cast<std::uint32_t>(frameTotal);
     const std::uint64_t interval = std::uint64_t(plan.frameStep) * std::uint64_t(1000 / p.fps);
     if (interval > 0xffff) {
         return QStringLiteral("the frame interval of %1 ms does not fit a %2 file")
@@ -101,6 +117,12 @@ QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const Board
                 .arg(media.previewHeight);
         }
     }
+    plan.shows.resize(plan.frameTotal);
+    for (std::uint32_t k = 0; k < plan.frameTotal; ++k) {
+        plan.shows[k] = static_cast<std::uint32_t>(rate.SourceFrameOf(k));
+        plan.distinctShown += k == 0 || plan.shows[k] != plan.shows[k - 1];
+    }
+    plan.select = rate.SelectExpression();
     return {};
 }
 
@@ -121,29 +143,43 @@ BuildHeader(const BoardFormatInfo& format, const SequencePlan& plan, std::uint32
     return header;
 }
 
-// Where the file's frames come from: the preview frames (file frame i is preview frame
-// 1 + i x frameStep), or the frames extracted from the source for the board (img_<i + 1>,
-// already at the even board size).
+// Where the file's frames come from: the preview frames (source frame n is img_<n + 1>), or
+// the frames extracted from the source for the board (only the shown ones, in order, already
+// at the even board size).
 struct FrameOrigin {
     QString folder;
     bool extracted = false;
 };
 
+// The picture file of each file frame, from 1.
+std::vector<int> PictureNumbers(const SequencePlan& plan, const FrameOrigin& origin) {
+    std::vector<int> numbers(plan.shows.size());
+    int extracted = 0;
+    for (std::size_t k = 0; k < numbers.size(); ++k) {
+        extracted += k == 0 || plan.shows[k] != plan.shows[k - 1];
+        numbers[k] = origin.extracted ? extracted : static_cast<int>(plan.shows[k]) + 1;
+    }
+    return numbers;
+}
+
 EncodedFrame EncodeOneFrame(FrameEncoder& encoder, const ConvertParams& p,
                             const FrameOrigin& origin, const BoardFormatInfo& format,
-                            const SequencePlan& plan, std::size_t index) {
+                            const SequencePlan& plan, int number) {
     const int width = static_cast<int>(plan.evenWidth);
     const int height = static_cast<int>(plan.evenHeight);
     if (origin.extracted) {
-        return encoder.Encode(PreviewFramePath(origin.folder, static_cast<int>(index + 1)), 0, 0,
-                              plan.evenWidth, plan.evenHeight, width, height, false,
-                              format.pixelBytes);
+        return encoder.Encode(PreviewFramePath(origin.folder, number), 0, 0, plan.evenWidth,
+                              plan.evenHeight, width, height, false, format.pixelBytes);
     }
-    const std::uint64_t number = 1 + std::uint64_t(index) * plan.frameStep;
-    return encoder.Encode(PreviewFramePath(origin.folder, static_cast<int>(number)), p.crop.x,
-                          p.crop.y, p.crop.width, p.crop.height, width, height, plan.cropNeeded,
-                          format.pixelBytes);
+    return encoder.Encode(PreviewFramePath(origin.folder, number), p.crop.x, p.crop.y, p.crop.width,
+                          p.crop.height, width, height, plan.cropNeeded, format.pixelBytes);
 }
+
+// One file frame as the workers hand it on: encoded, or the previous frame's picture again.
+struct SequenceFrame {
+    EncodedFrame encoded;
+    bool repeatsPrevious = false;
+};
 
 bool WriteZeros(AtomicFile& out, qint64 count) {
     static const std::array<char, 4096> zeros{};
@@ -224,8 +260,8 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
         framesFrom = 500;
         const Outcome got =
             ExtractSourceFrames(p, context, origin.folder, static_cast<int>(plan.evenWidth),
-                                static_cast<int>(plan.evenHeight), static_cast<int>(plan.frameStep),
-                                static_cast<int>(plan.frameTotal), 10, framesFrom);
+                                static_cast<int>(plan.evenHeight), plan.select,
+                                static_cast<int>(plan.distinctShown), 10, framesFrom);
         if (!got) {
             return fail(got.detail);
         }
@@ -252,21 +288,32 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     ChunkBatch batch(out);
     QString stopReason;
 
+    // A picture shown by several file frames in a row is encoded once.
+    const std::vector<int> numbers = PictureNumbers(plan, origin);
+    QByteArray previousChunk;
     FrameEncoderPool encoders;
-    const std::function<EncodedFrame(std::size_t)> work = [&](std::size_t i) -> EncodedFrame {
+    const std::function<SequenceFrame(std::size_t)> work = [&](std::size_t i) -> SequenceFrame {
+        if (i > 0 && numbers[i] == numbers[i - 1]) {
+            return {{}, true};
+        }
         std::unique_ptr<FrameEncoder> encoder;
         try {
             encoder = encoders.Take();
-            EncodedFrame frame = EncodeOneFrame(*encoder, p, origin, format, plan, i);
+            EncodedFrame frame = EncodeOneFrame(*encoder, p, origin, format, plan, numbers[i]);
             encoders.GiveBack(std::move(encoder));
-            return frame;
+            return {std::move(frame), false};
         } catch (const std::bad_alloc&) {
-            return {{}, QStringLiteral("out of memory while encoding frame %1").arg(i + 1)};
+            return {{{}, QStringLiteral("out of memory while encoding frame %1").arg(i + 1)},
+                    false};
         }
     };
     progress.SetStage(ProgressStage::WritingFrames, 0);
-    const std::function<bool(std::size_t, EncodedFrame&)> deliver = [&](std::size_t i,
-                                                                        EncodedFrame& chunk) {
+    const std::function<bool(std::size_t, SequenceFrame&)> deliver = [&](std::size_t i,
+                                                                         SequenceFrame& frame) {
+        if (!frame.repeatsPrevious) {
+            previousChunk = std::move(frame.encoded.compressed);
+        }
+        const EncodedFrame chunk{previousChunk, frame.encoded.error};
         const std::uint64_t n = frameTotal;
         const std::uint64_t span = 1000 - framesFrom;
         progress.SetProgress(static_cast<int>(framesFrom + (i * span) / n),
@@ -313,8 +360,8 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
         return true;
     };
     const unsigned workers = WorkerCountFor(context.workerThreads, frameTotal);
-    if (!RunInOrder<EncodedFrame>(frameTotal, workers, WindowFor(workers, plan.frameBytes), work,
-                                  deliver)) {
+    if (!RunInOrder<SequenceFrame>(frameTotal, workers, WindowFor(workers, plan.frameBytes), work,
+                                   deliver)) {
         return fail(stopReason);
     }
     if (!batch.Flush()) {

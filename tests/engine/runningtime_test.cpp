@@ -26,12 +26,11 @@ struct SourceCase {
 // Frame n of a source is one colour that tells n (multiples of 4 survive the boards' 6 bits),
 // stored losslessly.
 QStringList IndexColouredSource(const SourceCase& c, const char* size, const QString& path) {
-    const QString graph =
-        QStringLiteral("color=c=black:size=%1:rate=%2:duration=%3,format=rgb24,"
-                       "geq=r='mod(N*4\\,256)':g='floor(N/64)*4':b=128")
-            .arg(QLatin1String(size))
-            .arg(c.rate)
-            .arg(c.durationMs / 1000.0);
+    const QString graph = QStringLiteral("color=c=black:size=%1:rate=%2:duration=%3,format=rgb24,"
+                                         "geq=r='mod(N*4\\,256)':g='floor(N/64)*4':b=128")
+                              .arg(QLatin1String(size))
+                              .arg(c.rate)
+                              .arg(c.durationMs / 1000.0);
     return {"-v", "error", "-y", "-f", "lavfi", "-i", graph, "-c:v", "ffv1", path};
 }
 
@@ -122,12 +121,13 @@ TEST_P(RunningTime, EveryFormatAtEveryRateLastsAsLongAsTheSource) {
     const struct {
         BoardFormat format;
         const char* extension;
-    } formats[] = {{BoardFormat::Qmb2, ".qmb"}, {BoardFormat::Qma, ".qma"}, {BoardFormat::Qmd, ".qmd"}};
+    } formats[] = {
+        {BoardFormat::Qmb2, ".qmb"}, {BoardFormat::Qma, ".qma"}, {BoardFormat::Qmd, ".qmd"}};
     for (const int fps : {10, 24, 30, 50}) {
         for (const auto& f : formats) {
             SCOPED_TRACE(testing::Message() << f.extension << " at " << fps << " fps");
-            const QString output = work.File(QStringLiteral("out%1%2").arg(fps).arg(
-                QLatin1String(f.extension)));
+            const QString output =
+                work.File(QStringLiteral("out%1%2").arg(fps).arg(QLatin1String(f.extension)));
             Check(load, JobFor(load, output, f.format, fps), 1);
         }
     }
@@ -142,8 +142,8 @@ TEST_P(RunningTime, ABoardMadeFromTheSourceLastsAsLongAsTheSource) {
     for (const int fps : {24, 50}) {
         for (const BoardFormat format : {BoardFormat::Qma, BoardFormat::Qmd}) {
             SCOPED_TRACE(testing::Message() << int(format) << " at " << fps << " fps");
-            ConvertParams p = JobFor(load, work.File(QStringLiteral("big%1.bin").arg(fps)), format,
-                                     fps);
+            ConvertParams p =
+                JobFor(load, work.File(QStringLiteral("big%1.bin").arg(fps)), format, fps);
             p.modulesAcross = 16;
             p.modulesDown = 8;
             p.moduleWidth = 24;
