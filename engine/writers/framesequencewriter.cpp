@@ -39,9 +39,8 @@ struct SequencePlan {
     std::uint32_t dataOffset = 0;
     bool cropNeeded = true;
     // The source frame (from 0) each file frame shows, in file order; it never goes back.
-    std::vector<std::uint32_t> shows;
-    std::uint32_t distinctShown = 0; // how many different source frames that is
-    QString select;                  // ffmpeg's select expression for those frames
+    std::vector<int> shows;
+    QString select; // ffmpeg's select expression for those frames
 };
 
 // Fills `plan`, or says why the job cannot be written.
@@ -119,8 +118,7 @@ QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const Board
     }
     plan.shows.resize(plan.frameTotal);
     for (std::uint32_t k = 0; k < plan.frameTotal; ++k) {
-        plan.shows[k] = static_cast<std::uint32_t>(rate.SourceFrameOf(k));
-        plan.distinctShown += k == 0 || plan.shows[k] != plan.shows[k - 1];
+        plan.shows[k] = static_cast<int>(rate.SourceFrameOf(k));
     }
     plan.select = rate.SelectExpression();
     return {};
@@ -151,13 +149,13 @@ struct FrameOrigin {
     bool extracted = false;
 };
 
-// The picture file of each file frame, from 1.
+// The picture file of each file frame, from 1; the same number for a picture shown again.
 std::vector<int> PictureNumbers(const SequencePlan& plan, const FrameOrigin& origin) {
     std::vector<int> numbers(plan.shows.size());
     int extracted = 0;
     for (std::size_t k = 0; k < numbers.size(); ++k) {
         extracted += k == 0 || plan.shows[k] != plan.shows[k - 1];
-        numbers[k] = origin.extracted ? extracted : static_cast<int>(plan.shows[k]) + 1;
+        numbers[k] = origin.extracted ? extracted : plan.shows[k] + 1;
     }
     return numbers;
 }
@@ -247,21 +245,22 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
 
     // A board the preview frames cannot fill reads its frames from the source; that extraction
     // takes the bar to 500, the frames the rest of the way.
-    FrameOrigin origin{context.paths.clipFolder, false};
+    FrameOrigin origin{context.paths.clipFolder,
+                       NeedsSourceFrames(p, media, plan.evenWidth, plan.evenHeight)};
+    const std::vector<int> numbers = PictureNumbers(plan, origin);
     std::optional<WorkFolder> extracted;
     int framesFrom = 200;
-    if (NeedsSourceFrames(p, media, plan.evenWidth, plan.evenHeight)) {
+    if (origin.extracted) {
         QDir().mkpath(context.paths.clipTempFolder);
         extracted.emplace(context.paths.clipTempFolder, QStringLiteral("job-frames"));
         if (!extracted->IsValid()) {
             return fail(extracted->ErrorString());
         }
-        origin = {extracted->Path(), true};
+        origin.folder = extracted->Path();
         framesFrom = 500;
-        const Outcome got =
-            ExtractSourceFrames(p, context, origin.folder, static_cast<int>(plan.evenWidth),
-                                static_cast<int>(plan.evenHeight), plan.select,
-                                static_cast<int>(plan.distinctShown), 10, framesFrom);
+        const Outcome got = ExtractSourceFrames(
+            p, context, origin.folder, static_cast<int>(plan.evenWidth),
+            static_cast<int>(plan.evenHeight), plan.select, numbers.back(), 10, framesFrom);
         if (!got) {
             return fail(got.detail);
         }
@@ -289,7 +288,6 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     QString stopReason;
 
     // A picture shown by several file frames in a row is encoded once.
-    const std::vector<int> numbers = PictureNumbers(plan, origin);
     QByteArray previousChunk;
     FrameEncoderPool encoders;
     const std::function<SequenceFrame(std::size_t)> work = [&](std::size_t i) -> SequenceFrame {
