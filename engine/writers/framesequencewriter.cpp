@@ -149,15 +149,24 @@ struct FrameOrigin {
     bool extracted = false;
 };
 
-// The picture file of each file frame, from 1; the same number for a picture shown again.
-std::vector<int> PictureNumbers(const SequencePlan& plan, const FrameOrigin& origin) {
-    std::vector<int> numbers(plan.shows.size());
-    int extracted = 0;
-    for (std::size_t k = 0; k < numbers.size(); ++k) {
-        extracted += k == 0 || plan.shows[k] != plan.shows[k - 1];
-        numbers[k] = origin.extracted ? extracted : plan.shows[k] + 1;
+// File frames in a row that show one picture: it is encoded once and stored for each.
+struct PictureRun {
+    int number = 0; // of the picture file, from 1
+    std::size_t firstFrame = 0;
+    std::size_t frames = 0;
+};
+
+std::vector<PictureRun> PictureRuns(const SequencePlan& plan, const FrameOrigin& origin) {
+    std::vector<PictureRun> runs;
+    for (std::size_t k = 0; k < plan.shows.size(); ++k) {
+        if (k > 0 && plan.shows[k] == plan.shows[k - 1]) {
+            ++runs.back().frames;
+            continue;
+        }
+        const int extracted = static_cast<int>(runs.size()) + 1;
+        runs.push_back({origin.extracted ? extracted : plan.shows[k] + 1, k, 1});
     }
-    return numbers;
+    return runs;
 }
 
 EncodedFrame EncodeOneFrame(FrameEncoder& encoder, const ConvertParams& p,
@@ -172,12 +181,6 @@ EncodedFrame EncodeOneFrame(FrameEncoder& encoder, const ConvertParams& p,
     return encoder.Encode(PreviewFramePath(origin.folder, number), p.crop.x, p.crop.y, p.crop.width,
                           p.crop.height, width, height, plan.cropNeeded, format.pixelBytes);
 }
-
-// One file frame as the workers hand it on: encoded, or the previous frame's picture again.
-struct SequenceFrame {
-    EncodedFrame encoded;
-    bool repeatsPrevious = false;
-};
 
 bool WriteZeros(AtomicFile& out, qint64 count) {
     static const std::array<char, 4096> zeros{};
@@ -247,7 +250,7 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     // takes the bar to 500, the frames the rest of the way.
     FrameOrigin origin{context.paths.clipFolder,
                        NeedsSourceFrames(p, media, plan.evenWidth, plan.evenHeight)};
-    const std::vector<int> numbers = PictureNumbers(plan, origin);
+    const std::vector<PictureRun> runs = PictureRuns(plan, origin);
     std::optional<WorkFolder> extracted;
     int framesFrom = 200;
     if (origin.extracted) {
@@ -258,9 +261,10 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
         }
         origin.folder = extracted->Path();
         framesFrom = 500;
-        const Outcome got = ExtractSourceFrames(
-            p, context, origin.folder, static_cast<int>(plan.evenWidth),
-            static_cast<int>(plan.evenHeight), plan.select, numbers.back(), 10, framesFrom);
+        const Outcome got =
+            ExtractSourceFrames(p, context, origin.folder, static_cast<int>(plan.evenWidth),
+                                static_cast<int>(plan.evenHeight), plan.select,
+                                static_cast<int>(runs.size()), 10, framesFrom);
         if (!got) {
             return fail(got.detail);
         }
@@ -287,31 +291,26 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     ChunkBatch batch(out);
     QString stopReason;
 
-    // A picture shown by several file frames in a row is encoded once.
-    QByteArray previousChunk;
+    // The workers encode each picture once; its chunk is stored for every file frame of its run.
     FrameEncoderPool encoders;
-    const std::function<SequenceFrame(std::size_t)> work = [&](std::size_t i) -> SequenceFrame {
-        if (i > 0 && numbers[i] == numbers[i - 1]) {
-            return {{}, true};
-        }
+    const std::function<EncodedFrame(std::size_t)> work = [&](std::size_t r) -> EncodedFrame {
         std::unique_ptr<FrameEncoder> encoder;
         try {
             encoder = encoders.Take();
-            EncodedFrame frame = EncodeOneFrame(*encoder, p, origin, format, plan, numbers[i]);
+            EncodedFrame frame = EncodeOneFrame(*encoder, p, origin, format, plan, runs[r].number);
             encoders.GiveBack(std::move(encoder));
-            return {std::move(frame), false};
+            return frame;
         } catch (const std::bad_alloc&) {
-            return {{{}, QStringLiteral("out of memory while encoding frame %1").arg(i + 1)},
-                    false};
+            return {{},
+                    QStringLiteral("out of memory while encoding frame %1")
+                        .arg(runs[r].firstFrame + 1)};
         }
     };
     progress.SetStage(ProgressStage::WritingFrames, 0);
-    const std::function<bool(std::size_t, SequenceFrame&)> deliver = [&](std::size_t i,
-                                                                         SequenceFrame& frame) {
-        if (!frame.repeatsPrevious) {
-            previousChunk = std::move(frame.encoded.compressed);
-        }
-        const EncodedFrame chunk{previousChunk, frame.encoded.error};
+    const std::function<bool(std::size_t, EncodedFrame&)> deliver = [&](std::size_t r,
+                                                                        EncodedFrame& chunk) {
+        const PictureRun& run = runs[r];
+        const std::size_t i = run.firstFrame + run.frames - 1; // the run's last file frame
         const std::uint64_t n = frameTotal;
         const std::uint64_t span = 1000 - framesFrom;
         progress.SetProgress(static_cast<int>(framesFrom + (i * span) / n),
@@ -336,30 +335,33 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
                              ? QStringLiteral("frame %1 compresses to %2 bytes, more than a QMA "
                                               "frame table can hold (65535); use the QMD format "
                                               "for this board")
-                                   .arg(i + 1)
+                                   .arg(run.firstFrame + 1)
                                    .arg(padded)
                              : QStringLiteral("frame %1 compresses to %2 bytes, too many for a "
                                               "frame table entry")
-                                   .arg(i + 1)
+                                   .arg(run.firstFrame + 1)
                                    .arg(padded);
             return false;
         }
-        if (!batch.Add(chunk.compressed, qsizetype(padded))) {
-            stopReason = writeFailed();
-            return false;
-        }
         largestChunk = std::max(largestChunk, padded);
-        std::uint8_t* entry = table.data() + i * static_cast<std::size_t>(format.tableEntryBytes);
-        if (format.tableEntryBytes == 2) {
-            PutLe16(entry, static_cast<std::uint32_t>(padded));
-        } else {
-            PutLe32(entry, static_cast<std::uint32_t>(padded));
+        for (std::size_t k = run.firstFrame; k <= i; ++k) {
+            if (!batch.Add(chunk.compressed, qsizetype(padded))) {
+                stopReason = writeFailed();
+                return false;
+            }
+            std::uint8_t* entry =
+                table.data() + k * static_cast<std::size_t>(format.tableEntryBytes);
+            if (format.tableEntryBytes == 2) {
+                PutLe16(entry, static_cast<std::uint32_t>(padded));
+            } else {
+                PutLe32(entry, static_cast<std::uint32_t>(padded));
+            }
         }
         return true;
     };
-    const unsigned workers = WorkerCountFor(context.workerThreads, frameTotal);
-    if (!RunInOrder<SequenceFrame>(frameTotal, workers, WindowFor(workers, plan.frameBytes), work,
-                                   deliver)) {
+    const unsigned workers = WorkerCountFor(context.workerThreads, runs.size());
+    if (!RunInOrder<EncodedFrame>(runs.size(), workers, WindowFor(workers, plan.frameBytes), work,
+                                  deliver)) {
         return fail(stopReason);
     }
     if (!batch.Flush()) {
