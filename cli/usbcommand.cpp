@@ -96,20 +96,20 @@ int RunUsbCommand(const QStringList& arguments) {
             return UsageError(QStringLiteral("%1 is not a .qmb, .qma or .qmd file").arg(file));
         }
         const QFileInfo info(file);
-        UsbItem item;
         if (!info.exists()) {
             return Fail(file + u' ' + StringText(MessageId::SelectedFileMissing));
         }
-        if (!MakeUsbItem(info.absoluteFilePath(), &item)) {
-            return Fail(NotARegularFileMessage(info.absoluteFilePath()));
+        const UsbItemResult made = MakeUsbItem(info.absoluteFilePath());
+        if (!made.outcome) {
+            return Fail(made.outcome.detail);
         }
-        selection.append(item);
+        selection.append(made.item);
     }
     const BoardCodePage codePage = BoardCodePageInForce(*settings);
     const UsbWriteResult written =
         nand ? WriteUsbNand(root, selection, codePage) : WriteUsbPlay(root, selection, codePage);
-    if (!written) {
-        return Fail(written.detail);
+    if (!written.outcome) {
+        return Fail(written.outcome.detail);
     }
     Print(stdout, UsbWriteSuccessMessage(written, nand));
     if (eject) {
