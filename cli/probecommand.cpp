@@ -104,7 +104,8 @@ int RunProbeCommand(const QStringList& args) {
     SourceLoad load;
     {
         TerminalProgress progress(QStringLiteral("loading"));
-        load = LoadSource(source, work.Paths(), progress);
+        load = LoadSource(source, work.Paths(), progress, LoadScope::AllFrames, nullptr,
+                          interruption.Stop());
     }
     if (interruption.Signal() != 0) {
         std::fprintf(stderr, "clipvane-cli: stopped by %s\n", interruption.SignalName());
