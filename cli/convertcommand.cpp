@@ -113,7 +113,8 @@ int RunConvertCommand(const QStringList& args) {
         // A job that reads the source itself needs no preview frames but the thumbnail.
         const LoadScope scope =
             ReadsSourceItself(format) ? LoadScope::ThumbnailOnly : LoadScope::AllFrames;
-        load = LoadSource(params.sourcePath, work.Paths(), progress, scope);
+        load = LoadSource(params.sourcePath, work.Paths(), progress, scope, nullptr,
+                          interruption.Stop());
     }
     if (interruption.Signal() != 0) {
         return Interrupted(interruption);
@@ -150,7 +151,7 @@ int RunConvertCommand(const QStringList& args) {
     ConversionResult result;
     {
         TerminalProgress progress(QStringLiteral("converting"));
-        const WriterContext context{media, work.Paths(), progress, 0};
+        const WriterContext context{media, work.Paths(), progress, 0, interruption.Stop()};
         result = RunConversion(params, context);
     }
     if (interruption.Signal() != 0 && !result.outcome) {

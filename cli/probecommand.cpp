@@ -107,7 +107,8 @@ int RunProbeCommand(const QStringList& args) {
     SourceLoad load;
     {
         TerminalProgress progress(QStringLiteral("loading"));
-        load = LoadSource(source, work.Paths(), progress);
+        load = LoadSource(source, work.Paths(), progress, LoadScope::AllFrames, nullptr,
+                          interruption.Stop());
     }
     if (interruption.Signal() != 0) {
         return Failed(QStringLiteral("stopped by %1").arg(QLatin1String(interruption.SignalName())),
