@@ -155,7 +155,8 @@ int RunConvertCommand(const QStringList& args) {
     {
         TerminalProgress progress(QStringLiteral("converting"));
         const WriterContext context{media, work.Paths(), progress, 0};
-        result = RunConversion(params, context);
+        result = RunConversion(params, context,
+                               o.thumbnail ? ThumbnailChoice::Write : ThumbnailChoice::Skip);
     }
     if (interruption.Signal() != 0 && !result.outcome) {
         return Interrupted(interruption);
@@ -169,7 +170,7 @@ int RunConvertCommand(const QStringList& args) {
         std::printf("%s\n", qPrintable(ConversionStatusLine(params.outputPath, result.outputKb)));
         if (result.thumbnailWritten) {
             std::printf("thumbnail: %s\n", qPrintable(result.thumbnailPath));
-        } else {
+        } else if (o.thumbnail) {
             std::printf("no thumbnail: %s\n", qPrintable(result.thumbnailMissing));
         }
     }

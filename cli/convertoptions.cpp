@@ -41,7 +41,8 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
     const QCommandLineOption filter("filter", "filter", "LEVEL");
     const QCommandLineOption qmc1("qmc1", "qmc1");
     const QCommandLineOption json("json", "json");
-    parser.addOptions({help, modules, moduleSize, fps, crop, filter, qmc1, json});
+    const QCommandLineOption noThumbnail("no-thumbnail", "no thumbnail");
+    parser.addOptions({help, modules, moduleSize, fps, crop, filter, qmc1, json, noThumbnail});
     if (!parser.parse(QStringList{QStringLiteral("clipvane-cli convert")} + args)) {
         error = parser.errorText();
         return std::nullopt;
@@ -138,5 +139,6 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
         job.format = BoardFormat::Qmc1;
     }
     o.json = parser.isSet(json);
+    o.thumbnail = !parser.isSet(noThumbnail);
     return o;
 }

@@ -6,6 +6,7 @@
 #include "engine/base/toolrunner.h"
 #include "engine/job/jobcheck.h"
 #include "engine/media/sourceload.h"
+#include "engine/picture/thumbnailbmp.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,12 +35,13 @@ ConversionPlan PlanConversion(const ConvertParams& params) {
     return plan;
 }
 
-ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context) {
-    return RunConversion(params, context, FormatFor(params).writer);
+ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context,
+                               ThumbnailChoice thumbnail) {
+    return RunConversion(params, context, FormatFor(params).writer, thumbnail);
 }
 
 ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context,
-                               WriterFunction writer) {
+                               WriterFunction writer, ThumbnailChoice thumbnail) {
     ConversionResult result;
     const ConversionPlan plan = PlanConversion(params);
     if (!plan.outcome) {
@@ -76,9 +78,14 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
     }
     result.frames = context.media.frameCount;
     result.thumbnailPath = ThumbnailPathFor(snapshot.outputPath);
-    if (const Outcome allowed = CheckOutputPath(snapshot.sourcePath, result.thumbnailPath);
-        !allowed) {
+    if (thumbnail == ThumbnailChoice::Skip) {
+        result.thumbnailMissing = QStringLiteral("not asked for");
+    } else if (const Outcome allowed = CheckOutputPath(snapshot.sourcePath, result.thumbnailPath);
+               !allowed) {
         result.thumbnailMissing = allowed.detail;
+    } else if (QFileInfo::exists(result.thumbnailPath) && !IsThumbnailBmp(result.thumbnailPath)) {
+        result.thumbnailMissing = QStringLiteral("%1 exists and is not a thumbnail")
+                                      .arg(QDir::toNativeSeparators(result.thumbnailPath));
     } else {
         result.thumbnailMissing =
             CopyThumbnail(PreviewFramePath(context.paths.clipFolder,

@@ -22,6 +22,9 @@ struct ConversionPlan {
 // loaded source's MediaInfo.
 ConversionPlan PlanConversion(const ConvertParams& params);
 
+// Whether the job writes the thumbnail beside the output.
+enum class ThumbnailChoice { Write, Skip };
+
 struct ConversionResult {
     Outcome outcome;       // the plan's or CheckJob's refusal, or ConversionFailed from the writer
     qint64 outputKb = 0;   // the output's size / 1024, rounded down
@@ -36,12 +39,15 @@ struct ConversionResult {
 // that is the source or not a regular file (CheckOutputPath), calls the format's writer with
 // `params` (a snapshot: the caller's state may change while the writer serves events) and, when
 // the output was written, copies the thumbnail frame (ThumbnailFrameNumber) beside it and measures
-// it. The thumbnail never replaces the source or anything that is not a regular file.
-ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context);
+// it. The thumbnail never replaces the source, anything that is not a regular file, or a file
+// that is not a thumbnail (IsThumbnailBmp): those are kept and thumbnailMissing says so.
+ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context,
+                               ThumbnailChoice thumbnail = ThumbnailChoice::Write);
 
 // As above with the writer given; for front ends that choose it themselves, and for tests.
 ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context,
-                               WriterFunction writer);
+                               WriterFunction writer,
+                               ThumbnailChoice thumbnail = ThumbnailChoice::Write);
 
 // The output path without its last four characters, followed by ".bmp".
 QString ThumbnailPathFor(const QString& outputPath);
