@@ -3,6 +3,7 @@
 #include "cli/exitcodes.h"
 #include "cli/interruption.h"
 #include "cli/jsonoutput.h"
+#include "cli/loadfailure.h"
 #include "cli/runworkfolder.h"
 #include "cli/terminalprogress.h"
 #include "engine/base/outputpathcheck.h"
@@ -123,7 +124,7 @@ int RunConvertCommand(const QStringList& args) {
         return Interrupted(interruption);
     }
     if (!load.outcome) {
-        return Fail(kExitFailed, QStringLiteral("unsupported source: ") + load.outcome.detail);
+        return Fail(kExitFailed, LoadFailureText(params.sourcePath, load.outcome));
     }
     const bool stillFormat = format.source == SourceKind::Still;
     if (load.sourceIsImage != stillFormat) {
@@ -175,6 +176,12 @@ int RunConvertCommand(const QStringList& args) {
         }
     }
     std::fflush(stdout);
+    if (!result.folderFlushError.isEmpty()) {
+        std::fprintf(stderr,
+                     "clipvane-cli: warning: %s; %s is in place but may not survive a "
+                     "power loss\n",
+                     qPrintable(result.folderFlushError), qPrintable(params.outputPath));
+    }
     if (interruption.Signal() != 0) {
         // The signal came after the output was in place: the job is done, and says so.
         std::fprintf(stderr, "clipvane-cli: stopped by %s after %s was written\n",

@@ -2,6 +2,7 @@
 #include "cli/exitcodes.h"
 #include "cli/interruption.h"
 #include "cli/jsonoutput.h"
+#include "cli/loadfailure.h"
 #include "cli/runworkfolder.h"
 #include "cli/terminalprogress.h"
 #include "engine/media/sourceload.h"
@@ -115,8 +116,8 @@ int RunProbeCommand(const QStringList& args) {
         return interruption.ExitCode();
     }
     if (!load.outcome) {
-        std::fprintf(stderr, "clipvane-cli: unsupported source: %s\n",
-                     qPrintable(load.outcome.detail));
+        std::fprintf(stderr, "clipvane-cli: %s\n",
+                     qPrintable(LoadFailureText(source, load.outcome)));
         return kExitFailed;
     }
     if (json) {

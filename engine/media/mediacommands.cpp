@@ -3,6 +3,7 @@
 #include "engine/base/filehelpers.h"
 #include "engine/media/ffmpegprogress.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -14,9 +15,13 @@ QString FolderOfSource(const QString& sourcePath) {
     return cut < 0 ? QString() : sourcePath.left(cut);
 }
 
-bool SourceOpensForReading(const QString& sourcePath) {
+// False, with the launch saying why, when the source does not open for reading.
+bool SourceOpensForReading(ToolLaunch& launch, const QString& program, const QString& sourcePath) {
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly)) {
+        launch.program = program;
+        launch.startError = QStringLiteral("cannot read %1: %2")
+                                .arg(QDir::toNativeSeparators(sourcePath), source.errorString());
         return false;
     }
     source.close();
@@ -66,7 +71,7 @@ QStringList ArgumentsFor(const ToolLaunch& launch, const QStringList& arguments)
 bool StartOnSource(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                    const QStringList& arguments) {
     launch.Reset();
-    if (!SourceOpensForReading(sourcePath)) {
+    if (!SourceOpensForReading(launch, ffmpegPath, sourcePath)) {
         return false;
     }
     return StartTool(launch, ffmpegPath, ArgumentsFor(launch, arguments),
@@ -175,7 +180,7 @@ bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const Q
                           const QString& folder, int width, int height,
                           const QString& sourceFilters) {
     launch.Reset();
-    if (!SourceOpensForReading(sourcePath)) {
+    if (!SourceOpensForReading(launch, ffmpegPath, sourcePath)) {
         return false;
     }
     DeleteFilesInFolder(folder);
@@ -197,7 +202,7 @@ bool ExtractLastFrame(ToolLaunch& launch, const QString& ffmpegPath, const QStri
                       const QString& framePath, const QString& progressPath, int lastFrame,
                       int width, int height, const QString& sourceFilters) {
     launch.Reset();
-    if (!SourceOpensForReading(sourcePath)) {
+    if (!SourceOpensForReading(launch, ffmpegPath, sourcePath)) {
         return false;
     }
     DeleteFileIfExists(framePath);

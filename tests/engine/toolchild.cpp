@@ -1,6 +1,6 @@
 // A child for the tool runner tests: writes its working folder and arguments, one per line,
 // to toolchild-report.txt in its working folder. "exit=N" ends with code N, "sleep=MS" waits,
-// "say=TEXT" writes TEXT and a line end to standard output.
+// "say=TEXT" writes TEXT and a line end to standard output, "err=TEXT" to standard error.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
         } else if (std::strncmp(argv[i], "say=", 4) == 0) {
             std::printf("%s\n", argv[i] + 4);
             std::fflush(stdout);
+        } else if (std::strncmp(argv[i], "err=", 4) == 0) {
+            std::fprintf(stderr, "%s\n", argv[i] + 4);
         } else if (std::strncmp(argv[i], "sleep=", 6) == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[i] + 6)));
         }
