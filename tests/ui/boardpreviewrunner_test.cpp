@@ -32,15 +32,18 @@ bool WaitUntil(const std::function<bool()>& done) {
     return true;
 }
 
-// An ffmpeg that marks `waiting` and holds at a gate the test opens, then runs the real one.
+// An ffmpeg that, when its arguments hold `held` (every run when empty), marks `waiting` and
+// holds at a gate the test opens, then runs the real one.
 class GatedFfmpeg {
 public:
-    explicit GatedFfmpeg(const QString& ffmpeg) {
+    explicit GatedFfmpeg(const QString& ffmpeg, const QString& held = {}) {
         const QString script = QStringLiteral("#!/bin/sh\n"
-                                              ": > '%1waiting'\n"
-                                              "while [ ! -e '%1open' ]; do sleep 0.01; done\n"
+                                              "case \"$*\" in *%3*)\n"
+                                              "  : > '%1waiting'\n"
+                                              "  while [ ! -e '%1open' ]; do sleep 0.01; done\n"
+                                              "esac\n"
                                               "exec '%2' \"$@\"\n")
-                                   .arg(folder_.Path(), ffmpeg);
+                                   .arg(folder_.Path(), ffmpeg, held);
         path_ = folder_.Write(QStringLiteral("ffmpeg"), script.toUtf8());
         QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -101,10 +104,20 @@ protected:
 
 TEST_F(PreviewBesideConversion, AStopOfOneJobLeavesTheOtherRunningToItsEnd) {
     enum class Stopped { Conversion, Preview };
-    for (const Stopped stopped : {Stopped::Conversion, Stopped::Preview}) {
-        SCOPED_TRACE(stopped == Stopped::Conversion ? "conversion stopped" : "preview stopped");
+    const struct {
+        const char* what;
+        Stopped stopped;
+        QString previewHeld; // the preview's ffmpeg run that waits: every one, or the decode
+    } cases[] = {
+        {"conversion stopped", Stopped::Conversion, {}},
+        {"preview stopped in its encode", Stopped::Preview, {}},
+        {"preview stopped in its decode", Stopped::Preview, QStringLiteral("image2pipe")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Stopped stopped = c.stopped;
         QFile::remove(params_.outputPath);
-        const GatedFfmpeg previewGate(ffmpeg_);
+        const GatedFfmpeg previewGate(ffmpeg_, c.previewHeld);
         const GatedFfmpeg conversionGate(ffmpeg_);
         const ToolPaths previewPaths = PathsWith(previewGate, QStringLiteral("preview"));
         const ToolPaths conversionPaths = PathsWith(conversionGate, QStringLiteral("conversion"));
@@ -133,7 +146,7 @@ TEST_F(PreviewBesideConversion, AStopOfOneJobLeavesTheOtherRunningToItsEnd) {
                 b.Open();
             }
         } openAtEnd{previewGate, conversionGate};
-        // Both encodes wait at their gates.
+        // Both jobs' tools wait at their gates.
         ASSERT_TRUE(WaitUntil([&] { return previewGate.Waiting() && conversionGate.Waiting(); }));
 
         if (stopped == Stopped::Conversion) {
