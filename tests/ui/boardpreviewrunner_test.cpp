@@ -5,9 +5,9 @@
 #include "ui/boardpreviewrunner.h"
 
 #include "tempfolder.h"
+#include "waituntil.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -18,19 +18,6 @@
 #include <optional>
 
 namespace {
-
-// Serves events until `done` holds. The limit only keeps a broken build from hanging.
-bool WaitUntil(const std::function<bool()>& done) {
-    const QDeadlineTimer limit(120000);
-    while (!done()) {
-        if (limit.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 // An ffmpeg that, when its arguments hold `held` (every run when empty), marks `waiting` and
 // holds at a gate the test opens, then runs the real one.
