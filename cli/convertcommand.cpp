@@ -1,14 +1,15 @@
 #include "cli/commands.h"
 #include "cli/convertoptions.h"
 #include "cli/exitcodes.h"
+#include "cli/failure.h"
 #include "cli/interruption.h"
 #include "cli/jsonoutput.h"
 #include "cli/runworkfolder.h"
 #include "cli/terminalprogress.h"
 #include "engine/base/outputpathcheck.h"
+#include "engine/board/jobcheck.h"
 #include "engine/job/conversionjob.h"
 #include "engine/job/framestepnote.h"
-#include "engine/job/jobcheck.h"
 #include "engine/media/sourceload.h"
 #include "engine/readers/boardfilereader.h"
 
@@ -20,16 +21,14 @@
 namespace {
 
 int Fail(int code, const QString& message) {
-    std::fprintf(stderr, "clipvane-cli: %s\n", qPrintable(message));
-    return code;
+    return code == kExitUsage ? UsageError(message) : Failed(message, code);
 }
 
 int Interrupted(Interruption& interruption) {
-    std::fprintf(stderr,
-                 "clipvane-cli: stopped by %s; the work files and the partial output "
-                 "were removed\n",
-                 interruption.SignalName());
-    return interruption.ExitCode();
+    return Failed(QStringLiteral("stopped by %1; the work files and the partial output were "
+                                 "removed")
+                      .arg(QLatin1String(interruption.SignalName())),
+                  interruption.ExitCode());
 }
 
 // The frames per second the board plays the written file at, from its header; null for a
@@ -85,10 +84,7 @@ int RunConvertCommand(const QStringList& args) {
     QString error;
     const std::optional<ConvertOptions> options = ParseConvertOptions(args, error);
     if (!options) {
-        return Fail(kExitUsage, error + QStringLiteral("; try clipvane-cli help convert"));
-    }
-    if (options->help) {
-        return RunHelpCommand({QStringLiteral("convert")});
+        return Fail(kExitUsage, error);
     }
     const ConvertOptions& o = *options;
     ConvertParams params = o.job;
@@ -177,9 +173,9 @@ int RunConvertCommand(const QStringList& args) {
     std::fflush(stdout);
     if (interruption.Signal() != 0) {
         // The signal came after the output was in place: the job is done, and says so.
-        std::fprintf(stderr, "clipvane-cli: stopped by %s after %s was written\n",
-                     interruption.SignalName(), qPrintable(params.outputPath));
-        return interruption.ExitCode();
+        return Fail(interruption.ExitCode(),
+                    QStringLiteral("stopped by %1 after %2 was written")
+                        .arg(QLatin1String(interruption.SignalName()), params.outputPath));
     }
     if (const QString note = FrameStepNote(params, QString::fromLatin1(kFrameStepPattern));
         !note.isEmpty()) {

@@ -2,8 +2,8 @@
 
 #include "engine/base/jobrunner.h"
 #include "engine/base/toolpaths.h"
+#include "engine/board/convertparams.h"
 #include "engine/job/boardpreviewjob.h"
-#include "engine/job/convertparams.h"
 #include "engine/media/mediainfo.h"
 
 #include <QObject>

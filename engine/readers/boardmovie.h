@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/stoptoken.h"
-#include "engine/job/formattable.h"
+#include "engine/board/formattable.h"
 #include "engine/readers/boardfilereport.h"
 
 #include <QImage>

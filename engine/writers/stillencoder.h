@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/stoptoken.h"
-#include "engine/job/convertparams.h"
+#include "engine/board/convertparams.h"
 #include "engine/picture/picture.h"
 
 #include <QByteArray>
