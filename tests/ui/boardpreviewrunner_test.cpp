@@ -56,19 +56,21 @@ protected:
                    {"-v", "error", "-y", "-f", "lavfi", "-i",
                     "testsrc=size=96x64:rate=10:duration=2", "-pix_fmt", "yuv420p", source_});
         ASSERT_TRUE(make.waitForFinished(60000) && make.exitCode() == 0);
-        media_.width = 96;
-        media_.height = 64;
-        media_.previewWidth = 96;
-        media_.previewHeight = 64;
-        media_.frameCount = 20;
-        media_.frameDurationMs = 100;
-        params_.sourcePath = source_;
-        params_.modulesAcross = 3;
-        params_.modulesDown = 2;
-        params_.fps = 10;
-        params_.crop.width = 96;
-        params_.crop.height = 64;
-        params_.outputPath = work_.File(QStringLiteral("out.qmb"));
+        // 2 s at 10 fps, previewed whole, on a board of 3 x 2 modules of 16 x 16.
+        media_ = {.width = 96,
+                  .height = 64,
+                  .frameCount = 20,
+                  .frameDurationMs = 100,
+                  .previewWidth = 96,
+                  .previewHeight = 64};
+        params_ = {.sourcePath = source_,
+                   .outputPath = work_.File(QStringLiteral("out.qmb")),
+                   .modulesAcross = 3,
+                   .modulesDown = 2,
+                   .fps = 10,
+                   .crop = {0, 0, 96, 64},
+                   .format = BoardFormat::Qmb2,
+                   .filter = {}};
     }
 
     ToolPaths PathsWith(const GatedFfmpeg& gate, const QString& name) const {
