@@ -1,15 +1,16 @@
 #include "cli/commands.h"
 #include "cli/convertoptions.h"
 #include "cli/exitcodes.h"
+#include "cli/failure.h"
 #include "cli/interruption.h"
 #include "cli/jsonoutput.h"
 #include "cli/loadfailure.h"
 #include "cli/runworkfolder.h"
 #include "cli/terminalprogress.h"
 #include "engine/base/outputpathcheck.h"
+#include "engine/board/jobcheck.h"
 #include "engine/job/conversionjob.h"
 #include "engine/job/framestepnote.h"
-#include "engine/job/jobcheck.h"
 #include "engine/media/sourceload.h"
 #include "engine/readers/boardfilereader.h"
 
@@ -21,16 +22,14 @@
 namespace {
 
 int Fail(int code, const QString& message) {
-    std::fprintf(stderr, "clipvane-cli: %s\n", qPrintable(message));
-    return code;
+    return code == kExitUsage ? UsageError(message) : Failed(message, code);
 }
 
 int Interrupted(Interruption& interruption) {
-    std::fprintf(stderr,
-                 "clipvane-cli: stopped by %s; the work files and the partial output "
-                 "were removed\n",
-                 interruption.SignalName());
-    return interruption.ExitCode();
+    return Failed(QStringLiteral("stopped by %1; the work files and the partial output were "
+                                 "removed")
+                      .arg(QLatin1String(interruption.SignalName())),
+                  interruption.ExitCode());
 }
 
 // The frames per second the board plays the written file at, from its header; null for a
@@ -86,10 +85,7 @@ int RunConvertCommand(const QStringList& args) {
     QString error;
     const std::optional<ConvertOptions> options = ParseConvertOptions(args, error);
     if (!options) {
-        return Fail(kExitUsage, error + QStringLiteral("; try clipvane-cli help convert"));
-    }
-    if (options->help) {
-        return RunHelpCommand({QStringLiteral("convert")});
+        return Fail(kExitUsage, error);
     }
     const ConvertOptions& o = *options;
     ConvertParams params = o.job;
@@ -118,7 +114,8 @@ int RunConvertCommand(const QStringList& args) {
         // A job that reads the source itself needs no preview frames but the thumbnail.
         const LoadScope scope =
             ReadsSourceItself(format) ? LoadScope::ThumbnailOnly : LoadScope::AllFrames;
-        load = LoadSource(params.sourcePath, work.Paths(), progress, scope);
+        load = LoadSource(params.sourcePath, work.Paths(), progress, scope, nullptr,
+                          interruption.Stop());
     }
     if (interruption.Signal() != 0) {
         return Interrupted(interruption);
@@ -155,7 +152,7 @@ int RunConvertCommand(const QStringList& args) {
     ConversionResult result;
     {
         TerminalProgress progress(QStringLiteral("converting"));
-        const WriterContext context{media, work.Paths(), progress, 0};
+        const WriterContext context{media, work.Paths(), progress, 0, interruption.Stop()};
         result = RunConversion(params, context,
                                o.thumbnail ? ThumbnailChoice::Write : ThumbnailChoice::Skip);
     }
@@ -184,9 +181,9 @@ int RunConvertCommand(const QStringList& args) {
     }
     if (interruption.Signal() != 0) {
         // The signal came after the output was in place: the job is done, and says so.
-        std::fprintf(stderr, "clipvane-cli: stopped by %s after %s was written\n",
-                     interruption.SignalName(), qPrintable(params.outputPath));
-        return interruption.ExitCode();
+        return Fail(interruption.ExitCode(),
+                    QStringLiteral("stopped by %1 after %2 was written")
+                        .arg(QLatin1String(interruption.SignalName()), params.outputPath));
     }
     if (const QString note = FrameStepNote(params, QString::fromLatin1(kFrameStepPattern));
         !note.isEmpty()) {

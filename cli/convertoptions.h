@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/job/convertparams.h"
+#include "engine/board/convertparams.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +14,6 @@ struct ConvertOptions {
     bool wholePreview = true; // no --crop given: the crop becomes the whole preview
     bool json = false;        // print the result as one JSON object
     bool thumbnail = true;    // write NAME.bmp beside the output (--no-thumbnail: not)
-    bool help = false;
 };
 
 // Parses the arguments after "convert". Empty, with `error` set, when they are wrong.

@@ -3,6 +3,7 @@
 #include "engine/base/progress.h"
 #include "engine/base/workfolder.h"
 #include "engine/job/conversionjob.h"
+#include "engine/job/formatwriters.h"
 
 #include <QDir>
 
@@ -18,7 +19,7 @@ int PreviewFrameCount(const MediaInfo& media, int seconds) {
 
 BoardPreviewResult RunBoardPreview(const ConvertParams& params, const MediaInfo& media,
                                    const ToolPaths& paths, const QString& workRoot,
-                                   const BoardMovieStart& onFirstFrame) {
+                                   const BoardMovieStart& onFirstFrame, const StopToken& stop) {
     BoardPreviewResult result;
     const ConversionPlan plan = PlanConversion(params);
     if (!plan.outcome) {
@@ -47,13 +48,17 @@ BoardPreviewResult RunBoardPreview(const ConvertParams& params, const MediaInfo&
     }
 
     NullProgress progress;
-    const WriterContext context{trialMedia, trialPaths, progress};
-    const ConversionResult converted = RunConversion(trial, context, plan.format->writer);
+    const WriterContext context{trialMedia, trialPaths, progress, 0, stop};
+    const ConversionResult converted = RunConversion(trial, context, WriterOf(plan.format->format));
     if (!converted.outcome) {
         result.outcome = converted.outcome;
         return result;
     }
-    result.movie = LoadBoardMovie(trial.outputPath, paths.ffmpegPath, onFirstFrame);
+    result.movie = LoadBoardMovie(trial.outputPath, paths.ffmpegPath, onFirstFrame, stop);
+    if (stop.StopRequested()) {
+        result.outcome = Outcome::Failure(QStringLiteral("the board preview was stopped"));
+        return result;
+    }
     result.outcome = Outcome::Success();
     return result;
 }

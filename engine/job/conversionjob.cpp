@@ -3,7 +3,8 @@
 #include "engine/base/filehelpers.h"
 #include "engine/base/outputpathcheck.h"
 #include "engine/base/toolrunner.h"
-#include "engine/job/jobcheck.h"
+#include "engine/board/jobcheck.h"
+#include "engine/job/formatwriters.h"
 #include "engine/media/sourceload.h"
 #include "engine/writers/outputcommit.h"
 
@@ -36,7 +37,7 @@ ConversionPlan PlanConversion(const ConvertParams& params) {
 
 ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context,
                                ThumbnailChoice thumbnail) {
-    return RunConversion(params, context, FormatFor(params).writer, thumbnail);
+    return RunConversion(params, context, WriterFor(params), thumbnail);
 }
 
 namespace {
@@ -110,7 +111,7 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
     }
     // Once the output is in place the job is done, whatever came after.
     if (!written && !commit.Committed()) {
-        result.stopped = ToolStopRequested();
+        result.stopped = context.stop.StopRequested();
         written.messageId = MessageId::ConversionFailed;
         if (written.detail.isEmpty()) {
             written.detail = QStringLiteral("%1 could not be written").arg(snapshot.outputPath);

@@ -1,6 +1,6 @@
 #include "engine/readers/boardfilereader.h"
 
-#include "engine/job/formattable.h"
+#include "engine/board/formattable.h"
 #include "engine/readers/boardfilefields.h"
 #include "engine/readers/boardfileframes.h"
 #include "engine/readers/boardfileqmb.h"
@@ -70,7 +70,7 @@ BoardFileReport InspectBoardFile(ByteView bytes) {
 }
 
 BoardDecoding DecodeBoardFile(ByteView bytes, const QString& ffmpegPath,
-                              const BoardPictureSink& sink) {
+                              const BoardPictureSink& sink, const StopToken& stop) {
     BoardDecoding decoding;
     const BoardPictureSink counting = [&](int frameNumber, const QImage& picture) {
         ++decoding.pictures;
@@ -97,7 +97,7 @@ BoardDecoding DecodeBoardFile(ByteView bytes, const QString& ffmpegPath,
         const QByteArray stream = RestoreQmbStream(bytes, reading);
         const StreamPictures pictures =
             DecodeH264Stream(ffmpegPath, stream, static_cast<int>(reading.imageWidth),
-                             static_cast<int>(reading.imageHeight), counting);
+                             static_cast<int>(reading.imageHeight), counting, stop);
         decoding.report.problems.append(pictures.problems);
         // A picture the decoder dropped without a word is still missing from the board.
         if (const int held = CountStreamPictures(stream); pictures.pictures != held) {

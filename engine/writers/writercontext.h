@@ -2,8 +2,9 @@
 
 #include "engine/base/outcome.h"
 #include "engine/base/progress.h"
+#include "engine/base/stoptoken.h"
 #include "engine/base/toolpaths.h"
-#include "engine/job/convertparams.h"
+#include "engine/board/convertparams.h"
 #include "engine/media/mediainfo.h"
 
 class AtomicFile;
@@ -15,6 +16,7 @@ struct WriterContext {
     const ToolPaths& paths;
     ProgressSink& progress;
     int workerThreads = 0; // frame writers: 0 means one per core
+    StopToken stop = {};   // the job's stop: its tools end, its loops and its save give up
     // The conversion job's commit of the output with its thumbnail; none: a plain commit.
     OutputCommit* commit = nullptr;
 };
