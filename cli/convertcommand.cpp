@@ -174,16 +174,13 @@ int RunConvertCommand(const QStringList& args) {
     }
     std::fflush(stdout);
     if (!result.folderFlushError.isEmpty()) {
-        std::fprintf(stderr,
-                     "clipvane-cli: warning: %s; %s is in place but may not survive a "
-                     "power loss\n",
-                     qPrintable(result.folderFlushError), qPrintable(params.outputPath));
+        Warn(QStringLiteral("%1; %2 is in place but may not survive a power loss")
+                 .arg(result.folderFlushError, params.outputPath));
     }
     if (interruption.Signal() != 0) {
         // The signal came after the output was in place: the job is done, and says so.
-        return Fail(interruption.ExitCode(),
-                    QStringLiteral("stopped by %1 after %2 was written")
-                        .arg(QLatin1String(interruption.SignalName()), params.outputPath));
+        Warn(QStringLiteral("%1 came after %2 was written; the job is done")
+                 .arg(QLatin1String(interruption.SignalName()), params.outputPath));
     }
     if (const QString note = FrameStepNote(params, QString::fromLatin1(kFrameStepPattern));
         !note.isEmpty()) {

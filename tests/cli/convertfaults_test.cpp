@@ -1,7 +1,8 @@
-// clipvane-cli convert when the disk fails under it: write, rename, lock and flush failures
-// injected by strace into the program's own calls. Before the board file is in place a failure
-// leaves the earlier board file and thumbnail byte for byte and names the system's cause; after
-// it the job is done, and a thumbnail that cannot be written takes the earlier one away.
+// clipvane-cli convert when the disk fails or a signal comes: faults and signals injected by
+// strace at the program's own calls. Before the board file is in place a failure or a signal
+// leaves the earlier board file and thumbnail byte for byte and nothing else; from its rename on
+// the job is done: a thumbnail that cannot be written takes the earlier one away, and a signal
+// changes nothing, not even the exit code.
 #include "engine/writers/outputcommit.h"
 
 #include "generatedsources.h"
@@ -29,6 +30,40 @@ QByteArray EarlierThumbnail() {
     return bmp + QByteArray(24, '\0') + "earlier";
 }
 
+// The calls of one run traced with -y, in order: "rename FROM TO", "fsync PATH",
+// "close PATH".
+QStringList TracedCalls(const QString& log) {
+    const QRegularExpression rename(R"re(^rename\("([^"]+)", "([^"]+)"\))re");
+    const QRegularExpression onDescriptor(R"re(^(fsync|close)\(\d+<([^>]+)>\))re");
+    QStringList calls;
+    for (const QString& line : QString::fromUtf8(TempFolder::ReadFile(log)).split(u'\n')) {
+        if (const auto m = rename.match(line); m.hasMatch()) {
+            calls << "rename " + m.captured(1) + " " + m.captured(2);
+        } else if (const auto m = onDescriptor.match(line); m.hasMatch()) {
+            calls << m.captured(1) + " " + m.captured(2);
+        }
+    }
+    return calls;
+}
+
+// The numbers, among the calls of their kind, of the calls `matches` picks, in order.
+QList<int> CallNumbers(const QStringList& calls, const QString& kind,
+                       const std::function<bool(const QString&)>& matches) {
+    QList<int> numbers;
+    int n = 0;
+    for (const QString& call : calls) {
+        if (call.startsWith(kind + u' ')) {
+            ++n;
+            if (matches(call.mid(kind.size() + 1))) {
+                numbers << n;
+            }
+        }
+    }
+    return numbers;
+}
+
+enum class After { EarlierPair, NewBoardNoThumbnail, NewPair };
+
 class ConvertFaults : public GeneratedSourcesTest {
 protected:
     void SetUp() override {
@@ -40,189 +75,181 @@ protected:
         if (strace_.isEmpty()) {
             GTEST_SKIP() << "strace is not installed";
         }
+        folder_ = QFileInfo(out_.Path()).canonicalFilePath();
+        environment_.insert("TMPDIR", tmp_.Path()); // the run's work folder goes there
+        EarlierPair();
+        // Where the calls that matter come in a clean run.
+        const QString log = trace_.File("clean.trace");
+        const ProgramRun clean = RunProgram(
+            strace_, QStringList{"-y", "-o", log, "-e", "trace=rename,fsync,close"} + Convert(),
+            environment_);
+        ASSERT_EQ(clean.exitCode, 0) << qPrintable(clean.err);
+        calls_ = TracedCalls(log);
     }
+
+    QString Folder() const { return folder_; }
+    QString Board() const { return Folder() + "/o.qma"; }
+    QString Thumbnail() const { return Folder() + "/o.bmp"; }
+    QStringList Convert() const {
+        return {kCli, "convert", Source("long.mp4"), Board(), "--modules", "4x2"};
+    }
+    void EarlierPair() {
+        ASSERT_FALSE(folder_.isEmpty());
+        for (const QString& name : QDir(folder_).entryList(QDir::Files | QDir::Hidden)) {
+            QFile::remove(folder_ + u'/' + name);
+        }
+        out_.Write("o.qma", "the earlier board file");
+        out_.Write("o.bmp", EarlierThumbnail());
+    }
+    // The number of the first call of `kind` that `matches` picks; the test fails when none.
+    int First(const QString& kind, const std::function<bool(const QString&)>& matches) const {
+        const QList<int> numbers = CallNumbers(calls_, kind, matches);
+        EXPECT_FALSE(numbers.isEmpty()) << qPrintable(kind) << qPrintable(calls_.join(u'\n'));
+        return numbers.value(0);
+    }
+    int RenameTo(const QString& target) const {
+        return First("rename", [&](const QString& c) { return c.endsWith(" " + target); });
+    }
+    // The flushes of the temporary files beside the output: the board file's, the thumbnail's.
+    QList<int> TemporaryFlushes() const {
+        return CallNumbers(calls_, "fsync", [&](const QString& path) {
+            return path.startsWith(Folder() + "/.cv") && path.endsWith(".tmp");
+        });
+    }
+
+    // Runs convert under strace with `inject` at call `number` of `call`, then checks what
+    // the output's folder and the work folders hold.
+    ProgramRun Injected(const QString& call, int number, const QString& inject, After after,
+                        int exitCode) {
+        EarlierPair();
+        const ProgramRun r = RunProgram(
+            strace_,
+            QStringList{"-o", "/dev/null", "-e", "trace=" + call, "-e",
+                        QStringLiteral("inject=%1:%2:when=%3").arg(call, inject).arg(number)} +
+                Convert(),
+            environment_);
+        EXPECT_EQ(r.exitCode, exitCode) << qPrintable(r.err);
+        const QStringList files = QDir(Folder()).entryList(QDir::Files | QDir::Hidden);
+        switch (after) {
+        case After::EarlierPair:
+            EXPECT_EQ(out_.Read("o.qma"), "the earlier board file");
+            EXPECT_EQ(out_.Read("o.bmp"), EarlierThumbnail());
+            EXPECT_EQ(files, QStringList({"o.bmp", "o.qma"}));
+            break;
+        case After::NewBoardNoThumbnail:
+            EXPECT_EQ(out_.Read("o.qma").left(4), "QMA2");
+            EXPECT_EQ(files, QStringList{"o.qma"});
+            break;
+        case After::NewPair:
+            EXPECT_EQ(out_.Read("o.qma").left(4), "QMA2");
+            EXPECT_NE(out_.Read("o.bmp"), EarlierThumbnail());
+            EXPECT_EQ(files, QStringList({"o.bmp", "o.qma"}));
+            break;
+        }
+        EXPECT_EQ(QDir(tmp_.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList())
+            << "the run's work folder is left";
+        return r;
+    }
+
     QString strace_;
+    TempFolder out_;
+    QString folder_; // out_, as the program names it
+    TempFolder tmp_;
+    TempFolder trace_;
+    QProcessEnvironment environment_ = QProcessEnvironment::systemEnvironment();
+    QStringList calls_;
 };
 
-// The calls of one run, in order: "rename FROM TO", "fsync PATH", "openat PATH".
-QStringList TracedCalls(const QString& log) {
-    const QRegularExpression rename(R"re(^rename\("([^"]+)", "([^"]+)"\))re");
-    const QRegularExpression fsync(R"re(^fsync\(\d+<([^>]+)>\))re");
-    const QRegularExpression openat(R"re(^openat\(AT_FDCWD(?:<[^>]*>)?, "([^"]+)")re");
-    QStringList calls;
-    for (const QString& line : QString::fromUtf8(TempFolder::ReadFile(log)).split(u'\n')) {
-        if (const auto m = rename.match(line); m.hasMatch()) {
-            calls << "rename " + m.captured(1) + " " + m.captured(2);
-        } else if (const auto m = fsync.match(line); m.hasMatch()) {
-            calls << "fsync " + m.captured(1);
-        } else if (const auto m = openat.match(line); m.hasMatch()) {
-            calls << "openat " + m.captured(1);
-        }
-    }
-    return calls;
-}
-
-// The number, among the calls of its kind, of the first call `matches` picks; 0 when none.
-int CallNumber(const QStringList& calls, const QString& kind,
-               const std::function<bool(const QString&)>& matches) {
-    int n = 0;
-    for (const QString& call : calls) {
-        if (call.startsWith(kind + u' ')) {
-            ++n;
-            if (matches(call.mid(kind.size() + 1))) {
-                return n;
-            }
-        }
-    }
-    return 0;
-}
-
 TEST_F(ConvertFaults, FailuresNameTheSystemsCauseAndNeverLeaveAMixedPair) {
-    TempFolder out;
-    const QString folder = QFileInfo(out.Path()).canonicalFilePath();
-    const QString board = folder + "/o.qma";
-    const QString thumbnail = folder + "/o.bmp";
-    const QStringList convert{kCli, "convert", Source("long.mp4"), board, "--modules", "4x2"};
-    const auto earlierPair = [&] {
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        out.Write("o.qma", "the earlier board file");
-        out.Write("o.bmp", EarlierThumbnail());
-    };
-
-    // Where the calls that matter come in a clean run.
-    earlierPair();
-    const QString log = QDir::tempPath() + "/clipvane-convert-faults.trace";
-    ASSERT_EQ(RunProgram(strace_,
-                         QStringList{"-y", "-o", log, "-e", "trace=rename,fsync,openat"} + convert)
-                  .exitCode,
-              0);
-    const QStringList calls = TracedCalls(log);
-    QFile::remove(log);
-    const auto renameTo = [&](const QString& target) {
-        return CallNumber(calls, "rename",
-                          [&](const QString& c) { return c.endsWith(" " + target); });
-    };
-    const auto temporaryInFolder = [&](const QString& path) {
-        return path.startsWith(folder + "/.cv") && path.endsWith(".tmp");
-    };
-    const int boardFlush = CallNumber(calls, "fsync", temporaryInFolder);
-    int thumbnailFlush = 0;
-    for (int n = 0, seen = 0; n < calls.size() && !thumbnailFlush; ++n) {
-        if (calls[n].startsWith("fsync ")) {
-            ++seen;
-            thumbnailFlush = seen > boardFlush && temporaryInFolder(calls[n].mid(6)) ? seen : 0;
-        }
-    }
-    const int folderFlush =
-        CallNumber(calls, "fsync", [&](const QString& path) { return path == folder; });
-    const int frameMove = CallNumber(
-        calls, "rename", [](const QString& c) { return c.contains("/clip/img_0001.bmp"); });
-    for (const int n : {renameTo(board), renameTo(thumbnail), boardFlush, thumbnailFlush,
-                        folderFlush, frameMove}) {
-        ASSERT_GT(n, 0) << qPrintable(calls.join(u'\n'));
-    }
-
-    enum class After { EarlierPair, NewBoardNoThumbnail, NewPair };
+    const QList<int> flushes = TemporaryFlushes();
+    ASSERT_EQ(flushes.size(), 2) << qPrintable(calls_.join(u'\n'));
+    const int folderFlush = First("fsync", [&](const QString& path) { return path == Folder(); });
+    const int frameMove =
+        First("rename", [](const QString& c) { return c.contains("/clip/img_0001.bmp"); });
     const struct {
         const char* what;
         const char* call;
-        int number; // of the call among the calls of its kind; 0: the first on `path`
-        QString path;
+        int number;
         const char* error;
         After after;
         QString says; // in the standard error, or for a thumbnail in the standard output
     } cases[] = {
-        {"board file flush fails",
-         "fsync",
-         boardFlush,
-         {},
-         "EIO",
-         After::EarlierPair,
-         "conversion failed: cannot write " + board + ": Input/output error"},
-        {"board file flush finds the disk full",
-         "fsync",
-         boardFlush,
-         {},
-         "ENOSPC",
-         After::EarlierPair,
-         "conversion failed: cannot write " + board + ": No space left on device"},
-        {"board file rename fails",
-         "rename",
-         renameTo(board),
-         {},
-         "EIO",
-         After::EarlierPair,
-         "conversion failed: cannot save " + board + ": Input/output error"},
-        {"lock beside the output cannot be made", "openat", 0, OutputLockPath(board), "EIO",
-         After::EarlierPair, "cannot be made: Input/output error"},
-        {"preview frames cannot be moved",
-         "rename",
-         frameMove,
-         {},
-         "EIO",
-         After::EarlierPair,
+        {"board file flush fails", "fsync", flushes[0], "EIO", After::EarlierPair,
+         "conversion failed: cannot write " + Board() + ": Input/output error"},
+        {"board file flush finds the disk full", "fsync", flushes[0], "ENOSPC", After::EarlierPair,
+         "conversion failed: cannot write " + Board() + ": No space left on device"},
+        {"board file rename fails", "rename", RenameTo(Board()), "EIO", After::EarlierPair,
+         "conversion failed: cannot save " + Board() + ": Input/output error"},
+        {"preview frames cannot be moved", "rename", frameMove, "EIO", After::EarlierPair,
          "img_0001.bmp: Input/output error"},
-        {"thumbnail flush fails",
-         "fsync",
-         thumbnailFlush,
-         {},
-         "EIO",
+        {"thumbnail flush fails", "fsync", flushes[1], "EIO", After::NewBoardNoThumbnail,
+         "no thumbnail: cannot write " + Thumbnail() + ": Input/output error"},
+        {"thumbnail rename finds the disk full", "rename", RenameTo(Thumbnail()), "ENOSPC",
          After::NewBoardNoThumbnail,
-         "no thumbnail: cannot write " + thumbnail + ": Input/output error"},
-        {"thumbnail rename finds the disk full",
-         "rename",
-         renameTo(thumbnail),
-         {},
-         "ENOSPC",
-         After::NewBoardNoThumbnail,
-         "no thumbnail: cannot save " + thumbnail + ": No space left on device"},
-        {"folder flush fails",
-         "fsync",
-         folderFlush,
-         {},
-         "EIO",
-         After::NewPair,
-         "warning: cannot flush the folder " + folder + ": Input/output error"},
+         "no thumbnail: cannot save " + Thumbnail() + ": No space left on device"},
+        {"folder flush fails", "fsync", folderFlush, "EIO", After::NewPair,
+         "cannot flush the folder " + Folder() + ": Input/output error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        earlierPair();
-        const QString call = QLatin1String(c.call);
-        QStringList trace{"-o",
-                          "/dev/null",
-                          "-e",
-                          "trace=" + call,
-                          "-e",
-                          QStringLiteral("inject=%1:error=%2:when=%3")
-                              .arg(call, QLatin1String(c.error))
-                              .arg(std::max(c.number, 1))};
-        if (!c.path.isEmpty()) {
-            trace << "-P" << c.path;
-        }
-        const ProgramRun r = RunProgram(strace_, trace + convert);
-        const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-        switch (c.after) {
-        case After::EarlierPair:
-            EXPECT_EQ(r.exitCode, 1) << qPrintable(r.err);
-            EXPECT_TRUE(r.err.contains(c.says)) << qPrintable(r.err);
-            EXPECT_EQ(out.Read("o.qma"), "the earlier board file");
-            EXPECT_EQ(out.Read("o.bmp"), EarlierThumbnail());
-            EXPECT_EQ(files, QStringList({"o.bmp", "o.qma"}));
-            break;
-        case After::NewBoardNoThumbnail:
-            EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
-            EXPECT_TRUE(r.out.contains(c.says)) << qPrintable(r.out);
-            EXPECT_EQ(out.Read("o.qma").left(4), "QMA2");
-            EXPECT_EQ(files, QStringList{"o.qma"});
-            break;
-        case After::NewPair:
-            EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
-            EXPECT_TRUE(r.err.contains(c.says)) << qPrintable(r.err);
-            EXPECT_EQ(out.Read("o.qma").left(4), "QMA2");
-            EXPECT_NE(out.Read("o.bmp"), EarlierThumbnail());
-            EXPECT_EQ(files, QStringList({"o.bmp", "o.qma"}));
-            break;
+        const bool done = c.after != After::EarlierPair;
+        const ProgramRun r =
+            Injected(c.call, c.number, QStringLiteral("error=") + c.error, c.after, done ? 0 : 1);
+        const QString& said = c.after == After::NewBoardNoThumbnail ? r.out : r.err;
+        EXPECT_TRUE(said.contains(c.says)) << qPrintable(said);
+    }
+
+    // The lock beside the output, found by its name: its creation fails.
+    EarlierPair();
+    const ProgramRun locked =
+        RunProgram(strace_,
+                   QStringList{"-o", "/dev/null", "-P", OutputLockPath(Board()), "-e",
+                               "trace=openat", "-e", "inject=openat:error=EIO:when=1"} +
+                       Convert(),
+                   environment_);
+    EXPECT_EQ(locked.exitCode, 1);
+    EXPECT_TRUE(locked.err.contains("cannot be made: Input/output error"))
+        << qPrintable(locked.err);
+    EXPECT_EQ(out_.Read("o.qma"), "the earlier board file");
+    EXPECT_EQ(out_.Read("o.bmp"), EarlierThumbnail());
+}
+
+// A signal at the board file's flush stops the job as before; one at its rename or anywhere
+// after it comes after the commit: the job is done, prints its result and exits 0.
+TEST_F(ConvertFaults, ASignalFromTheCommitOnEndsTheJobAsDone) {
+    const QList<int> flushes = TemporaryFlushes();
+    ASSERT_EQ(flushes.size(), 2) << qPrintable(calls_.join(u'\n'));
+    // The command's last step: the signal pipe is closed (the last pipe the program closes).
+    const QList<int> pipeCloses =
+        CallNumbers(calls_, "close", [](const QString& path) { return path.startsWith("pipe:"); });
+    ASSERT_FALSE(pipeCloses.isEmpty());
+    const struct {
+        const char* what;
+        const char* call;
+        int number;
+        const char* signal;
+        int exitCode;
+        After after;
+    } cases[] = {
+        {"SIGHUP at the board file's flush", "fsync", flushes[0], "SIGHUP", 129,
+         After::EarlierPair},
+        {"SIGTERM at the board file's rename", "rename", RenameTo(Board()), "SIGTERM", 0,
+         After::NewPair},
+        {"SIGINT at the thumbnail's flush", "fsync", flushes[1], "SIGINT", 0, After::NewPair},
+        {"SIGHUP at the thumbnail's rename", "rename", RenameTo(Thumbnail()), "SIGHUP", 0,
+         After::NewPair},
+        {"SIGTERM at the command's end", "close", pipeCloses.last(), "SIGTERM", 0, After::NewPair},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramRun r =
+            Injected(c.call, c.number, QStringLiteral("signal=") + c.signal, c.after, c.exitCode);
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(r.out.startsWith(Board() + " ....")) << qPrintable(r.out);
+            EXPECT_TRUE(r.out.contains("thumbnail: " + Thumbnail())) << qPrintable(r.out);
+        } else {
+            EXPECT_TRUE(r.err.contains("stopped by SIGHUP")) << qPrintable(r.err);
         }
     }
 }
