@@ -39,7 +39,7 @@ struct ToolLaunch {
     std::unique_ptr<QProcess> process;
     std::shared_ptr<QByteArray> errorTail;
     std::shared_ptr<QString> outputError;
-    QString startError; // why the start failed, with the system's cause
+    QString startError;                      // why the start failed, with the system's cause
     std::unique_ptr<StopCallback> stopWatch; // ends the process when `stop` stops
 
     bool Started() const { return process != nullptr; }
