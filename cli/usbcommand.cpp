@@ -1,9 +1,11 @@
 // clipvane-cli usb nand|play ROOT FILE... [--eject]: the USB writer's two write commands on a
 // folder that stands for the drive root, with the dialog's checks and messages in the language in
-// force; --eject removes the stick safely afterwards.
+// force; --eject removes the stick safely afterwards. clipvane-cli usb repair ROOT only settles a
+// write that was cut short there, as every write does first.
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
 
+#include "engine/base/systemerror.h"
 #include "texts/dialogsettings.h"
 #include "texts/languagechoice.h"
 #include "texts/settings.h"
@@ -11,6 +13,7 @@
 #include "usb/core/boardcodepage.h"
 #include "usb/core/folderscan.h"
 #include "usb/core/stickeject.h"
+#include "usb/core/stickrepair.h"
 #include "usb/core/usbitem.h"
 #include "usb/core/usblayout.h"
 #include "usb/core/usbmessages.h"
@@ -22,15 +25,32 @@
 
 #include <memory>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
 
-// Each line without the tab that ends the string table's texts.
-void Print(std::FILE* stream, const QString& text) {
+constexpr char kUsage[] = "usage: clipvane-cli usb nand|play ROOT FILE... [--eject]\n"
+                          "       clipvane-cli usb repair ROOT\n";
+
+// Each line without the tab that ends the string table's texts. False when the stream did not
+// take them.
+bool Print(std::FILE* stream, const QString& text) {
+    bool printed = true;
     for (const QString& line : text.trimmed().split(u'\n')) {
-        std::fprintf(stream, "%s\n", line.trimmed().toUtf8().constData());
+        printed = std::fprintf(stream, "%s\n", line.trimmed().toUtf8().constData()) >= 0 && printed;
     }
+    return std::fflush(stream) == 0 && printed;
+}
+
+// The run's report on standard output; a report that cannot be written fails the run.
+int Report(const QString& text) {
+    if (!Print(stdout, text)) {
+        std::fprintf(stderr, "clipvane-cli usb: cannot write the standard output: %s\n",
+                     SystemErrorText(errno).toUtf8().constData());
+        return kExitFailed;
+    }
+    return kExitOk;
 }
 
 int Fail(const QString& text) {
@@ -61,8 +81,9 @@ int RunUsbCommand(const QStringList& arguments) {
     const bool eject = args.removeAll(QStringLiteral("--eject")) > 0;
     const bool nand = !args.isEmpty() && args.front() == QLatin1String("nand");
     const bool play = !args.isEmpty() && args.front() == QLatin1String("play");
-    if ((!nand && !play) || args.size() < 2) {
-        std::fputs("usage: clipvane-cli usb nand|play ROOT FILE... [--eject]\n", stderr);
+    const bool repair = !args.isEmpty() && args.front() == QLatin1String("repair");
+    if ((!nand && !play && !repair) || args.size() < 2 || (repair && (args.size() > 2 || eject))) {
+        std::fputs(kUsage, stderr);
         return kExitUsage;
     }
     const std::unique_ptr<QSettings> settings = OpenClipvaneSettings();
@@ -73,6 +94,13 @@ int RunUsbCommand(const QStringList& arguments) {
     if (!QFileInfo(root).isDir()) {
         std::fprintf(stderr, "clipvane-cli usb: no folder %s\n", root.toUtf8().constData());
         return kExitFailed;
+    }
+    if (repair) {
+        StickRepairReport report;
+        if (const Outcome repaired = RepairStick(root, SystemStickSync(), &report); !repaired) {
+            return Fail(repaired.detail);
+        }
+        return Report(StickRepairMessage(report));
     }
     UsbSelection selection;
     for (const QString& file : args.mid(2)) {
@@ -100,13 +128,18 @@ int RunUsbCommand(const QStringList& arguments) {
     if (!written) {
         return Fail(written.detail);
     }
-    Print(stdout, UsbWriteSuccessMessage(written, nand));
+    if (!written.warnings.isEmpty()) {
+        Print(stderr, written.warnings.join(u'\n'));
+    }
+    if (Report(UsbWriteSuccessMessage(written, nand)) != kExitOk) {
+        return kExitFailed;
+    }
     if (eject) {
         const Outcome ejected = EjectStick(QFileInfo(root).absoluteFilePath());
         if (!ejected) {
             return Fail(ejected.detail);
         }
-        Print(stdout, EjectedMessage());
+        return Report(EjectedMessage());
     }
     return kExitOk;
 }

@@ -88,14 +88,16 @@ TEST_F(UsbTransaction, EveryFileAndFolderIsFlushedAndTheScenarioComesLast) {
 
     EXPECT_EQ(sync.events, QStringList({
                                "folder ", // nand1 made
-                               "file nand1/~cv1.tmp",
-                               "file nand1/~cv2.tmp",
-                               "file ~cv3.tmp", // usb2nand.qcf
-                               "file ~cv4.tmp", // quadd.qcm
-                               "folder nand1/", // a.qmb in place
-                               "folder nand1/", // b.qma in place
-                               "folder ",       // usb2nand.qcf in place
+                               "file nand1/~cv1.tmp", "file nand1/~cv2.tmp",
+                               "file ~cv3.tmp",    // usb2nand.qcf
+                               "file ~cv4.tmp",    // quadd.qcm
+                               "file ~cvjrnl.tmp", // the journal of the moves
+                               "folder ",          // the journal's name
+                               "folder nand1/",    // a.qmb in place
+                               "folder nand1/",    // b.qma in place
+                               "folder ",          // usb2nand.qcf in place
                                "folder  (scenario there)",
+                               "folder  (scenario there)", // the journal gone
                            }));
     EXPECT_EQ(drive.Read("nand1/a.qmb"), QByteArray("AAAA"));
     EXPECT_FALSE(HasTemporaryFile(drive.Path()));
@@ -104,7 +106,7 @@ TEST_F(UsbTransaction, EveryFileAndFolderIsFlushedAndTheScenarioComesLast) {
     RecordingSync again(drive.Path());
     ASSERT_TRUE(WriteUsbPlay(drive.Path(), selection, kKorean, again));
     ASSERT_TRUE(WriteUsbPlay(drive.Path(), selection, kKorean, again));
-    EXPECT_EQ(again.events.filter("file ").size(), 6);
+    EXPECT_EQ(again.events.filter("file ").size(), 8); // three files and the journal, twice
     EXPECT_EQ(again.events.last(), "folder  (scenario there)");
     EXPECT_FALSE(HasTemporaryFile(drive.Path()));
     EXPECT_EQ(QDir(drive.File("usbplay")).entryList(QDir::Files), QStringList({"a.qmb", "b.qma"}));
@@ -127,8 +129,8 @@ TEST_F(UsbTransaction, AFailureAtAnyStepLeavesTheDriveAsItWas) {
         {"a source removed during the run", 0, 0, true, "No such file or directory"},
         {"the second copy's flush", 2, 0, false, "Input/output error"},
         {"the scenario's flush", 5, 0, false, "Input/output error"},
-        {"the folder after the first rename", 0, 1, false, "Input/output error"},
-        {"the folder after the scenario's rename", 0, 5, false, "Input/output error"},
+        {"the folder after the first rename", 0, 2, false, "Input/output error"},
+        {"the folder after the scenario's rename", 0, 6, false, "Input/output error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);

@@ -53,6 +53,69 @@ QString CannotSyncMessage(const QString& path, const QString& reason) {
         .arg(path, reason);
 }
 
+QString CannotMoveMessage(const QString& from, const QString& to, const QString& reason) {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter", "파일 이름을 바꿀 수 없습니다: %1 → %2 (%3)\t"))
+        .arg(from, to, reason);
+}
+
+QString CannotRemoveMessage(const QString& path, const QString& reason) {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter", "파일을 지울 수 없습니다: %1 (%2)\t"))
+        .arg(path, reason);
+}
+
+QString EarlierFileAsideMessage(const QString& path, const QString& asidePath) {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter", "이전 파일 %1 은(는) 지금 %2 에 있습니다.\t"))
+        .arg(path, asidePath);
+}
+
+QString NextRunRestoresMessage(const QString& root) {
+    return Tr(QT_TRANSLATE_NOOP(
+                  "UsbWriter", "이 드라이브에 다음에 쓸 때, 또는 clipvane-cli usb repair %1 이(가) "
+                               "드라이브를 이전 상태로 되돌립니다.\t"))
+        .arg(root);
+}
+
+QString NextRunFinishesMessage(const QString& root) {
+    return Tr(QT_TRANSLATE_NOOP(
+                  "UsbWriter", "새 파일은 모두 제자리에 있습니다. 이 드라이브에 다음에 쓸 때, 또는 "
+                               "clipvane-cli usb repair %1 이(가) 쓰기를 마무리합니다.\t"))
+        .arg(root);
+}
+
+QString NextRunRemovesMessage(const QString& root) {
+    return Tr(QT_TRANSLATE_NOOP(
+                  "UsbWriter", "이 드라이브에 다음에 쓸 때, 또는 clipvane-cli usb repair %1 이(가) "
+                               "그 파일을 지웁니다.\t"))
+        .arg(root);
+}
+
+QString RepairFinishedMessage() {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter",
+                                "끝나지 않은 쓰기를 마무리했습니다. 드라이브에는 새 파일이 "
+                                "있습니다.\t"));
+}
+
+QString RepairTakenBackMessage() {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter",
+                                "끝나지 않은 쓰기를 되돌렸습니다. 드라이브에는 이전 파일이 "
+                                "있습니다.\t"));
+}
+
+QString RepairRemovedMessage(int count) {
+    return QCoreApplication::translate("UsbWriter", "남아 있던 임시 파일 %n개를 지웠습니다.\t",
+                                       nullptr, count);
+}
+
+QString NothingToRepairMessage() {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter", "고칠 것이 없습니다. 끝나지 않은 쓰기가 없습니다.\t"));
+}
+
+QString CodePageUnavailableMessage(const QString& codePageName, const QString& reason) {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter",
+                                "전광판의 문자 코드(%1)로 바꾸는 기능을 쓸 수 없습니다: %2\t"))
+        .arg(codePageName, reason);
+}
+
 QString CopyDiffersMessage(const QString& path) {
     return Tr(QT_TRANSLATE_NOOP("UsbWriter", "다시 읽은 복사본이 원본과 다릅니다: %1\t")).arg(path);
 }

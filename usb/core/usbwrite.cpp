@@ -2,6 +2,7 @@
 
 #include "engine/base/filehelpers.h"
 #include "texts/stringtable.h"
+#include "usb/core/stickrepair.h"
 #include "usb/core/stickstage.h"
 #include "usb/core/usblayout.h"
 #include "usb/core/usbmessages.h"
@@ -33,14 +34,15 @@ int CountOlderFiles(const QString& folder, const UsbSelection& selection) {
 }
 
 UsbWriteResult WriteLayout(const QString& root, const UsbSelection& selection, ScenarioForm form,
-                           BoardCodePage codePage, StickSync& sync) {
+                           BoardCodePage codePage, StickSync& sync, UsbWriteWatch& watch) {
     const bool nand = form == ScenarioForm::Nand;
-    const QByteArray scenario = ScenarioBytes(selection, form, codePage);
-    const QByteArray config = nand ? NandConfigBytes() : QByteArray();
+    if (QFileInfo(root).isDir()) {
+        if (Outcome repaired = RepairStick(root, sync); !repaired) {
+            return Failed(repaired);
+        }
+    }
     UsbWritePlan plan;
-    if (Outcome planned =
-            PlanUsbWrite(root, selection, form, codePage, scenario.size() + config.size(), &plan);
-        !planned) {
+    if (Outcome planned = PlanUsbWrite(root, selection, form, codePage, &plan); !planned) {
         return Failed(planned);
     }
 
@@ -56,22 +58,28 @@ UsbWriteResult WriteLayout(const QString& root, const UsbSelection& selection, S
             return Failed(Outcome::Failure(CannotSyncMessage(plan.root, reason)));
         }
     }
+    qint64 bytes = plan.config.size() + plan.scenario.size();
+    for (const UsbCopy& copy : plan.copies) {
+        bytes += copy.length;
+    }
+    const int files = static_cast<int>(plan.copies.size()) + (nand ? 2 : 1);
+    UsbWriteResult result;
     Outcome written = Outcome::Success();
     {
-        StickStage stage(sync);
+        StickStage stage(sync, plan.root, watch, files, bytes);
         for (const UsbCopy& copy : plan.copies) {
             if (written = stage.StageCopy(copy.source, copy.destination); !written) {
                 break;
             }
         }
         if (written && nand) {
-            written = stage.StageBytes(config, plan.root + QStringLiteral("usb2nand.qcf"));
+            written = stage.StageBytes(plan.config, plan.root + QStringLiteral("usb2nand.qcf"));
         }
         if (written) {
-            written = stage.StageBytes(scenario, plan.root + QStringLiteral("quadd.qcm"));
+            written = stage.StageBytes(plan.scenario, plan.root + QStringLiteral("quadd.qcm"));
         }
         if (written) {
-            written = stage.PlaceAll();
+            written = stage.PlaceAll(&result.warnings);
         }
     }
     if (!written) {
@@ -80,7 +88,6 @@ UsbWriteResult WriteLayout(const QString& root, const UsbSelection& selection, S
         }
         return Failed(written);
     }
-    UsbWriteResult result;
     result.ok = true;
     result.folderName = nand ? QStringLiteral("nand1") : QStringLiteral("usbplay");
     result.olderFiles = CountOlderFiles(plan.folder, selection);
@@ -90,13 +97,13 @@ UsbWriteResult WriteLayout(const QString& root, const UsbSelection& selection, S
 } // namespace
 
 UsbWriteResult WriteUsbNand(const QString& root, const UsbSelection& selection,
-                            BoardCodePage codePage, StickSync& sync) {
-    return WriteLayout(root, selection, ScenarioForm::Nand, codePage, sync);
+                            BoardCodePage codePage, StickSync& sync, UsbWriteWatch& watch) {
+    return WriteLayout(root, selection, ScenarioForm::Nand, codePage, sync, watch);
 }
 
 UsbWriteResult WriteUsbPlay(const QString& root, const UsbSelection& selection,
-                            BoardCodePage codePage, StickSync& sync) {
-    return WriteLayout(root, selection, ScenarioForm::Play, codePage, sync);
+                            BoardCodePage codePage, StickSync& sync, UsbWriteWatch& watch) {
+    return WriteLayout(root, selection, ScenarioForm::Play, codePage, sync, watch);
 }
 
 QString UsbWriteSuccessMessage(const UsbWriteResult& result, bool nand) {
