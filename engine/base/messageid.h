@@ -20,15 +20,18 @@ enum class MessageId : int {
     UnsupportedFormat = 115,
     ConversionFailed = 116,
     ModuleLimit = 117,
-    NoPicture = 120,         // a file of sound alone
-    ShortReadNote = 121,     // the information line's note on a short read
-    FrameStepNote = 122,     // the status line's note on the board's frame step
-    LoadingFramesOf = 130,   // the information line while a load runs, the total known
-    LoadingFrames = 131,     // the same, the total unknown
-    OutputIsSource = 140,    // the chosen output is the source file itself
-    OutputNotRegular = 141,  // the chosen output is a device, a FIFO, a socket or a folder
-    UsbCopying = 170,        // the USB writer's bar while a file is copied to the drive
-    UsbVerifying = 171,      // the same while a copy is read back
-    UsbMakingSafe = 172,     // the same while the files go into place and the drive is flushed
-    UsbWriteCancelled = 173, // a USB write stopped before its commit point
+    NoPicture = 120,        // a file of sound alone
+    ShortReadNote = 121,    // the information line's note on a short read
+    FrameStepNote = 122,    // the status line's note on the board's frame step
+    LoadingFramesOf = 130,  // the information line while a load runs, the total known
+    LoadingFrames = 131,    // the same, the total unknown
+    OutputIsSource = 140,   // the chosen output is the source file itself
+    OutputNotRegular = 141, // the chosen output is a device, a FIFO, a socket or a folder
+
+    // The USB writer's bar: a file copied to the drive, a copy read back, the files going into
+    // place and the drive flushed; and a write stopped before its commit point.
+    UsbCopying = 170,
+    UsbVerifying = 171,
+    UsbMakingSafe = 172,
+    UsbWriteCancelled = 173,
 };
