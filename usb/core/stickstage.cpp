@@ -42,9 +42,28 @@ StickStage::StickStage(StickSync& sync, QString root, UsbWriteWatch& watch, int 
 }
 
 StickStage::~StickStage() {
-    for (const QString& path : temporaries_) {
-        QFile::remove(path);
+    (void)Discard();
+}
+
+QString StickStage::Discard() {
+    QStringList left;
+    QStringList folders;
+    for (const QString& path : std::as_const(temporaries_)) {
+        if (const QString why = sync_.Remove(path); !why.isEmpty()) {
+            left.append(CannotRemoveMessage(path, why));
+        } else if (!folders.contains(FolderOf(path))) {
+            folders.append(FolderOf(path));
+        }
     }
+    temporaries_.clear();
+    for (const QString& folder : folders) {
+        (void)sync_.SyncFolder(folder); // a name that comes back is removed by the next run
+    }
+    if (left.isEmpty()) {
+        return {};
+    }
+    left.append(NextRunRemovesMessage(root_));
+    return left.join(u'\n');
 }
 
 QString StickStage::FreeTempName(const QString& folder) {

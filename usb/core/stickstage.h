@@ -36,6 +36,9 @@ public:
     // Commits every staged file, in the order staged. What a finished write could not remove
     // (an earlier file moved aside, the journal) is named in `warnings`.
     Outcome PlaceAll(QStringList* warnings);
+    // After a failure: removes the temporary copies that no journal names. Returns the operator's
+    // text for those that could not be removed, empty when there are none.
+    QString Discard();
 
 private:
     struct Staged {

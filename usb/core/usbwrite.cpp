@@ -81,6 +81,11 @@ UsbWriteResult WriteLayout(const QString& root, const UsbSelection& selection, S
         if (written) {
             written = stage.PlaceAll(&result.warnings);
         }
+        if (!written) {
+            if (const QString left = stage.Discard(); !left.isEmpty()) {
+                written = Outcome::Failure(written.detail + u'\n' + left, written.messageId);
+            }
+        }
     }
     if (!written) {
         if (madeFolder && QDir().rmdir(folder)) {
