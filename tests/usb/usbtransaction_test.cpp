@@ -1,7 +1,9 @@
 // The write run as one step: checks before anything is written, temporary copies read back and
 // renamed into place, the scenario last, every file and folder flushed, and a failure at any step
 // leaving the drive as it was.
+#include "texts/stringtable.h"
 #include "usb/core/stickio.h"
+#include "usb/core/usblayout.h"
 #include "usb/core/usbmessages.h"
 #include "usb/core/usbwrite.h"
 
@@ -202,6 +204,87 @@ TEST_F(UsbTransaction, NamesEqualWithoutCaseAreRefusedUnlessTheyAreOneFile) {
     ASSERT_TRUE(same) << qPrintable(same.detail);
     EXPECT_EQ(QDir(drive.File("usbplay")).entryList(QDir::Files), QStringList({"x.qmb"}));
     EXPECT_EQ(drive.Read("quadd.qcm").count("pWait"), 2);
+}
+
+// Records the reports and asks to stop at the n-th question (0: never), or from the first
+// report of the Finishing stage on.
+class RecordingWatch final : public UsbWriteWatch {
+public:
+    void Report(const UsbWriteProgress& progress) override {
+        reports.append(progress);
+        finishing = finishing || progress.stage == UsbWriteProgress::Stage::Finishing;
+    }
+    bool StopRequested() override {
+        ++questions;
+        return questions == stopAt || (stopWhenFinishing && finishing);
+    }
+
+    QList<UsbWriteProgress> reports;
+    int questions = 0;
+    int stopAt = 0;
+    bool stopWhenFinishing = false;
+    bool finishing = false;
+};
+
+TEST_F(UsbTransaction, ProgressGoesThroughEveryFileCopiedThenVerifiedAndEndsFinishing) {
+    const QByteArray big(3 * 1024 * 1024 + 5, 'x'); // a few chunks
+    const UsbSelection selection{Source("a.qmb", big), Source("b.qma", "BB")};
+    RecordingWatch watch;
+    ASSERT_TRUE(WriteUsbNand(drive.Path(), selection, kKorean, SystemStickSync(), watch));
+
+    const qint64 total =
+        2 * (big.size() + 2 + NandConfigBytes().size() + drive.Read("quadd.qcm").size());
+    QStringList steps;
+    qint64 done = 0;
+    for (const UsbWriteProgress& p : watch.reports) {
+        EXPECT_EQ(p.files, 4);
+        EXPECT_EQ(p.bytesTotal, total);
+        EXPECT_GE(p.bytesDone, done);
+        done = p.bytesDone;
+        const QString step = QStringLiteral("%1 %2 %3")
+                                 .arg(p.stage == UsbWriteProgress::Stage::Copying     ? "copying"
+                                      : p.stage == UsbWriteProgress::Stage::Verifying ? "verifying"
+                                                                                      : "finishing")
+                                 .arg(p.file)
+                                 .arg(p.fileName);
+        if (steps.isEmpty() || steps.last() != step) {
+            steps << step;
+        }
+    }
+    EXPECT_EQ(done, total);
+    EXPECT_EQ(steps, QStringList({"copying 1 a.qmb", "verifying 1 a.qmb", "copying 2 b.qma",
+                                  "verifying 2 b.qma", "copying 3 usb2nand.qcf",
+                                  "verifying 3 usb2nand.qcf", "copying 4 quadd.qcm",
+                                  "verifying 4 quadd.qcm", "finishing 4 "}));
+}
+
+TEST_F(UsbTransaction, AStopBeforeTheCommitLeavesTheDriveAsItWasAndOneAfterItIsNotHonoured) {
+    const UsbItem oldA = Source("old/a.qmb", "old a");
+    ASSERT_TRUE(WriteUsbNand(drive.Path(), {oldA}, kKorean));
+    const QMap<QString, QByteArray> before = DriveSnapshot(drive.Path());
+    const UsbSelection selection{Source("new/a.qmb", QByteArray(2 * 1024 * 1024, 'a')),
+                                 Source("new/b.qmb", "new b")};
+    RecordingWatch counting;
+    ASSERT_TRUE(WriteUsbNand(drive.Path(), selection, kKorean, SystemStickSync(), counting));
+    ASSERT_GT(counting.questions, 4);
+
+    TempFolder other;
+    ASSERT_TRUE(WriteUsbNand(other.Path(), {oldA}, kKorean));
+    for (int n = 1; n <= counting.questions; ++n) {
+        SCOPED_TRACE(n);
+        RecordingWatch watch;
+        watch.stopAt = n;
+        const UsbWriteResult written =
+            WriteUsbNand(other.Path(), selection, kKorean, SystemStickSync(), watch);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(written.messageId, MessageId::UsbWriteCancelled);
+        EXPECT_EQ(DriveSnapshot(other.Path()), before);
+    }
+    // Once the files go into place the run finishes.
+    RecordingWatch late;
+    late.stopWhenFinishing = true;
+    ASSERT_TRUE(WriteUsbNand(other.Path(), selection, kKorean, SystemStickSync(), late));
+    EXPECT_EQ(DriveSnapshot(other.Path()), DriveSnapshot(drive.Path()));
 }
 
 } // namespace
