@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
-#include "cli/optionsplit.h"
+#include "cli/failure.h"
+#include "cli/optionparser.h"
 #include "engine/base/toolpaths.h"
 #include "engine/board/formattable.h"
 #include "engine/readers/boardfilepixels.h"
@@ -29,12 +30,13 @@ struct DecodeOptions {
 
 std::optional<DecodeOptions> ParseDecodeOptions(const QStringList& args, QString& error) {
     DecodeOptions options;
-    OptionSplit split;
-    if (!SplitOptionArguments(args, QStringLiteral("--scale"),
-                              QStringLiteral("--scale needs a factor"), split, error)) {
+    static constexpr CliOption kOptions[] = {{"scale", "a factor"}};
+    const CliParse parse = ParseCliArguments(args, kOptions);
+    if (!parse.outcome) {
+        error = parse.outcome.detail;
         return std::nullopt;
     }
-    for (const QString& scaleText : split.values) {
+    for (const QString& scaleText : parse.arguments.Values("scale")) {
         bool ok = false;
         options.scale = scaleText.toInt(&ok);
         if (!ok || options.scale < 1 || options.scale > kMaxScale) {
@@ -44,7 +46,7 @@ std::optional<DecodeOptions> ParseDecodeOptions(const QStringList& args, QString
             return std::nullopt;
         }
     }
-    const QStringList& positional = split.positional;
+    const QStringList& positional = parse.arguments.Positional();
     if (positional.size() != 2) {
         error = QStringLiteral("decode takes one FILE and one OUTDIR");
         return std::nullopt;
@@ -99,29 +101,23 @@ int RunDecodeCommand(const QStringList& args) {
     QString error;
     const std::optional<DecodeOptions> options = ParseDecodeOptions(args, error);
     if (!options) {
-        std::fprintf(stderr,
-                     "clipvane-cli: %s\nusage: clipvane-cli decode FILE OUTDIR [--scale K]\n",
-                     qPrintable(error));
-        return kExitUsage;
+        return UsageError(error);
     }
     BoardFileBytes file;
     if (!file.Open(options->filePath)) {
-        std::fprintf(stderr, "clipvane-cli: cannot read %s: %s\n", qPrintable(options->filePath),
-                     qPrintable(file.ErrorString()));
-        return kExitFailed;
+        return Failed(
+            QStringLiteral("cannot read %1: %2").arg(options->filePath, file.ErrorString()));
     }
     std::error_code made;
     std::filesystem::create_directories(
         std::filesystem::path(QFile::encodeName(options->outputFolder).toStdString()), made);
     if (made || !QFileInfo(options->outputFolder).isDir()) {
-        std::fprintf(stderr, "clipvane-cli: cannot create the folder %s: %s\n",
-                     qPrintable(options->outputFolder),
-                     made ? made.message().c_str() : "it is not a folder");
-        return kExitFailed;
+        return Failed(QStringLiteral("cannot create the folder %1: %2")
+                          .arg(options->outputFolder, made ? QString::fromLocal8Bit(made.message())
+                                                           : QStringLiteral("it is not a folder")));
     }
     if (const QString why = RemoveEarlierPictures(options->outputFolder); !why.isEmpty()) {
-        std::fprintf(stderr, "clipvane-cli: %s\n", qPrintable(why));
-        return kExitFailed;
+        return Failed(why);
     }
     const BoardFormatInfo* format = FindBoardFormat(file.Bytes());
     const bool still = format != nullptr && format->family == BoardFamily::Still;

@@ -4,6 +4,8 @@
 // write that was cut short there, as every write does first.
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
+#include "cli/failure.h"
+#include "cli/optionparser.h"
 
 #include "engine/base/systemerror.h"
 #include "texts/dialogsettings.h"
@@ -30,11 +32,8 @@
 
 namespace {
 
-constexpr char kUsage[] = "usage: clipvane-cli usb nand|play ROOT FILE... [--eject]\n"
-                          "       clipvane-cli usb repair ROOT\n";
-
-// Each line without the tab that ends the string table's texts. False when the stream did not
-// take them.
+// Each line without the tab that ends the string table's texts. False, with errno set, when
+// the stream did not take them.
 bool Print(std::FILE* stream, const QString& text) {
     bool printed = true;
     for (const QString& line : text.trimmed().split(u'\n')) {
@@ -46,16 +45,23 @@ bool Print(std::FILE* stream, const QString& text) {
 // The run's report on standard output; a report that cannot be written fails the run.
 int Report(const QString& text) {
     if (!Print(stdout, text)) {
-        std::fprintf(stderr, "clipvane-cli usb: cannot write the standard output: %s\n",
-                     SystemErrorText(errno).toUtf8().constData());
-        return kExitFailed;
+        return Failed(
+            QStringLiteral("cannot write the standard output: %1").arg(SystemErrorText(errno)));
     }
     return kExitOk;
 }
 
+// The text's lines without the tab that ends the string table's texts.
+QString TrimmedLines(const QString& text) {
+    QStringList lines = text.trimmed().split(u'\n');
+    for (QString& line : lines) {
+        line = line.trimmed();
+    }
+    return lines.join(u'\n');
+}
+
 int Fail(const QString& text) {
-    Print(stderr, text);
-    return kExitFailed;
+    return Failed(TrimmedLines(text));
 }
 
 // The language resources as start-up installs them; a library that cannot be loaded leaves
@@ -66,7 +72,7 @@ void InstallLanguage(QSettings& settings, QTranslator& translator) {
         LoadLanguageResources(choice, ReadResourceSetting(settings), SystemLanguageIsKorean(),
                               QCoreApplication::applicationDirPath() + u'/', translator);
     if (!loaded) {
-        Print(stderr, QStringLiteral("clipvane-cli: ") + loaded.detail);
+        Warn(loaded.detail);
         return;
     }
     if (!translator.isEmpty()) {
@@ -77,14 +83,21 @@ void InstallLanguage(QSettings& settings, QTranslator& translator) {
 } // namespace
 
 int RunUsbCommand(const QStringList& arguments) {
-    QStringList args = arguments;
-    const bool eject = args.removeAll(QStringLiteral("--eject")) > 0;
+    static constexpr CliOption kOptions[] = {{"eject", nullptr}};
+    const CliParse parse = ParseCliArguments(arguments, kOptions);
+    if (!parse.outcome) {
+        return UsageError(parse.outcome.detail);
+    }
+    const QStringList& args = parse.arguments.Positional();
+    const bool eject = parse.arguments.IsSet("eject");
     const bool nand = !args.isEmpty() && args.front() == QLatin1String("nand");
     const bool play = !args.isEmpty() && args.front() == QLatin1String("play");
     const bool repair = !args.isEmpty() && args.front() == QLatin1String("repair");
-    if ((!nand && !play && !repair) || args.size() < 2 || (repair && (args.size() > 2 || eject))) {
-        std::fputs(kUsage, stderr);
-        return kExitUsage;
+    if (repair && (args.size() != 2 || eject)) {
+        return UsageError(QStringLiteral("usb repair takes a ROOT alone"));
+    }
+    if (!repair && ((!nand && !play) || args.size() < 2)) {
+        return UsageError(QStringLiteral("usb takes nand or play, a ROOT and the FILEs"));
     }
     const std::unique_ptr<QSettings> settings = OpenClipvaneSettings();
     QTranslator translator;
@@ -92,8 +105,7 @@ int RunUsbCommand(const QStringList& arguments) {
 
     const QString root = args[1];
     if (!QFileInfo(root).isDir()) {
-        std::fprintf(stderr, "clipvane-cli usb: no folder %s\n", root.toUtf8().constData());
-        return kExitFailed;
+        return Failed(QStringLiteral("no folder %1").arg(root));
     }
     if (repair) {
         StickRepairReport report;
@@ -108,28 +120,26 @@ int RunUsbCommand(const QStringList& arguments) {
             return Fail(StringText(MessageId::TooManyItems));
         }
         if (!IsMoviePlaybackName(QFileInfo(file).fileName())) {
-            std::fprintf(stderr, "clipvane-cli usb: %s is not a .qmb, .qma or .qmd file\n",
-                         file.toUtf8().constData());
-            return kExitUsage;
+            return UsageError(QStringLiteral("%1 is not a .qmb, .qma or .qmd file").arg(file));
         }
         const QFileInfo info(file);
-        UsbItem item;
         if (!info.exists()) {
             return Fail(file + u' ' + StringText(MessageId::SelectedFileMissing));
         }
-        if (!MakeUsbItem(info.absoluteFilePath(), &item)) {
-            return Fail(NotARegularFileMessage(info.absoluteFilePath()));
+        const UsbItemResult made = MakeUsbItem(info.absoluteFilePath());
+        if (!made.outcome) {
+            return Fail(made.outcome.detail);
         }
-        selection.append(item);
+        selection.append(made.item);
     }
     const BoardCodePage codePage = BoardCodePageInForce(*settings);
     const UsbWriteResult written =
         nand ? WriteUsbNand(root, selection, codePage) : WriteUsbPlay(root, selection, codePage);
-    if (!written) {
-        return Fail(written.detail);
+    if (!written.outcome) {
+        return Fail(written.outcome.detail);
     }
-    if (!written.warnings.isEmpty()) {
-        Print(stderr, written.warnings.join(u'\n'));
+    for (const QString& warning : written.warnings) {
+        Warn(TrimmedLines(warning));
     }
     if (Report(UsbWriteSuccessMessage(written, nand)) != kExitOk) {
         return kExitFailed;

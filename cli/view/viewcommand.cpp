@@ -1,7 +1,8 @@
 #include "cli/view/viewcommand.h"
 
 #include "cli/exitcodes.h"
-#include "cli/optionsplit.h"
+#include "cli/failure.h"
+#include "cli/optionparser.h"
 #include "cli/view/viewwindow.h"
 #include "engine/board/jobcheck.h"
 
@@ -25,12 +26,13 @@ struct ViewOptions {
 
 std::optional<ViewOptions> ParseViewOptions(const QStringList& args, QString& error) {
     ViewOptions options;
-    OptionSplit split;
-    if (!SplitOptionArguments(args, QStringLiteral("--module-size"),
-                              QStringLiteral("--module-size needs WxH"), split, error)) {
+    static constexpr CliOption kOptions[] = {{"module-size", "WxH"}};
+    const CliParse parse = ParseCliArguments(args, kOptions);
+    if (!parse.outcome) {
+        error = parse.outcome.detail;
         return std::nullopt;
     }
-    for (const QString& sizeText : split.values) {
+    for (const QString& sizeText : parse.arguments.Values("module-size")) {
         static const QRegularExpression kSize(QStringLiteral("^(\\d{1,2})x(\\d{1,2})$"));
         const QRegularExpressionMatch m = kSize.match(sizeText);
         const int w = m.hasMatch() ? m.captured(1).toInt() : 0;
@@ -43,7 +45,7 @@ std::optional<ViewOptions> ParseViewOptions(const QStringList& args, QString& er
         }
         options.moduleSize = QSize(w, h);
     }
-    const QStringList& positional = split.positional;
+    const QStringList& positional = parse.arguments.Positional();
     if (positional.size() != 1) {
         error = QStringLiteral("view takes one FILE");
         return std::nullopt;
@@ -56,15 +58,11 @@ int RunViewCommand(const QStringList& args) {
     QString error;
     const std::optional<ViewOptions> options = ParseViewOptions(args, error);
     if (!options) {
-        std::fprintf(stderr,
-                     "clipvane-cli: %s\nusage: clipvane-cli view FILE [--module-size WxH]\n",
-                     qPrintable(error));
-        return kExitUsage;
+        return UsageError(error);
     }
     const QFileInfo file(options->filePath);
     if (!file.isFile() || !file.isReadable()) {
-        std::fprintf(stderr, "clipvane-cli: cannot read %s\n", qPrintable(options->filePath));
-        return kExitFailed;
+        return Failed(QStringLiteral("cannot read %1").arg(options->filePath));
     }
     return RunViewWindow(options->filePath, options->moduleSize) == 0 ? kExitOk : kExitFailed;
 }
@@ -88,5 +86,12 @@ std::vector<CliCommand> CliCommandsWithView() {
 }
 
 bool ViewNeedsWidgets(int argc, char** argv) {
-    return argc > 1 && std::strcmp(argv[1], "view") == 0 && DisplayAvailable();
+    if (argc < 2 || std::strcmp(argv[1], "view") != 0 || !DisplayAvailable()) {
+        return false;
+    }
+    QStringList args;
+    for (int i = 2; i < argc; ++i) {
+        args << QString::fromLocal8Bit(argv[i]);
+    }
+    return !AsksForHelp(args); // the dispatcher answers help without a window
 }

@@ -117,19 +117,19 @@ protected:
         MakeEarlier(clean.Path());
         before = DriveSnapshot(clean.Path());
         FaultSync counting;
-        ASSERT_TRUE(WriteUsbNand(clean.Path(), selection, kKorean, counting));
+        ASSERT_TRUE(WriteUsbNand(clean.Path(), selection, kKorean, counting).outcome);
         after = DriveSnapshot(clean.Path());
         for (Call call : {Call::FileFlush, Call::FolderFlush, Call::Rename, Call::Remove}) {
             counts[static_cast<int>(call)] = counting.Count(call);
         }
     }
     UsbItem Item(const QString& name, const QByteArray& bytes) {
-        UsbItem item;
-        EXPECT_TRUE(MakeUsbItem(sources.Write(name, bytes), &item));
-        return item;
+        const UsbItemResult made = MakeUsbItem(sources.Write(name, bytes));
+        EXPECT_TRUE(made.outcome) << qPrintable(made.outcome.detail);
+        return made.item;
     }
     void MakeEarlier(const QString& root) {
-        ASSERT_TRUE(WriteUsbNand(root, earlier, kKorean));
+        ASSERT_TRUE(WriteUsbNand(root, earlier, kKorean).outcome);
         ASSERT_TRUE(WriteFile(root + "nand1/other.qmb", "kept"));
     }
     static bool WriteFile(const QString& path, const QByteArray& bytes) {
@@ -191,7 +191,7 @@ TEST_F(StickCommit, AFaultAtAnyCallLeavesTheDriveWholeAfterTheRunOrTheNext) {
                         WriteUsbNand(drive.Path(), selection, kKorean, sync);
                     ASSERT_TRUE(sync.Reached());
                     const QMap<QString, QByteArray> now = DriveSnapshot(drive.Path());
-                    if (written) {
+                    if (written.outcome) {
                         // Only what a finished write removes last can fail it without failing
                         // the write: the warning names the file, and the next run removes it.
                         EXPECT_EQ(call, Call::Remove);
@@ -201,15 +201,16 @@ TEST_F(StickCommit, AFaultAtAnyCallLeavesTheDriveWholeAfterTheRunOrTheNext) {
                                     written.warnings.front().contains(drive.Path() + "nand1/~cv"))
                             << qPrintable(written.warnings.join('\n'));
                     } else {
-                        EXPECT_TRUE(written.detail.contains(FaultSync::kCause))
-                            << qPrintable(written.detail);
+                        EXPECT_TRUE(written.outcome.detail.contains(FaultSync::kCause))
+                            << qPrintable(written.outcome.detail);
                         if (!Whole(now)) {
                             // Left for the next run: the message says so.
-                            EXPECT_TRUE(written.detail.contains("usb repair " + drive.Path()))
-                                << qPrintable(written.detail);
+                            EXPECT_TRUE(
+                                written.outcome.detail.contains("usb repair " + drive.Path()))
+                                << qPrintable(written.outcome.detail);
                         }
                     }
-                    if (fault == Fault::Once && !written) {
+                    if (fault == Fault::Once && !written.outcome) {
                         EXPECT_TRUE(Whole(WithoutTemporaries(now)));
                     }
                 }
@@ -222,7 +223,7 @@ TEST_F(StickCommit, AFaultAtAnyCallLeavesTheDriveWholeAfterTheRunOrTheNext) {
                 EXPECT_FALSE(HasTemporaryFile(drive.Path()));
 
                 // And a write after it goes through.
-                ASSERT_TRUE(WriteUsbNand(drive.Path(), selection, kKorean));
+                ASSERT_TRUE(WriteUsbNand(drive.Path(), selection, kKorean).outcome);
                 EXPECT_EQ(DriveSnapshot(drive.Path()), after);
             }
         }
@@ -267,20 +268,20 @@ TEST_F(StickCommit, AStickTurnedReadOnlyMidCommitIsNamedAndRestoredByTheNextWrit
     // a.qmb moved aside; its copy does not go in, nor does anything after.
     FaultSync sync(Call::Rename, 2, Fault::ReadOnly);
     const UsbWriteResult written = WriteUsbNand(drive.Path(), selection, kKorean, sync);
-    ASSERT_FALSE(written);
-    EXPECT_TRUE(written.detail.contains(CannotMoveMessage(
+    ASSERT_FALSE(written.outcome);
+    EXPECT_TRUE(written.outcome.detail.contains(CannotMoveMessage(
         drive.Path() + "nand1/~cv1.tmp", drive.Path() + "nand1/a.qmb", FaultSync::kCause)))
-        << qPrintable(written.detail);
-    EXPECT_TRUE(written.detail.contains(
+        << qPrintable(written.outcome.detail);
+    EXPECT_TRUE(written.outcome.detail.contains(
         EarlierFileAsideMessage(drive.Path() + "nand1/a.qmb", drive.Path() + "nand1/~cv6.tmp")))
-        << qPrintable(written.detail);
-    EXPECT_TRUE(written.detail.endsWith(NextRunRestoresMessage(drive.Path())))
-        << qPrintable(written.detail);
+        << qPrintable(written.outcome.detail);
+    EXPECT_TRUE(written.outcome.detail.endsWith(NextRunRestoresMessage(drive.Path())))
+        << qPrintable(written.outcome.detail);
     EXPECT_EQ(drive.Read("nand1/~cv6.tmp"), QByteArray("old a"));
 
     // The next write first restores the earlier state, then writes its own.
     const UsbSelection play{selection[2]};
-    ASSERT_TRUE(WriteUsbPlay(drive.Path(), play, kKorean));
+    ASSERT_TRUE(WriteUsbPlay(drive.Path(), play, kKorean).outcome);
     EXPECT_EQ(drive.Read("nand1/a.qmb"), QByteArray("old a"));
     EXPECT_EQ(drive.Read("usb2nand.qcf"), before.value("usb2nand.qcf"));
     EXPECT_EQ(drive.Read("usbplay/c.qmb"), QByteArray("new c"));

@@ -179,7 +179,7 @@ TEST_F(UsbCli, RepairOnlySettlesWhatAWriteLeftAndSaysWhatItDid) {
                                     {"repair", drive.Path(), "--eject"}}) {
         const CliRun wrong = Run(args);
         EXPECT_EQ(wrong.exitCode, 2) << qPrintable(args.join(' '));
-        EXPECT_TRUE(wrong.err.contains("usb repair ROOT")) << qPrintable(wrong.err);
+        EXPECT_TRUE(wrong.err.contains("repair ROOT")) << qPrintable(wrong.err);
     }
 }
 

@@ -65,14 +65,14 @@ protected:
     UsbItem Source(const QString& name, const QByteArray& bytes) {
         QDir().mkpath(QFileInfo(sources.File(name)).path());
         const QString path = sources.Write(name, bytes);
-        UsbItem item;
-        EXPECT_TRUE(MakeUsbItem(path, &item)) << qPrintable(path);
-        return item;
+        const UsbItemResult made = MakeUsbItem(path);
+        EXPECT_TRUE(made.outcome) << qPrintable(path);
+        return made.item;
     }
     UsbItem ItemOf(const QString& path) {
-        UsbItem item;
-        EXPECT_TRUE(MakeUsbItem(path, &item)) << qPrintable(path);
-        return item;
+        const UsbItemResult made = MakeUsbItem(path);
+        EXPECT_TRUE(made.outcome) << qPrintable(path);
+        return made.item;
     }
     bool DriveIsEmpty() const {
         return QDir(drive.Path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -86,7 +86,7 @@ TEST_F(UsbTransaction, EveryFileAndFolderIsFlushedAndTheScenarioComesLast) {
     const UsbSelection selection{Source("a.qmb", "AAAA"), Source("b.qma", "BB")};
     RecordingSync sync(drive.Path());
     const UsbWriteResult written = WriteUsbNand(drive.Path(), selection, kKorean, sync);
-    ASSERT_TRUE(written) << qPrintable(written.detail);
+    ASSERT_TRUE(written.outcome) << qPrintable(written.outcome.detail);
 
     EXPECT_EQ(sync.events, QStringList({
                                "folder ", // nand1 made
@@ -106,8 +106,8 @@ TEST_F(UsbTransaction, EveryFileAndFolderIsFlushedAndTheScenarioComesLast) {
 
     // Over earlier files: they are moved aside while the run lasts and removed at its end.
     RecordingSync again(drive.Path());
-    ASSERT_TRUE(WriteUsbPlay(drive.Path(), selection, kKorean, again));
-    ASSERT_TRUE(WriteUsbPlay(drive.Path(), selection, kKorean, again));
+    ASSERT_TRUE(WriteUsbPlay(drive.Path(), selection, kKorean, again).outcome);
+    ASSERT_TRUE(WriteUsbPlay(drive.Path(), selection, kKorean, again).outcome);
     EXPECT_EQ(again.events.filter("file ").size(), 8); // three files and the journal, twice
     EXPECT_EQ(again.events.last(), "folder  (scenario there)");
     EXPECT_FALSE(HasTemporaryFile(drive.Path()));
@@ -117,7 +117,7 @@ TEST_F(UsbTransaction, EveryFileAndFolderIsFlushedAndTheScenarioComesLast) {
 TEST_F(UsbTransaction, AFailureAtAnyStepLeavesTheDriveAsItWas) {
     const UsbItem oldA = Source("old/a.qmb", "old a");
     const UsbItem oldB = Source("old/b.qmb", "old b");
-    ASSERT_TRUE(WriteUsbNand(drive.Path(), {oldA, oldB}, kKorean));
+    ASSERT_TRUE(WriteUsbNand(drive.Path(), {oldA, oldB}, kKorean).outcome);
     drive.Write("nand1/other.qmb", "kept");
     const QMap<QString, QByteArray> before = DriveSnapshot(drive.Path());
 
@@ -149,8 +149,8 @@ TEST_F(UsbTransaction, AFailureAtAnyStepLeavesTheDriveAsItWas) {
             return call == c.failFolder ? QStringLiteral("Input/output error") : QString();
         };
         const UsbWriteResult written = WriteUsbNand(drive.Path(), selection, kKorean, sync);
-        EXPECT_FALSE(written);
-        EXPECT_TRUE(written.detail.contains(c.cause)) << qPrintable(written.detail);
+        EXPECT_FALSE(written.outcome);
+        EXPECT_TRUE(written.outcome.detail.contains(c.cause)) << qPrintable(written.outcome.detail);
         EXPECT_EQ(DriveSnapshot(drive.Path()), before);
         EXPECT_FALSE(HasTemporaryFile(drive.Path()));
     }
@@ -169,14 +169,14 @@ TEST_F(UsbTransaction, AFileOnTheDriveIsNeverCopiedOverItself) {
          {drive.File("usbplay/a.qmb"), sources.File("a.qmb"), drive.File("a.qmb")}) {
         SCOPED_TRACE(qPrintable(path));
         const UsbWriteResult written = WriteUsbPlay(drive.Path(), {ItemOf(path)}, kKorean);
-        EXPECT_FALSE(written);
-        EXPECT_EQ(written.detail, OverwritesItselfMessage(path));
+        EXPECT_FALSE(written.outcome);
+        EXPECT_EQ(written.outcome.detail, OverwritesItselfMessage(path));
         EXPECT_EQ(DriveSnapshot(drive.Path()), before);
     }
     // Another file of the drive may go into the layout.
     ASSERT_TRUE(QDir().mkpath(drive.File("clips")));
     drive.Write("clips/b.qmb", "from the stick");
-    ASSERT_TRUE(WriteUsbPlay(drive.Path(), {ItemOf(drive.File("clips/b.qmb"))}, kKorean));
+    ASSERT_TRUE(WriteUsbPlay(drive.Path(), {ItemOf(drive.File("clips/b.qmb"))}, kKorean).outcome);
     EXPECT_EQ(drive.Read("usbplay/b.qmb"), QByteArray("from the stick"));
     EXPECT_EQ(drive.Read("usbplay/a.qmb"), QByteArray("on the stick"));
 }
@@ -192,8 +192,9 @@ TEST_F(UsbTransaction, NamesEqualWithoutCaseAreRefusedUnlessTheyAreOneFile) {
             const UsbSelection selection{Source("c.qmb", "c"), first, second};
             const UsbWriteResult written = nand ? WriteUsbNand(drive.Path(), selection, kKorean)
                                                 : WriteUsbPlay(drive.Path(), selection, kKorean);
-            EXPECT_FALSE(written);
-            EXPECT_EQ(written.detail, SameNameTwiceMessage(first.filePath, second.filePath));
+            EXPECT_FALSE(written.outcome);
+            EXPECT_EQ(written.outcome.detail,
+                      SameNameTwiceMessage(first.filePath, second.filePath));
             EXPECT_TRUE(DriveIsEmpty());
         }
     }
@@ -201,7 +202,7 @@ TEST_F(UsbTransaction, NamesEqualWithoutCaseAreRefusedUnlessTheyAreOneFile) {
     ASSERT_TRUE(QFile::link(x1.filePath, sources.File("sub2/X.qmb")));
     const UsbWriteResult same =
         WriteUsbPlay(drive.Path(), {x1, ItemOf(sources.File("sub2/X.qmb"))}, kKorean);
-    ASSERT_TRUE(same) << qPrintable(same.detail);
+    ASSERT_TRUE(same.outcome) << qPrintable(same.outcome.detail);
     EXPECT_EQ(QDir(drive.File("usbplay")).entryList(QDir::Files), QStringList({"x.qmb"}));
     EXPECT_EQ(drive.Read("quadd.qcm").count("pWait"), 2);
 }
@@ -230,7 +231,7 @@ TEST_F(UsbTransaction, ProgressGoesThroughEveryFileCopiedThenVerifiedAndEndsFini
     const QByteArray big(3 * 1024 * 1024 + 5, 'x'); // a few chunks
     const UsbSelection selection{Source("a.qmb", big), Source("b.qma", "BB")};
     RecordingWatch watch;
-    ASSERT_TRUE(WriteUsbNand(drive.Path(), selection, kKorean, SystemStickSync(), watch));
+    ASSERT_TRUE(WriteUsbNand(drive.Path(), selection, kKorean, SystemStickSync(), watch).outcome);
 
     const qint64 total =
         2 * (big.size() + 2 + NandConfigBytes().size() + drive.Read("quadd.qcm").size());
@@ -260,30 +261,31 @@ TEST_F(UsbTransaction, ProgressGoesThroughEveryFileCopiedThenVerifiedAndEndsFini
 
 TEST_F(UsbTransaction, AStopBeforeTheCommitLeavesTheDriveAsItWasAndOneAfterItIsNotHonoured) {
     const UsbItem oldA = Source("old/a.qmb", "old a");
-    ASSERT_TRUE(WriteUsbNand(drive.Path(), {oldA}, kKorean));
+    ASSERT_TRUE(WriteUsbNand(drive.Path(), {oldA}, kKorean).outcome);
     const QMap<QString, QByteArray> before = DriveSnapshot(drive.Path());
     const UsbSelection selection{Source("new/a.qmb", QByteArray(2 * 1024 * 1024, 'a')),
                                  Source("new/b.qmb", "new b")};
     RecordingWatch counting;
-    ASSERT_TRUE(WriteUsbNand(drive.Path(), selection, kKorean, SystemStickSync(), counting));
+    ASSERT_TRUE(
+        WriteUsbNand(drive.Path(), selection, kKorean, SystemStickSync(), counting).outcome);
     ASSERT_GT(counting.questions, 4);
 
     TempFolder other;
-    ASSERT_TRUE(WriteUsbNand(other.Path(), {oldA}, kKorean));
+    ASSERT_TRUE(WriteUsbNand(other.Path(), {oldA}, kKorean).outcome);
     for (int n = 1; n <= counting.questions; ++n) {
         SCOPED_TRACE(n);
         RecordingWatch watch;
         watch.stopAt = n;
         const UsbWriteResult written =
             WriteUsbNand(other.Path(), selection, kKorean, SystemStickSync(), watch);
-        EXPECT_FALSE(written);
-        EXPECT_EQ(written.messageId, MessageId::UsbWriteCancelled);
+        EXPECT_FALSE(written.outcome);
+        EXPECT_EQ(written.outcome.messageId, MessageId::UsbWriteCancelled);
         EXPECT_EQ(DriveSnapshot(other.Path()), before);
     }
     // Once the files go into place the run finishes.
     RecordingWatch late;
     late.stopWhenFinishing = true;
-    ASSERT_TRUE(WriteUsbNand(other.Path(), selection, kKorean, SystemStickSync(), late));
+    ASSERT_TRUE(WriteUsbNand(other.Path(), selection, kKorean, SystemStickSync(), late).outcome);
     EXPECT_EQ(DriveSnapshot(other.Path()), DriveSnapshot(drive.Path()));
 }
 

@@ -12,12 +12,12 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <utility>
+
 namespace {
 
-UsbWriteResult Failed(const Outcome& outcome) {
-    UsbWriteResult result;
-    static_cast<Outcome&>(result) = outcome;
-    return result;
+UsbWriteResult Failed(Outcome outcome) {
+    return UsbWriteResult{std::move(outcome), {}, 0, {}};
 }
 
 // The files of the layout's folder that the scenario does not name (FAT names without case).
@@ -93,7 +93,7 @@ UsbWriteResult WriteLayout(const QString& root, const UsbSelection& selection, S
         }
         return Failed(written);
     }
-    result.ok = true;
+    result.outcome = Outcome::Success();
     result.folderName = nand ? QStringLiteral("nand1") : QStringLiteral("usbplay");
     result.olderFiles = CountOlderFiles(plan.folder, selection);
     return result;

@@ -29,8 +29,9 @@
 // On failure the outcome's detail is the operator's message in the language in force and its
 // messageId the string-table entry when one applies (FileMissing, BoardCapacityExceeded,
 // NoFilesListed, UsbWriteCancelled).
-struct UsbWriteResult : Outcome {
-    QString folderName;   // nand1 or usbplay
+struct UsbWriteResult {
+    Outcome outcome;
+    QString folderName;   // nand1 or usbplay, once written
     int olderFiles = 0;   // files in that folder that the new scenario does not name
     QStringList warnings; // what a successful run could not remove, and that the next one will
 };
