@@ -1,6 +1,7 @@
 #include "usb/core/usbmessages.h"
 
 #include "texts/stringtable.h"
+#include "usb/core/usbitem.h"
 
 #include <QCoreApplication>
 
@@ -208,4 +209,15 @@ QString BoardPathTooLongMessage(const QString& path) {
 QString NotMountedByDiskServiceMessage(const QString& mountPoint) {
     return Tr(QT_TRANSLATE_NOOP("UsbWriter", "디스크 서비스가 마운트한 드라이브가 아닙니다: %1"))
         .arg(mountPoint);
+}
+
+QString UsbProgressText(const UsbWriteProgress& progress) {
+    if (progress.stage == UsbWriteProgress::Stage::Finishing) {
+        return StringText(MessageId::UsbMakingSafe);
+    }
+    // Each byte is written and read back: the figures are those of the files.
+    return StringText(progress.stage == UsbWriteProgress::Stage::Copying ? MessageId::UsbCopying
+                                                                         : MessageId::UsbVerifying)
+        .arg(progress.fileName, QString::number(progress.file), QString::number(progress.files),
+             FormatTotalSize(progress.bytesDone / 2), FormatTotalSize(progress.bytesTotal / 2));
 }

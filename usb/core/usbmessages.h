@@ -1,5 +1,7 @@
 #pragma once
 
+#include "usb/core/usbwritewatch.h"
+
 #include <QString>
 
 // The operator's texts of the USB write commands, in the language in force. Each ends with a
@@ -30,6 +32,8 @@ QString RepairRemovedMessage(int count);
 QString NothingToRepairMessage();
 // The conversion to the board's code page cannot run at all (its module cannot be loaded).
 QString CodePageUnavailableMessage(const QString& codePageName, const QString& reason);
+// The progress line of a write: the stage, the file and its number, the bytes (texts 170-172).
+QString UsbProgressText(const UsbWriteProgress& progress);
 QString CopyDiffersMessage(const QString& path);
 QString NoDriveFolderMessage(const QString& root);
 QString NotARegularFileMessage(const QString& path);
