@@ -203,6 +203,36 @@ TEST_F(UsbCli, AStandardOutputThatCannotBeWrittenFailsTheRun) {
     }
 }
 
+// The earlier copy moved aside cannot be removed at the end (strace fails the removal): the run
+// succeeds, names it in a warning, and the next run removes it.
+TEST_F(UsbCli, AnEarlierCopyThatCannotBeRemovedIsNamedInAWarning) {
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty()) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    SetLanguage(0);
+    const QString a = sources.Write("a.qmb", "AAAA");
+    ASSERT_EQ(Run({"nand", drive.Path(), a}).exitCode, 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", config.Path());
+    env.insert("HOME", config.Path());
+    const CliRun warned = RunProgram(strace,
+                                     {"-f", "-qq", "-o", "/dev/null", "-e", "trace=unlink", "-e",
+                                      "inject=unlink:error=EIO:when=1", QStringLiteral(CLI_PATH),
+                                      "usb", "nand", drive.Path(), a},
+                                     env, 60000);
+    EXPECT_EQ(warned.exitCode, 0) << qPrintable(warned.err);
+    EXPECT_EQ(warned.out.trimmed().split('\n').size(), 2) << qPrintable(warned.out);
+    EXPECT_TRUE(warned.err.contains("Cannot remove the file: " + drive.Path() + "nand1/~cv"))
+        << qPrintable(warned.err);
+    EXPECT_TRUE(warned.err.contains("usb repair " + drive.Path())) << qPrintable(warned.err);
+    EXPECT_EQ(QDir(drive.File("nand1")).entryList(QDir::Files).size(), 2);
+
+    const CliRun repaired = Run({"repair", drive.Path()});
+    EXPECT_EQ(repaired.out, "Removed 1 temporary file that was left.");
+    EXPECT_EQ(QDir(drive.File("nand1")).entryList(QDir::Files), QStringList({"a.qmb"}));
+}
+
 // The code-page conversion cannot load its module (strace fails its first open): the write is
 // refused before anything is written, instead of a scenario that names "N:\".
 TEST_F(UsbCli, ACodePageConversionThatCannotRunRefusesTheWrite) {

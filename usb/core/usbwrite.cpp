@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <utility>
@@ -20,15 +21,18 @@ UsbWriteResult Failed(Outcome outcome) {
     return UsbWriteResult{std::move(outcome), {}, 0, {}};
 }
 
-// The files of the layout's folder that the scenario does not name (FAT names without case).
+// The files of the layout's folder that the scenario does not name (FAT names without case),
+// leaving out an earlier copy that the run could not remove: its warning names it.
 int CountOlderFiles(const QString& folder, const UsbSelection& selection) {
     QSet<QString> named;
     for (const UsbItem& item : selection) {
         named.insert(item.fileName.toCaseFolded());
     }
+    const QRegularExpression leftover(QStringLiteral("^~cv.*\\.tmp$"),
+                                      QRegularExpression::CaseInsensitiveOption);
     int count = 0;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        count += named.contains(name.toCaseFolded()) ? 0 : 1;
+        count += named.contains(name.toCaseFolded()) || leftover.match(name).hasMatch() ? 0 : 1;
     }
     return count;
 }
