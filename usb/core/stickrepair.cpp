@@ -222,9 +222,9 @@ QString StickRepairMessage(const StickRepairReport& report) {
         lines.append(RepairFinishedMessage());
         break;
     case StickRepairReport::Action::TakenBack:
+    case StickRepairReport::Action::Discarded: // cut short before its first move
         lines.append(RepairTakenBackMessage());
         break;
-    case StickRepairReport::Action::Discarded:
     case StickRepairReport::Action::None:
         break;
     }
