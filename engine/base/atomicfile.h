@@ -8,9 +8,8 @@
 // A file written whole or not at all. The bytes go to a temporary file with a short name in the
 // target's folder (so it fits beside a name of any allowed length), which Commit syncs and
 // renames over the target. A link to a regular file is written through: the file it names is
-// replaced and the link stays. A stop of the job (`stop`) before Commit
-// discards the new bytes and leaves an earlier file as it was. Every error names the system's
-// cause.
+// replaced and the link stays. A stop of the job (`stop`) before Commit discards the new bytes
+// and leaves an earlier file as it was. Every error names the system's cause.
 class AtomicFile {
 public:
     explicit AtomicFile(QString path, StopToken stop = {});

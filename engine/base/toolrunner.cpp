@@ -8,7 +8,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
-
 #include <QTimer>
 
 #include <functional>

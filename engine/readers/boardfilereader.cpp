@@ -69,7 +69,7 @@ BoardFileReport InspectBoardFile(ByteView bytes) {
 }
 
 BoardDecoding DecodeBoardFile(ByteView bytes, const QString& ffmpegPath,
-                              const BoardPictureSink& sink) {
+                              const BoardPictureSink& sink, const StopToken& stop) {
     BoardDecoding decoding;
     const BoardPictureSink counting = [&](int frameNumber, const QImage& picture) {
         ++decoding.pictures;
@@ -96,7 +96,7 @@ BoardDecoding DecodeBoardFile(ByteView bytes, const QString& ffmpegPath,
         const QByteArray stream = RestoreQmbStream(bytes, reading);
         const StreamPictures pictures =
             DecodeH264Stream(ffmpegPath, stream, static_cast<int>(reading.imageWidth),
-                             static_cast<int>(reading.imageHeight), counting);
+                             static_cast<int>(reading.imageHeight), counting, stop);
         decoding.report.problems.append(pictures.problems);
         break;
     }
