@@ -41,11 +41,12 @@ constexpr std::array kCommands{
                "picture; --scale enlarges K times (1-64) with nearest pixels; earlier "
                "frame_NNNN.png and picture.png in OUTDIR are removed first, nothing else",
                &RunDecodeCommand},
-    CliCommand{"usb", "nand|play ROOT FILE... [--eject]",
+    CliCommand{"usb", "nand|play ROOT FILE... [--eject] | repair ROOT",
                "write up to ten .qmb/.qma/.qmd files with the board's scenario files to a drive "
                "root (ROOT, a folder): nand puts them into nand1/ (30 MB at most) with "
                "usb2nand.qcf, play into usbplay/; everything is checked first and flushed to "
-               "the drive before it says so; --eject then unmounts and powers off the stick",
+               "the drive before it says so; --eject then unmounts and powers off the stick; "
+               "repair settles a write cut short on ROOT (as every write does first)",
                &RunUsbCommand},
 };
 
