@@ -18,7 +18,9 @@
 // The filters that turn the decoded source into the picture MediaInfo describes: only its first
 // seconds when so limited, deinterlace, composite over black, square the pixels, resample to a
 // steady pace. Empty for an ordinary
-// progressive, opaque, square-pixel, steady source. ffmpeg itself turns rotated sources.
+// progressive, opaque, square-pixel, steady source. ffmpeg itself turns rotated sources, ahead of
+// every filter; a rotated interlaced source is turned by these filters instead, right after its
+// fields are joined, and the commands given them tell ffmpeg not to turn it (-noautorotate).
 QString SourceFilters(const MediaInfo& media);
 
 QStringList ExtractPreviewArguments(const QString& sourcePath, const QString& folder, int width,

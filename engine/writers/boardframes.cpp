@@ -53,17 +53,13 @@ Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& co
     follow();
 
     if (written < 1) {
-        QString why =
-            started
-                ? QStringLiteral("ffmpeg wrote no frames at %1 x %2 for %3")
-                      .arg(evenWidth)
-                      .arg(evenHeight)
-                      .arg(params.sourcePath)
-                : QStringLiteral("ffmpeg could not be started (%1)").arg(context.paths.ffmpegPath);
-        if (const QString line = extract.LastErrorLine(); started && !line.isEmpty()) {
-            why += QStringLiteral(": ") + line;
+        if (!started) {
+            return Outcome::Failure(extract.Cause());
         }
-        return Outcome::Failure(why);
+        return Outcome::Failure(QStringLiteral("ffmpeg wrote no frames at %1 x %2 for %3 (%4)")
+                                    .arg(evenWidth)
+                                    .arg(evenHeight)
+                                    .arg(params.sourcePath, extract.Cause()));
     }
     return Outcome::Success();
 }

@@ -374,7 +374,7 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
         !out.Write(reinterpret_cast<const char*>(table.data()), qint64(table.size()))) {
         return fail(writeFailed());
     }
-    if (!out.Commit()) {
+    if (!CommitOutput(out, context)) {
         return fail(out.ErrorString());
     }
     progress.SetProgress(999, 999);

@@ -7,6 +7,7 @@
 #include "qmbreadonlyfolder.h"
 
 #include <QCryptographicHash>
+#include <QImage>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -229,6 +230,27 @@ TEST_F(CliEdges, ShortGifsAndStillsGetAThumbnailFromTheirLastFrame) {
     EXPECT_TRUE(r.out.contains(QStringLiteral("no thumbnail: cannot write %1: it is a folder")
                                    .arg(out.File("blocked.bmp"))))
         << qPrintable(r.out);
+}
+
+// A picture of the operator's beside the output that happens to have the thumbnail's name.
+TEST_F(CliEdges, AnUnrelatedBmpBesideTheOutputIsKeptAndNoThumbnailWritesNone) {
+    QImage menu(640, 480, QImage::Format_RGB32);
+    menu.fill(Qt::darkMagenta);
+    ASSERT_TRUE(menu.save(out.File("menu.bmp"), "BMP"));
+    const QByteArray earlier = out.Read("menu.bmp");
+    const ProgramRun kept = Cli({"convert", Source("long.mp4"), out.File("menu.qma")});
+    ASSERT_EQ(kept.exitCode, 0) << qPrintable(kept.err);
+    EXPECT_TRUE(kept.out.contains("no thumbnail: " + out.File("menu.bmp") +
+                                  " exists and is not a thumbnail\n"))
+        << qPrintable(kept.out);
+    EXPECT_EQ(out.Read("menu.bmp"), earlier);
+
+    const ProgramRun skipped =
+        Cli({"convert", Source("long.mp4"), out.File("plain.qma"), "--no-thumbnail", "--json"});
+    ASSERT_EQ(skipped.exitCode, 0) << qPrintable(skipped.err);
+    const QJsonObject result = ParsedObject(skipped.out.trimmed());
+    EXPECT_EQ(result.value("thumbnail"), QJsonValue(QJsonValue::Null));
+    EXPECT_FALSE(QFileInfo::exists(out.File("plain.bmp")));
 }
 
 TEST_F(CliEdges, APreviewCropOfOnePixelConverts) {

@@ -104,6 +104,14 @@ private:
                  "testsrc=size=320x240:rate=50:duration=0.8,scroll=horizontal=0.05", "-vf",
                  "tinterlace=interleave_top,setfield=tff", "-c:v", "mpeg2video", "-flags",
                  "+ilme+ildct", "-top", "1", "-q:v", "2", path});
+        } else if (name == QLatin1String("interlaced.mp4")) {
+            // As interlaced.mpg, in a container that can carry a display rotation.
+            Run({"-f", "lavfi", "-i",
+                 "testsrc=size=320x240:rate=50:duration=0.8,scroll=horizontal=0.05", "-vf",
+                 "tinterlace=interleave_top,setfield=tff", "-c:v", "libx264", "-flags",
+                 "+ilme+ildct", "-x264-params", "tff=1", "-pix_fmt", "yuv420p", path});
+        } else if (name == QLatin1String("interlaced-rot90.mp4")) { // shot upright, interlaced
+            Run({"-i", Path("interlaced.mp4"), "-c", "copy", "-metadata:s:v", "rotate=90", path});
         } else if (name == QLatin1String("alpha.png")) {
             // Red everywhere; left half fully transparent, right half at alpha 128.
             Run({"-f", "lavfi", "-i",
@@ -322,6 +330,40 @@ TEST_F(RealSources, InterlacedSourcesAreDeinterlacedInEveryFormat) {
             EXPECT_LT(CombEnergy(pictures.front()), (clean + combed) / 2)
                 << format << ": clean " << clean << ", combed " << combed;
         }
+    }
+}
+
+// How much each column differs from the mean of its neighbours: high where turned fields comb.
+double ColumnCombEnergy(const QImage& picture) {
+    return CombEnergy(picture.transformed(QTransform().rotate(90)));
+}
+
+// The fields of an interlaced source are rows of the picture as it is decoded: they are joined
+// before the picture is turned upright, or the turned fields stay as combs across the columns.
+TEST_F(RealSources, ARotatedInterlacedSourceIsDeinterlacedBeforeItIsTurned) {
+    const QString source = Sources::Get().Path("interlaced-rot90.mp4");
+    const auto probed = Probe(source);
+    ASSERT_EQ(probed.count("interlaced"), 1u);
+    ASSERT_EQ(probed.at("width"), "240"); // shown upright
+    const QString folder = Sources::Get().Folder();
+    const auto reference = [&](const QString& name, const QStringList& args) {
+        Sources::Get().Run(args + QStringList{"-frames:v", "1", folder + name});
+        return QImage(folder + name).convertToFormat(QImage::Format_RGB32);
+    };
+    const QString board = QStringLiteral("scale=256:320,setsar=1");
+    const double clean = ColumnCombEnergy(
+        reference("joined-then-turned.png",
+                  {"-noautorotate", "-i", source, "-vf", "yadif,transpose=dir=cclock," + board}));
+    const double combed = ColumnCombEnergy(
+        reference("turned-then-joined.png", {"-i", source, "-vf", "yadif," + board}));
+    ASSERT_GT(combed, 2 * clean) << "the fixture does not comb once turned";
+    for (const char* format : kMovieFormats) {
+        const auto pictures =
+            ConvertAndDecode(work, source, format, {"--modules", "8x10", "--module-size", "32x32"});
+        ASSERT_FALSE(pictures.empty()) << format;
+        EXPECT_EQ(pictures.front().size(), QSize(256, 320)) << format;
+        EXPECT_LT(ColumnCombEnergy(pictures.front()), (clean + combed) / 2)
+            << format << ": clean " << clean << ", combed " << combed;
     }
 }
 
