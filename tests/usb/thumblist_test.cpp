@@ -7,11 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <chrono>
 #include <memory>
-
-// How long a test waits for the worker to reach the gate before it counts as a failure.
-constexpr std::chrono::milliseconds kGateTimeout{10000};
 
 class ThumbListTest : public QObject {
     Q_OBJECT

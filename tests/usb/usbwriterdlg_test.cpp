@@ -5,6 +5,7 @@
 #include "usb/listctrlex.h"
 #include "usb/thumblistctrl.h"
 #include "usb/thumbstatic.h"
+#include "usb/tilegate.h"
 #include "usb/usbwriterdlg.h"
 #include "widgets/scriptedprompts.h"
 
@@ -78,8 +79,9 @@ private:
         auto dialog = std::make_unique<CUsbWriterDlg>(services);
         dialog->show();
         QSignalSpy built(List(*dialog), &CThumbListCtrl::tilesBuilt);
-        if (!List(*dialog)->FileNames().isEmpty() || List(*dialog)->IsWorkerRunning()) {
-            built.wait(5000);
+        if ((!List(*dialog)->FileNames().isEmpty() || List(*dialog)->IsWorkerRunning()) &&
+            !built.wait(5000)) {
+            QTest::qFail("the tiles of the first folder were not built", __FILE__, __LINE__);
         }
         return dialog;
     }
@@ -106,6 +108,16 @@ private:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(items.front()).center());
         QCOMPARE(list->currentItem(), items.front());
+    }
+    // Clicks the folder `name` beside the one the tree shows.
+    static void ChooseFolder(const CUsbWriterDlg& d, const char* name) {
+        auto* tree = Find<CFolderTreeCtrl>(d, "folderTree");
+        QTreeWidgetItem* folder = tree->FindChildByName(tree->currentItem()->parent(), name);
+        QVERIFY2(folder, name);
+        tree->scrollToItem(folder);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(folder).center());
+        QCOMPARE(tree->currentItem(), folder);
     }
     static void ClickRow(const CUsbWriterDlg& d, int row, Qt::KeyboardModifiers mods = {}) {
         CListCtrlEx* list = Selection(d);
@@ -513,40 +525,48 @@ private slots:
     }
 
     void SwitchingFoldersInTheTreeWhileBuilding() {
-        SetLastFolder(root_.path() + "/c/big");
+        TileGate gate;
         auto d = Open();
-        auto* tree = Find<CFolderTreeCtrl>(*d, "folderTree");
-        QSignalSpy built(List(*d), &CThumbListCtrl::tilesBuilt);
-        List(*d)->ShowFolder(root_.path() + "/c/big");
-        QTRY_VERIFY_WITH_TIMEOUT(List(*d)->count() > 0, 5000);
-        QTreeWidgetItem* clips = tree->FindChildByName(tree->currentItem()->parent(), "clips");
-        tree->scrollToItem(clips);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
-                          tree->visualItemRect(clips).center());
-        QTRY_COMPARE_WITH_TIMEOUT(List(*d)->CurrentFolder(), Clips(), 5000);
+        CThumbListCtrl* list = List(*d);
+        gate.Hold();
+        list->SetTileGate(&gate);
+        ChooseFolder(*d, "big");
+        QCOMPARE(list->CurrentFolder(), root_.path() + "/c/big/");
+        gate.Let(3);
+        QVERIFY(gate.WaitForWorker(kGateTimeout));
+        QTRY_COMPARE(list->count(), 3);
+        QVERIFY(list->IsWorkerRunning()); // the first tiles of big are listed, the rest to come
+
+        QSignalSpy built(list, &CThumbListCtrl::tilesBuilt);
+        ChooseFolder(*d, "clips");
+        QCOMPARE(list->CurrentFolder(), Clips());
+        gate.Open();
         QVERIFY(built.wait(5000));
-        QTest::qWait(100);
-        QCOMPARE(List(*d)->count(), 6);
-        QVERIFY(List(*d)->findItems("m0.qmb", Qt::MatchExactly).isEmpty());
+        QCOMPARE(built.count(), 1);
+        QCOMPARE(list->count(), 6);
+        QVERIFY(list->findItems("m0.qmb", Qt::MatchExactly).isEmpty());
+        QCOMPARE(gate.Arrivals(), 4 + 6); // big's worker stopped at its fourth tile
     }
 
     void ClosingDuringABuildReturns() {
-        SetLastFolder(root_.path() + "/c/big");
         for (bool escape : {false, true}) {
-            UsbWriterServices services;
-            services.prompts = &prompts_;
-            services.shell = &shell_;
-            CUsbWriterDlg d(services);
-            d.show();
-            QTRY_VERIFY_WITH_TIMEOUT(List(d)->count() > 0, 5000);
-            QVERIFY(List(d)->IsWorkerRunning());
+            SetLastFolder(Clips());
+            TileGate gate;
+            auto d = Open();
+            gate.Hold();
+            List(*d)->SetTileGate(&gate);
+            ChooseFolder(*d, "big");
+            gate.Let(2);
+            QVERIFY(gate.WaitForWorker(kGateTimeout));
+            QVERIFY(List(*d)->IsWorkerRunning());
             if (escape) {
-                QTest::keyClick(&d, Qt::Key_Escape);
+                QTest::keyClick(d.get(), Qt::Key_Escape);
             } else {
-                Click(d, "okButton");
+                Click(*d, "okButton");
             }
-            QVERIFY(!d.isVisible());
-            QVERIFY(!List(d)->IsWorkerRunning());
+            QVERIFY(!d->isVisible());
+            QVERIFY(!List(*d)->IsWorkerRunning());
+            QCOMPARE(gate.Arrivals(), 3); // stopped where it waited
         }
         QVERIFY(prompts_.Messages().isEmpty());
     }
