@@ -594,24 +594,38 @@ private slots:
 
     void DrivePickerShowsASticksComingAndGoingWithinTwoSeconds() {
         QStringList mounted;
-        CDriveSelectDlg picker([&mounted] { return mounted; });
+        int listings = 0;
+        CDriveSelectDlg picker([&] {
+            ++listings;
+            return mounted;
+        });
         picker.show();
         QVERIFY(!picker.OkButton()->isEnabled());
+        // The drives are listed again at least every two seconds...
+        const auto* relist = picker.findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(relist && relist->isActive());
+        QVERIFY(relist->interval() <= 2000);
+        // ...and each listing shows what is mounted at once.
+        const auto relisted = [&](const QStringList& now) {
+            mounted = now;
+            const int before = listings;
+            return QTest::qWaitFor([&] { return listings > before; });
+        };
 
-        mounted = {"/media/u/G/"};
-        QTRY_COMPARE_WITH_TIMEOUT(picker.DriveCombo()->count(), 1, 2000);
+        QVERIFY(relisted({"/media/u/G/"}));
+        QCOMPARE(picker.DriveCombo()->count(), 1);
         QVERIFY(picker.OkButton()->isEnabled());
         QVERIFY(!picker.NoDriveLabel()->isVisible());
         QCOMPARE(picker.SelectedDrive(), QString("/media/u/G/"));
 
         // A second stick leaves the chosen one chosen.
-        mounted = {"/media/u/A/", "/media/u/G/"};
-        QTRY_COMPARE_WITH_TIMEOUT(picker.DriveCombo()->count(), 2, 2000);
+        QVERIFY(relisted({"/media/u/A/", "/media/u/G/"}));
+        QCOMPARE(picker.DriveCombo()->count(), 2);
         QCOMPARE(picker.SelectedDrive(), QString("/media/u/G/"));
         QCOMPARE(picker.DriveCombo()->currentText(), QString("/media/u/G/"));
 
-        mounted.clear();
-        QTRY_COMPARE_WITH_TIMEOUT(picker.DriveCombo()->count(), 0, 2000);
+        QVERIFY(relisted({}));
+        QCOMPARE(picker.DriveCombo()->count(), 0);
         QVERIFY(!picker.OkButton()->isEnabled());
         QVERIFY(picker.NoDriveLabel()->isVisible());
         QVERIFY(picker.SelectedDrive().isEmpty());
