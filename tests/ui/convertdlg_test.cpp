@@ -789,7 +789,10 @@ private slots:
         }
         QVERIFY2(FilesBelow(h.paths.clipTempFolder).isEmpty(),
                  qPrintable(FilesBelow(h.paths.clipTempFolder).join(u' ')));
-        QTest::qWait(20); // a close asked for runs once the job's handler has returned
+        if (yes && how == QLatin1String("close")) {
+            // A close asked for runs once the job's handler has returned.
+            QTRY_VERIFY(!dialog.isVisible());
+        }
         if (yes) {
             QVERIFY(childrenGoneMs < 3000);
             QCOMPARE(TempBytes(output), earlier);
@@ -971,8 +974,9 @@ private slots:
         QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(10, 10),
                                    dialog.mapToGlobal(QPoint(10, 10)));
         QApplication::sendEvent(&dialog, &keyboard);
-        QTest::qWait(30);
+        // A menu run in its own loop was closed there; one merely popped up is open now.
         QVERIFY(!closer.Shown());
+        QVERIFY(!QApplication::activePopupWidget());
         QVERIFY(dialog.isVisible());
     }
 
