@@ -152,14 +152,19 @@ TEST(ToolRunner, StopEndsTheRunningToolAndRefusesNewStartsUntilCleared) {
         const char* what;
         QStringList shell;
     } cases[] = {
-        {"ends when asked", {"-c", "exec sleep 30"}},
-        {"ignores SIGTERM", {"-c", "trap '' TERM; exec sleep 30"}},
+        {"ends when asked", {"-c", "echo ready; exec sleep 30"}},
+        {"ignores SIGTERM", {"-c", "trap '' TERM; echo ready; exec sleep 30"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ToolLaunch launch;
+        // The stop comes once the tool is set up, from the wait's own loop.
+        launch.onOutputLine = [](const QByteArray& line) {
+            if (line == "ready") {
+                QTimer::singleShot(0, [] { RequestToolStop(); });
+            }
+        };
         ASSERT_TRUE(StartTool(launch, "/bin/sh", c.shell, QDir::tempPath()));
-        QTimer::singleShot(200, [] { RequestToolStop(); });
         QElapsedTimer timer;
         timer.start();
         WaitForTool(launch);
