@@ -89,9 +89,9 @@ private slots:
         for (const char* name : {"x.qmb", "y.qma", "z.qmd"}) {
             QVERIFY(WritePlaybackFile(small, name, {40, 30}));
         }
+        TileGate gate; // outlives the list's workers
         CThumbListCtrl list;
         list.SetThumbSize(80, 80);
-        TileGate gate;
         gate.Hold();
         list.SetTileGate(&gate);
         QSignalSpy built(&list, &CThumbListCtrl::tilesBuilt);
@@ -110,9 +110,9 @@ private slots:
     }
 
     void StoppingMidwayLeavesAPartListAndNoWorker() {
+        TileGate gate; // outlives the list's workers
         CThumbListCtrl list;
         list.SetThumbSize(80, 80);
-        TileGate gate;
         gate.Hold();
         list.SetTileGate(&gate);
         QSignalSpy built(&list, &CThumbListCtrl::tilesBuilt);
