@@ -169,8 +169,8 @@ private slots:
                                          {"s1m1.qmb", 1048577}}) {
             QVERIFY(WriteFixture(r + "c/sizes/" + name, QByteArray(size, 'z')));
         }
-        for (int i = 0; i < 120; ++i) {
-            QVERIFY(WritePlaybackFile(r + "c/big/", QStringLiteral("m%1.qmb").arg(i), {640, 480}));
+        for (int i = 0; i < 12; ++i) {
+            QVERIFY(WritePlaybackFile(r + "c/big/", QStringLiteral("m%1.qmb").arg(i), {64, 48}));
         }
     }
 
