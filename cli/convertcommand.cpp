@@ -102,6 +102,9 @@ int RunConvertCommand(const QStringList& args) {
     if (const Outcome allowed = CheckOutputPath(params.sourcePath, params.outputPath); !allowed) {
         return Fail(kExitFailed, allowed.detail);
     }
+    if (const Outcome writable = CheckOutputFolder(params.outputPath); !writable) {
+        return Fail(kExitFailed, writable.detail);
+    }
 
     Interruption interruption;
     RunWorkFolder work;

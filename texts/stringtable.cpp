@@ -64,6 +64,9 @@ constexpr std::array kTable{
     Entry{MessageId::OutputNotRegular,
           QT_TRANSLATE_NOOP("StringTable", "저장할 경로가 일반 파일이 아닙니다(장치, FIFO, "
                                            "소켓 또는 폴더).\n다른 이름을 고르세요.\t")},
+    Entry{MessageId::OutputFolderNotWritable,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "저장할 폴더에 파일을 쓸 수 없습니다.\n다른 폴더를 고르세요.\t")},
     // %1 the file's name, %2 its number, %3 the number of files, %4 and %5 the bytes done and
     // in all.
     Entry{MessageId::UsbCopying,

@@ -27,6 +27,8 @@ enum class MessageId : int {
     LoadingFrames = 131,    // the same, the total unknown
     OutputIsSource = 140,   // the chosen output is the source file itself
     OutputNotRegular = 141, // the chosen output is a device, a FIFO, a socket or a folder
+    // The chosen output's folder takes no new file.
+    OutputFolderNotWritable = 145,
 
     // The USB writer's bar: a file copied to the drive, a copy read back, the files going into
     // place and the drive flushed; and a write stopped before its commit point.

@@ -638,6 +638,12 @@ Choose another name.	</translation>
         <source>USB 쓰기를 취소했습니다. USB 드라이브는 이전 그대로입니다.	</source>
         <translation>The USB write was cancelled. The USB drive is as it was.	</translation>
     </message>
+    <message>
+        <source>저장할 폴더에 파일을 쓸 수 없습니다.
+다른 폴더를 고르세요.	</source>
+        <translation>The folder to save to cannot take a new file.
+Choose another folder.	</translation>
+    </message>
 </context>
 <context>
     <name>UsbWriter</name>

@@ -626,6 +626,12 @@ QMD 파일 포멧을 이용하세요.	</translation>
         <source>USB 쓰기를 취소했습니다. USB 드라이브는 이전 그대로입니다.	</source>
         <translation>USB 쓰기를 취소했습니다. USB 드라이브는 이전 그대로입니다.	</translation>
     </message>
+    <message>
+        <source>저장할 폴더에 파일을 쓸 수 없습니다.
+다른 폴더를 고르세요.	</source>
+        <translation>저장할 폴더에 파일을 쓸 수 없습니다.
+다른 폴더를 고르세요.	</translation>
+    </message>
 </context>
 <context>
     <name>UsbWriter</name>

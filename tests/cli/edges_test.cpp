@@ -103,6 +103,43 @@ TEST_F(CliEdges, BadOutputPathsAreRefusedBeforeAnyWorkAndDestroyNothing) {
     EXPECT_TRUE(QDir(out.Path()).entryList({".cv*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// The output's folder is tried before the source is read: a source that cannot be loaded is
+// not what the refusal names.
+TEST_F(CliEdges, AnOutputFolderThatTakesNoNewFileIsRefusedBeforeTheSourceIsRead) {
+    QDir(out.Path()).mkpath("locked");
+    const struct {
+        const char* folder;
+        const char* cause;
+    } cases[] = {
+        {"missing", "No such file or directory"},
+        // By the folder's permissions, or as root by its immutable flag.
+        {"locked", "(Permission denied|Operation not permitted)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        if (QByteArray(c.folder) == "locked") {
+            readOnly = std::make_unique<ReadOnlyFolder>(out.File("locked"));
+            if (!readOnly->Enforced()) {
+                continue; // nothing makes a folder read-only here
+            }
+        }
+        const QString output = out.File(QLatin1String(c.folder) + "/out.qmd");
+        const ProgramRun r = Cli({"convert", Source("notes.mp4"), output});
+        EXPECT_EQ(r.exitCode, 1) << qPrintable(r.err);
+        const QString expected =
+            QStringLiteral("clipvane-cli: convert: cannot create %1: the folder %2 takes no new "
+                           "file: %3\n")
+                .arg(QRegularExpression::escape(output),
+                     QRegularExpression::escape(out.File(QLatin1String(c.folder))),
+                     QLatin1String(c.cause));
+        EXPECT_TRUE(QRegularExpression("^" + expected + "$").match(r.err).hasMatch())
+            << qPrintable(r.err);
+    }
+    EXPECT_TRUE(
+        QDir(out.File("locked")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
 // A PNG header of 20000 x 20000 pixels with a token of data: enough for every reader to know
 // the size.
 QByteArray HugePngHeader() {
