@@ -99,6 +99,9 @@ int RunConvertCommand(const QStringList& args) {
     if (const Outcome sides = CheckBoardSides(params); !sides) {
         return Fail(kExitFailed, sides.detail);
     }
+    if (const Outcome encoder = CheckEncoderPicture(params); !encoder) {
+        return Fail(kExitFailed, encoder.detail);
+    }
     if (const Outcome allowed = CheckOutputPath(params.sourcePath, params.outputPath); !allowed) {
         return Fail(kExitFailed, allowed.detail);
     }

@@ -67,6 +67,11 @@ constexpr std::array kTable{
     Entry{MessageId::OutputFolderNotWritable,
           QT_TRANSLATE_NOOP("StringTable",
                             "저장할 폴더에 파일을 쓸 수 없습니다.\n다른 폴더를 고르세요.\t")},
+    // The numbers are those of kH264PictureMax (engine/board/jobcheck.h).
+    Entry{MessageId::EncoderPictureLimit,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "QMB 파일 포멧은 가로, 세로 각각 16384 픽셀, 16 x 16 픽셀 블록 "
+                            "1032192개 까지만 지원합니다.\n보드를 줄이세요.\t")},
     // %1 the file's name, %2 its number, %3 the number of files, %4 and %5 the bytes done and
     // in all.
     Entry{MessageId::UsbCopying,

@@ -29,6 +29,8 @@ enum class MessageId : int {
     OutputNotRegular = 141, // the chosen output is a device, a FIFO, a socket or a folder
     // The chosen output's folder takes no new file.
     OutputFolderNotWritable = 145,
+    // A .qmb board larger than its H.264 encoder takes (kH264PictureMax).
+    EncoderPictureLimit = 146,
 
     // The USB writer's bar: a file copied to the drive, a copy read back, the files going into
     // place and the drive flushed; and a write stopped before its commit point.

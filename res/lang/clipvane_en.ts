@@ -644,6 +644,12 @@ Choose another name.	</translation>
         <translation>The folder to save to cannot take a new file.
 Choose another folder.	</translation>
     </message>
+    <message>
+        <source>QMB 파일 포멧은 가로, 세로 각각 16384 픽셀, 16 x 16 픽셀 블록 1032192개 까지만 지원합니다.
+보드를 줄이세요.	</source>
+        <translation>The QMB file format supports at most 16384 pixels a side and 1032192 blocks of 16 x 16 pixels.
+Make the board smaller.	</translation>
+    </message>
 </context>
 <context>
     <name>UsbWriter</name>

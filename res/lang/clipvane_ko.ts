@@ -632,6 +632,12 @@ QMD 파일 포멧을 이용하세요.	</translation>
         <translation>저장할 폴더에 파일을 쓸 수 없습니다.
 다른 폴더를 고르세요.	</translation>
     </message>
+    <message>
+        <source>QMB 파일 포멧은 가로, 세로 각각 16384 픽셀, 16 x 16 픽셀 블록 1032192개 까지만 지원합니다.
+보드를 줄이세요.	</source>
+        <translation>QMB 파일 포멧은 가로, 세로 각각 16384 픽셀, 16 x 16 픽셀 블록 1032192개 까지만 지원합니다.
+보드를 줄이세요.	</translation>
+    </message>
 </context>
 <context>
     <name>UsbWriter</name>

@@ -219,6 +219,12 @@ TEST_F(CliEdges, FailuresNameTheirCause) {
          {"convert", Source("movie.mp4"), out.File(QString(300, u'n') + ".qmb")},
          "File name too long",
          "Unknown error"},
+        {"board larger than the H.264 encoder takes",
+         {"convert", Source("notes.mp4"), out.File("big.qmb"), "--modules", "1024x1024",
+          "--module-size", "16x16"},
+         "a .qmb board of 16384 x 16384 pixels is larger than its H.264 encoder takes: at most "
+         "16384 x 16384 pixels and 1032192 blocks",
+         "Conversion failed!"},
         {"huge picture",
          {"probe", hugePng},
          "20000 x 20000 pixels, more than ffmpeg decodes",
