@@ -403,4 +403,74 @@ TEST_F(CliEdges, JsonFormsReadBackAsOneObjectPerFile) {
     EXPECT_FALSE(bad.value("problems").toArray().isEmpty());
 }
 
+// With --json a failure is the command's one output line, an object with the message and the
+// exit code (and the usage line after a wrong command line), and nothing goes to standard error.
+TEST_F(CliEdges, JsonFailuresAreOneObjectWithTheErrorAndTheExitCode) {
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* says;
+        const char* usage; // the usage line's start, or nullptr for none
+    } cases[] = {
+        {{"probe", "--json", out.File("missing.mp4")}, 1, "does not exist", nullptr},
+        {{"probe", "--json"}, 2, "probe takes one SOURCE", "usage: clipvane-cli probe "},
+        {{"convert", Source("notes.mp4"), out.File("n.qmd"), "--json"}, 1, "notes.mp4", nullptr},
+        {{"convert", Source("movie.mp4"), out.File("m.qmd"), "--fps", "500", "--json"},
+         2,
+         "--fps",
+         "usage: clipvane-cli convert "},
+        {{"info", "--json", "--decode", "--bogus"}, 2, "--bogus", "usage: clipvane-cli info "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.args.join(u' ')));
+        const ProgramRun r = Cli(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.err, QString());
+        const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1) << qPrintable(r.out);
+        const QJsonObject failure = ParsedObject(lines[0]);
+        EXPECT_TRUE(failure.value("error").toString().contains(QLatin1String(c.says)))
+            << qPrintable(lines[0]);
+        EXPECT_EQ(failure.value("exit").toInt(-1), c.exitCode);
+        if (c.usage != nullptr) {
+            EXPECT_TRUE(failure.value("usage").toString().startsWith(QLatin1String(c.usage)))
+                << qPrintable(lines[0]);
+        } else {
+            EXPECT_FALSE(failure.contains("usage"));
+        }
+    }
+    // Without --json, or with it after "--" or for a command without it, the text form stays.
+    for (const QStringList& args :
+         {QStringList{"probe", out.File("missing.mp4")}, QStringList{"probe", "--", "--json"},
+          QStringList{"decode", "--json"}}) {
+        SCOPED_TRACE(qPrintable(args.join(u' ')));
+        const ProgramRun r = Cli(args);
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_EQ(r.out, QString());
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("clipvane-cli: "))) << qPrintable(r.err);
+    }
+}
+
+// The effective rate read back from the written file's header, rounded to three decimals.
+TEST_F(CliEdges, JsonRatesAreRoundedToThreeDecimals) {
+    const struct {
+        const char* output;
+        const char* fps;
+        double rate; // of the header: 1800 / framePeriod for .qmb, 1000 / interval for the rest
+    } cases[] = {
+        {"r.qmb", "30", 30.0},   // framePeriod 60
+        {"r7.qmb", "7", 7.004},  // framePeriod 257: 7.00389...
+        {"r.qma", "30", 30.303}, // 33 ms: 30.30303...
+        {"r.qmd", "24", 24.39},  // 41 ms: 24.3902...
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const ProgramRun r =
+            Cli({"convert", Source("long.mp4"), out.File(c.output), "--fps", c.fps, "--json"});
+        ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+        EXPECT_TRUE(r.out.contains(QStringLiteral("\"fps\":%1,").arg(c.rate))) << qPrintable(r.out);
+        EXPECT_EQ(ParsedObject(r.out.trimmed()).value("fps").toDouble(), c.rate);
+    }
+}
+
 } // namespace
