@@ -58,6 +58,15 @@ constexpr std::array kTable{
     Entry{MessageId::LoadingFramesOf,
           QT_TRANSLATE_NOOP("StringTable", "불러오는 중: 프레임 %2개 중 %1개")},
     Entry{MessageId::LoadingFrames, QT_TRANSLATE_NOOP("StringTable", "불러오는 중: 프레임 %1개")},
+    Entry{MessageId::NoSourceLoaded,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "불러온 소스가 없습니다. [파일] 버튼으로 소스를 먼저 불러오십시오.")},
+    // %1 the seconds the trial holds.
+    Entry{MessageId::BoardPreviewTitle,
+          QT_TRANSLATE_NOOP("StringTable", "보드 미리 보기 (처음 %1초)")},
+    // %1 the frame shown, %2 the trial's frames, %3 the seconds they hold.
+    Entry{MessageId::BoardPreviewCounter,
+          QT_TRANSLATE_NOOP("StringTable", "프레임 %1 / %2 (처음 %3초)")},
     Entry{MessageId::OutputIsSource,
           QT_TRANSLATE_NOOP("StringTable",
                             "저장할 파일이 소스 파일과 같습니다.\n다른 이름을 고르세요.\t")},

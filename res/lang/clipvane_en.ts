@@ -650,6 +650,18 @@ Choose another folder.	</translation>
         <translation>The QMB file format supports at most 16384 pixels a side and 1032192 blocks of 16 x 16 pixels.
 Make the board smaller.	</translation>
     </message>
+    <message>
+        <source>불러온 소스가 없습니다. [파일] 버튼으로 소스를 먼저 불러오십시오.</source>
+        <translation>No source is loaded. Load one with the File button first.</translation>
+    </message>
+    <message>
+        <source>보드 미리 보기 (처음 %1초)</source>
+        <translation>Preview on board (first %1 s)</translation>
+    </message>
+    <message>
+        <source>프레임 %1 / %2 (처음 %3초)</source>
+        <translation>Frame %1 / %2 (first %3 s)</translation>
+    </message>
 </context>
 <context>
     <name>UsbWriter</name>
