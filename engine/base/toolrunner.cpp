@@ -103,7 +103,9 @@ bool ReportsAnError(const QString& line) {
 // before them says that.
 bool SummarisesAFailure(const QString& line) {
     return line == QLatin1String("Conversion failed!") ||
-           line.startsWith(QLatin1String("Error initializing output stream "));
+           line == QLatin1String("Error marking filters as finished") ||
+           line.startsWith(QLatin1String("Error initializing output stream ")) ||
+           line.startsWith(QLatin1String("Cannot determine format of input stream "));
 }
 
 // Writes what the tool sends to its standard output into the file, and keeps why it could not.
