@@ -91,9 +91,11 @@ void SetTextIfChanged(QLabel* label, const QString& text) {
     }
 }
 
-// A field marked invalid keeps what the operator typed until it is mended.
+// A field marked invalid keeps what the operator typed until it is mended, and one being typed
+// in keeps it until it is committed.
 void SetTextIfChanged(QLineEdit* edit, const QString& text) {
-    if (edit->text() != text && !edit->property("invalid").toBool()) {
+    const bool typing = edit->hasFocus() && edit->isModified();
+    if (edit->text() != text && !edit->property("invalid").toBool() && !typing) {
         edit->setText(text);
     }
 }
@@ -482,6 +484,7 @@ bool CConvertDlg::TakeField(QLineEdit* edit, bool report, bool cap) {
     } else if (edit == ui_->moduleHeightEdit) {
         job_.moduleHeight = value;
     }
+    edit->setModified(false); // taken: what is written back now shows the value
     MarkInvalid(edit, false);
     return true;
 }
@@ -627,13 +630,24 @@ void CConvertDlg::OnCropEdited(int which) {
     preview_->SetCrop(job_.crop.x, job_.crop.y, job_.crop.width, job_.crop.height);
 }
 
-// The rectangle travels as four 16-bit fields; the height is the signed one.
+// The rectangle travels as four 16-bit fields; the height is the signed one. Every preview
+// frame reports it: only a crop that changed is written, and only into the crop fields.
 void CConvertDlg::OnCropChanged(const QRect& crop) {
-    job_.crop = {static_cast<std::uint16_t>(crop.x()), static_cast<std::uint16_t>(crop.y()),
-                 static_cast<std::uint16_t>(crop.width()),
-                 static_cast<std::uint32_t>(
-                     static_cast<std::int32_t>(static_cast<std::int16_t>(crop.height())))};
-    WriteAllValues();
+    const CropRect reported{static_cast<std::uint16_t>(crop.x()),
+                            static_cast<std::uint16_t>(crop.y()),
+                            static_cast<std::uint16_t>(crop.width()),
+                            static_cast<std::uint32_t>(static_cast<std::int32_t>(
+                                static_cast<std::int16_t>(crop.height())))};
+    if (reported == job_.crop) {
+        return;
+    }
+    job_.crop = reported;
+    const bool wasWriting = std::exchange(writingValues_, true);
+    SetTextIfChanged(ui_->cropXEdit, QString::number(job_.crop.x));
+    SetTextIfChanged(ui_->cropYEdit, QString::number(job_.crop.y));
+    SetTextIfChanged(ui_->cropWEdit, QString::number(job_.crop.width));
+    SetTextIfChanged(ui_->cropHEdit, QString::number(job_.crop.height));
+    writingValues_ = wasWriting;
 }
 
 void CConvertDlg::OnFpsPicked(int index) {

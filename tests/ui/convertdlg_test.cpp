@@ -359,6 +359,110 @@ private slots:
         QVERIFY(h.prompts.Messages().isEmpty());
     }
 
+    // Typing at a person's pace while the preview plays (every frame reports the crop): each
+    // key lands, BackSpace included, and the committed value is taken.
+    void fieldsTakeTypingAtAPersonsPaceWhileThePreviewPlays_data() {
+        QTest::addColumn<QString>("source"); // "movie" or "still"
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("label"); // a label the commit changes; empty: none
+        QTest::addColumn<QString>("labelText");
+        QTest::newRow("across") << "movie"
+                                << "modulesAcrossEdit"
+                                << "4"
+                                << "boardWidthText"
+                                << "64";
+        QTest::newRow("down") << "movie"
+                              << "modulesDownEdit"
+                              << "12"
+                              << "boardHeightText"
+                              << "192";
+        QTest::newRow("module width") << "movie"
+                                      << "moduleWidthEdit"
+                                      << "8"
+                                      << "boardWidthText"
+                                      << "64";
+        QTest::newRow("module height") << "movie"
+                                       << "moduleHeightEdit"
+                                       << "32"
+                                       << "boardHeightText"
+                                       << "128";
+        QTest::newRow("crop x") << "movie"
+                                << "cropXEdit"
+                                << "10"
+                                << ""
+                                << "";
+        QTest::newRow("crop y") << "movie"
+                                << "cropYEdit"
+                                << "20"
+                                << ""
+                                << "";
+        QTest::newRow("crop width") << "movie"
+                                    << "cropWEdit"
+                                    << "100"
+                                    << ""
+                                    << "";
+        QTest::newRow("crop height") << "movie"
+                                     << "cropHEdit"
+                                     << "90"
+                                     << ""
+                                     << "";
+        QTest::newRow("filter level") << "still"
+                                      << "filterLevelEdit"
+                                      << "55"
+                                      << ""
+                                      << "";
+    }
+    void fieldsTakeTypingAtAPersonsPaceWhileThePreviewPlays() {
+        QFETCH(QString, source);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, label);
+        QFETCH(QString, labelText);
+        DialogHarness h;
+        h.Open();
+        h.Load(source == QLatin1String("still") ? h.MakeStill() : h.MakeMovie());
+        QVERIFY(h.prompts.Messages().isEmpty());
+        QSignalSpy reports(h.Find<CCropPreviewWnd>("preview"), &CCropPreviewWnd::cropChanged);
+        QTRY_VERIFY(reports.size() >= 2); // playing
+        const QByteArray name = field.toLatin1();
+        QLineEdit* edit = h.Find<QLineEdit>(name.constData());
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, typed + u'7', Qt::NoModifier, 150);
+        QTest::keyClick(edit, Qt::Key_Backspace, Qt::NoModifier, 150);
+        const int reportsWhileTyping = reports.size();
+        QTest::qWait(150);
+        QTRY_VERIFY(reports.size() > reportsWhileTyping + 1); // frames went on meanwhile
+        QCOMPARE(edit->text(), typed);
+        QTest::keyClick(edit, Qt::Key_Tab, Qt::NoModifier, 150);
+        QCOMPARE(h.Text(name.constData()), typed);
+        if (!label.isEmpty()) {
+            QCOMPARE(h.Find<QLabel>(label.toLatin1().constData())->text(), labelText);
+        }
+        // The committed value stands while the frames go on.
+        const int afterCommit = reports.size();
+        QTRY_VERIFY(reports.size() > afterCommit + 1);
+        QCOMPARE(h.Text(name.constData()), typed);
+        QVERIFY(h.prompts.Messages().isEmpty());
+    }
+
+    // The frame rate list takes its keys at a person's pace too.
+    void frameRateTakesTypingWhileThePreviewPlays() {
+        DialogHarness h;
+        h.Open();
+        h.Load(h.MakeMovie());
+        QSignalSpy reports(h.Find<CCropPreviewWnd>("preview"), &CCropPreviewWnd::cropChanged);
+        QTRY_VERIFY(reports.size() >= 2);
+        auto* combo = h.Find<QComboBox>("fpsCombo");
+        combo->setFocus();
+        QTest::keyClicks(combo, QStringLiteral("16"), Qt::NoModifier, 150);
+        QTest::keyClick(combo, Qt::Key_Tab, Qt::NoModifier, 150);
+        QCOMPARE(combo->currentText(), QStringLiteral("16"));
+        h.Close();
+        QCOMPARE(Stored("GLBSET/FPS").toInt(), 16);
+    }
+
     void cropEditsBeforeAnySourceCollapse() {
         DialogHarness h;
         h.Open();
