@@ -17,6 +17,7 @@
 #include "texts/stringtable.h"
 #include "ui/boardviewlauncher.h"
 #include "ui/croppreviewwnd.h"
+#include "ui/outputname.h"
 #include "ui/updowncontrol.h"
 #include "widgets/aboutdlg.h"
 #include "widgets/dialogfont.h"
@@ -1024,9 +1025,16 @@ void CConvertDlg::OnConvert() {
         showError(checked.messageId);
         return;
     }
-    const FileRequest request{QString::fromLatin1(plan.format->saveTitle), lastOutputFolder_,
-                              plan.suggestedFileName,
-                              NameFiltersOf(QString::fromLatin1(plan.format->saveFilter))};
+    // The output gets the format's extension, and the overwrite question names the thumbnail
+    // beside it too.
+    const BoardFormat format = plan.format->format;
+    const FileRequest request{
+        QString::fromLatin1(plan.format->saveTitle),
+        lastOutputFolder_,
+        plan.suggestedFileName,
+        NameFiltersOf(QString::fromLatin1(plan.format->saveFilter)),
+        [format](const QString& chosen) { return OutputNameFor(chosen, format); },
+        [](const QString& output) { return QStringList{ThumbnailPathFor(output)}; }};
     const QString outputPath = prompts_.AskSaveFileName(this, request);
     if (outputPath.isEmpty()) {
         ClearResult();

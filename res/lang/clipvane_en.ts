@@ -519,6 +519,27 @@
     </message>
 </context>
 <context>
+    <name>Prompts</name>
+    <message>
+        <source>%1 파일이 이미 있습니다.
+바꾸시겠습니까?</source>
+        <translation>%1 already exists.
+Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>다음 파일이 이미 있습니다.
+
+%1
+
+모두 바꾸시겠습니까?</source>
+        <translation>These files already exist:
+
+%1
+
+Do you want to replace them all?</translation>
+    </message>
+</context>
+<context>
     <name>StringTable</name>
     <message>
         <source>Clipvane 정보(&amp;A)...</source>

@@ -727,6 +727,108 @@ private slots:
         QVERIFY(h.Find<QWidget>("convertButton")->isEnabled());
     }
 
+    // The Save dialog's name gets the format's extension: added when missing, replacing another
+    // board format's; the dialog answers with that name and the job writes it.
+    void theOutputGetsTheFormatsExtension_data() {
+        QTest::addColumn<QString>("radio");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("magic");
+        QTest::newRow("qmd chosen as .qmb") << "qmdRadio"
+                                            << "clip.qmb"
+                                            << "clip.qmd" << QByteArray("QMD1");
+        QTest::newRow("qmd without extension") << "qmdRadio"
+                                               << "clip"
+                                               << "clip.qmd" << QByteArray("QMD1");
+        QTest::newRow("qma chosen as .QIB") << "qmaRadio"
+                                            << "clip.QIB"
+                                            << "clip.qma" << QByteArray("QMA2");
+        QTest::newRow("qma in capitals stays") << "qmaRadio"
+                                               << "CLIP.QMA"
+                                               << "CLIP.QMA" << QByteArray("QMA2");
+    }
+    void theOutputGetsTheFormatsExtension() {
+        QFETCH(QString, radio);
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, magic);
+        DialogHarness h;
+        h.Open();
+        h.Load(h.MakeMovie());
+        QTest::mouseClick(h.Find<QWidget>(radio.toLatin1().constData()), Qt::LeftButton);
+        const QString folder = h.folder.filePath("boards");
+        QVERIFY(QDir().mkpath(folder));
+        h.prompts.Clear();
+        h.prompts.AnswerNextFileDialog(folder + u'/' + chosen);
+        QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        QVERIFY2(h.prompts.Messages().isEmpty(), qPrintable(h.prompts.Messages().value(0).text));
+        QCOMPARE(h.prompts.FileAsks().size(), 1);
+        QCOMPARE(h.prompts.FileAsks()[0].finalName, folder + u'/' + written);
+        const QString thumbnail = QFileInfo(written).completeBaseName() + QStringLiteral(".bmp");
+        QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase),
+                 (QStringList{thumbnail, written}));
+        QCOMPARE(TempBytes(folder + u'/' + written).left(4), magic);
+        QVERIFY2(
+            h.Find<QLabel>("statusText")->text().startsWith(QStringLiteral("완료: ") + written),
+            qPrintable(h.Find<QLabel>("statusText")->text()));
+    }
+
+    // The overwrite question names every file the job replaces: the board file and the
+    // thumbnail beside it. No keeps both as they were.
+    void theOverwriteQuestionNamesTheThumbnailToo_data() {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("both, replaced")
+            << QStringList{"out.qma", "out.bmp"} << true << QStringList{"out.qma", "out.bmp"};
+        QTest::newRow("only the picture, kept")
+            << QStringList{"out.bmp"} << false << QStringList{"out.bmp"};
+        QTest::newRow("only the board file, kept")
+            << QStringList{"out.qma"} << false << QStringList{"out.qma"};
+        QTest::newRow("neither") << QStringList{} << true << QStringList{};
+    }
+    void theOverwriteQuestionNamesTheThumbnailToo() {
+        QFETCH(QStringList, existing);
+        QFETCH(bool, replace);
+        QFETCH(QStringList, named);
+        DialogHarness h;
+        h.Open();
+        h.Load(h.MakeMovie());
+        QTest::mouseClick(h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
+        const QString folder = h.folder.filePath("boards");
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray earlier("not written by this job");
+        for (const QString& name : existing) {
+            QFile f(folder + u'/' + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+        }
+        h.prompts.Clear();
+        h.prompts.AnswerNextFileDialog(folder + QStringLiteral("/out")); // the extension comes
+        h.prompts.AnswerNextOverwrite(replace);
+        QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        QVERIFY(h.prompts.Messages().isEmpty());
+        QList<QStringList> asked;
+        if (!named.isEmpty()) {
+            QStringList paths;
+            for (const QString& name : named) {
+                paths << folder + u'/' + name;
+            }
+            asked << paths;
+        }
+        QCOMPARE(h.prompts.Overwrites(), asked);
+        for (const QString& name : {QStringLiteral("out.qma"), QStringLiteral("out.bmp")}) {
+            const QByteArray bytes = TempBytes(folder + u'/' + name);
+            if (replace) {
+                QVERIFY2(bytes != earlier && bytes != "<missing>", qPrintable(name));
+            } else {
+                QCOMPARE(bytes, existing.contains(name) ? earlier : QByteArray("<missing>"));
+            }
+        }
+        QCOMPARE(h.Find<QLabel>("statusText")->text().startsWith(QStringLiteral("완료: ")),
+                 replace);
+    }
+
     // One job from the File button to a board file, with the real tools.
     void convertWritesTheBoardFileThumbnailAndSize_data() {
         QTest::addColumn<QString>("radio");
