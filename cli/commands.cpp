@@ -5,8 +5,7 @@
 namespace {
 
 constexpr std::array kCommands{
-    CliCommand{"help", "[COMMAND]", "show the usage of clipvane-cli or of one command",
-               &RunHelpCommand},
+    CliCommand{"help", "[COMMAND]", "show the usage of clipvane-cli or of one command", nullptr},
     CliCommand{"probe", "SOURCE [--json]",
                "load a source and print its size, frames, frame duration, preview size and "
                "whether it is a still picture; --json prints one JSON object with the same keys "
@@ -37,10 +36,6 @@ constexpr std::array kCommands{
                "picture; --scale enlarges K times (1-64) with nearest pixels; earlier "
                "frame_NNNN.png and picture.png in OUTDIR are removed first, nothing else",
                &RunDecodeCommand},
-    CliCommand{"view", "FILE [--module-size WxH]",
-               "play a board file in the board view as the board shows it (needs a display); "
-               "--module-size sets the module grid, 16x16 by default",
-               &RunViewCommand},
     CliCommand{"usb", "nand|play ROOT FILE... [--eject]",
                "write up to ten .qmb/.qma/.qmd files with the board's scenario files to a drive "
                "root (ROOT, a folder): nand puts them into nand1/ (30 MB at most) with "

@@ -5,7 +5,8 @@
 #include <span>
 
 // One sub-command of clipvane-cli. `run` gets the arguments after the command's name and
-// returns the process exit code (see cli/exitcodes.h).
+// returns the process exit code (see cli/exitcodes.h); the dispatcher answers `help` and every
+// command's --help itself.
 struct CliCommand {
     const char* name;
     const char* synopsis; // the arguments, for the usage text
@@ -13,18 +14,16 @@ struct CliCommand {
     int (*run)(const QStringList& args);
 };
 
+// The commands that need no widgets, in the order of the usage text; `view`, which opens a
+// window, is added by cli/view.
 std::span<const CliCommand> CliCommands();
 
 // The sub-commands, each in its own file.
-int RunHelpCommand(const QStringList& args);
 int RunProbeCommand(const QStringList& args);
 int RunConvertCommand(const QStringList& args);
 int RunInfoCommand(const QStringList& args);
 int RunDecodeCommand(const QStringList& args);
 int RunUsbCommand(const QStringList& args);
-int RunViewCommand(const QStringList& args); // needs a QApplication (see ViewNeedsWidgets)
 
-// True when the arguments ask for the board view, which needs a QApplication.
-bool ViewNeedsWidgets(int argc, char** argv);
 // True when a window can be shown: a platform is chosen or a display is named.
 bool DisplayAvailable();

@@ -6,9 +6,9 @@
 #include "cli/runworkfolder.h"
 #include "cli/terminalprogress.h"
 #include "engine/base/outputpathcheck.h"
+#include "engine/board/jobcheck.h"
 #include "engine/job/conversionjob.h"
 #include "engine/job/framestepnote.h"
-#include "engine/job/jobcheck.h"
 #include "engine/media/sourceload.h"
 #include "engine/readers/boardfilereader.h"
 
@@ -86,9 +86,6 @@ int RunConvertCommand(const QStringList& args) {
     const std::optional<ConvertOptions> options = ParseConvertOptions(args, error);
     if (!options) {
         return Fail(kExitUsage, error + QStringLiteral("; try clipvane-cli help convert"));
-    }
-    if (options->help) {
-        return RunHelpCommand({QStringLiteral("convert")});
     }
     const ConvertOptions& o = *options;
     ConvertParams params = o.job;

@@ -1,7 +1,7 @@
 #include "cli/convertoptions.h"
 
-#include "engine/job/formattable.h"
-#include "engine/job/jobcheck.h"
+#include "engine/board/formattable.h"
+#include "engine/board/jobcheck.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 #include "cli/exitcodes.h"
 #include "cli/optionsplit.h"
 #include "engine/base/toolpaths.h"
-#include "engine/job/formattable.h"
+#include "engine/board/formattable.h"
 #include "engine/readers/boardfilepixels.h"
 #include "engine/readers/boardfilereader.h"
 
@@ -96,10 +96,6 @@ const char* HowDecoded(const BoardFormatInfo* format) {
 } // namespace
 
 int RunDecodeCommand(const QStringList& args) {
-    if (args.size() == 1 &&
-        (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
-        return RunHelpCommand({QStringLiteral("decode")});
-    }
     QString error;
     const std::optional<DecodeOptions> options = ParseDecodeOptions(args, error);
     if (!options) {

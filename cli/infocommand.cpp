@@ -67,10 +67,6 @@ bool ReportFile(const QString& path, const QString& ffmpegPath, bool json) {
 } // namespace
 
 int RunInfoCommand(const QStringList& args) {
-    if (args.size() == 1 &&
-        (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
-        return RunHelpCommand({QStringLiteral("info")});
-    }
     QStringList files = args;
     const bool json = files.removeAll(QStringLiteral("--json")) > 0;
     const bool decode = files.removeAll(QStringLiteral("--decode")) > 0;

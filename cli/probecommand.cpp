@@ -85,10 +85,6 @@ void PrintJson(const QString& source, const SourceLoad& load) {
 } // namespace
 
 int RunProbeCommand(const QStringList& args) {
-    if (args.size() == 1 &&
-        (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
-        return RunHelpCommand({QStringLiteral("probe")});
-    }
     QStringList rest = args;
     const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
     if (rest.size() != 1 || rest[0].startsWith(u'-')) {

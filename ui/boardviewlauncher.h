@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/toolpaths.h"
+#include "engine/board/convertparams.h"
 #include "engine/job/boardpreviewjob.h"
-#include "engine/job/convertparams.h"
 #include "engine/media/mediainfo.h"
 
 #include <QObject>

@@ -5,10 +5,11 @@
 #include "engine/base/filehelpers.h"
 #include "engine/base/outputpathcheck.h"
 #include "engine/base/toolrunner.h"
+#include "engine/board/formattable.h"
+#include "engine/board/jobcheck.h"
 #include "engine/job/conversionjob.h"
-#include "engine/job/formattable.h"
+#include "engine/job/formatwriters.h"
 #include "engine/job/framestepnote.h"
-#include "engine/job/jobcheck.h"
 #include "engine/media/sourceload.h"
 #include "texts/dialogsettings.h"
 #include "texts/languagechoice.h"
@@ -1054,7 +1055,7 @@ void CConvertDlg::OnConvert() {
     ConvertParams params = job_;
     params.outputPath = outputPath;
     WriterContext context{media_, paths_, *this};
-    const ConversionResult result = RunConversion(params, context, plan.format->writer);
+    const ConversionResult result = RunConversion(params, context, WriterOf(plan.format->format));
     if (result.stopped) {
         ClearResult();
         EndBusy();

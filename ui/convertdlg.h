@@ -2,7 +2,7 @@
 
 #include "engine/base/progress.h"
 #include "engine/base/toolpaths.h"
-#include "engine/job/convertparams.h"
+#include "engine/board/convertparams.h"
 #include "engine/media/loadwatcher.h"
 #include "engine/media/mediainfo.h"
 

@@ -3,6 +3,7 @@
 #include "engine/base/progress.h"
 #include "engine/base/workfolder.h"
 #include "engine/job/conversionjob.h"
+#include "engine/job/formatwriters.h"
 
 #include <QDir>
 
@@ -48,7 +49,7 @@ BoardPreviewResult RunBoardPreview(const ConvertParams& params, const MediaInfo&
 
     NullProgress progress;
     const WriterContext context{trialMedia, trialPaths, progress};
-    const ConversionResult converted = RunConversion(trial, context, plan.format->writer);
+    const ConversionResult converted = RunConversion(trial, context, WriterOf(plan.format->format));
     if (!converted.outcome) {
         result.outcome = converted.outcome;
         return result;

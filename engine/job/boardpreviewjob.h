@@ -2,7 +2,7 @@
 
 #include "engine/base/outcome.h"
 #include "engine/base/toolpaths.h"
-#include "engine/job/convertparams.h"
+#include "engine/board/convertparams.h"
 #include "engine/media/mediainfo.h"
 #include "engine/readers/boardmovie.h"
 

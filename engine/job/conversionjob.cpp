@@ -4,7 +4,8 @@
 #include "engine/base/filehelpers.h"
 #include "engine/base/outputpathcheck.h"
 #include "engine/base/toolrunner.h"
-#include "engine/job/jobcheck.h"
+#include "engine/board/jobcheck.h"
+#include "engine/job/formatwriters.h"
 #include "engine/media/sourceload.h"
 
 #include <QDir>
@@ -35,7 +36,7 @@ ConversionPlan PlanConversion(const ConvertParams& params) {
 }
 
 ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context) {
-    return RunConversion(params, context, FormatFor(params).writer);
+    return RunConversion(params, context, WriterFor(params));
 }
 
 ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context,

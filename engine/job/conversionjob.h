@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/outcome.h"
-#include "engine/job/convertparams.h"
-#include "engine/job/formattable.h"
+#include "engine/board/convertparams.h"
+#include "engine/board/formattable.h"
 #include "engine/writers/writercontext.h"
 
 #include <QString>
@@ -18,7 +18,7 @@ struct ConversionPlan {
 
 // Checks the source (a file of at least one byte, else MessageId::SourceMissing), picks the
 // format and refuses a board above the format's module limit (MessageId::ModuleLimit).
-// outputPath is not read. The front ends call CheckJob (engine/job/jobcheck.h) next, with the
+// outputPath is not read. The front ends call CheckJob (engine/board/jobcheck.h) next, with the
 // loaded source's MediaInfo.
 ConversionPlan PlanConversion(const ConvertParams& params);
 

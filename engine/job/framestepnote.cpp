@@ -1,7 +1,7 @@
 #include "engine/job/framestepnote.h"
 
 #include "engine/base/bytes.h"
-#include "engine/writers/framesequencelayout.h"
+#include "engine/board/framesequencelayout.h"
 
 #include <algorithm>
 

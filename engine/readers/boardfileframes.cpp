@@ -1,6 +1,6 @@
 #include "engine/readers/boardfileframes.h"
 
-#include "engine/job/formattable.h"
+#include "engine/board/formattable.h"
 #include "engine/readers/boardfilechunk.h"
 #include "engine/readers/boardfilefields.h"
 #include "engine/readers/boardfilepixels.h"

@@ -1,10 +1,10 @@
 #include "engine/readers/boardfileqmb.h"
 
 #include "engine/base/crc16.h"
-#include "engine/job/formattable.h"
+#include "engine/board/formattable.h"
+#include "engine/board/qmblayout.h"
 #include "engine/readers/boardfilefields.h"
 #include "engine/readers/h264sps.h"
-#include "engine/writers/qmbheader.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -1,6 +1,6 @@
 #include "engine/readers/boardfilereader.h"
 
-#include "engine/job/formattable.h"
+#include "engine/board/formattable.h"
 #include "engine/readers/boardfilefields.h"
 #include "engine/readers/boardfileframes.h"
 #include "engine/readers/boardfileqmb.h"

@@ -1,7 +1,7 @@
 #include "engine/readers/boardfilestill.h"
 
 #include "engine/base/crc16.h"
-#include "engine/job/formattable.h"
+#include "engine/board/formattable.h"
 #include "engine/readers/boardfilechunk.h"
 #include "engine/readers/boardfilefields.h"
 #include "engine/readers/boardfilepixels.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/job/formattable.h"
+#include "engine/board/formattable.h"
 #include "engine/readers/boardfilereport.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/outcome.h"
-#include "engine/job/convertparams.h"
+#include "engine/board/convertparams.h"
 #include "engine/media/mediainfo.h"
 #include "engine/writers/writercontext.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/job/convertparams.h"
-#include "engine/job/jobcheck.h"
+#include "engine/board/convertparams.h"
+#include "engine/board/jobcheck.h"
 
 #include <QString>
 

@@ -5,11 +5,11 @@
 #include "engine/base/orderedwork.h"
 #include "engine/base/toolrunner.h"
 #include "engine/base/workfolder.h"
-#include "engine/job/formattable.h"
+#include "engine/board/formattable.h"
+#include "engine/board/framesequencelayout.h"
 #include "engine/media/sourceload.h"
 #include "engine/writers/boardframes.h"
 #include "engine/writers/boardsize.h"
-#include "engine/writers/framesequencelayout.h"
 
 #include <QDir>
 

@@ -3,7 +3,7 @@
 #include "engine/base/boardrandom.h"
 #include "engine/base/bytes.h"
 #include "engine/base/crc16.h"
-#include "engine/job/formattable.h"
+#include "engine/board/formattable.h"
 
 #include <cstring>
 

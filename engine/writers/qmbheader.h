@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/board/qmblayout.h"
+
 #include <QByteArray>
 
 #include <array>
@@ -9,11 +11,6 @@
 class BoardRandom;
 
 // The 64-byte header and the length table of the movie stream container (.qmb).
-
-inline constexpr std::uint32_t kQmbHeaderBytes = 64;
-inline constexpr std::uint32_t kQmbTableOffset = 64;
-// Mixed by XOR into the header CRC to give the QMC1 header's second check word.
-inline constexpr std::uint16_t kQmc1HeaderCheckMask = 0xA55A;
 
 using QmbHeader = std::array<std::uint8_t, kQmbHeaderBytes>;
 
@@ -25,11 +22,6 @@ struct QmbHeaderValues {
     std::uint32_t unitCount = 0;    // access units in the table
     std::uint32_t maxUnitBytes = 0; // the largest access unit
 };
-
-// Where the stream begins: the table of 2-byte entries after the header, padded to 16 bytes.
-constexpr std::uint32_t QmbDataOffset(std::uint32_t unitCount) {
-    return (kQmbTableOffset + 2 * unitCount + 15) & ~15u;
-}
 
 // Fills the header with 32 words from `random`, then writes the fields over bytes 0 to 33
 // (QMB2) or 0 to 35 (QMC1). The rest stays filler.

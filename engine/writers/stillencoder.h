@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/job/convertparams.h"
+#include "engine/board/convertparams.h"
 #include "engine/picture/picture.h"
 
 #include <QByteArray>

@@ -6,7 +6,7 @@
 #include "engine/base/filehelpers.h"
 #include "engine/base/toolrunner.h"
 #include "engine/base/workfolder.h"
-#include "engine/job/formattable.h"
+#include "engine/board/formattable.h"
 #include "engine/media/mediacommands.h"
 #include "engine/media/sourceload.h"
 #include "engine/writers/boardsize.h"

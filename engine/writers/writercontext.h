@@ -3,7 +3,7 @@
 #include "engine/base/outcome.h"
 #include "engine/base/progress.h"
 #include "engine/base/toolpaths.h"
-#include "engine/job/convertparams.h"
+#include "engine/board/convertparams.h"
 #include "engine/media/mediainfo.h"
 
 // What a board file writer reads besides its ConvertParams snapshot.

@@ -1,5 +1,5 @@
 #include "cli/convertoptions.h"
-#include "engine/job/formattable.h"
+#include "engine/board/formattable.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 // Sources as phones, cameras and the web make them, made here by ffmpeg: probed, previewed,
 // cropped to a quarter of the preview, converted to every format and decoded again.
 #include "engine/base/toolpaths.h"
-#include "engine/job/convertparams.h"
+#include "engine/board/convertparams.h"
 #include "engine/media/sourceload.h"
 #include "engine/writers/framesequencewriter.h"
 #include "engine/writers/qmbwriter.h"

@@ -1,6 +1,7 @@
 #include "engine/base/filehelpers.h"
+#include "engine/board/formattable.h"
 #include "engine/job/conversionjob.h"
-#include "engine/job/formattable.h"
+#include "engine/job/formatwriters.h"
 #include "engine/media/sourceload.h"
 
 #include "tempfolder.h"
@@ -36,7 +37,7 @@ TEST(FormatTable, PicksTheFormatFromStillOrMovieAndTheFormatField) {
         EXPECT_STREQ(f.extension, c.extension) << c.extension;
         EXPECT_STREQ(f.saveTitle, c.title) << c.extension;
         EXPECT_STREQ(f.saveFilter, c.filter) << c.extension;
-        ASSERT_NE(f.writer, nullptr) << c.extension;
+        ASSERT_NE(WriterOf(f.format), nullptr) << c.extension;
     }
 }
 

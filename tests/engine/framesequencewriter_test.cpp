@@ -1,4 +1,4 @@
-#include "engine/writers/framesequencelayout.h"
+#include "engine/board/framesequencelayout.h"
 #include "engine/writers/framesequencewriter.h"
 
 #include "boardfilefixtures.h"

@@ -16,24 +16,42 @@
 namespace {
 
 struct Layer {
-    const char* folder;               // below the source root; the longest match wins
-    std::vector<const char*> allowed; // include prefixes it may use
-    bool formsAllowed = false;        // "ui_<form>.h", generated from res/ forms
+    const char* folder;            // below the source root; the longest match wins
+    std::vector<const char*> uses; // the layers it may include, its own among them
+    bool formsAllowed = false;     // "ui_<form>.h", generated from res/ forms
 };
 
-// nalspan/ and qzip/ stand alone: only their own headers, named without a folder.
+// Headers generated into the build (the version) belong to no layer; every layer but the
+// standalone tools may use them.
+constexpr const char* kGenerated = "clipvane";
+
+// nalspan/ and qzip/ stand alone: only their own headers, named without a folder. Inside
+// engine/ each sub-folder uses only the ones before it; writers and readers do not use each
+// other.
 const std::vector<Layer> kLayers{
     {"nalspan", {}},
     {"qzip", {}},
-    {"engine", {"engine/", "clipvane/"}},
-    {"texts", {"engine/", "texts/", "clipvane/"}},
-    {"usb/core", {"engine/", "texts/", "usb/core/", "clipvane/"}},
-    {"widgets", {"engine/", "texts/", "widgets/", "clipvane/"}},
-    {"ui", {"engine/", "texts/", "widgets/", "ui/", "clipvane/"}, true},
-    {"usb", {"engine/", "texts/", "usb/core/", "widgets/", "usb/", "clipvane/"}, true},
-    {"cli", {"engine/", "texts/", "usb/core/", "cli/", "clipvane/"}},
-    {"cli/view", {"engine/", "texts/", "widgets/", "ui/", "cli/view/", "clipvane/"}},
-    {"app", {"engine/", "texts/", "usb/", "widgets/", "ui/", "app/", "clipvane/"}, true},
+    {"engine/base", {"engine/base", kGenerated}},
+    {"engine/picture", {"engine/base", "engine/picture", kGenerated}},
+    {"engine/media", {"engine/base", "engine/picture", "engine/media", kGenerated}},
+    {"engine/board", {"engine/base", "engine/picture", "engine/media", "engine/board", kGenerated}},
+    {"engine/writers",
+     {"engine/base", "engine/picture", "engine/media", "engine/board", "engine/writers",
+      kGenerated}},
+    {"engine/readers",
+     {"engine/base", "engine/picture", "engine/media", "engine/board", "engine/readers",
+      kGenerated}},
+    {"engine/job",
+     {"engine/base", "engine/picture", "engine/media", "engine/board", "engine/writers",
+      "engine/readers", "engine/job", kGenerated}},
+    {"texts", {"engine/*", "texts", kGenerated}},
+    {"usb/core", {"engine/*", "texts", "usb/core", kGenerated}},
+    {"widgets", {"engine/*", "texts", "widgets", kGenerated}},
+    {"ui", {"engine/*", "texts", "widgets", "ui", kGenerated}, true},
+    {"usb", {"engine/*", "texts", "usb/core", "widgets", "usb", kGenerated}, true},
+    {"cli", {"engine/*", "texts", "usb/core", "cli", kGenerated}},
+    {"cli/view", {"engine/*", "texts", "usb/core", "widgets", "ui", "cli", "cli/view", kGenerated}},
+    {"app", {"engine/*", "texts", "usb/core", "usb", "widgets", "ui", "app", kGenerated}, true},
 };
 
 // Folders that hold no layer's code: tests, benchmarks, resources and the build (any folder
@@ -43,20 +61,40 @@ const QStringList kNotLayers{"tests", "bench", "res", "docs", "scripts", "cmake"
 // The no-widget layers may not name Qt Widgets either.
 bool WithoutWidgets(const Layer& layer) {
     const QString folder = QLatin1String(layer.folder);
-    return folder == "engine" || folder == "texts" || folder == "usb/core" || folder == "cli" ||
-           folder == "nalspan" || folder == "qzip";
+    return folder.startsWith(QLatin1String("engine/")) || folder == "texts" ||
+           folder == "usb/core" || folder == "cli" || folder == "nalspan" || folder == "qzip";
 }
 
-const Layer* LayerOf(const QString& relativePath) {
+// The layer whose folder is the longest one `path` lies below; nullptr for none.
+const Layer* LayerOf(const QString& path) {
     const Layer* best = nullptr;
     for (const Layer& layer : kLayers) {
         const QString prefix = QLatin1String(layer.folder) + u'/';
-        if (relativePath.startsWith(prefix) &&
-            (!best || qstrlen(layer.folder) > qstrlen(best->folder))) {
+        if (path.startsWith(prefix) && (!best || qstrlen(layer.folder) > qstrlen(best->folder))) {
             best = &layer;
         }
     }
     return best;
+}
+
+// Whether `layer` may include the header `name` (named from the include root): the header's
+// own layer, by the longest match, must be one the layer uses ("engine/*": any of engine's).
+bool MayInclude(const Layer& layer, const QString& name) {
+    if (name.contains(QLatin1String(".."))) {
+        return false;
+    }
+    const Layer* target = LayerOf(name);
+    const QString folder =
+        target ? QLatin1String(target->folder) : name.section(u'/', 0, 0); // kGenerated
+    for (const char* used : layer.uses) {
+        const QLatin1String u(used);
+        const bool anyEngine =
+            u == QLatin1String("engine/*") && target && folder.startsWith(QLatin1String("engine/"));
+        if (anyEngine || folder == u) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool IsSourceFile(const QString& path) {
@@ -95,11 +133,7 @@ QStringList IncludeViolations(const QString& relativePath, const QString& text,
             }
             continue;
         }
-        bool allowed = false;
-        for (const char* prefix : layer->allowed) {
-            allowed = allowed || (name.startsWith(QLatin1String(prefix)) && !name.contains(".."));
-        }
-        if (!allowed) {
+        if (!MayInclude(*layer, name)) {
             found << where + QStringLiteral(" (not a layer %1/ may use)").arg(layer->folder);
         }
     }
@@ -180,10 +214,29 @@ TEST(IncludeLayers, PlantedViolationsAreCaught) {
         {"usb/usbwriterdlg.cpp", "#include \"ui/convertdlg.h\"", true}, // usb no longer uses ui/
         {"texts/x.cpp", "#include \"widgets/dialogfont.h\"", true},
         {"cli/x.cpp", "#include \"widgets/prompts.h\"", true},
-        {"cli/x.cpp", "#include \"ui/boardviewdlg.h\"", true}, // only view/ opens a window
+        {"cli/x.cpp", "#include \"ui/boardviewdlg.h\"", true},     // only view/ opens a window
+        {"cli/x.cpp", "#include \"cli/view/viewwindow.h\"", true}, // cli/ is not cli/view/
         {"cli/view/x.cpp", "#include \"ui/boardviewdlg.h\"", false},
-        {"cli/view/x.cpp", "#include \"cli/commands.h\"", true},
+        {"cli/view/x.cpp", "#include \"cli/commands.h\"", false}, // view registers with cli/
+        {"cli/view/x.cpp", "#include \"usb/usbwriterdlg.h\"", true},
         {"engine/job/x.cpp", "#include \"engine/base/outcome.h\"", false},
+        // Inside engine/: each sub-folder uses only those below it.
+        {"engine/board/x.cpp", "#include \"engine/writers/qmbwriter.h\"", true},
+        {"engine/board/x.h", "#include \"engine/readers/boardfilereader.h\"", true},
+        {"engine/board/x.h", "#include \"engine/job/conversionjob.h\"", true},
+        {"engine/writers/x.cpp", "#include \"engine/job/conversionjob.h\"", true},
+        {"engine/writers/x.cpp", "#include \"engine/readers/boardfilereader.h\"", true},
+        {"engine/readers/x.cpp", "#include \"engine/writers/qmbheader.h\"", true},
+        {"engine/media/x.cpp", "#include \"engine/board/convertparams.h\"", true},
+        {"engine/picture/x.cpp", "#include \"engine/media/mediainfo.h\"", true},
+        {"engine/base/x.cpp", "#include \"engine/picture/picture.h\"", true},
+        {"engine/job/x.cpp", "#include \"engine/unsorted.h\"", true}, // in no sub-folder
+        {"engine/writers/x.cpp", "#include \"engine/board/qmblayout.h\"", false},
+        {"engine/readers/x.cpp", "#include \"engine/board/formattable.h\"", false},
+        {"engine/media/x.cpp", "#include \"engine/picture/plainbmp.h\"", false},
+        {"engine/job/x.cpp", "#include \"engine/writers/qmbwriter.h\"", false},
+        {"engine/job/x.cpp", "#include \"engine/readers/boardmovie.h\"", false},
+        {"texts/x.cpp", "#include \"engine/board/convertparams.h\"", false},
         {"engine/job/x.cpp", "#include <QString>", false},
         {"ui/convertdlg.cpp", "#include \"ui_convertdlg.h\"", false},
         {"app/main.cpp", "#include \"ui/convertdlg.h\"", false},

@@ -1,4 +1,4 @@
-#include "engine/job/formattable.h"
+#include "engine/board/formattable.h"
 #include "texts/dialogsettings.h"
 #include "texts/languagechoice.h"
 

@@ -3,8 +3,8 @@
 // prints its detail.
 #include "dialogharness.h"
 
-#include "engine/job/formattable.h"
-#include "engine/job/jobcheck.h"
+#include "engine/board/formattable.h"
+#include "engine/board/jobcheck.h"
 #include "texts/stringtable.h"
 
 #include <QProcess>

@@ -3,7 +3,7 @@
 // belongs to another family get one of this family's, so the fuzzer spends its time inside.
 // Besides the sanitizers, it checks what the readers promise: pictures of the header's size,
 // a restored stream of the stream's size, a report for every input.
-#include "engine/job/formattable.h"
+#include "engine/board/formattable.h"
 #include "engine/readers/boardfileframes.h"
 #include "engine/readers/boardfileqmb.h"
 #include "engine/readers/boardfilereader.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // The board file formats, as their first four bytes name them. One enum for the job, the
-// writers and the readers; engine/job/formattable.h holds the facts of each.
+// writers and the readers; engine/board/formattable.h holds the facts of each.
 enum class BoardFormat {
     Qmb2, // .qmb, the first header variant
     Qmc1, // .qmb, the second header variant

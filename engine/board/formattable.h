@@ -1,8 +1,7 @@
 #pragma once
 
-#include "engine/job/boardformat.h"
-#include "engine/job/convertparams.h"
-#include "engine/writers/writercontext.h"
+#include "engine/board/boardformat.h"
+#include "engine/board/convertparams.h"
 
 #include <QString>
 
@@ -11,7 +10,8 @@
 
 // The facts of one board file format, in one row: what the writers write, what the readers
 // check (they keep their own layout arithmetic), what the console's extension lookup and the
-// Save dialog show. Adding a format means adding a row.
+// Save dialog show. Adding a format means adding a row here and its writer to the job's
+// table (engine/job/formatwriters.h).
 struct BoardFormatInfo {
     BoardFormat format;
     char magic[5]; // the first four bytes of the file
@@ -24,7 +24,6 @@ struct BoardFormatInfo {
     int moduleLimit;               // the most modules the format can hold; 0 for no limit
     const char* saveTitle;         // "QMB Save"
     const char* saveFilter;        // "|"-separated description and pattern pairs
-    WriterFunction writer;
 };
 
 // Every format, in the order of BoardFormat.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/job/boardformat.h"
+#include "engine/board/boardformat.h"
 
 #include <QString>
 
@@ -26,7 +26,7 @@ struct StillFilter {
 
 // The one record of a conversion job. The main dialog keeps its values in one, the console
 // fills one from its options, the settings store translates one to and from its entries, and
-// the writer is called with a snapshot of one. CheckJob (engine/job/jobcheck.h) holds the ranges.
+// the writer is called with a snapshot of one. CheckJob (engine/board/jobcheck.h) holds the ranges.
 struct ConvertParams {
     QString sourcePath;
     QString outputPath;

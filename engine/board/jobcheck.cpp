@@ -1,6 +1,6 @@
-#include "engine/job/jobcheck.h"
+#include "engine/board/jobcheck.h"
 
-#include "engine/job/formattable.h"
+#include "engine/board/formattable.h"
 
 #include <algorithm>
 

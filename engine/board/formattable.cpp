@@ -1,8 +1,4 @@
-#include "engine/job/formattable.h"
-
-#include "engine/writers/framesequencewriter.h"
-#include "engine/writers/qmbwriter.h"
-#include "engine/writers/stillwriter.h"
+#include "engine/board/formattable.h"
 
 #include <QFileInfo>
 
@@ -20,17 +16,17 @@ constexpr int kQmaModuleLimit = 128;
 
 constexpr std::array<BoardFormatInfo, 6> kFormats{{
     {Qmb2, "QMB2", MovieStream, Movie, ".qmb", "QMB", 3, 2, 0, "QMB Save",
-     "QMB Files(*.qmb)|*.qmb||", &WriteQmbFile},
+     "QMB Files(*.qmb)|*.qmb||"},
     {Qmc1, "QMC1", MovieStream, Movie, ".qmb", "QMB", 3, 2, 0, "QMB Save",
-     "QMB Files(*.qmb)|*.qmb||", &WriteQmbFile},
+     "QMB Files(*.qmb)|*.qmb||"},
     {Qma, "QMA2", FrameSequence, Movie, ".qma", "QMA", 3, 2, kQmaModuleLimit, "QMA Save",
-     "QMA Files(*.qma)|*.qma||", &WriteQmaFile},
+     "QMA Files(*.qma)|*.qma||"},
     {Qmd, "QMD1", FrameSequence, Movie, ".qmd", "QMD", 4, 4, 0, "QMD Save",
-     "QMD Files(*.qmd)|*.qmd||", &WriteQmdFile},
+     "QMD Files(*.qmd)|*.qmd||"},
     {Qia, "QIA1", BoardFamily::Still, SourceKind::Still, ".qia", "QIA", 2, 0, 0, "QIA Save",
-     "QIA Files(*.qia)|*.qia||", &WriteQiaFile},
+     "QIA Files(*.qia)|*.qia||"},
     {Qib, "QIB1", BoardFamily::Still, SourceKind::Still, ".qib", "QIB", 0, 0, 0, "QIB Save",
-     "QIB Files(*.qib)|*.qib||", &WriteQibFile},
+     "QIB Files(*.qib)|*.qib||"},
 }};
 
 } // namespace

@@ -1,8 +1,11 @@
-#include "cli/commands.h"
+#include "cli/view/viewcommand.h"
+
 #include "cli/exitcodes.h"
 #include "cli/optionsplit.h"
 #include "cli/view/viewwindow.h"
-#include "engine/job/jobcheck.h"
+#include "engine/board/jobcheck.h"
+
+#include <algorithm>
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -49,17 +52,7 @@ std::optional<ViewOptions> ParseViewOptions(const QStringList& args, QString& er
     return options;
 }
 
-} // namespace
-
-bool ViewNeedsWidgets(int argc, char** argv) {
-    return argc > 1 && std::strcmp(argv[1], "view") == 0 && DisplayAvailable();
-}
-
 int RunViewCommand(const QStringList& args) {
-    if (args.size() == 1 &&
-        (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
-        return RunHelpCommand({QStringLiteral("view")});
-    }
     QString error;
     const std::optional<ViewOptions> options = ParseViewOptions(args, error);
     if (!options) {
@@ -74,4 +67,26 @@ int RunViewCommand(const QStringList& args) {
         return kExitFailed;
     }
     return RunViewWindow(options->filePath, options->moduleSize) == 0 ? kExitOk : kExitFailed;
+}
+
+constexpr CliCommand kViewCommand{
+    "view", "FILE [--module-size WxH]",
+    "play a board file in the board view as the board shows it (needs a display); "
+    "--module-size sets the module grid, 16x16 by default",
+    &RunViewCommand};
+
+} // namespace
+
+std::vector<CliCommand> CliCommandsWithView() {
+    const std::span<const CliCommand> rest = CliCommands();
+    std::vector<CliCommand> commands(rest.begin(), rest.end());
+    const auto usb = std::find_if(commands.begin(), commands.end(), [](const CliCommand& c) {
+        return std::strcmp(c.name, "usb") == 0;
+    });
+    commands.insert(usb, kViewCommand);
+    return commands;
+}
+
+bool ViewNeedsWidgets(int argc, char** argv) {
+    return argc > 1 && std::strcmp(argv[1], "view") == 0 && DisplayAvailable();
 }
