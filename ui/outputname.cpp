@@ -1,6 +1,6 @@
 #include "ui/outputname.h"
 
-#include "engine/job/formattable.h"
+#include "engine/board/formattable.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/job/boardformat.h"
+#include "engine/board/boardformat.h"
 
 #include <QString>
 
