@@ -48,8 +48,6 @@
 
 namespace {
 
-constexpr std::array kFpsChoices{50, 30, 24, 16, 10};
-constexpr int kModuleSizeLimit = static_cast<int>(kModuleSizeMax);
 constexpr int kShortestTimerMs = 10; // what a timer of 0 ms runs at
 
 // The preview holds a whole 320 x 240 frame inside its 2-pixel frame.
@@ -189,23 +187,13 @@ void CConvertDlg::DescribeControls() {
     const Description descriptions[] = {
         {ui_->fileButton, tr("소스 파일 열기"),
          tr("영상, 애니메이션 GIF 또는 그림을 불러옵니다. 오른쪽 버튼: 최근 소스")},
-        {ui_->cropXEdit, tr("자르기 X"), tr("자르기 사각형의 왼쪽 끝 (미리보기 픽셀)")},
-        {ui_->cropYEdit, tr("자르기 Y"), tr("자르기 사각형의 위쪽 끝 (미리보기 픽셀)")},
-        {ui_->cropWEdit, tr("자르기 폭"), tr("자르기 사각형의 폭 (미리보기 픽셀)")},
-        {ui_->cropHEdit, tr("자르기 높이"), tr("자르기 사각형의 높이 (미리보기 픽셀)")},
         {ui_->fpsCombo, tr("초당 프레임 수"), tr("출력 파일의 초당 프레임 수")},
-        {ui_->modulesAcrossEdit, tr("가로 모듈 수"), tr("전광판의 가로 모듈 수 (1에서 1024)")},
-        {ui_->modulesDownEdit, tr("세로 모듈 수"), tr("전광판의 세로 모듈 수 (1에서 1024)")},
-        {ui_->moduleWidthEdit, tr("모듈 가로 픽셀 수"), tr("모듈 하나의 가로 픽셀 수 (1에서 64)")},
-        {ui_->moduleHeightEdit, tr("모듈 세로 픽셀 수"), tr("모듈 하나의 세로 픽셀 수 (1에서 64)")},
         {ui_->qmbRadio, QStringLiteral("QMB"), tr("H.264 영상 스트림 (.qmb)")},
         {ui_->qmaRadio, QStringLiteral("QMA"), tr("압축한 프레임, 128 모듈까지 (.qma)")},
         {ui_->qmdRadio, QStringLiteral("QMD"), tr("압축한 프레임, 모듈 수 제한 없음 (.qmd)")},
         {ui_->qiaRadio, QStringLiteral("QIA"), tr("RGB565 정지 그림 (.qia)")},
         {ui_->qibRadio, QStringLiteral("QIB"), tr("YUV 4:2:0 정지 그림 (.qib)")},
         {ui_->filterCheck, tr("필터"), tr("이 밝기보다 어두운 픽셀은 검게 됩니다")},
-        {ui_->filterLevelEdit, tr("필터 밝기"),
-         tr("이 밝기(0에서 100)보다 어두운 픽셀은 검게 됩니다")},
         {ui_->convertButton, tr("변환"), tr("불러온 소스를 전광판 파일로 변환합니다")},
         {cancelButton_, tr("취소"), tr("실행 중인 작업을 중지합니다")},
         {ui_->usbButton, tr("USB 쓰기"), tr("완성된 영상 파일을 USB 드라이브에 씁니다")},
@@ -228,6 +216,11 @@ void CConvertDlg::DescribeControls() {
         if (!d.tip.isEmpty()) {
             d.control->setToolTip(d.tip);
         }
+    }
+    for (const FormField& field : ConvertForm::Fields()) {
+        auto* edit = findChild<QLineEdit*>(QLatin1String(field.objectName));
+        edit->setAccessibleName(ConvertForm::Caption(field));
+        edit->setToolTip(ConvertForm::ToolTip(field));
     }
 }
 
@@ -260,19 +253,12 @@ void CConvertDlg::ConnectHandlers() {
         });
     }
     connect(preview_, &CCropPreviewWnd::cropChanged, this, &CConvertDlg::OnCropChanged);
-    connect(ui_->fpsCombo, &QComboBox::activated, this, &CConvertDlg::OnFpsPicked);
-    connect(&movieFormatButtons_, &QButtonGroup::idClicked, this, [this](int id) {
-        movieFormat_ = static_cast<BoardFormat>(id);
-        if (!IsStillFormat(job_.format)) {
-            job_.format = movieFormat_;
-        }
-    });
-    connect(&imageFormatButtons_, &QButtonGroup::idClicked, this, [this](int id) {
-        stillFormat_ = static_cast<BoardFormat>(id);
-        if (IsStillFormat(job_.format)) {
-            job_.format = stillFormat_;
-        }
-    });
+    connect(ui_->fpsCombo, &QComboBox::activated, this,
+            [this](int index) { form_.PickFps(index); });
+    for (QButtonGroup* formats : {&movieFormatButtons_, &imageFormatButtons_}) {
+        connect(formats, &QButtonGroup::idClicked, this,
+                [this](int id) { form_.PickFormat(static_cast<BoardFormat>(id)); });
+    }
     connect(&qualityButtons_, &QButtonGroup::idClicked, this,
             [this](int id) { highQuality_ = id; });
     connect(ui_->filterCheck, &QCheckBox::clicked, this, &CConvertDlg::OnFilterChanged);
@@ -294,48 +280,19 @@ void CConvertDlg::Initialise() {
     setWindowIcon(ProgramIcon());
 
     LoadSettings();
-    const StillFilter keptFilter = job_.filter;
-    const int loadedModulesDown = job_.modulesDown;
-    const std::uint32_t loadedModuleWidth = job_.moduleWidth;
-    const std::uint32_t loadedModuleHeight = job_.moduleHeight;
-
-    int fpsIndex = 0;
-    for (int i = 0; i < int(kFpsChoices.size()); ++i) {
-        if (kFpsChoices[i] <= job_.fps) {
-            fpsIndex = i;
-            break;
+    ui_->fpsCombo->setCurrentIndex(form_.FpsIndex());
+    // The arrows step their field within its range; the texts are written below.
+    for (const FormField& field : ConvertForm::Fields()) {
+        if (field.spinName) {
+            auto* spin = findChild<UpDownControl*>(QLatin1String(field.spinName));
+            spin->SetBuddy(findChild<QLineEdit*>(QLatin1String(field.objectName)));
+            spin->SetRange(int(field.lower), int(field.upper));
         }
     }
-    ui_->fpsCombo->setCurrentIndex(fpsIndex);
-
-    // Setting a spin rewrites its buddy, whose change handler reads every control; the loaded
-    // values are put back afterwards.
-    const std::array spins{std::pair{ui_->modulesAcrossSpin, ui_->modulesAcrossEdit},
-                           std::pair{ui_->modulesDownSpin, ui_->modulesDownEdit},
-                           std::pair{ui_->moduleWidthSpin, ui_->moduleWidthEdit},
-                           std::pair{ui_->moduleHeightSpin, ui_->moduleHeightEdit}};
-    for (const auto& [spin, edit] : spins) {
-        spin->SetBuddy(edit);
-    }
-    ui_->modulesAcrossSpin->SetRange(kModulesMin, kModulesMax);
-    ui_->modulesDownSpin->SetRange(kModulesMin, kModulesMax);
-    ui_->moduleWidthSpin->SetRange(int(kModuleSizeMin), kModuleSizeLimit);
-    ui_->moduleHeightSpin->SetRange(int(kModuleSizeMin), kModuleSizeLimit);
-    ui_->modulesAcrossSpin->SetPosition(job_.modulesAcross);
-    ui_->modulesDownSpin->SetPosition(loadedModulesDown);
-    ui_->moduleWidthSpin->SetPosition(int(std::min<std::uint32_t>(loadedModuleWidth, 0x7fffffff)));
-    ui_->moduleHeightSpin->SetPosition(
-        int(std::min<std::uint32_t>(loadedModuleHeight, 0x7fffffff)));
-    job_.modulesDown = loadedModulesDown;
-    job_.moduleWidth = loadedModuleWidth;
-    job_.moduleHeight = loadedModuleHeight;
-
-    boardWidthText_ = QString::number(BoardWidth());
-    boardHeightText_ = QString::number(BoardHeight());
-
-    imageFormatButtons_.button(static_cast<int>(stillFormat_))->setChecked(true);
+    imageFormatButtons_.button(static_cast<int>(form_.StillFormat()))->setChecked(true);
     // QMC1 has no button of its own: then none is checked.
-    if (QAbstractButton* movieButton = movieFormatButtons_.button(static_cast<int>(movieFormat_))) {
+    if (QAbstractButton* movieButton =
+            movieFormatButtons_.button(static_cast<int>(form_.MovieFormat()))) {
         movieButton->setChecked(true);
     }
 
@@ -344,8 +301,6 @@ void CConvertDlg::Initialise() {
              ui_->filterLevelEdit, ui_->imageFormatGroup, ui_->qiaRadio, ui_->qibRadio}) {
         w->hide();
     }
-
-    job_.filter = keptFilter;
     WriteAllValues();
 
     ui_->progressBar->hide();
@@ -358,9 +313,8 @@ void CConvertDlg::Initialise() {
 void CConvertDlg::LoadSettings() {
     const auto store = OpenClipvaneSettings();
     const DialogSettings s = LoadDialogSettings(*store);
-    job_ = s.job;
-    movieFormat_ = s.movieFormat;
-    stillFormat_ = s.stillFormat;
+    form_.Job() = s.job;
+    form_.SetFormatChoices(s.movieFormat, s.stillFormat);
     highQuality_ = s.highQuality;
     lastSourceFolder_ = s.lastSourceFolder;
     lastOutputFolder_ = s.lastOutputFolder;
@@ -368,48 +322,16 @@ void CConvertDlg::LoadSettings() {
 }
 
 void CConvertDlg::SaveSettings() {
-    DialogSettings s{job_,         movieFormat_,      stillFormat_,
-                     highQuality_, lastSourceFolder_, lastOutputFolder_};
+    DialogSettings s{form_.Job(),  form_.MovieFormat(), form_.StillFormat(),
+                     highQuality_, lastSourceFolder_,   lastOutputFolder_};
     const auto store = OpenClipvaneSettings();
     SaveDialogSettings(*store, s);
     StoreRecentSources(*store, recentSources_);
-    job_.moduleWidth = s.job.moduleWidth;
-    job_.moduleHeight = s.job.moduleHeight;
+    form_.Job().moduleWidth = s.job.moduleWidth;
+    form_.Job().moduleHeight = s.job.moduleHeight;
 }
 
 // --- value exchange ---
-
-namespace {
-
-// What a field holds and the range its check allows; upper < 0: no upper bound.
-struct FieldRule {
-    const char* editName;
-    int lower;
-    int upper;
-};
-
-constexpr std::array kFieldRules{
-    FieldRule{"modulesAcrossEdit", kModulesMin, kModulesMax},
-    FieldRule{"modulesDownEdit", kModulesMin, kModulesMax},
-    FieldRule{"cropXEdit", 0, -1},
-    FieldRule{"cropYEdit", 0, -1},
-    FieldRule{"cropWEdit", 0, -1},
-    FieldRule{"cropHEdit", 0, -1},
-    FieldRule{"filterLevelEdit", kFilterLevelMin, kFilterLevelMax},
-    FieldRule{"moduleWidthEdit", int(kModuleSizeMin), kModuleSizeLimit},
-    FieldRule{"moduleHeightEdit", int(kModuleSizeMin), kModuleSizeLimit},
-};
-
-const FieldRule* RuleOf(const QLineEdit* edit) {
-    for (const FieldRule& rule : kFieldRules) {
-        if (edit->objectName() == QLatin1String(rule.editName)) {
-            return &rule;
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
 
 void CConvertDlg::ReportInvalid(QLineEdit* edit, const QString& text) {
     MarkInvalid(edit, true);
@@ -430,240 +352,119 @@ void CConvertDlg::MarkInvalid(QLineEdit* edit, bool invalid) {
     edit->setPalette(palette);
 }
 
-// Checks the field against its rule and, when it passes, takes it into its value. Module
-// counts above 1024 are reported and then capped; module sizes above 64 are capped silently.
-bool CConvertDlg::TakeField(QLineEdit* edit, bool report, bool cap) {
-    const FieldRule* rule = RuleOf(edit);
-    if (!rule) {
+// Checks the field against its row and, when it passes, takes it into its value.
+bool CConvertDlg::TakeField(QLineEdit* edit, bool report, bool commit) {
+    const FormField* field = ConvertForm::Field(edit->objectName());
+    if (!field) {
         return true;
     }
-    const QString name = edit->accessibleName();
-    bool ok = false;
-    const qlonglong parsed = edit->text().trimmed().toLongLong(&ok);
-    const bool unbounded = rule->upper < 0;
-    const bool capped = cap && (edit == ui_->moduleWidthEdit || edit == ui_->moduleHeightEdit);
-    const bool inRange = ok && parsed >= rule->lower &&
-                         (unbounded || capped || parsed <= rule->upper) && parsed <= 0xffffffffLL;
-    const bool reportedCap = cap && ok &&
-                             (edit == ui_->modulesAcrossEdit || edit == ui_->modulesDownEdit) &&
-                             parsed > rule->upper && parsed <= 0x7fffffff;
-    const QString rangeText = unbounded ? tr("%1: 0 이상의 정수를 입력하십시오.").arg(name)
-                                        : tr("%1: %2에서 %3 사이의 정수를 입력하십시오.")
-                                              .arg(name)
-                                              .arg(rule->lower)
-                                              .arg(rule->upper);
-    if (!inRange && !reportedCap) {
+    const FieldCheck check = form_.Check(*field, edit->text(), commit);
+    if (!check.taken) {
         if (report) {
-            ReportInvalid(edit, rangeText);
+            ReportInvalid(edit, check.message);
         } else {
             MarkInvalid(edit, true);
         }
         return false;
     }
-    if (reportedCap && report) {
+    if (check.report && report) {
         reporting_ = true;
-        prompts_.ShowMessage(this, ProgramName(), rangeText, MessageIcon::Exclamation);
+        prompts_.ShowMessage(this, ProgramName(), check.message, MessageIcon::Exclamation);
         reporting_ = false;
     }
-    const auto value = static_cast<std::uint32_t>(
-        std::min<qlonglong>(parsed, unbounded ? 0xffffffffLL : rule->upper));
-    if (edit == ui_->modulesAcrossEdit) {
-        job_.modulesAcross = int(value);
-    } else if (edit == ui_->modulesDownEdit) {
-        job_.modulesDown = int(value);
-    } else if (edit == ui_->cropXEdit) {
-        job_.crop.x = value;
-    } else if (edit == ui_->cropYEdit) {
-        job_.crop.y = value;
-    } else if (edit == ui_->cropWEdit) {
-        job_.crop.width = value;
-    } else if (edit == ui_->cropHEdit) {
-        job_.crop.height = value;
-    } else if (edit == ui_->filterLevelEdit) {
-        job_.filter.level = int(value);
-    } else if (edit == ui_->moduleWidthEdit) {
-        job_.moduleWidth = value;
-    } else if (edit == ui_->moduleHeightEdit) {
-        job_.moduleHeight = value;
-    }
+    form_.Take(*field, check.value);
     edit->setModified(false); // taken: what is written back now shows the value
     MarkInvalid(edit, false);
     return true;
 }
 
-QString CConvertDlg::FieldValueText(const QLineEdit* edit) const {
-    const std::pair<const QLineEdit*, qint64> values[] = {
-        {ui_->modulesAcrossEdit, job_.modulesAcross},
-        {ui_->modulesDownEdit, job_.modulesDown},
-        {ui_->cropXEdit, job_.crop.x},
-        {ui_->cropYEdit, job_.crop.y},
-        {ui_->cropWEdit, job_.crop.width},
-        {ui_->cropHEdit, job_.crop.height},
-        {ui_->filterLevelEdit, job_.filter.level},
-        {ui_->moduleWidthEdit, job_.moduleWidth},
-        {ui_->moduleHeightEdit, job_.moduleHeight}};
-    for (const auto& [field, value] : values) {
-        if (field == edit) {
-            return QString::number(value);
-        }
-    }
-    return {};
-}
-
 void CConvertDlg::CommitField(QLineEdit* edit) {
-    if (writingValues_ || reporting_ || busy_ || !RuleOf(edit)) {
+    const FormField* field = ConvertForm::Field(edit->objectName());
+    if (writingValues_ || reporting_ || busy_ || !field) {
         return;
     }
     // A field that still shows its value has nothing to commit (a valid one stays unmarked).
-    if (edit->text() == FieldValueText(edit) && !edit->property("invalid").toBool()) {
+    if (edit->text() == form_.ValueText(*field) && !edit->property("invalid").toBool()) {
         return;
     }
     if (!TakeField(edit, true, true)) {
         return;
     }
-    if (edit == ui_->modulesAcrossEdit || edit == ui_->modulesDownEdit ||
-        edit == ui_->moduleWidthEdit || edit == ui_->moduleHeightEdit) {
-        OnBoardSideChanged(edit == ui_->modulesAcrossEdit || edit == ui_->moduleWidthEdit);
-    } else if (edit == ui_->filterLevelEdit) {
+    switch (field->effect) {
+    case FieldEffect::BoardWidth:
+    case FieldEffect::BoardHeight:
+        GiveBoardSizeToPreview();
+        WriteAllValues();
+        break;
+    case FieldEffect::Filter:
         OnFilterChanged();
-    } else {
-        const std::array cropEdits{ui_->cropXEdit, ui_->cropYEdit, ui_->cropWEdit, ui_->cropHEdit};
-        OnCropEdited(int(std::find(cropEdits.begin(), cropEdits.end(), edit) - cropEdits.begin()));
+        break;
+    default:
+        form_.FitCrop(field->effect, static_cast<std::uint32_t>(media_.previewWidth),
+                      static_cast<std::uint32_t>(media_.previewHeight));
+        WriteAllValues();
+        const CropRect& crop = form_.Job().crop;
+        preview_->SetCrop(crop.x, crop.y, crop.width, crop.height);
+        break;
     }
 }
 
 bool CConvertDlg::ReadAllValues() {
-    for (const FieldRule& rule : kFieldRules) {
-        auto* edit = findChild<QLineEdit*>(QLatin1String(rule.editName));
-        // The still-picture filter counts only where it is shown.
-        if (edit == ui_->filterLevelEdit && !IsStillFormat(job_.format)) {
-            continue;
-        }
-        if (!TakeField(edit, true, false)) {
+    for (const FormField& field : ConvertForm::Fields()) {
+        if (form_.Counts(field) &&
+            !TakeField(findChild<QLineEdit*>(QLatin1String(field.objectName)), true, false)) {
             return false;
         }
     }
-    job_.filter.enabled = ui_->filterCheck->isChecked();
+    form_.Job().filter.enabled = ui_->filterCheck->isChecked();
     return true;
 }
 
+void CConvertDlg::WriteFields(bool cropOnly) {
+    const bool wasWriting = std::exchange(writingValues_, true);
+    for (const FormField& field : ConvertForm::Fields()) {
+        if (!cropOnly || IsCropEffect(field.effect)) {
+            SetTextIfChanged(findChild<QLineEdit*>(QLatin1String(field.objectName)),
+                             form_.ValueText(field));
+        }
+    }
+    writingValues_ = wasWriting;
+}
+
 void CConvertDlg::WriteAllValues() {
-    const bool wasWriting = writingValues_;
-    writingValues_ = true;
-    SetTextIfChanged(ui_->modulesAcrossEdit, QString::number(job_.modulesAcross));
-    SetTextIfChanged(ui_->modulesDownEdit, QString::number(job_.modulesDown));
-    SetTextIfChanged(ui_->sourcePathText, job_.sourcePath);
+    const bool wasWriting = std::exchange(writingValues_, true);
+    WriteFields(false);
+    SetTextIfChanged(ui_->sourcePathText, form_.Job().sourcePath);
     ShowStatus();
-    SetTextIfChanged(ui_->boardHeightText, boardHeightText_);
-    SetTextIfChanged(ui_->boardWidthText, boardWidthText_);
+    SetTextIfChanged(ui_->boardWidthText, QString::number(form_.BoardWidth()));
+    SetTextIfChanged(ui_->boardHeightText, QString::number(form_.BoardHeight()));
     SetTextIfChanged(ui_->infoText, infoText_);
-    SetTextIfChanged(ui_->cropXEdit, QString::number(job_.crop.x));
-    SetTextIfChanged(ui_->cropYEdit, QString::number(job_.crop.y));
-    SetTextIfChanged(ui_->cropWEdit, QString::number(job_.crop.width));
-    SetTextIfChanged(ui_->cropHEdit, QString::number(job_.crop.height));
-    SetTextIfChanged(ui_->filterLevelEdit, QString::number(job_.filter.level));
-    ui_->filterCheck->setChecked(job_.filter.enabled);
-    SetTextIfChanged(ui_->moduleWidthEdit, QString::number(job_.moduleWidth));
-    SetTextIfChanged(ui_->moduleHeightEdit, QString::number(job_.moduleHeight));
+    ui_->filterCheck->setChecked(form_.Job().filter.enabled);
     writingValues_ = wasWriting;
 }
 
 // --- handlers ---
 
-std::uint32_t CConvertDlg::BoardWidth() const {
-    return BoardGeometryOf(job_).boardWidth;
-}
-
-std::uint32_t CConvertDlg::BoardHeight() const {
-    return BoardGeometryOf(job_).boardHeight;
-}
-
 void CConvertDlg::GiveBoardSizeToPreview() {
-    preview_->SetBoardSize(int(BoardWidth()), int(BoardHeight()));
+    preview_->SetBoardSize(int(form_.BoardWidth()), int(form_.BoardHeight()));
 }
 
-void CConvertDlg::OnBoardSideChanged(bool horizontal) {
-    if (horizontal) {
-        boardWidthText_ = QString::number(BoardWidth());
-    } else {
-        boardHeightText_ = QString::number(BoardHeight());
-    }
-    GiveBoardSizeToPreview();
-    WriteAllValues();
-}
-
-// Unsigned arithmetic as the crop values are held: an origin past the preview goes back to 0,
-// a size past it is cut, and a size typed larger than the preview moves the origin so that the
-// rectangle ends at the preview's edge.
-void CConvertDlg::OnCropEdited(int which) {
-    const std::uint32_t w = static_cast<std::uint32_t>(media_.previewWidth);
-    const std::uint32_t h = static_cast<std::uint32_t>(media_.previewHeight);
-    auto origin = [](std::uint32_t& pos, std::uint32_t& size, std::uint32_t limit) {
-        if (pos > limit) {
-            pos = 0;
-        }
-        if (pos + size > limit) {
-            size = limit - pos;
-        }
-    };
-    auto extent = [](std::uint32_t& pos, std::uint32_t& size, std::uint32_t limit) {
-        if (size > limit) {
-            size = limit;
-        }
-        if (size + pos > limit) {
-            pos = limit - size;
-        }
-    };
-    switch (which) {
-    case 0:
-        origin(job_.crop.x, job_.crop.width, w);
-        break;
-    case 1:
-        origin(job_.crop.y, job_.crop.height, h);
-        break;
-    case 2:
-        extent(job_.crop.x, job_.crop.width, w);
-        break;
-    default:
-        extent(job_.crop.y, job_.crop.height, h);
-        break;
-    }
-    WriteAllValues();
-    preview_->SetCrop(job_.crop.x, job_.crop.y, job_.crop.width, job_.crop.height);
-}
-
-// The rectangle travels as four 16-bit fields; the height is the signed one. Every preview
-// frame reports it: only a crop that changed is written, and only into the crop fields.
+// Every preview frame reports the crop: only a crop that changed is written, and only into the
+// crop fields.
 void CConvertDlg::OnCropChanged(const QRect& crop) {
-    const CropRect reported{static_cast<std::uint16_t>(crop.x()),
-                            static_cast<std::uint16_t>(crop.y()),
-                            static_cast<std::uint16_t>(crop.width()),
-                            static_cast<std::uint32_t>(static_cast<std::int32_t>(
-                                static_cast<std::int16_t>(crop.height())))};
-    if (reported == job_.crop) {
-        return;
+    if (form_.TakeReportedCrop(crop)) {
+        WriteFields(true);
     }
-    job_.crop = reported;
-    const bool wasWriting = std::exchange(writingValues_, true);
-    SetTextIfChanged(ui_->cropXEdit, QString::number(job_.crop.x));
-    SetTextIfChanged(ui_->cropYEdit, QString::number(job_.crop.y));
-    SetTextIfChanged(ui_->cropWEdit, QString::number(job_.crop.width));
-    SetTextIfChanged(ui_->cropHEdit, QString::number(job_.crop.height));
-    writingValues_ = wasWriting;
-}
-
-void CConvertDlg::OnFpsPicked(int index) {
-    job_.fps = kFpsChoices[std::size_t(index) % kFpsChoices.size()];
 }
 
 void CConvertDlg::OnFilterChanged() {
     TakeField(ui_->filterLevelEdit, false, true);
-    job_.filter.enabled = ui_->filterCheck->isChecked();
+    form_.Job().filter.enabled = ui_->filterCheck->isChecked();
     ShowFilterInPreview();
 }
 
 void CConvertDlg::ShowFilterInPreview() {
-    preview_->SetFilter(job_.filter.level, job_.filter.enabled ? 1 : 0);
+    preview_->SetFilter(form_.Job().filter.level, form_.Job().filter.enabled ? 1 : 0);
 }
 
 void CConvertDlg::OnUsbWriter() {
@@ -681,7 +482,7 @@ void CConvertDlg::EnableJobControls(bool idle) {
         w->setEnabled(idle);
     }
     // A still has no frame rate.
-    ui_->fpsCombo->setEnabled(idle && !IsStillFormat(job_.format));
+    ui_->fpsCombo->setEnabled(idle && !IsStillFormat(form_.Job().format));
     ui_->progressBar->setVisible(!idle);
     if (boardView_) {
         boardView_->SetIdle(idle);
@@ -690,8 +491,8 @@ void CConvertDlg::EnableJobControls(bool idle) {
              ui_->statusText, ui_->cropXEdit, ui_->cropYEdit, ui_->cropWEdit, ui_->cropHEdit}) {
         w->setVisible(idle);
     }
-    const bool movie = idle && !IsStillFormat(job_.format);
-    const bool image = idle && IsStillFormat(job_.format);
+    const bool movie = idle && !IsStillFormat(form_.Job().format);
+    const bool image = idle && IsStillFormat(form_.Job().format);
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->movieFormatGroup, ui_->qmbRadio,
                                                       ui_->qmaRadio, ui_->qmdRadio}) {
         w->setVisible(movie);
@@ -783,11 +584,11 @@ void CConvertDlg::LoadSourceFile(const QString& chosen) {
     ui_->convertButton->setEnabled(true); // a Convert waits for the load
     lastSourceFolder_ = path.left(path.size() - fileName.size() - 1);
     // What a cancelled or failed load gives back once the preview has shown its frames.
-    const ConvertParams previousJob = job_;
+    const ConvertParams previousJob = form_.Job();
     const QString previousInfo = infoText_;
     const bool wasPlaying = previewTimer_.isActive();
-    job_.sourcePath = path;
-    job_.format = movieFormat_;
+    form_.Job().sourcePath = path;
+    form_.SetSourceKind(false);
 
     loading_ = true;
     loadBegun_ = false;
@@ -799,15 +600,16 @@ void CConvertDlg::LoadSourceFile(const QString& chosen) {
         convertPending_ = false;
         if (loadBegun_) {
             // Back to the previous source's frames, crop, filter and information line.
-            job_.crop = previousJob.crop;
-            job_.format = previousJob.format;
+            form_.Job().crop = previousJob.crop;
+            form_.Job().format = previousJob.format;
             preview_->ResetPicture();
             if (IsStillFormat(previousJob.format)) {
                 ShowFilterInPreview();
             }
-            preview_->SetCrop(static_cast<int>(job_.crop.x), static_cast<int>(job_.crop.y),
-                              static_cast<int>(job_.crop.width),
-                              static_cast<int>(job_.crop.height));
+            preview_->SetCrop(static_cast<int>(form_.Job().crop.x),
+                              static_cast<int>(form_.Job().crop.y),
+                              static_cast<int>(form_.Job().crop.width),
+                              static_cast<int>(form_.Job().crop.height));
             GiveBoardSizeToPreview();
             infoText_ = previousInfo;
             previewTimer_.stop();
@@ -816,8 +618,8 @@ void CConvertDlg::LoadSourceFile(const QString& chosen) {
             StartPreviewAnimation(); // the previous source's frames are still in place
         }
         // Nothing of the new source stays, whether it was cancelled or refused.
-        job_.sourcePath = previousJob.sourcePath;
-        job_.format = previousJob.format;
+        form_.Job().sourcePath = previousJob.sourcePath;
+        form_.Job().format = previousJob.format;
         ui_->progressBar->setValue(0);
         WriteAllValues();
         EndBusy();
@@ -832,7 +634,7 @@ void CConvertDlg::LoadSourceFile(const QString& chosen) {
         return;
     }
     media_ = load.media;
-    job_.format = load.sourceIsImage ? stillFormat_ : movieFormat_;
+    form_.SetSourceKind(load.sourceIsImage);
     if (load.sourceIsImage) {
         ShowFilterInPreview();
     } else {
@@ -841,8 +643,8 @@ void CConvertDlg::LoadSourceFile(const QString& chosen) {
     if (!loadBegun_) {
         preview_->ResetPicture();
         preview_->SetCrop(0, 0, media_.previewWidth, media_.previewHeight);
-        job_.crop = {0, 0, static_cast<std::uint32_t>(media_.previewWidth),
-                     static_cast<std::uint32_t>(media_.previewHeight)};
+        form_.Job().crop = {0, 0, static_cast<std::uint32_t>(media_.previewWidth),
+                            static_cast<std::uint32_t>(media_.previewHeight)};
     }
     // The frames now play from clipFolder at the source's own pace; a crop set while they
     // arrived stays.
@@ -889,8 +691,8 @@ void CConvertDlg::LoadBegins(const MediaInfo& media, const QString& folder, int 
     preview_->SetFilter(0, 0);
     preview_->ResetPicture();
     preview_->SetCrop(0, 0, media.previewWidth, media.previewHeight);
-    job_.crop = {0, 0, static_cast<std::uint32_t>(media.previewWidth),
-                 static_cast<std::uint32_t>(media.previewHeight)};
+    form_.Job().crop = {0, 0, static_cast<std::uint32_t>(media.previewWidth),
+                        static_cast<std::uint32_t>(media.previewHeight)};
     infoText_ = LoadingLine(0);
     WriteAllValues();
 }
@@ -952,7 +754,8 @@ void CConvertDlg::ShowRecentSources(const QPoint& at) {
 }
 
 void CConvertDlg::ShowSourceKind() {
-    ui_->sourceGroup->setTitle(IsStillFormat(job_.format) ? tr("소스 그림") : tr("소스 영상 파일"));
+    ui_->sourceGroup->setTitle(IsStillFormat(form_.Job().format) ? tr("소스 그림")
+                                                                 : tr("소스 영상 파일"));
 }
 
 void CConvertDlg::StartPreviewAnimation() {
@@ -980,18 +783,15 @@ void CConvertDlg::OnPreviewTick() {
 }
 
 void CConvertDlg::SetJob(const ConvertParams& job) {
-    job_ = job;
-    const bool still = IsStillFormat(job_.format);
-    (still ? stillFormat_ : movieFormat_) = job_.format;
-    QButtonGroup& buttons = still ? imageFormatButtons_ : movieFormatButtons_;
-    if (QAbstractButton* button = buttons.button(static_cast<int>(job_.format))) {
+    form_.SetJob(job);
+    QButtonGroup& buttons = form_.Still() ? imageFormatButtons_ : movieFormatButtons_;
+    if (QAbstractButton* button = buttons.button(static_cast<int>(job.format))) {
         button->setChecked(true);
     }
-    boardWidthText_ = QString::number(BoardWidth());
-    boardHeightText_ = QString::number(BoardHeight());
     WriteAllValues();
     GiveBoardSizeToPreview();
-    preview_->SetCrop(job_.crop.x, job_.crop.y, job_.crop.width, job_.crop.height);
+    preview_->SetCrop(form_.Job().crop.x, form_.Job().crop.y, form_.Job().crop.width,
+                      form_.Job().crop.height);
 }
 
 void CConvertDlg::OnConvert() {
@@ -1009,7 +809,7 @@ void CConvertDlg::OnConvert() {
     if (!ReadAllValues()) {
         return;
     }
-    if (job_.sourcePath.isEmpty()) {
+    if (form_.Job().sourcePath.isEmpty()) {
         prompts_.ShowMessage(this, QStringLiteral("Clipvane Error"),
                              tr("불러온 소스가 없습니다. [파일] 버튼으로 소스를 먼저 "
                                 "불러오십시오."),
@@ -1019,8 +819,8 @@ void CConvertDlg::OnConvert() {
     }
     BeginBusy();
     // The source and the format first, then every value of the job, before the Save dialog.
-    const ConversionPlan plan = PlanConversion(job_);
-    const Outcome checked = plan.outcome ? CheckJob(job_, media_) : plan.outcome;
+    const ConversionPlan plan = PlanConversion(form_.Job());
+    const Outcome checked = plan.outcome ? CheckJob(form_.Job(), media_) : plan.outcome;
     if (!checked) {
         EndBusy();
         showError(checked.messageId);
@@ -1043,7 +843,7 @@ void CConvertDlg::OnConvert() {
         return;
     }
     // Neither the source nor a device, FIFO or folder is ever written over.
-    if (const Outcome allowed = CheckOutputPath(job_.sourcePath, outputPath); !allowed) {
+    if (const Outcome allowed = CheckOutputPath(form_.Job().sourcePath, outputPath); !allowed) {
         EndBusy();
         showError(allowed.messageId);
         return;
@@ -1052,7 +852,7 @@ void CConvertDlg::OnConvert() {
 
     ui_->progressBar->setRange(0, 1000);
     ui_->progressBar->setValue(0);
-    ConvertParams params = job_;
+    ConvertParams params = form_.Job();
     params.outputPath = outputPath;
     WriterContext context{media_, paths_, *this};
     const ConversionResult result = RunConversion(params, context, WriterOf(plan.format->format));
@@ -1095,7 +895,7 @@ void CConvertDlg::EndBusy() {
     EnableJobControls(true);
     QWidget* back = focusBeforeBusy_;
     if (!back || !back->isVisible() || !back->isEnabled() || back == ui_->usbButton ||
-        job_.sourcePath.isEmpty()) {
+        form_.Job().sourcePath.isEmpty()) {
         back = ui_->fileButton;
     }
     back->setFocus(Qt::OtherFocusReason);

@@ -5,6 +5,7 @@
 #include "engine/board/convertparams.h"
 #include "engine/media/loadwatcher.h"
 #include "engine/media/mediainfo.h"
+#include "ui/convertform.h"
 
 #include <QButtonGroup>
 #include <QDialog>
@@ -54,7 +55,7 @@ public:
     void SetStage(ProgressStage stage, int percent) override;
 
     // The job as the values stand now, without an output path.
-    ConvertParams Snapshot() const { return job_; }
+    ConvertParams Snapshot() const { return form_.Job(); }
     // Takes every value of `job`, source path and format (of the loaded source's kind) included,
     // and shows them; the loaded source's preview stays. The counterpart of Snapshot.
     void SetJob(const ConvertParams& job);
@@ -66,7 +67,7 @@ public:
     void TakeHandedFile(const QString& path);
 
     // The loaded source; empty when none is.
-    const QString& SourcePath() const { return job_.sourcePath; }
+    const QString& SourcePath() const { return form_.Job().sourcePath; }
     bool Busy() const { return busy_; }
     // Ends a running source load as cancelled; the previous source stays. Nothing without one.
     void CancelLoad();
@@ -98,15 +99,15 @@ private:
     // Checks every field as Convert needs them; the first invalid one is reported and focused.
     bool ReadAllValues();
     void WriteAllValues();
+    // Shows the fields' values (`cropOnly`: the crop fields'), past any field being typed in.
+    void WriteFields(bool cropOnly);
     // Takes the field's text over into its value when it passes its check, and updates what
     // depends on it; an invalid field is marked, reported and keeps the focus.
     void CommitField(QLineEdit* edit);
-    // `cap`: a commit, where module counts and sizes past their range are capped as the
+    // `commit`: a commit, where module counts and sizes past their range are capped as the
     // designed dialog does; Convert refuses them instead.
-    bool TakeField(QLineEdit* edit, bool report, bool cap);
+    bool TakeField(QLineEdit* edit, bool report, bool commit);
     void MarkInvalid(QLineEdit* edit, bool invalid);
-    // The value a field stands for, as its text.
-    QString FieldValueText(const QLineEdit* edit) const;
     void ShowFilterInPreview();
 
     // The load's progress, while ffmpeg writes the new source's frames into the staging folder.
@@ -116,12 +117,7 @@ private:
     QString LoadingLine(int available) const;
     void ReportInvalid(QLineEdit* edit, const QString& text);
 
-    // After an edit, already taken within its range, of a value of the board's width
-    // (`horizontal`) or height: shows the new side and gives the board size to the preview.
-    void OnBoardSideChanged(bool horizontal);
-    void OnCropEdited(int which);
     void OnCropChanged(const QRect& crop);
-    void OnFpsPicked(int index);
     void OnFilterChanged();
     void ShowRecentSources(const QPoint& at);
     void OnChooseSource();
@@ -145,8 +141,6 @@ private:
     void ChooseLanguage(int languageChoice);
     void ShowAbout();
 
-    std::uint32_t BoardWidth() const;
-    std::uint32_t BoardHeight() const;
     void GiveBoardSizeToPreview();
     void StartPreviewAnimation();
 
@@ -187,15 +181,11 @@ private:
     int promisedFrames_ = 0;
     bool creeping_ = false; // between StartProgressCreep and StopProgressCreep
 
-    // The job's values. Its format is movieFormat_ or stillFormat_, as the loaded source is a
-    // movie or a still picture (a movie before any source is loaded).
-    ConvertParams job_;
-    BoardFormat movieFormat_ = BoardFormat::Qmb2; // the movie format radio buttons
-    BoardFormat stillFormat_ = BoardFormat::Qia;  // the still format radio buttons
+    // The job's values, with the movie and still format choices; its format is the choice of
+    // the loaded source's kind (a movie before any source is loaded).
+    ConvertForm form_;
     int highQuality_ = 0;
     QString statusText_ = QStringLiteral("Ready");
-    QString boardHeightText_;
-    QString boardWidthText_;
     QString infoText_;
     int progressCeiling_ = 0;
     int previewFrameNumber_ = 0;

@@ -262,7 +262,7 @@
     </message>
     <message>
         <source>전광판의 가로 모듈 수 (1에서 1024)</source>
-        <translation>LED modules across the board (1 to 1024)</translation>
+        <translation type="vanished">LED modules across the board (1 to 1024)</translation>
     </message>
     <message>
         <source>세로 모듈 수</source>
@@ -270,7 +270,7 @@
     </message>
     <message>
         <source>전광판의 세로 모듈 수 (1에서 1024)</source>
-        <translation>LED modules down the board (1 to 1024)</translation>
+        <translation type="vanished">LED modules down the board (1 to 1024)</translation>
     </message>
     <message>
         <source>모듈 가로 픽셀 수</source>
@@ -278,7 +278,7 @@
     </message>
     <message>
         <source>모듈 하나의 가로 픽셀 수 (1에서 64)</source>
-        <translation>Pixels across one module (1 to 64)</translation>
+        <translation type="vanished">Pixels across one module (1 to 64)</translation>
     </message>
     <message>
         <source>모듈 세로 픽셀 수</source>
@@ -286,7 +286,7 @@
     </message>
     <message>
         <source>모듈 하나의 세로 픽셀 수 (1에서 64)</source>
-        <translation>Pixels down one module (1 to 64)</translation>
+        <translation type="vanished">Pixels down one module (1 to 64)</translation>
     </message>
     <message>
         <source>H.264 영상 스트림 (.qmb)</source>
@@ -318,7 +318,7 @@
     </message>
     <message>
         <source>이 밝기(0에서 100)보다 어두운 픽셀은 검게 됩니다</source>
-        <translation>Pixels darker than this level (0 to 100) turn black</translation>
+        <translation type="vanished">Pixels darker than this level (0 to 100) turn black</translation>
     </message>
     <message>
         <source>불러온 소스를 전광판 파일로 변환합니다</source>
@@ -467,6 +467,26 @@
     <message>
         <source>선택한 언어로 Clipvane을 다시 시작합니다.</source>
         <translation>Clipvane restarts in the chosen language.</translation>
+    </message>
+    <message>
+        <source>전광판의 가로 모듈 수</source>
+        <translation>LED modules across the board</translation>
+    </message>
+    <message>
+        <source>전광판의 세로 모듈 수</source>
+        <translation>LED modules down the board</translation>
+    </message>
+    <message>
+        <source>모듈 하나의 가로 픽셀 수</source>
+        <translation>Pixels across one module</translation>
+    </message>
+    <message>
+        <source>모듈 하나의 세로 픽셀 수</source>
+        <translation>Pixels down one module</translation>
+    </message>
+    <message>
+        <source>%1 (%2에서 %3)</source>
+        <translation>%1 (%2 to %3)</translation>
     </message>
 </context>
 <context>

@@ -250,7 +250,7 @@
     </message>
     <message>
         <source>전광판의 가로 모듈 수 (1에서 1024)</source>
-        <translation>전광판의 가로 모듈 수 (1에서 1024)</translation>
+        <translation type="vanished">전광판의 가로 모듈 수 (1에서 1024)</translation>
     </message>
     <message>
         <source>세로 모듈 수</source>
@@ -258,7 +258,7 @@
     </message>
     <message>
         <source>전광판의 세로 모듈 수 (1에서 1024)</source>
-        <translation>전광판의 세로 모듈 수 (1에서 1024)</translation>
+        <translation type="vanished">전광판의 세로 모듈 수 (1에서 1024)</translation>
     </message>
     <message>
         <source>모듈 가로 픽셀 수</source>
@@ -266,7 +266,7 @@
     </message>
     <message>
         <source>모듈 하나의 가로 픽셀 수 (1에서 64)</source>
-        <translation>모듈 하나의 가로 픽셀 수 (1에서 64)</translation>
+        <translation type="vanished">모듈 하나의 가로 픽셀 수 (1에서 64)</translation>
     </message>
     <message>
         <source>모듈 세로 픽셀 수</source>
@@ -274,7 +274,7 @@
     </message>
     <message>
         <source>모듈 하나의 세로 픽셀 수 (1에서 64)</source>
-        <translation>모듈 하나의 세로 픽셀 수 (1에서 64)</translation>
+        <translation type="vanished">모듈 하나의 세로 픽셀 수 (1에서 64)</translation>
     </message>
     <message>
         <source>H.264 영상 스트림 (.qmb)</source>
@@ -306,7 +306,7 @@
     </message>
     <message>
         <source>이 밝기(0에서 100)보다 어두운 픽셀은 검게 됩니다</source>
-        <translation>이 밝기(0에서 100)보다 어두운 픽셀은 검게 됩니다</translation>
+        <translation type="vanished">이 밝기(0에서 100)보다 어두운 픽셀은 검게 됩니다</translation>
     </message>
     <message>
         <source>불러온 소스를 전광판 파일로 변환합니다</source>
@@ -455,6 +455,26 @@
     <message>
         <source>선택한 언어로 Clipvane을 다시 시작합니다.</source>
         <translation>선택한 언어로 Clipvane을 다시 시작합니다.</translation>
+    </message>
+    <message>
+        <source>전광판의 가로 모듈 수</source>
+        <translation>전광판의 가로 모듈 수</translation>
+    </message>
+    <message>
+        <source>전광판의 세로 모듈 수</source>
+        <translation>전광판의 세로 모듈 수</translation>
+    </message>
+    <message>
+        <source>모듈 하나의 가로 픽셀 수</source>
+        <translation>모듈 하나의 가로 픽셀 수</translation>
+    </message>
+    <message>
+        <source>모듈 하나의 세로 픽셀 수</source>
+        <translation>모듈 하나의 세로 픽셀 수</translation>
+    </message>
+    <message>
+        <source>%1 (%2에서 %3)</source>
+        <translation>%1 (%2에서 %3)</translation>
     </message>
 </context>
 <context>
