@@ -5,6 +5,7 @@
 namespace {
 
 constexpr std::array kCommands{
+    // No run: the dispatcher answers help itself.
     CliCommand{"help", "[COMMAND]", "show the usage of clipvane-cli or of one command", nullptr},
     CliCommand{"probe", "SOURCE [--json]",
                "load a source and print its size, frames, frame duration, preview size and "

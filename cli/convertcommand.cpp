@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 #include "cli/convertoptions.h"
 #include "cli/exitcodes.h"
+#include "cli/failure.h"
 #include "cli/interruption.h"
 #include "cli/jsonoutput.h"
 #include "cli/runworkfolder.h"
@@ -20,16 +21,14 @@
 namespace {
 
 int Fail(int code, const QString& message) {
-    std::fprintf(stderr, "clipvane-cli: %s\n", qPrintable(message));
-    return code;
+    return code == kExitUsage ? UsageError(message) : Failed(message, code);
 }
 
 int Interrupted(Interruption& interruption) {
-    std::fprintf(stderr,
-                 "clipvane-cli: stopped by %s; the work files and the partial output "
-                 "were removed\n",
-                 interruption.SignalName());
-    return interruption.ExitCode();
+    return Failed(QStringLiteral("stopped by %1; the work files and the partial output were "
+                                 "removed")
+                      .arg(QLatin1String(interruption.SignalName())),
+                  interruption.ExitCode());
 }
 
 // The frames per second the board plays the written file at, from its header; null for a
@@ -85,7 +84,7 @@ int RunConvertCommand(const QStringList& args) {
     QString error;
     const std::optional<ConvertOptions> options = ParseConvertOptions(args, error);
     if (!options) {
-        return Fail(kExitUsage, error + QStringLiteral("; try clipvane-cli help convert"));
+        return Fail(kExitUsage, error);
     }
     const ConvertOptions& o = *options;
     ConvertParams params = o.job;
@@ -114,7 +113,8 @@ int RunConvertCommand(const QStringList& args) {
         // A job that reads the source itself needs no preview frames but the thumbnail.
         const LoadScope scope =
             ReadsSourceItself(format) ? LoadScope::ThumbnailOnly : LoadScope::AllFrames;
-        load = LoadSource(params.sourcePath, work.Paths(), progress, scope);
+        load = LoadSource(params.sourcePath, work.Paths(), progress, scope, nullptr,
+                          interruption.Stop());
     }
     if (interruption.Signal() != 0) {
         return Interrupted(interruption);
@@ -151,7 +151,7 @@ int RunConvertCommand(const QStringList& args) {
     ConversionResult result;
     {
         TerminalProgress progress(QStringLiteral("converting"));
-        const WriterContext context{media, work.Paths(), progress, 0};
+        const WriterContext context{media, work.Paths(), progress, 0, interruption.Stop()};
         result = RunConversion(params, context);
     }
     if (interruption.Signal() != 0 && !result.outcome) {
@@ -173,9 +173,9 @@ int RunConvertCommand(const QStringList& args) {
     std::fflush(stdout);
     if (interruption.Signal() != 0) {
         // The signal came after the output was in place: the job is done, and says so.
-        std::fprintf(stderr, "clipvane-cli: stopped by %s after %s was written\n",
-                     interruption.SignalName(), qPrintable(params.outputPath));
-        return interruption.ExitCode();
+        return Fail(interruption.ExitCode(),
+                    QStringLiteral("stopped by %1 after %2 was written")
+                        .arg(QLatin1String(interruption.SignalName()), params.outputPath));
     }
     if (const QString note = FrameStepNote(params, QString::fromLatin1(kFrameStepPattern));
         !note.isEmpty()) {

@@ -1,9 +1,9 @@
 #include "cli/convertoptions.h"
 
+#include "cli/optionparser.h"
 #include "engine/board/formattable.h"
 #include "engine/board/jobcheck.h"
 
-#include <QCommandLineParser>
 #include <QFileInfo>
 
 #include <type_traits>
@@ -31,21 +31,16 @@ template <typename T, typename Parse> bool ParsePair(const QString& text, Parse 
 } // namespace
 
 std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QString& error) {
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({"h", "help"}, "help");
-    const QCommandLineOption modules("modules", "modules", "AxD");
-    const QCommandLineOption moduleSize("module-size", "module size", "WxH");
-    const QCommandLineOption fps("fps", "fps", "N");
-    const QCommandLineOption crop("crop", "crop", "X,Y,W,H");
-    const QCommandLineOption filter("filter", "filter", "LEVEL");
-    const QCommandLineOption qmc1("qmc1", "qmc1");
-    const QCommandLineOption json("json", "json");
-    parser.addOptions({help, modules, moduleSize, fps, crop, filter, qmc1, json});
-    if (!parser.parse(QStringList{QStringLiteral("clipvane-cli convert")} + args)) {
-        error = parser.errorText();
+    static constexpr CliOption kOptions[] = {
+        {"modules", "AxD"},  {"module-size", "WxH"}, {"fps", "N"},      {"crop", "X,Y,W,H"},
+        {"filter", "LEVEL"}, {"qmc1", nullptr},      {"json", nullptr},
+    };
+    const CliParse parse = ParseCliArguments(args, kOptions);
+    if (!parse.outcome) {
+        error = parse.outcome.detail;
         return std::nullopt;
     }
+    const CliArguments& given = parse.arguments;
     // A refusal of CheckJob's for an option's values, as "--option: <detail>".
     const auto refused = [&error](const char* option, const Outcome& checked) {
         if (!checked) {
@@ -55,11 +50,7 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
     };
     ConvertOptions o;
     ConvertParams& job = o.job;
-    if (parser.isSet(help)) {
-        o.help = true;
-        return o;
-    }
-    const QStringList positional = parser.positionalArguments();
+    const QStringList positional = given.Positional();
     if (positional.size() != 2) {
         error = QStringLiteral("convert takes one SOURCE and one OUTPUT, got %1")
                     .arg(positional.size());
@@ -74,55 +65,55 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
         return std::nullopt;
     }
     job.format = format->format;
-    if (parser.isSet(modules)) {
-        if (!ParsePair(parser.value(modules), ParseInt, job.modulesAcross, job.modulesDown)) {
+    if (given.IsSet("modules")) {
+        if (!ParsePair(given.Value("modules"), ParseInt, job.modulesAcross, job.modulesDown)) {
             error = QStringLiteral("--modules wants ACROSSxDOWN, two whole numbers (got \"%1\")")
-                        .arg(parser.value(modules));
+                        .arg(given.Value("modules"));
             return std::nullopt;
         }
         if (refused("--modules", CheckModules(job.modulesAcross, job.modulesDown))) {
             return std::nullopt;
         }
     }
-    if (parser.isSet(moduleSize)) {
-        if (!ParsePair(parser.value(moduleSize), ParseUnsigned, job.moduleWidth,
+    if (given.IsSet("module-size")) {
+        if (!ParsePair(given.Value("module-size"), ParseUnsigned, job.moduleWidth,
                        job.moduleHeight)) {
             error = QStringLiteral("--module-size wants WIDTHxHEIGHT in pixels, two whole "
                                    "numbers (got \"%1\")")
-                        .arg(parser.value(moduleSize));
+                        .arg(given.Value("module-size"));
             return std::nullopt;
         }
         if (refused("--module-size", CheckModuleSize(job.moduleWidth, job.moduleHeight))) {
             return std::nullopt;
         }
     }
-    if (parser.isSet(fps)) {
-        if (!ParseInt(parser.value(fps), job.fps)) {
+    if (given.IsSet("fps")) {
+        if (!ParseInt(given.Value("fps"), job.fps)) {
             error = QStringLiteral("--fps wants frames per second, a whole number (got \"%1\")")
-                        .arg(parser.value(fps));
+                        .arg(given.Value("fps"));
             return std::nullopt;
         }
         if (refused("--fps", CheckFps(job.fps))) {
             return std::nullopt;
         }
     }
-    if (parser.isSet(crop)) {
-        const QStringList parts = parser.value(crop).split(u',');
+    if (given.IsSet("crop")) {
+        const QStringList parts = given.Value("crop").split(u',');
         CropRect& c = job.crop;
         if (parts.size() != 4 || !ParseUnsigned(parts[0], c.x) || !ParseUnsigned(parts[1], c.y) ||
             !ParseUnsigned(parts[2], c.width) || !ParseUnsigned(parts[3], c.height) ||
             c.width < 1 || c.height < 1) {
             error = QStringLiteral("--crop wants X,Y,W,H in preview pixels, W and H at least 1 "
                                    "(got \"%1\")")
-                        .arg(parser.value(crop));
+                        .arg(given.Value("crop"));
             return std::nullopt;
         }
         o.wholePreview = false; // checked against the preview once the source is loaded
     }
-    if (parser.isSet(filter)) {
-        if (!ParseInt(parser.value(filter), job.filter.level)) {
+    if (given.IsSet("filter")) {
+        if (!ParseInt(given.Value("filter"), job.filter.level)) {
             error = QStringLiteral("--filter wants a level, a whole number (got \"%1\")")
-                        .arg(parser.value(filter));
+                        .arg(given.Value("filter"));
             return std::nullopt;
         }
         job.filter.enabled = true;
@@ -130,13 +121,13 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
             return std::nullopt;
         }
     }
-    if (parser.isSet(qmc1)) {
+    if (given.IsSet("qmc1")) {
         if (job.format != BoardFormat::Qmb2) {
             error = QStringLiteral("--qmc1 applies to .qmb output only");
             return std::nullopt;
         }
         job.format = BoardFormat::Qmc1;
     }
-    o.json = parser.isSet(json);
+    o.json = given.IsSet("json");
     return o;
 }

@@ -13,7 +13,6 @@ struct ConvertOptions {
     ConvertParams job;        // paths absolute; the format from the output's extension
     bool wholePreview = true; // no --crop given: the crop becomes the whole preview
     bool json = false;        // print the result as one JSON object
-    bool help = false;
 };
 
 // Parses the arguments after "convert". Empty, with `error` set, when they are wrong.

@@ -1,15 +1,13 @@
 #include "cli/dispatch.h"
 
 #include "cli/exitcodes.h"
+#include "cli/failure.h"
+#include "cli/optionparser.h"
 #include "clipvane/version.h"
 
 #include <cstdio>
 
 namespace {
-
-bool IsHelpOption(const QString& arg) {
-    return arg == QLatin1String("--help") || arg == QLatin1String("-h");
-}
 
 const CliCommand* FindCommand(std::span<const CliCommand> commands, const QString& name) {
     for (const CliCommand& c : commands) {
@@ -21,21 +19,28 @@ const CliCommand* FindCommand(std::span<const CliCommand> commands, const QStrin
 }
 
 int PrintCommandHelp(const CliCommand& c) {
-    std::printf("usage: clipvane-cli %s %s\n  %s\n", c.name, c.synopsis, c.summary);
+    std::printf("%s\n  %s\n", qPrintable(UsageLine(c)), c.summary);
     return kExitOk;
 }
 
 int RunHelp(const QStringList& args, std::span<const CliCommand> commands) {
-    if (args.isEmpty()) {
+    const CliParse parse = ParseCliArguments(args, {});
+    if (!parse.outcome) {
+        return UsageError(parse.outcome.detail);
+    }
+    const QStringList& names = parse.arguments.Positional();
+    if (names.isEmpty()) {
         std::fputs(qPrintable(UsageText(commands)), stdout);
         return kExitOk;
     }
-    if (const CliCommand* c = FindCommand(commands, args.front())) {
+    if (names.size() > 1) {
+        return UsageError(QStringLiteral("help takes one COMMAND"));
+    }
+    if (const CliCommand* c = FindCommand(commands, names.front())) {
         return PrintCommandHelp(*c);
     }
-    std::fprintf(stderr, "clipvane-cli: no command \"%s\"; try clipvane-cli --help\n",
-                 qPrintable(args.front()));
-    return kExitUsage;
+    return UsageError(
+        QStringLiteral("no command \"%1\"; try clipvane-cli --help").arg(names.front()));
 }
 
 } // namespace
@@ -60,7 +65,7 @@ int RunCliProgram(const QStringList& args, std::span<const CliCommand> commands)
         return kExitUsage;
     }
     const QString& first = args.front();
-    if (IsHelpOption(first)) {
+    if (AsksForHelp({first})) {
         std::fputs(qPrintable(UsageText(commands)), stdout);
         return kExitOk;
     }
@@ -75,10 +80,11 @@ int RunCliProgram(const QStringList& args, std::span<const CliCommand> commands)
         return kExitUsage;
     }
     const QStringList rest = args.mid(1);
-    for (const QString& arg : rest) {
-        if (IsHelpOption(arg)) {
-            return PrintCommandHelp(*command);
-        }
+    if (AsksForHelp(rest)) {
+        return PrintCommandHelp(*command);
     }
-    return command->run ? command->run(rest) : RunHelp(rest, commands);
+    SetFailingCommand(command);
+    const int exitCode = command->run ? command->run(rest) : RunHelp(rest, commands);
+    SetFailingCommand(nullptr);
+    return exitCode;
 }

@@ -1,11 +1,12 @@
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
+#include "cli/failure.h"
 #include "cli/jsonoutput.h"
+#include "cli/optionparser.h"
 #include "engine/base/toolpaths.h"
 #include "engine/readers/boardfiledecodecheck.h"
 #include "engine/readers/boardfilereader.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -67,18 +68,16 @@ bool ReportFile(const QString& path, const QString& ffmpegPath, bool json) {
 } // namespace
 
 int RunInfoCommand(const QStringList& args) {
-    QStringList files = args;
-    const bool json = files.removeAll(QStringLiteral("--json")) > 0;
-    const bool decode = files.removeAll(QStringLiteral("--decode")) > 0;
-    const auto option = std::find_if(files.begin(), files.end(), [](const QString& a) {
-        return a.startsWith(QLatin1String("--"));
-    });
-    if (files.isEmpty() || option != files.end()) {
-        std::fprintf(
-            stderr, "clipvane-cli: %s\nusage: clipvane-cli info FILE... [--json] [--decode]\n",
-            files.isEmpty() ? "info takes one FILE or more"
-                            : qPrintable(QStringLiteral("unknown option %1").arg(*option)));
-        return kExitUsage;
+    static constexpr CliOption kOptions[] = {{"json", nullptr}, {"decode", nullptr}};
+    const CliParse parse = ParseCliArguments(args, kOptions);
+    if (!parse.outcome) {
+        return UsageError(parse.outcome.detail);
+    }
+    const bool json = parse.arguments.IsSet("json");
+    const bool decode = parse.arguments.IsSet("decode");
+    const QStringList& files = parse.arguments.Positional();
+    if (files.isEmpty()) {
+        return UsageError(QStringLiteral("info takes one FILE or more"));
     }
     const QString ffmpegPath = decode ? ResolveToolPathsForThisProgram().ffmpegPath : QString();
     bool allSound = true;

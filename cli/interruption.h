@@ -1,13 +1,16 @@
 #pragma once
 
+#include "engine/base/stoptoken.h"
+
 #include <memory>
 
 class QSocketNotifier;
 
 // Catches SIGINT, SIGTERM and SIGHUP while it lives. The signal handler only writes the signal's
 // number to a pipe; the event loop, which runs while tools run and between frames, reads it,
-// stops the job's tools (RequestToolStop) and keeps the signal, so the command unwinds: its work
-// folder and any partial output are removed as on a failure, and it exits with ExitCode().
+// stops the command's jobs (the token of Stop()) and keeps the signal, so the command unwinds:
+// its work folder and any partial output are removed as on a failure, and it exits with
+// ExitCode().
 class Interruption {
 public:
     Interruption();
@@ -21,10 +24,13 @@ public:
     int ExitCode();
     // "SIGINT"
     const char* SignalName();
+    // The stop of the command's jobs: it stops when a signal is read.
+    StopToken Stop() const { return stop_.Token(); }
 
 private:
     void Read();
 
     int signal_ = 0;
+    StopSource stop_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };

@@ -1,7 +1,5 @@
 #include "cli/interruption.h"
 
-#include "engine/base/toolrunner.h"
-
 #include <QSocketNotifier>
 
 #include <array>
@@ -65,7 +63,7 @@ void Interruption::Read() {
         came = true;
     }
     if (came) {
-        RequestToolStop();
+        stop_.RequestStop();
     }
 }
 

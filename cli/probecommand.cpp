@@ -1,7 +1,9 @@
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
+#include "cli/failure.h"
 #include "cli/interruption.h"
 #include "cli/jsonoutput.h"
+#include "cli/optionparser.h"
 #include "cli/runworkfolder.h"
 #include "cli/terminalprogress.h"
 #include "engine/media/sourceload.h"
@@ -85,35 +87,35 @@ void PrintJson(const QString& source, const SourceLoad& load) {
 } // namespace
 
 int RunProbeCommand(const QStringList& args) {
-    QStringList rest = args;
-    const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
-    if (rest.size() != 1 || rest[0].startsWith(u'-')) {
-        std::fprintf(stderr,
-                     "clipvane-cli: probe takes one SOURCE and the option --json, got %s\n"
-                     "usage: clipvane-cli probe SOURCE [--json]\n",
-                     qPrintable(rest.isEmpty() ? QStringLiteral("nothing") : rest.join(u' ')));
-        return kExitUsage;
+    static constexpr CliOption kOptions[] = {{"json", nullptr}};
+    const CliParse parse = ParseCliArguments(args, kOptions);
+    if (!parse.outcome) {
+        return UsageError(parse.outcome.detail);
+    }
+    const bool json = parse.arguments.IsSet("json");
+    const QStringList& rest = parse.arguments.Positional();
+    if (rest.size() != 1) {
+        return UsageError(QStringLiteral("probe takes one SOURCE and the option --json, got %1")
+                              .arg(rest.isEmpty() ? QStringLiteral("nothing") : rest.join(u' ')));
     }
     const QString source = QFileInfo(rest[0]).absoluteFilePath();
     Interruption interruption;
     RunWorkFolder work;
     if (!work.IsReady()) {
-        std::fprintf(stderr, "clipvane-cli: %s\n", qPrintable(work.Error()));
-        return kExitFailed;
+        return Failed(work.Error());
     }
     SourceLoad load;
     {
         TerminalProgress progress(QStringLiteral("loading"));
-        load = LoadSource(source, work.Paths(), progress);
+        load = LoadSource(source, work.Paths(), progress, LoadScope::AllFrames, nullptr,
+                          interruption.Stop());
     }
     if (interruption.Signal() != 0) {
-        std::fprintf(stderr, "clipvane-cli: stopped by %s\n", interruption.SignalName());
-        return interruption.ExitCode();
+        return Failed(QStringLiteral("stopped by %1").arg(QLatin1String(interruption.SignalName())),
+                      interruption.ExitCode());
     }
     if (!load.outcome) {
-        std::fprintf(stderr, "clipvane-cli: unsupported source: %s\n",
-                     qPrintable(load.outcome.detail));
-        return kExitFailed;
+        return Failed(QStringLiteral("unsupported source: ") + load.outcome.detail);
     }
     if (json) {
         PrintJson(source, load);

@@ -3,6 +3,8 @@
 // force; --eject removes the stick safely afterwards.
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
+#include "cli/failure.h"
+#include "cli/optionparser.h"
 
 #include "texts/dialogsettings.h"
 #include "texts/languagechoice.h"
@@ -33,9 +35,17 @@ void Print(std::FILE* stream, const QString& text) {
     }
 }
 
+// The text's lines without the tab that ends the string table's texts.
+QString TrimmedLines(const QString& text) {
+    QStringList lines = text.trimmed().split(u'\n');
+    for (QString& line : lines) {
+        line = line.trimmed();
+    }
+    return lines.join(u'\n');
+}
+
 int Fail(const QString& text) {
-    Print(stderr, text);
-    return kExitFailed;
+    return Failed(TrimmedLines(text));
 }
 
 // The language resources as start-up installs them; a library that cannot be loaded leaves
@@ -46,7 +56,7 @@ void InstallLanguage(QSettings& settings, QTranslator& translator) {
         LoadLanguageResources(choice, ReadResourceSetting(settings), SystemLanguageIsKorean(),
                               QCoreApplication::applicationDirPath() + u'/', translator);
     if (!loaded) {
-        Print(stderr, QStringLiteral("clipvane-cli: ") + loaded.detail);
+        Warn(loaded.detail);
         return;
     }
     if (!translator.isEmpty()) {
@@ -57,13 +67,17 @@ void InstallLanguage(QSettings& settings, QTranslator& translator) {
 } // namespace
 
 int RunUsbCommand(const QStringList& arguments) {
-    QStringList args = arguments;
-    const bool eject = args.removeAll(QStringLiteral("--eject")) > 0;
+    static constexpr CliOption kOptions[] = {{"eject", nullptr}};
+    const CliParse parse = ParseCliArguments(arguments, kOptions);
+    if (!parse.outcome) {
+        return UsageError(parse.outcome.detail);
+    }
+    const QStringList& args = parse.arguments.Positional();
+    const bool eject = parse.arguments.IsSet("eject");
     const bool nand = !args.isEmpty() && args.front() == QLatin1String("nand");
     const bool play = !args.isEmpty() && args.front() == QLatin1String("play");
     if ((!nand && !play) || args.size() < 2) {
-        std::fputs("usage: clipvane-cli usb nand|play ROOT FILE... [--eject]\n", stderr);
-        return kExitUsage;
+        return UsageError(QStringLiteral("usb takes nand or play, a ROOT and the FILEs"));
     }
     const std::unique_ptr<QSettings> settings = OpenClipvaneSettings();
     QTranslator translator;
@@ -71,8 +85,7 @@ int RunUsbCommand(const QStringList& arguments) {
 
     const QString root = args[1];
     if (!QFileInfo(root).isDir()) {
-        std::fprintf(stderr, "clipvane-cli usb: no folder %s\n", root.toUtf8().constData());
-        return kExitFailed;
+        return Failed(QStringLiteral("no folder %1").arg(root));
     }
     UsbSelection selection;
     for (const QString& file : args.mid(2)) {
@@ -80,25 +93,23 @@ int RunUsbCommand(const QStringList& arguments) {
             return Fail(StringText(MessageId::TooManyItems));
         }
         if (!IsMoviePlaybackName(QFileInfo(file).fileName())) {
-            std::fprintf(stderr, "clipvane-cli usb: %s is not a .qmb, .qma or .qmd file\n",
-                         file.toUtf8().constData());
-            return kExitUsage;
+            return UsageError(QStringLiteral("%1 is not a .qmb, .qma or .qmd file").arg(file));
         }
         const QFileInfo info(file);
-        UsbItem item;
         if (!info.exists()) {
             return Fail(file + u' ' + StringText(MessageId::SelectedFileMissing));
         }
-        if (!MakeUsbItem(info.absoluteFilePath(), &item)) {
-            return Fail(NotARegularFileMessage(info.absoluteFilePath()));
+        const UsbItemResult made = MakeUsbItem(info.absoluteFilePath());
+        if (!made.outcome) {
+            return Fail(made.outcome.detail);
         }
-        selection.append(item);
+        selection.append(made.item);
     }
     const BoardCodePage codePage = BoardCodePageInForce(*settings);
     const UsbWriteResult written =
         nand ? WriteUsbNand(root, selection, codePage) : WriteUsbPlay(root, selection, codePage);
-    if (!written) {
-        return Fail(written.detail);
+    if (!written.outcome) {
+        return Fail(written.outcome.detail);
     }
     Print(stdout, UsbWriteSuccessMessage(written, nand));
     if (eject) {

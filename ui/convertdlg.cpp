@@ -594,7 +594,8 @@ void CConvertDlg::LoadSourceFile(const QString& chosen) {
     loadBegun_ = false;
     loadCancelRequested_ = false;
     convertPending_ = false;
-    const SourceLoad load = LoadSource(path, paths_, *this, LoadScope::AllFrames, this);
+    const SourceLoad load =
+        LoadSource(path, paths_, *this, LoadScope::AllFrames, this, jobStop_.Token());
     loading_ = false;
     if (!load.outcome) {
         convertPending_ = false;
@@ -623,14 +624,13 @@ void CConvertDlg::LoadSourceFile(const QString& chosen) {
         ui_->progressBar->setValue(0);
         WriteAllValues();
         EndBusy();
-        if (!load.cancelled && !ToolStopRequested()) {
+        if (!load.cancelled && !jobStop_.StopRequested()) {
             const MessageId message = load.outcome.messageId != MessageId::None
                                           ? load.outcome.messageId
                                           : MessageId::UnsupportedFormat;
             prompts_.ShowMessage(this, ProgramName(), StringText(message),
                                  MessageIcon::Exclamation);
         }
-        ClearToolStop();
         return;
     }
     media_ = load.media;
@@ -854,7 +854,7 @@ void CConvertDlg::OnConvert() {
     ui_->progressBar->setValue(0);
     ConvertParams params = form_.Job();
     params.outputPath = outputPath;
-    WriterContext context{media_, paths_, *this};
+    WriterContext context{media_, paths_, *this, 0, jobStop_.Token()};
     const ConversionResult result = RunConversion(params, context, WriterOf(plan.format->format));
     if (result.stopped) {
         ClearResult();
@@ -872,14 +872,13 @@ void CConvertDlg::OnConvert() {
                                                     static_cast<int>(params.moduleHeight)));
         EndBusy();
     }
-    ClearToolStop();
 }
 
 // --- busy and idle ---
 
 void CConvertDlg::BeginBusy() {
     busy_ = true;
-    ClearToolStop();
+    jobStop_ = StopSource();
     QWidget* focus = focusWidget();
     focusBeforeBusy_ = focus && focus != cancelButton_ ? focus : nullptr;
     stageText_.clear();
@@ -909,7 +908,7 @@ void CConvertDlg::EndBusy() {
 }
 
 void CConvertDlg::AskToStop(bool thenClose) {
-    if (!busy_ || ToolStopRequested()) {
+    if (!busy_ || jobStop_.StopRequested()) {
         return;
     }
     if (prompts_.AskYesNo(this, ProgramName(), tr("변환을 중지할까요?"))) {
@@ -917,7 +916,7 @@ void CConvertDlg::AskToStop(bool thenClose) {
         if (loading_) {
             CancelLoad();
         } else {
-            RequestToolStop();
+            jobStop_.RequestStop();
         }
     }
 }
@@ -926,7 +925,7 @@ void CConvertDlg::OnCancel() {
     if (loading_) {
         CancelLoad();
     } else if (busy_) {
-        RequestToolStop();
+        jobStop_.RequestStop();
     }
 }
 

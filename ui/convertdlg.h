@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/progress.h"
+#include "engine/base/stoptoken.h"
 #include "engine/base/toolpaths.h"
 #include "engine/board/convertparams.h"
 #include "engine/media/loadwatcher.h"
@@ -160,6 +161,8 @@ private:
     std::unique_ptr<BoardViewLauncher> boardView_; // "Preview on board" and "Board view"
     bool writingValues_ = false;
     bool busy_ = false; // a load or a job runs
+    // The running load's or job's stop; a new one for each.
+    StopSource jobStop_;
     bool closeWhenStopped_ = false;
     bool reporting_ = false; // a field's message is shown
     QPointer<QWidget> focusBeforeBusy_;

@@ -223,12 +223,12 @@ void CUsbWriterDlg::OnAddSelected() {
     }
     UsbSelection items;
     for (const QString& path : paths) {
-        UsbItem item;
-        if (!PathExists(path) || !MakeUsbItem(path, &item)) {
+        const UsbItemResult made = MakeUsbItem(path);
+        if (!made.outcome) {
             ShowErrorMessage(StringText(MessageId::SelectedFileMissing));
             return;
         }
-        items.append(item);
+        items.append(made.item);
     }
     const QList<int> selectedRows = selectionList_->SelectedRows();
     int position = selectedRows.isEmpty() ? selectionList_->RowCount() : selectedRows.front();
@@ -278,11 +278,11 @@ void CUsbWriterDlg::WriteToDrive(bool nand) {
         const BoardCodePage codePage = BoardCodePageInForce(*OpenClipvaneSettings());
         written = nand ? WriteUsbNand(drive, *selection_, codePage)
                        : WriteUsbPlay(drive, *selection_, codePage);
-        canEject =
-            written && (services_.canEject ? services_.canEject(drive) : CanEjectStick(drive));
+        canEject = written.outcome &&
+                   (services_.canEject ? services_.canEject(drive) : CanEjectStick(drive));
     }
-    if (!written) {
-        ShowErrorMessage(written.detail);
+    if (!written.outcome) {
+        ShowErrorMessage(written.outcome.detail);
         return;
     }
     const QString text = UsbWriteSuccessMessage(written, nand);

@@ -1,7 +1,8 @@
 #include "cli/view/viewcommand.h"
 
 #include "cli/exitcodes.h"
-#include "cli/optionsplit.h"
+#include "cli/failure.h"
+#include "cli/optionparser.h"
 #include "cli/view/viewwindow.h"
 #include "engine/board/jobcheck.h"
 
@@ -19,54 +20,58 @@ namespace {
 constexpr int kModuleSizeLimit = static_cast<int>(kModuleSizeMax);
 
 struct ViewOptions {
+    Outcome outcome; // what is wrong with the command line
     QString filePath;
     QSize moduleSize{16, 16};
 };
 
-std::optional<ViewOptions> ParseViewOptions(const QStringList& args, QString& error) {
-    ViewOptions options;
-    OptionSplit split;
-    if (!SplitOptionArguments(args, QStringLiteral("--module-size"),
-                              QStringLiteral("--module-size needs WxH"), split, error)) {
+// "WxH" with each side from 1 to the module size limit.
+std::optional<QSize> ModuleSizeOf(const QString& text) {
+    static const QRegularExpression kSize(QStringLiteral("^(\\d{1,2})x(\\d{1,2})$"));
+    const QRegularExpressionMatch m = kSize.match(text);
+    const int w = m.hasMatch() ? m.captured(1).toInt() : 0;
+    const int h = m.hasMatch() ? m.captured(2).toInt() : 0;
+    if (w < 1 || h < 1 || w > kModuleSizeLimit || h > kModuleSizeLimit) {
         return std::nullopt;
     }
-    for (const QString& sizeText : split.values) {
-        static const QRegularExpression kSize(QStringLiteral("^(\\d{1,2})x(\\d{1,2})$"));
-        const QRegularExpressionMatch m = kSize.match(sizeText);
-        const int w = m.hasMatch() ? m.captured(1).toInt() : 0;
-        const int h = m.hasMatch() ? m.captured(2).toInt() : 0;
-        if (w < 1 || h < 1 || w > kModuleSizeLimit || h > kModuleSizeLimit) {
-            error = QStringLiteral("--module-size takes WxH with each from 1 to %1, not \"%2\"")
-                        .arg(kModuleSizeLimit)
-                        .arg(sizeText);
-            return std::nullopt;
+    return QSize(w, h);
+}
+
+ViewOptions ParseViewOptions(const QStringList& args) {
+    static constexpr CliOption kOptions[] = {{"module-size", "WxH"}};
+    const CliParse parse = ParseCliArguments(args, kOptions);
+    if (!parse.outcome) {
+        return {parse.outcome};
+    }
+    ViewOptions options{Outcome::Success()};
+    for (const QString& sizeText : parse.arguments.Values("module-size")) {
+        const std::optional<QSize> size = ModuleSizeOf(sizeText);
+        if (!size) {
+            return {Outcome::Failure(
+                QStringLiteral("--module-size takes WxH with each from 1 to %1, not \"%2\"")
+                    .arg(kModuleSizeLimit)
+                    .arg(sizeText))};
         }
-        options.moduleSize = QSize(w, h);
+        options.moduleSize = *size;
     }
-    const QStringList& positional = split.positional;
+    const QStringList& positional = parse.arguments.Positional();
     if (positional.size() != 1) {
-        error = QStringLiteral("view takes one FILE");
-        return std::nullopt;
+        return {Outcome::Failure(QStringLiteral("view takes one FILE"))};
     }
     options.filePath = positional[0];
     return options;
 }
 
 int RunViewCommand(const QStringList& args) {
-    QString error;
-    const std::optional<ViewOptions> options = ParseViewOptions(args, error);
-    if (!options) {
-        std::fprintf(stderr,
-                     "clipvane-cli: %s\nusage: clipvane-cli view FILE [--module-size WxH]\n",
-                     qPrintable(error));
-        return kExitUsage;
+    const ViewOptions options = ParseViewOptions(args);
+    if (!options.outcome) {
+        return UsageError(options.outcome.detail);
     }
-    const QFileInfo file(options->filePath);
+    const QFileInfo file(options.filePath);
     if (!file.isFile() || !file.isReadable()) {
-        std::fprintf(stderr, "clipvane-cli: cannot read %s\n", qPrintable(options->filePath));
-        return kExitFailed;
+        return Failed(QStringLiteral("cannot read %1").arg(options.filePath));
     }
-    return RunViewWindow(options->filePath, options->moduleSize) == 0 ? kExitOk : kExitFailed;
+    return RunViewWindow(options.filePath, options.moduleSize) == 0 ? kExitOk : kExitFailed;
 }
 
 constexpr CliCommand kViewCommand{
@@ -88,5 +93,12 @@ std::vector<CliCommand> CliCommandsWithView() {
 }
 
 bool ViewNeedsWidgets(int argc, char** argv) {
-    return argc > 1 && std::strcmp(argv[1], "view") == 0 && DisplayAvailable();
+    if (argc < 2 || std::strcmp(argv[1], "view") != 0 || !DisplayAvailable()) {
+        return false;
+    }
+    QStringList args;
+    for (int i = 2; i < argc; ++i) {
+        args << QString::fromLocal8Bit(argv[i]);
+    }
+    return !AsksForHelp(args); // the dispatcher answers help without a window
 }

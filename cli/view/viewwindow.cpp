@@ -1,5 +1,6 @@
 #include "cli/view/viewwindow.h"
 
+#include "cli/failure.h"
 #include "engine/base/toolpaths.h"
 #include "ui/boardviewdlg.h"
 
@@ -16,10 +17,8 @@ std::unique_ptr<QCoreApplication> MakeCliApplication(int& argc, char** argv, boo
 
 int RunViewWindow(const QString& path, QSize moduleSize) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-        std::fputs("clipvane-cli: view needs a display; none is named (DISPLAY, "
-                   "WAYLAND_DISPLAY or QT_QPA_PLATFORM)\n",
-                   stderr);
-        return 1;
+        return Failed(QStringLiteral("view needs a display; none is named (DISPLAY, "
+                                     "WAYLAND_DISPLAY or QT_QPA_PLATFORM)"));
     }
     CBoardViewDlg view;
     view.SetModuleSize(moduleSize);

@@ -31,7 +31,8 @@ QString TemporaryNameIn(const QString& folder) {
 
 } // namespace
 
-AtomicFile::AtomicFile(QString path) : path_(std::move(path)), target_(ResolvedTarget(path_)) {
+AtomicFile::AtomicFile(QString path, StopToken stop)
+    : path_(std::move(path)), target_(ResolvedTarget(path_)), stop_(std::move(stop)) {
 }
 
 AtomicFile::~AtomicFile() {
@@ -89,7 +90,7 @@ bool AtomicFile::Commit() {
     }
     // A stop asked for while the bytes were written is served here, before anything is replaced.
     PumpPendingMessages();
-    if (ToolStopRequested()) {
+    if (stop_.StopRequested()) {
         error_ = QStringLiteral("%1 was not written: the job was stopped")
                      .arg(QDir::toNativeSeparators(path_));
         Discard();

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "engine/base/stoptoken.h"
+
 #include <QFile>
 #include <QString>
 
 // A file written whole or not at all. The bytes go to a temporary file with a short name in the
 // target's folder (so it fits beside a name of any allowed length), which Commit syncs and
 // renames over the target. A link to a regular file is written through: the file it names is
-// replaced and the link stays. A stop of the running job (RequestToolStop) before Commit
+// replaced and the link stays. A stop of the job (`stop`) before Commit
 // discards the new bytes and leaves an earlier file as it was. Every error names the system's
 // cause.
 class AtomicFile {
 public:
-    explicit AtomicFile(QString path);
+    explicit AtomicFile(QString path, StopToken stop = {});
     ~AtomicFile(); // removes the temporary file unless it was committed
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -40,6 +42,7 @@ private:
     bool created_ = false;
     bool committed_ = false;
     QString error_;
+    StopToken stop_;
 };
 
 // Platform parts: flush the file's data to the disk, and rename `from` over `to` in one step.

@@ -9,47 +9,63 @@
 #include <QFile>
 #include <QProcess>
 
-#include <algorithm>
-#include <atomic>
+#include <QTimer>
+
 #include <functional>
-#include <mutex>
-#include <vector>
 
 namespace {
 
 constexpr qsizetype kErrorTailBytes = 8192;
 constexpr int kStopGraceMs = 2000;
 
-// The tools now running, so that a stop request can end them, and the request itself: the
-// process's own record of its children.
-struct RunningTools {
-    std::mutex mutex;
-    std::vector<QProcess*> processes;
-    std::atomic<bool> stopRequested{false};
-};
-
-RunningTools& Running() {
-    static RunningTools running;
-    return running;
-}
-
-void Register(QProcess* process) {
-    RunningTools& r = Running();
-    const std::lock_guard guard(r.mutex);
-    r.processes.push_back(process);
-}
-
-void Unregister(QProcess* process) {
-    RunningTools& r = Running();
-    const std::lock_guard guard(r.mutex);
-    r.processes.erase(std::remove(r.processes.begin(), r.processes.end(), process),
-                      r.processes.end());
+// Ends a tool that still runs: politely first, then for good once the grace has passed.
+void EndTool(QProcess* process) {
+    if (process->state() == QProcess::NotRunning) {
+        return;
+    }
+    process->terminate();
+    QTimer::singleShot(kStopGraceMs, process, [process] {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+        }
+    });
 }
 
 void Release(ToolLaunch& launch) {
-    if (launch.process) {
-        Unregister(launch.process.get());
-        launch.process.reset();
+    // The watch goes first: once it is gone no stop can reach for the process.
+    launch.stopWatch.reset();
+    launch.process.reset();
+}
+
+// Has a stop of the launch's token end its process on the process's own thread.
+void WatchStop(ToolLaunch& launch) {
+    QProcess* raw = launch.process.get();
+    launch.stopWatch = std::make_unique<StopCallback>(launch.stop, [raw] {
+        QMetaObject::invokeMethod(
+            raw, [raw] { EndTool(raw); }, Qt::QueuedConnection);
+    });
+}
+
+// Without an application there is no event loop to serve the stop: wait in steps and look.
+void WaitWithoutEvents(ToolLaunch& launch) {
+    QProcess* process = launch.process.get();
+    constexpr int kLookMs = 50;
+    QElapsedTimer grace;
+    bool ended = false;
+    while (!process->waitForFinished(kLookMs)) {
+        if (process->state() == QProcess::NotRunning) {
+            return;
+        }
+        if (!launch.stop.StopRequested()) {
+            continue;
+        }
+        if (!ended) {
+            process->terminate();
+            grace.start();
+            ended = true;
+        } else if (grace.elapsed() >= kStopGraceMs) {
+            process->kill();
+        }
     }
 }
 
@@ -111,8 +127,10 @@ ToolLaunch& ToolLaunch::operator=(ToolLaunch&& other) noexcept {
         standardOutputFile = std::move(other.standardOutputFile);
         onOutputLine = std::move(other.onOutputLine);
         onOutputBytes = std::move(other.onOutputBytes);
+        stop = std::move(other.stop);
         process = std::move(other.process);
         errorTail = std::move(other.errorTail);
+        stopWatch = std::move(other.stopWatch);
     }
     return *this;
 }
@@ -149,7 +167,7 @@ bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& pa
     launch.workingFolder = workingFolder;
     launch.standardOutputFile = standardOutputFile;
     Release(launch);
-    if (ToolStopRequested()) {
+    if (launch.stop.StopRequested()) {
         return false;
     }
 
@@ -202,8 +220,8 @@ bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& pa
     if (!process->waitForStarted(-1)) {
         return false;
     }
-    Register(process.get());
     launch.process = std::move(process);
+    WatchStop(launch);
     return true;
 }
 
@@ -213,7 +231,7 @@ bool WaitForTool(ToolLaunch& launch) {
         return true;
     }
     if (!QCoreApplication::instance()) {
-        process->waitForFinished(-1);
+        WaitWithoutEvents(launch);
         return true;
     }
     QEventLoop loop;
@@ -244,39 +262,4 @@ void PumpPendingMessages() {
     if (QCoreApplication::instance()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
-}
-
-void RequestToolStop() {
-    RunningTools& r = Running();
-    r.stopRequested.store(true);
-    std::vector<QProcess*> processes;
-    {
-        const std::lock_guard guard(r.mutex);
-        processes = r.processes;
-    }
-    for (QProcess* p : processes) {
-        if (p->state() != QProcess::NotRunning) {
-            p->terminate();
-        }
-    }
-    QElapsedTimer grace;
-    grace.start();
-    for (QProcess* p : processes) {
-        if (p->state() == QProcess::NotRunning) {
-            continue;
-        }
-        if (!p->waitForFinished(
-                static_cast<int>(std::max<qint64>(0, kStopGraceMs - grace.elapsed())))) {
-            p->kill();
-            p->waitForFinished(kStopGraceMs);
-        }
-    }
-}
-
-bool ToolStopRequested() {
-    return Running().stopRequested.load();
-}
-
-void ClearToolStop() {
-    Running().stopRequested.store(false);
 }

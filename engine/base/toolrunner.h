@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/stoptoken.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -26,10 +28,15 @@ struct ToolLaunch {
     // When set instead (and no output file is given), called with the standard output as it
     // arrives, in pieces of any size, on the waiting thread: for binary output.
     std::function<void(const QByteArray& bytes)> onOutputBytes;
+    // The job's stop: a start with a stopped token is refused, and when it stops the tool is
+    // ended (terminate, then kill what still runs after 2 s) once its thread serves events,
+    // as it does while WaitForTool waits. Tools of other jobs run on.
+    StopToken stop;
 
     // Set by a successful start; empty when the start failed or was never made.
     std::unique_ptr<QProcess> process;
     std::shared_ptr<QByteArray> errorTail;
+    std::unique_ptr<StopCallback> stopWatch; // ends the process when `stop` stops
 
     bool Started() const { return process != nullptr; }
     void Reset(); // drops the process (ending one that still runs) and its stop registration
@@ -57,12 +64,3 @@ bool StartToolOnFileName(ToolLaunch& launch, const QString& program, const QStri
 
 // Serves every event now waiting in the thread's queue.
 void PumpPendingMessages();
-
-// The one way to stop a running job, for the window's Cancel and the console's signals. A
-// request ends every tool now running (terminate, then kill what still runs after 2 s) and,
-// until it is cleared, refuses new starts; long in-process loops and the atomic save check it
-// and give up. The job then fails, and its work folders and partial output go as on any
-// failure. Called on the thread that starts the tools.
-void RequestToolStop();
-bool ToolStopRequested();
-void ClearToolStop();

@@ -19,7 +19,7 @@ int PreviewFrameCount(const MediaInfo& media, int seconds) {
 
 BoardPreviewResult RunBoardPreview(const ConvertParams& params, const MediaInfo& media,
                                    const ToolPaths& paths, const QString& workRoot,
-                                   const BoardMovieStart& onFirstFrame) {
+                                   const BoardMovieStart& onFirstFrame, const StopToken& stop) {
     BoardPreviewResult result;
     const ConversionPlan plan = PlanConversion(params);
     if (!plan.outcome) {
@@ -48,10 +48,14 @@ BoardPreviewResult RunBoardPreview(const ConvertParams& params, const MediaInfo&
     }
 
     NullProgress progress;
-    const WriterContext context{trialMedia, trialPaths, progress};
+    const WriterContext context{trialMedia, trialPaths, progress, 0, stop};
     const ConversionResult converted = RunConversion(trial, context, WriterOf(plan.format->format));
     if (!converted.outcome) {
         result.outcome = converted.outcome;
+        return result;
+    }
+    if (stop.StopRequested()) {
+        result.outcome = Outcome::Failure(QStringLiteral("the board preview was stopped"));
         return result;
     }
     result.movie = LoadBoardMovie(trial.outputPath, paths.ffmpegPath, onFirstFrame);

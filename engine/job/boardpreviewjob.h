@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/outcome.h"
+#include "engine/base/stoptoken.h"
 #include "engine/base/toolpaths.h"
 #include "engine/board/convertparams.h"
 #include "engine/media/mediainfo.h"
@@ -21,10 +22,12 @@ struct BoardPreviewResult {
 
 // `workRoot` is where the private folder is made (the system's temporary folder when empty).
 // `onFirstFrame` is called as soon as the trial's first picture is decoded, so it can be shown
-// while the rest are; the result then holds the whole movie.
+// while the rest are; the result then holds the whole movie. A stop of `stop` ends the trial's
+// tools and fails it.
 BoardPreviewResult RunBoardPreview(const ConvertParams& params, const MediaInfo& media,
                                    const ToolPaths& paths, const QString& workRoot = {},
-                                   const BoardMovieStart& onFirstFrame = {});
+                                   const BoardMovieStart& onFirstFrame = {},
+                                   const StopToken& stop = {});
 
 // The preview frames (of `media`) that the first `seconds` hold; at least 2 so the frame
 // writers have a movie.

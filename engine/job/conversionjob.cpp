@@ -67,7 +67,7 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
             QStringLiteral("the writer wrote no file at %1").arg(snapshot.outputPath));
     }
     if (!written) {
-        result.stopped = ToolStopRequested();
+        result.stopped = context.stop.StopRequested();
         written.messageId = MessageId::ConversionFailed;
         if (written.detail.isEmpty()) {
             written.detail = QStringLiteral("%1 could not be written").arg(snapshot.outputPath);

@@ -206,7 +206,7 @@ int CountPreviewFrames(const QString& folder) {
 }
 
 SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress,
-                      LoadScope scope, LoadWatcher* watcher) {
+                      LoadScope scope, LoadWatcher* watcher, const StopToken& stop) {
     SourceLoad load;
     load.outcome = CheckSourceFile(sourcePath);
     if (!load.outcome) {
@@ -214,6 +214,7 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     }
 
     ToolLaunch probe;
+    probe.stop = stop;
     const bool probeStarted =
         ProbeSource(probe, paths.ffprobePath, sourcePath, paths.logPath, paths.programFolder);
     WaitForTool(probe);
@@ -242,6 +243,7 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     const bool allFrames = scope == LoadScope::AllFrames;
     // The bar follows ffmpeg's report when the source's length is known, else it creeps.
     ToolLaunch extract;
+    extract.stop = stop;
     FfmpegProgress extracted(report->durationMs.value_or(0), report->frameCount);
     const bool lengthKnown =
         allFrames && (report->durationMs.value_or(0) > 0 || report->frameCount > 0);
@@ -281,7 +283,7 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     {
         ArrivalWatch arrivals(allFrames ? watcher : nullptr, incoming, extract);
         WaitForTool(extract);
-        cancelled = arrivals.Cancelled() || ToolStopRequested(); // a watcher's or a job stop
+        cancelled = arrivals.Cancelled() || stop.StopRequested(); // a watcher's or a job stop
     }
     progress.StopProgressCreep();
     if (cancelled) {

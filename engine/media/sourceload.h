@@ -2,6 +2,7 @@
 
 #include "engine/base/outcome.h"
 #include "engine/base/progress.h"
+#include "engine/base/stoptoken.h"
 #include "engine/base/toolpaths.h"
 #include "engine/media/loadwatcher.h"
 #include "engine/media/mediainfo.h"
@@ -39,8 +40,8 @@ constexpr int ThumbnailFrameNumber(int frameCount) {
 // least one frame written; a failed or cancelled load leaves the previous source's frames as
 // they were. A `watcher` is told where the frames arrive and how many are complete while
 // ffmpeg runs, so a front end can show them from the staging folder until they move; it may
-// cancel the load, which stops ffmpeg and removes the staging folder; so does a tool stop
-// (RequestToolStop) while ffmpeg runs.
+// cancel the load, which stops ffmpeg and removes the staging folder; so does a stop of `stop`
+// while ffmpeg runs. The stop ends the load's tools only.
 //
 // With LoadScope::ThumbnailOnly ffmpeg decodes only up to frame kThumbnailFrame and writes the
 // last frame it decoded alone, under its own number; frameCount is then the number of frames
@@ -50,7 +51,8 @@ constexpr int ThumbnailFrameNumber(int frameCount) {
 // Progress: after a passed probe the bar is set to 0 of 1000 and creeps at 10 ms while ffmpeg
 // runs; the creep is stopped before returning. Resetting the bar afterwards is the caller's.
 SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress,
-                      LoadScope scope = LoadScope::AllFrames, LoadWatcher* watcher = nullptr);
+                      LoadScope scope = LoadScope::AllFrames, LoadWatcher* watcher = nullptr,
+                      const StopToken& stop = {});
 
 // "only 1.8 s of 10.0 s could be read" for a short read (empty otherwise): `pattern` with %1
 // the seconds read and %2 the seconds promised.

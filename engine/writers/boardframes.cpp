@@ -29,6 +29,7 @@ Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& co
         crop = SourceCropOf(params, media.previewScale, media.width, media.height);
     }
     ToolLaunch extract;
+    extract.stop = context.stop;
     const bool started = ExtractBoardFrames(extract, context.paths.ffmpegPath, params.sourcePath,
                                             folder, evenWidth, evenHeight, frameStep, crop.x,
                                             crop.y, crop.width, crop.height, SourceFilters(media));

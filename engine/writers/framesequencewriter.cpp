@@ -232,7 +232,7 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     }
 
     // Written beside the output and renamed over it only when complete.
-    AtomicFile out(p.outputPath);
+    AtomicFile out(p.outputPath, context.stop);
     if (!out.Open()) {
         return fail(out.ErrorString());
     }
@@ -276,7 +276,7 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
             stopReason = chunk.error;
             return false;
         }
-        if (ToolStopRequested()) {
+        if (context.stop.StopRequested()) {
             stopReason = QStringLiteral("the job was stopped");
             return false;
         }

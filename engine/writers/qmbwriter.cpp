@@ -71,7 +71,7 @@ QString WithToolMessage(QString detail, const ToolLaunch& launch) {
 bool RunLengthTool(ToolLaunch& launch, const QString& nalspanPath, const QString& streamPath) {
     StartToolOnFile(launch, nalspanPath, streamPath);
     WaitForTool(launch);
-    return !ToolStopRequested();
+    return !launch.stop.StopRequested();
 }
 
 } // namespace
@@ -149,6 +149,7 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     const QString listPath = base + QStringLiteral(".txt");
 
     ToolLaunch encode;
+    encode.stop = context.stop;
     // The bar follows ffmpeg's own report over the encode's part of it (0 to 800).
     FfmpegProgress encoded(double(media.frameCount) * media.frameDurationMs, media.frameCount);
     progress.SetStage(ProgressStage::Encoding, 0);
@@ -171,7 +172,7 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
                       sourceFilters);
     }
     WaitForTool(encode);
-    if (ToolStopRequested()) {
+    if (context.stop.StopRequested()) {
         return Stopped();
     }
 
@@ -186,6 +187,7 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     }
 
     ToolLaunch lister;
+    lister.stop = context.stop;
     if (!RunLengthTool(lister, paths.nalspanPath, streamPath)) {
         return Stopped();
     }
@@ -243,10 +245,10 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     ReplaceStartCodes(stream, units.lengths, random);
 
     progress.SetProgress(950, 999);
-    if (ToolStopRequested()) {
+    if (context.stop.StopRequested()) {
         return Stopped();
     }
-    AtomicFile out(params.outputPath);
+    AtomicFile out(params.outputPath, context.stop);
     if (!out.Open()) {
         progress.SetProgress(999, 999);
         return Fail(out.ErrorString());

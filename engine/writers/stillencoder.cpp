@@ -111,9 +111,10 @@ StillEncoding Encode(const QString& sourcePath, const QString& pixelPath,
     pixelFile.close();
 
     ToolLaunch launch;
+    launch.stop = request.stop;
     const bool started = StartToolOnFileName(launch, request.qzipPath, pixelPath);
     WaitForTool(launch);
-    if (ToolStopRequested()) {
+    if (request.stop.StopRequested()) {
         result.error = QStringLiteral("stopped before the picture was compressed");
         return result;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/stoptoken.h"
 #include "engine/board/convertparams.h"
 #include "engine/picture/picture.h"
 
@@ -29,6 +30,7 @@ struct StillRequest {
     int shownHeight = 0;
     StillFilter filter;
     QString qzipPath;
+    StopToken stop; // the job's stop: qzip ends and the encoding gives up
 };
 
 struct StillEncoding {

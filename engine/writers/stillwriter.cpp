@@ -88,6 +88,7 @@ QString ReadablePicture(const QString& sourcePath, const WriterContext& context,
         return sourcePath;
     }
     ToolLaunch extract;
+    extract.stop = context.stop;
     ExtractBoardFrames(extract, context.paths.ffmpegPath, sourcePath, folder, media.width,
                        media.height, 1, 0, 0, 0, 0, SourceFilters(media));
     WaitForTool(extract);
@@ -102,6 +103,7 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
     ProgressSink& progress = context.progress;
     StillRequest request;
     request.qzipPath = context.paths.qzipPath;
+    request.stop = context.stop;
     if (const QString refusal = PlanStill(p, context.media, layout, request); !refusal.isEmpty()) {
         return Outcome::Failure(refusal);
     }
@@ -151,7 +153,7 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
             static_cast<std::uint32_t>(FrameBytesOf(layout, encoded.width, encoded.height)));
     PutLe32(&header[28], encoded.pixelBytes);
     progress.SetProgress(950, 999);
-    if (encoded.pixelBytes == 0 || ToolStopRequested()) {
+    if (encoded.pixelBytes == 0 || context.stop.StopRequested()) {
         return fail(encoded.error);
     }
 
@@ -172,7 +174,7 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
     PutLe16(&header[32], Crc16Xmodem(header.data(), 32));
 
     // Written beside the output and renamed over it only when complete.
-    AtomicFile out(p.outputPath);
+    AtomicFile out(p.outputPath, context.stop);
     if (!out.Open() || !out.Write(reinterpret_cast<const char*>(header.data()), kHeaderBytes) ||
         !out.Write(payload) || !out.Commit()) {
         return fail(out.ErrorString());

@@ -2,6 +2,7 @@
 
 #include "engine/base/outcome.h"
 #include "engine/base/progress.h"
+#include "engine/base/stoptoken.h"
 #include "engine/base/toolpaths.h"
 #include "engine/board/convertparams.h"
 #include "engine/media/mediainfo.h"
@@ -12,6 +13,7 @@ struct WriterContext {
     const ToolPaths& paths;
     ProgressSink& progress;
     int workerThreads = 0; // frame writers: 0 means one per core
+    StopToken stop = {};   // the job's stop: its tools end, its loops and its save give up
 };
 
 // Every writer: true (Outcome::ok) when the output file was written.

@@ -113,11 +113,11 @@ TEST(AtomicFile, AWriteBeyondTheFileSizeLimitNamesTheCauseAndLeavesNothing) {
 TEST(AtomicFile, AStopBeforeTheCommitKeepsTheEarlierFile) {
     TempFolder folder;
     folder.Write("out.qmb", "earlier");
-    AtomicFile file(folder.File("out.qmb"));
+    StopSource stop;
+    AtomicFile file(folder.File("out.qmb"), stop.Token());
     ASSERT_TRUE(file.Open() && file.Write("new"));
-    RequestToolStop();
+    stop.RequestStop();
     EXPECT_FALSE(file.Commit());
-    ClearToolStop();
     EXPECT_TRUE(file.ErrorString().contains("stopped"));
     EXPECT_EQ(folder.Read("out.qmb"), "earlier");
     EXPECT_EQ(Entries(folder), QStringList{"out.qmb"});

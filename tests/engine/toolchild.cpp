@@ -1,6 +1,7 @@
 // A child for the tool runner tests: writes its working folder and arguments, one per line,
 // to toolchild-report.txt in its working folder. "exit=N" ends with code N, "sleep=MS" waits,
-// "say=TEXT" writes TEXT and a line end to standard output.
+// "say=TEXT" writes TEXT and a line end to standard output; "gate=NAME" makes NAME.waiting in its
+// working folder and goes on once NAME exists there (a gate the test holds).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,12 @@ int main(int argc, char** argv) {
         } else if (std::strncmp(argv[i], "say=", 4) == 0) {
             std::printf("%s\n", argv[i] + 4);
             std::fflush(stdout);
+        } else if (std::strncmp(argv[i], "gate=", 5) == 0) {
+            const std::filesystem::path gate(argv[i] + 5);
+            std::ofstream(gate.string() + ".waiting").close();
+            while (!std::filesystem::exists(gate)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
         } else if (std::strncmp(argv[i], "sleep=", 6) == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[i] + 6)));
         }

@@ -145,9 +145,9 @@ TEST(ToolRunner, OutputBytesReachTheHandlerUnchanged) {
     EXPECT_GE(pieces, 1);
 }
 
-// A stop ends the running tool, one that ignores the polite request too, and refuses new starts
-// until it is cleared.
-TEST(ToolRunner, StopEndsTheRunningToolAndRefusesNewStartsUntilCleared) {
+// A stop of the launch's token ends its tool, one that ignores the polite request too, and
+// refuses new starts with that token; another job's token still starts.
+TEST(ToolRunner, StopEndsTheRunningToolAndRefusesNewStartsWithItsToken) {
     const struct {
         const char* what;
         QStringList shell;
@@ -157,21 +157,25 @@ TEST(ToolRunner, StopEndsTheRunningToolAndRefusesNewStartsUntilCleared) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        StopSource stop;
         ToolLaunch launch;
+        launch.stop = stop.Token();
         ASSERT_TRUE(StartTool(launch, "/bin/sh", c.shell, QDir::tempPath()));
-        QTimer::singleShot(200, [] { RequestToolStop(); });
+        // Asked from inside the wait, while the tool runs.
+        QTimer::singleShot(0, [&stop] { stop.RequestStop(); });
         QElapsedTimer timer;
         timer.start();
         WaitForTool(launch);
         EXPECT_LT(timer.elapsed(), 10000);
         EXPECT_EQ(launch.process->state(), QProcess::NotRunning);
-        EXPECT_TRUE(ToolStopRequested());
+        EXPECT_TRUE(stop.StopRequested());
 
         ToolLaunch next;
+        next.stop = stop.Token();
         EXPECT_FALSE(StartTool(next, "/bin/true", {}, QDir::tempPath()));
-        ClearToolStop();
-        EXPECT_TRUE(StartTool(next, "/bin/true", {}, QDir::tempPath()));
-        WaitForTool(next);
+        ToolLaunch other; // another job's
+        EXPECT_TRUE(StartTool(other, "/bin/true", {}, QDir::tempPath()));
+        WaitForTool(other);
     }
 }
 

@@ -74,7 +74,7 @@ protected:
         if (geteuid() == 0 && !mount.isEmpty() &&
             RunTool(mount, {"-t", "vfat", "-o", "loop", image, mountPoint}).exitCode == 0) {
             RecordProperty("filled", "loop mount");
-            const Outcome written = write(mountPoint);
+            const Outcome written = write(mountPoint).outcome;
             const ToolRun umount = RunTool(FindTool("umount"), {mountPoint});
             ASSERT_TRUE(written) << qPrintable(written.detail);
             ASSERT_EQ(umount.exitCode, 0) << umount.output.constData();
@@ -83,7 +83,7 @@ protected:
         RecordProperty("filled", "mtools");
         const QString stage = work.File("stage/");
         ASSERT_TRUE(QDir().mkpath(stage));
-        const Outcome written = write(stage);
+        const Outcome written = write(stage).outcome;
         ASSERT_TRUE(written) << qPrintable(written.detail);
         QStringList args{"-s", "-i", image};
         for (const QString& entry :
@@ -128,9 +128,9 @@ TEST_F(UsbFat32, NandLayoutIsACleanFat32TreeWithTheExactFiles) {
     UsbSelection selection;
     for (const auto& [name, bytes] :
          {std::pair{"a.qmb", movie}, {"second_clip.qma", QByteArray(5000, 'q')}}) {
-        UsbItem item;
-        ASSERT_TRUE(MakeUsbItem(sources.Write(name, bytes), &item));
-        selection.append(item);
+        const UsbItemResult made = MakeUsbItem(sources.Write(name, bytes));
+        ASSERT_TRUE(made.outcome);
+        selection.append(made.item);
     }
     FillImage([&](const QString& root) {
         return WriteUsbNand(root, selection, BoardCodePage::Korean949);
@@ -147,8 +147,9 @@ TEST_F(UsbFat32, NandLayoutIsACleanFat32TreeWithTheExactFiles) {
 }
 
 TEST_F(UsbFat32, PlayLayoutIsACleanFat32TreeWithTheExactFiles) {
-    UsbItem clip;
-    ASSERT_TRUE(MakeUsbItem(sources.Write("clip.qmb", QByteArray(70000, '\x07')), &clip));
+    const UsbItemResult made = MakeUsbItem(sources.Write("clip.qmb", QByteArray(70000, '\x07')));
+    ASSERT_TRUE(made.outcome);
+    const UsbItem& clip = made.item;
     FillImage([&](const QString& root) {
         return WriteUsbPlay(root, {clip, clip}, BoardCodePage::Korean949);
     });

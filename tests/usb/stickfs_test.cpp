@@ -40,9 +40,9 @@ protected:
         }
     }
     UsbItem Source(const QString& name, qsizetype length, char fill) {
-        UsbItem item;
-        EXPECT_TRUE(MakeUsbItem(sources.Write(name, QByteArray(length, fill)), &item));
-        return item;
+        const UsbItemResult made = MakeUsbItem(sources.Write(name, QByteArray(length, fill)));
+        EXPECT_TRUE(made.outcome);
+        return made.item;
     }
 
     TempFolder work;
@@ -74,27 +74,30 @@ private:
 };
 
 TEST_F(UsbSmallStick, TooLittleFreeSpaceIsRefusedBeforeAnythingIsWritten) {
-    ASSERT_TRUE(WriteUsbNand(stick, {Source("old.qmb", 20000, 'o')}, kKorean));
+    ASSERT_TRUE(WriteUsbNand(stick, {Source("old.qmb", 20000, 'o')}, kKorean).outcome);
     const QMap<QString, QByteArray> before = DriveSnapshot(stick);
 
     const UsbSelection selection{Source("a.qmb", 150000, 'a'), Source("b.qmb", 150000, 'b')};
     const UsbWriteResult written = WriteUsbNand(stick, selection, kKorean);
-    EXPECT_FALSE(written);
-    EXPECT_TRUE(written.detail.startsWith(NotEnoughSpaceMessage(stick, 0, 0).section(':', 0, 0)))
-        << qPrintable(written.detail);
+    EXPECT_FALSE(written.outcome);
+    EXPECT_TRUE(
+        written.outcome.detail.startsWith(NotEnoughSpaceMessage(stick, 0, 0).section(':', 0, 0)))
+        << qPrintable(written.outcome.detail);
     EXPECT_EQ(DriveSnapshot(stick), before);
 }
 
 TEST_F(UsbSmallStick, AStickFillingUpDuringTheCopiesSaysSoAndKeepsItsEarlierFiles) {
-    ASSERT_TRUE(WriteUsbNand(stick, {Source("a.qmb", 20000, 'o')}, kKorean));
+    ASSERT_TRUE(WriteUsbNand(stick, {Source("a.qmb", 20000, 'o')}, kKorean).outcome);
     const QMap<QString, QByteArray> before = DriveSnapshot(stick);
 
     const UsbSelection selection{Source("a.qmb", 60000, 'a'), Source("b.qmb", 60000, 'b')};
     FillingSync sync(stick + "filler");
     const UsbWriteResult written = WriteUsbNand(stick, selection, kKorean, sync);
-    EXPECT_FALSE(written);
-    EXPECT_TRUE(written.detail.contains(stick + "nand1/b.qmb")) << qPrintable(written.detail);
-    EXPECT_TRUE(written.detail.contains("No space left on device")) << qPrintable(written.detail);
+    EXPECT_FALSE(written.outcome);
+    EXPECT_TRUE(written.outcome.detail.contains(stick + "nand1/b.qmb"))
+        << qPrintable(written.outcome.detail);
+    EXPECT_TRUE(written.outcome.detail.contains("No space left on device"))
+        << qPrintable(written.outcome.detail);
     EXPECT_FALSE(HasTemporaryFile(stick));
     ASSERT_TRUE(QFile::remove(stick + "filler"));
     EXPECT_EQ(DriveSnapshot(stick), before);

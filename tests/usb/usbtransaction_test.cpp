@@ -63,14 +63,14 @@ protected:
     UsbItem Source(const QString& name, const QByteArray& bytes) {
         QDir().mkpath(QFileInfo(sources.File(name)).path());
         const QString path = sources.Write(name, bytes);
-        UsbItem item;
-        EXPECT_TRUE(MakeUsbItem(path, &item)) << qPrintable(path);
-        return item;
+        const UsbItemResult made = MakeUsbItem(path);
+        EXPECT_TRUE(made.outcome) << qPrintable(path);
+        return made.item;
     }
     UsbItem ItemOf(const QString& path) {
-        UsbItem item;
-        EXPECT_TRUE(MakeUsbItem(path, &item)) << qPrintable(path);
-        return item;
+        const UsbItemResult made = MakeUsbItem(path);
+        EXPECT_TRUE(made.outcome) << qPrintable(path);
+        return made.item;
     }
     bool DriveIsEmpty() const {
         return QDir(drive.Path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -84,7 +84,7 @@ TEST_F(UsbTransaction, EveryFileAndFolderIsFlushedAndTheScenarioComesLast) {
     const UsbSelection selection{Source("a.qmb", "AAAA"), Source("b.qma", "BB")};
     RecordingSync sync(drive.Path());
     const UsbWriteResult written = WriteUsbNand(drive.Path(), selection, kKorean, sync);
-    ASSERT_TRUE(written) << qPrintable(written.detail);
+    ASSERT_TRUE(written.outcome) << qPrintable(written.outcome.detail);
 
     EXPECT_EQ(sync.events, QStringList({
                                "folder ", // nand1 made
@@ -102,8 +102,8 @@ TEST_F(UsbTransaction, EveryFileAndFolderIsFlushedAndTheScenarioComesLast) {
 
     // Over earlier files: they are moved aside while the run lasts and removed at its end.
     RecordingSync again(drive.Path());
-    ASSERT_TRUE(WriteUsbPlay(drive.Path(), selection, kKorean, again));
-    ASSERT_TRUE(WriteUsbPlay(drive.Path(), selection, kKorean, again));
+    ASSERT_TRUE(WriteUsbPlay(drive.Path(), selection, kKorean, again).outcome);
+    ASSERT_TRUE(WriteUsbPlay(drive.Path(), selection, kKorean, again).outcome);
     EXPECT_EQ(again.events.filter("file ").size(), 6);
     EXPECT_EQ(again.events.last(), "folder  (scenario there)");
     EXPECT_FALSE(HasTemporaryFile(drive.Path()));
@@ -113,7 +113,7 @@ TEST_F(UsbTransaction, EveryFileAndFolderIsFlushedAndTheScenarioComesLast) {
 TEST_F(UsbTransaction, AFailureAtAnyStepLeavesTheDriveAsItWas) {
     const UsbItem oldA = Source("old/a.qmb", "old a");
     const UsbItem oldB = Source("old/b.qmb", "old b");
-    ASSERT_TRUE(WriteUsbNand(drive.Path(), {oldA, oldB}, kKorean));
+    ASSERT_TRUE(WriteUsbNand(drive.Path(), {oldA, oldB}, kKorean).outcome);
     drive.Write("nand1/other.qmb", "kept");
     const QMap<QString, QByteArray> before = DriveSnapshot(drive.Path());
 
@@ -145,8 +145,8 @@ TEST_F(UsbTransaction, AFailureAtAnyStepLeavesTheDriveAsItWas) {
             return call == c.failFolder ? QStringLiteral("Input/output error") : QString();
         };
         const UsbWriteResult written = WriteUsbNand(drive.Path(), selection, kKorean, sync);
-        EXPECT_FALSE(written);
-        EXPECT_TRUE(written.detail.contains(c.cause)) << qPrintable(written.detail);
+        EXPECT_FALSE(written.outcome);
+        EXPECT_TRUE(written.outcome.detail.contains(c.cause)) << qPrintable(written.outcome.detail);
         EXPECT_EQ(DriveSnapshot(drive.Path()), before);
         EXPECT_FALSE(HasTemporaryFile(drive.Path()));
     }
@@ -165,14 +165,14 @@ TEST_F(UsbTransaction, AFileOnTheDriveIsNeverCopiedOverItself) {
          {drive.File("usbplay/a.qmb"), sources.File("a.qmb"), drive.File("a.qmb")}) {
         SCOPED_TRACE(qPrintable(path));
         const UsbWriteResult written = WriteUsbPlay(drive.Path(), {ItemOf(path)}, kKorean);
-        EXPECT_FALSE(written);
-        EXPECT_EQ(written.detail, OverwritesItselfMessage(path));
+        EXPECT_FALSE(written.outcome);
+        EXPECT_EQ(written.outcome.detail, OverwritesItselfMessage(path));
         EXPECT_EQ(DriveSnapshot(drive.Path()), before);
     }
     // Another file of the drive may go into the layout.
     ASSERT_TRUE(QDir().mkpath(drive.File("clips")));
     drive.Write("clips/b.qmb", "from the stick");
-    ASSERT_TRUE(WriteUsbPlay(drive.Path(), {ItemOf(drive.File("clips/b.qmb"))}, kKorean));
+    ASSERT_TRUE(WriteUsbPlay(drive.Path(), {ItemOf(drive.File("clips/b.qmb"))}, kKorean).outcome);
     EXPECT_EQ(drive.Read("usbplay/b.qmb"), QByteArray("from the stick"));
     EXPECT_EQ(drive.Read("usbplay/a.qmb"), QByteArray("on the stick"));
 }
@@ -188,8 +188,9 @@ TEST_F(UsbTransaction, NamesEqualWithoutCaseAreRefusedUnlessTheyAreOneFile) {
             const UsbSelection selection{Source("c.qmb", "c"), first, second};
             const UsbWriteResult written = nand ? WriteUsbNand(drive.Path(), selection, kKorean)
                                                 : WriteUsbPlay(drive.Path(), selection, kKorean);
-            EXPECT_FALSE(written);
-            EXPECT_EQ(written.detail, SameNameTwiceMessage(first.filePath, second.filePath));
+            EXPECT_FALSE(written.outcome);
+            EXPECT_EQ(written.outcome.detail,
+                      SameNameTwiceMessage(first.filePath, second.filePath));
             EXPECT_TRUE(DriveIsEmpty());
         }
     }
@@ -197,7 +198,7 @@ TEST_F(UsbTransaction, NamesEqualWithoutCaseAreRefusedUnlessTheyAreOneFile) {
     ASSERT_TRUE(QFile::link(x1.filePath, sources.File("sub2/X.qmb")));
     const UsbWriteResult same =
         WriteUsbPlay(drive.Path(), {x1, ItemOf(sources.File("sub2/X.qmb"))}, kKorean);
-    ASSERT_TRUE(same) << qPrintable(same.detail);
+    ASSERT_TRUE(same.outcome) << qPrintable(same.outcome.detail);
     EXPECT_EQ(QDir(drive.File("usbplay")).entryList(QDir::Files), QStringList({"x.qmb"}));
     EXPECT_EQ(drive.Read("quadd.qcm").count("pWait"), 2);
 }

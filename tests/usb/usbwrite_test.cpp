@@ -20,9 +20,9 @@ class UsbWriteTest : public ::testing::Test {
 protected:
     UsbItem Source(const QString& name, const QByteArray& bytes) {
         const QString path = sources.Write(name, bytes);
-        UsbItem item;
-        EXPECT_TRUE(MakeUsbItem(path, &item)) << qPrintable(path);
-        return item;
+        const UsbItemResult made = MakeUsbItem(path);
+        EXPECT_TRUE(made.outcome) << qPrintable(path);
+        return made.item;
     }
     QStringList DriveEntries(const QString& sub = {}) const {
         return QDir(drive.File(sub)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
@@ -41,7 +41,7 @@ TEST(UsbBoardPathCode, IsTheCrcOfTheUtf16BoardPath) {
 
 TEST_F(UsbWriteTest, NandWritesConfigScenarioAndCopiesForTwoEntries) {
     const UsbSelection selection{Source("a.qmb", "AAAA"), Source("b.qma", "BB")};
-    const Outcome written = WriteUsbNand(drive.Path(), selection, kKorean);
+    const Outcome written = WriteUsbNand(drive.Path(), selection, kKorean).outcome;
     ASSERT_TRUE(written) << qPrintable(written.detail);
 
     EXPECT_EQ(drive.Read("usb2nand.qcf"), QByteArray("usb2nand1 nand1\r\n"));
@@ -63,7 +63,7 @@ TEST_F(UsbWriteTest, NandWritesConfigScenarioAndCopiesForTwoEntries) {
 
 TEST_F(UsbWriteTest, PlayNamesFilesByCodeAndWritesNoNandConfig) {
     const UsbSelection selection{Source("a.qmb", "A1"), Source("clip.qmb", "C2")};
-    ASSERT_TRUE(WriteUsbPlay(drive.Path(), selection, kKorean));
+    ASSERT_TRUE(WriteUsbPlay(drive.Path(), selection, kKorean).outcome);
 
     EXPECT_EQ(drive.Read("quadd.qcm"), QByteArray("\r\n"
                                                   "[Snrload]\r\n"
@@ -79,11 +79,11 @@ TEST_F(UsbWriteTest, PlayNamesFilesByCodeAndWritesNoNandConfig) {
 
 TEST_F(UsbWriteTest, TheSameFileTwiceIsListedTwiceAndCopiedToOneName) {
     const UsbItem a = Source("a.qmb", "AAAA");
-    ASSERT_TRUE(WriteUsbNand(drive.Path(), {a, a}, kKorean));
+    ASSERT_TRUE(WriteUsbNand(drive.Path(), {a, a}, kKorean).outcome);
     EXPECT_EQ(drive.Read("quadd.qcm").count("[Page999 pBgF \"N:\\a.qmb\" pWait 0,10]\r\n"), 2);
     EXPECT_EQ(DriveEntries("nand1"), QStringList({"a.qmb"}));
 
-    ASSERT_TRUE(WriteUsbPlay(drive.Path(), {a, a}, kKorean));
+    ASSERT_TRUE(WriteUsbPlay(drive.Path(), {a, a}, kKorean).outcome);
     EXPECT_EQ(drive.Read("quadd.qcm").count("[Page999 pBgF 904 pWait 0,10]\r\n"), 2);
     EXPECT_EQ(DriveEntries("usbplay"), QStringList({"a.qmb"}));
 }
@@ -99,7 +99,7 @@ TEST_F(UsbWriteTest, ExistingFoldersAreReusedAndOldFilesTruncated) {
     const UsbItem a = Source("a.qmb", "new");
 
     const UsbWriteResult nand = WriteUsbNand(drive.Path(), {a}, kKorean);
-    ASSERT_TRUE(nand) << qPrintable(nand.detail);
+    ASSERT_TRUE(nand.outcome) << qPrintable(nand.outcome.detail);
     EXPECT_EQ(nand.olderFiles, 1);
     EXPECT_TRUE(UsbWriteSuccessMessage(nand, true).contains(OlderFilesMessage(1, "nand1")));
     EXPECT_EQ(drive.Read("nand1/other.qmb"), QByteArray("keep"));
@@ -108,7 +108,7 @@ TEST_F(UsbWriteTest, ExistingFoldersAreReusedAndOldFilesTruncated) {
     EXPECT_EQ(drive.Read("quadd.qcm"), ScenarioBytes({a}, ScenarioForm::Nand, kKorean));
 
     const UsbWriteResult play = WriteUsbPlay(drive.Path(), {a}, kKorean);
-    ASSERT_TRUE(play) << qPrintable(play.detail);
+    ASSERT_TRUE(play.outcome) << qPrintable(play.outcome.detail);
     EXPECT_EQ(play.olderFiles, 1);
     EXPECT_EQ(DriveEntries("usbplay"), QStringList({"a.qmb", "other.qmb"}));
     const UsbWriteResult again = WriteUsbPlay(drive.Path(), {a, Source("other.qmb", "o")}, kKorean);
@@ -147,8 +147,9 @@ TEST_F(UsbWriteTest, EntriesThatAreMissingOrNotRegularFilesAreRefusedBeforeAnyth
     for (const auto& c : cases) {
         for (bool nand : {true, false}) {
             SCOPED_TRACE(qPrintable(c.item.fileName + (nand ? " nand" : " play")));
-            const Outcome written = nand ? WriteUsbNand(drive.Path(), {a, c.item, a}, kKorean)
-                                         : WriteUsbPlay(drive.Path(), {a, c.item, a}, kKorean);
+            const Outcome written = (nand ? WriteUsbNand(drive.Path(), {a, c.item, a}, kKorean)
+                                          : WriteUsbPlay(drive.Path(), {a, c.item, a}, kKorean))
+                                        .outcome;
             EXPECT_FALSE(written);
             EXPECT_EQ(written.messageId, c.messageId);
             EXPECT_EQ(written.detail, c.message);
@@ -162,35 +163,37 @@ TEST_F(UsbWriteTest, NandTakesThirtyMebibytesAndRefusesOneByteMore) {
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     ASSERT_TRUE(big.resize(kNandSizeLimit - 1));
     big.close();
-    UsbItem bigItem;
-    ASSERT_TRUE(MakeUsbItem(big.fileName(), &bigItem));
+    const UsbItemResult made = MakeUsbItem(big.fileName());
+    ASSERT_TRUE(made.outcome);
+    const UsbItem& bigItem = made.item;
     const UsbItem one = Source("one.qmb", "1");
     const UsbItem two = Source("two.qmb", "22");
 
-    const Outcome atLimit = WriteUsbNand(drive.Path(), {bigItem, one}, kKorean);
+    const Outcome atLimit = WriteUsbNand(drive.Path(), {bigItem, one}, kKorean).outcome;
     ASSERT_TRUE(atLimit) << qPrintable(atLimit.detail);
     EXPECT_EQ(QFileInfo(drive.File("nand1/big.qmb")).size(), kNandSizeLimit - 1);
 
     TempFolder other;
-    const Outcome over = WriteUsbNand(other.Path(), {bigItem, two}, kKorean);
+    const Outcome over = WriteUsbNand(other.Path(), {bigItem, two}, kKorean).outcome;
     EXPECT_FALSE(over);
     EXPECT_EQ(over.messageId, MessageId::BoardCapacityExceeded);
     EXPECT_EQ(over.detail, StringText(MessageId::BoardCapacityExceeded) + NandLimitNote());
     EXPECT_TRUE(QDir(other.Path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
 
     // PLAY has no limit.
-    EXPECT_TRUE(WriteUsbPlay(other.Path(), {bigItem, two, bigItem}, kKorean));
+    EXPECT_TRUE(WriteUsbPlay(other.Path(), {bigItem, two, bigItem}, kKorean).outcome);
 }
 
 TEST_F(UsbWriteTest, NandLimitUsesTheSizesMeasuredWhenAdded) {
     UsbItem a = Source("a.qmb", "small now");
     a.fileSize = kNandSizeLimit + 1;
-    EXPECT_EQ(WriteUsbNand(drive.Path(), {a}, kKorean).messageId, MessageId::BoardCapacityExceeded);
+    EXPECT_EQ(WriteUsbNand(drive.Path(), {a}, kKorean).outcome.messageId,
+              MessageId::BoardCapacityExceeded);
 }
 
 TEST_F(UsbWriteTest, AnEmptySelectionWritesNothing) {
-    for (const Outcome& o :
-         {WriteUsbNand(drive.Path(), {}, kKorean), WriteUsbPlay(drive.Path(), {}, kKorean)}) {
+    for (const Outcome& o : {WriteUsbNand(drive.Path(), {}, kKorean).outcome,
+                             WriteUsbPlay(drive.Path(), {}, kKorean).outcome}) {
         EXPECT_FALSE(o);
         EXPECT_EQ(o.messageId, MessageId::NoFilesListed);
         EXPECT_EQ(o.detail, StringText(MessageId::NoFilesListed));
@@ -202,14 +205,14 @@ TEST_F(UsbWriteTest, NamesGoIntoTheScenarioInTheBoardCodePage) {
     const UsbItem korean = Source("영상.qmb", "K");
     const UsbItem accented = Source("café.qmb", "E");
 
-    ASSERT_TRUE(WriteUsbNand(drive.Path(), {korean}, BoardCodePage::Korean949));
+    ASSERT_TRUE(WriteUsbNand(drive.Path(), {korean}, BoardCodePage::Korean949).outcome);
     EXPECT_TRUE(drive.Read("quadd.qcm").contains("\"N:\\\xbf\xb5\xbb\xf3.qmb\""));
     EXPECT_EQ(drive.Read("nand1/영상.qmb"), QByteArray("K"));
 
     TempFolder western;
-    ASSERT_TRUE(WriteUsbNand(western.Path(), {accented}, BoardCodePage::Western1252));
+    ASSERT_TRUE(WriteUsbNand(western.Path(), {accented}, BoardCodePage::Western1252).outcome);
     EXPECT_TRUE(western.Read("quadd.qcm").contains("\"N:\\caf\xe9.qmb\""));
-    ASSERT_TRUE(WriteUsbPlay(western.Path(), {accented}, BoardCodePage::Western1252));
+    ASSERT_TRUE(WriteUsbPlay(western.Path(), {accented}, BoardCodePage::Western1252).outcome);
     EXPECT_TRUE(western.Read("quadd.qcm").contains("[Page999 pBgF 33531 pWait 0,10]"));
 }
 
@@ -253,8 +256,9 @@ TEST_F(UsbWriteTest, ANameTheDriveCannotTakeIsRefusedBeforeAnythingIsWritten) {
         SCOPED_TRACE(qPrintable(c.item.fileName + (c.play ? " play" : " nand")));
         TempFolder target;
         const UsbSelection selection{a, c.item};
-        const Outcome o = c.play ? WriteUsbPlay(target.Path(), selection, c.codePage)
-                                 : WriteUsbNand(target.Path(), selection, c.codePage);
+        const Outcome o = (c.play ? WriteUsbPlay(target.Path(), selection, c.codePage)
+                                  : WriteUsbNand(target.Path(), selection, c.codePage))
+                              .outcome;
         EXPECT_EQ(o.ok, !c.refused) << qPrintable(o.detail);
         if (c.refused) {
             EXPECT_TRUE(o.detail.contains(c.item.filePath)) << qPrintable(o.detail);
@@ -269,15 +273,43 @@ TEST_F(UsbWriteTest, ANameTheDriveCannotTakeIsRefusedBeforeAnythingIsWritten) {
 
 TEST_F(UsbWriteTest, ALayoutFolderThatIsAFileOrAMissingDriveIsNamed) {
     drive.Write("nand1", "a file where the folder should be");
-    const Outcome o = WriteUsbNand(drive.Path(), {Source("a.qmb", "A")}, kKorean);
+    const Outcome o = WriteUsbNand(drive.Path(), {Source("a.qmb", "A")}, kKorean).outcome;
     EXPECT_FALSE(o);
     EXPECT_TRUE(o.detail.contains(drive.File("nand1/"))) << qPrintable(o.detail);
     EXPECT_TRUE(o.detail.contains("Not a directory")) << qPrintable(o.detail);
     EXPECT_EQ(DriveEntries(), QStringList({"nand1"}));
 
-    const Outcome noDrive = WriteUsbPlay(drive.File("missing/"), {Source("b.qmb", "B")}, kKorean);
+    const Outcome noDrive =
+        WriteUsbPlay(drive.File("missing/"), {Source("b.qmb", "B")}, kKorean).outcome;
     EXPECT_FALSE(noDrive);
     EXPECT_TRUE(noDrive.detail.contains(drive.File("missing/"))) << qPrintable(noDrive.detail);
+}
+
+TEST(UsbItemMaking, AnEntryIsMeasuredAndAMissingOrIrregularFileIsNamed) {
+    TempFolder folder;
+    const QString clip = folder.Write("clip.qmb", "12345");
+    QDir(folder.Path()).mkpath("dir.qmb");
+    const UsbItemResult made = MakeUsbItem(clip);
+    ASSERT_TRUE(made.outcome) << qPrintable(made.outcome.detail);
+    EXPECT_EQ(made.item.filePath, clip);
+    EXPECT_EQ(made.item.fileName, "clip.qmb");
+    EXPECT_EQ(made.item.fileSize, 5);
+
+    const struct {
+        QString path;
+        MessageId messageId;
+        QString detail;
+    } refused[] = {
+        {folder.File("gone.qmb"), MessageId::FileMissing,
+         MissingFileMessage(folder.File("gone.qmb"))},
+        {folder.File("dir.qmb"), MessageId::None, NotARegularFileMessage(folder.File("dir.qmb"))},
+    };
+    for (const auto& c : refused) {
+        const UsbItemResult r = MakeUsbItem(c.path);
+        EXPECT_FALSE(r.outcome) << qPrintable(c.path);
+        EXPECT_EQ(r.outcome.messageId, c.messageId) << qPrintable(c.path);
+        EXPECT_EQ(r.outcome.detail, c.detail);
+    }
 }
 
 TEST(UsbFormatTotalSize, FollowsTheKilobyteAndMegabyteSteps) {

@@ -1,18 +1,19 @@
 #include "usb/core/usbitem.h"
 
 #include "engine/base/filehelpers.h"
+#include "usb/core/usbmessages.h"
 
 #include <QFileInfo>
 
-bool MakeUsbItem(const QString& path, UsbItem* item) {
+UsbItemResult MakeUsbItem(const QString& path) {
     const QFileInfo info(path);
-    if (!PathExists(path) || !info.isFile()) {
-        return false;
+    if (!PathExists(path)) {
+        return {Outcome::Failure(MissingFileMessage(path), MessageId::FileMissing), {}};
     }
-    item->filePath = path;
-    item->fileName = FileNameOfPath(path);
-    item->fileSize = info.size();
-    return true;
+    if (!info.isFile()) {
+        return {Outcome::Failure(NotARegularFileMessage(path)), {}};
+    }
+    return {Outcome::Success(), UsbItem{path, FileNameOfPath(path), info.size()}};
 }
 
 qint64 TotalSelectionSize(const UsbSelection& selection) {

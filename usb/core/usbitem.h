@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/outcome.h"
+
 #include <QList>
 #include <QString>
 
@@ -12,9 +14,13 @@ struct UsbItem {
 
 using UsbSelection = QList<UsbItem>;
 
-// Builds the entry for `path`, measuring its length now. False when the file cannot be found or
-// is not a regular file.
-bool MakeUsbItem(const QString& path, UsbItem* item);
+struct UsbItemResult {
+    Outcome outcome; // the operator's message when the file is missing or not a regular file
+    UsbItem item;
+};
+
+// Builds the entry for `path`, measuring its length now.
+UsbItemResult MakeUsbItem(const QString& path);
 
 // The sum of fileSize over the selection; 0 when it is empty.
 qint64 TotalSelectionSize(const UsbSelection& selection);

@@ -11,12 +11,12 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <utility>
+
 namespace {
 
-UsbWriteResult Failed(const Outcome& outcome) {
-    UsbWriteResult result;
-    static_cast<Outcome&>(result) = outcome;
-    return result;
+UsbWriteResult Failed(Outcome outcome) {
+    return UsbWriteResult{std::move(outcome), {}, 0};
 }
 
 // The files of the layout's folder that the scenario does not name (FAT names without case).
@@ -80,8 +80,7 @@ UsbWriteResult WriteLayout(const QString& root, const UsbSelection& selection, S
         }
         return Failed(written);
     }
-    UsbWriteResult result;
-    result.ok = true;
+    UsbWriteResult result{Outcome::Success(), {}, 0};
     result.folderName = nand ? QStringLiteral("nand1") : QStringLiteral("usbplay");
     result.olderFiles = CountOlderFiles(plan.folder, selection);
     return result;

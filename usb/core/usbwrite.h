@@ -21,8 +21,9 @@
 // On failure the outcome's detail is the operator's message in the language in force and its
 // messageId the string-table entry when one applies (FileMissing, BoardCapacityExceeded,
 // NoFilesListed).
-struct UsbWriteResult : Outcome {
-    QString folderName; // nand1 or usbplay
+struct UsbWriteResult {
+    Outcome outcome;
+    QString folderName; // nand1 or usbplay, once written
     int olderFiles = 0; // files in that folder that the new scenario does not name
 };
 
