@@ -2,6 +2,10 @@
 
 #include "texts/dialogsettings.h"
 #include "texts/stringtable.h"
+#include "ui/boardpreviewrunner.h"
+#include "ui/boardviewdlg.h"
+#include "ui/boardviewlauncher.h"
+#include "ui/convertjobcontroller.h"
 #include "ui/croppreviewwnd.h"
 
 #include <QCheckBox>
@@ -19,9 +23,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -955,6 +962,17 @@ private slots:
         }
         h.prompts.AnswerNextFileDialog(work == QLatin1String("load") ? longer : output);
         h.prompts.AnswerNextQuestion(yes);
+        // The frame writers run on their own, without a child to wait for: the job is held at
+        // its first stage until the operator has acted.
+        const auto acting = std::make_shared<QSemaphore>();
+        if (work == QLatin1String("qma")) {
+            auto once = std::make_shared<std::atomic<bool>>(true);
+            dialog.findChild<ConvertJobController*>()->SetStageGate([acting, once](ProgressStage) {
+                if (once->exchange(false)) {
+                    acting->tryAcquire(1, 30000);
+                }
+            });
+        }
 
         // Acts once the busy layout shows a stage; then watches the children end.
         auto* bar = h.Find<QProgressBar>("progressBar");
@@ -975,6 +993,7 @@ private slots:
                 } else {
                     QTest::mouseClick(h.Find<QWidget>("cancelButton"), Qt::LeftButton);
                 }
+                acting->release();
             } else if (acted && yes && childrenGoneMs < 0 && RunningChildren() == 0) {
                 childrenGoneMs = sinceAct.elapsed();
             }
@@ -1015,6 +1034,55 @@ private slots:
             QVERIFY(dialog.isVisible());
             QVERIFY(h.Find<QLabel>("statusText")->text().startsWith(QStringLiteral("완료: ")));
         }
+        QVERIFY(h.prompts.Messages().isEmpty());
+    }
+
+    // Each job has its own stop: Cancel of a conversion ends it alone, and the board preview's
+    // trial, running meanwhile, plays when it is done.
+    void cancellingAConversionLeavesTheBoardPreviewRunning() {
+        DialogHarness h;
+        CConvertDlg& dialog = h.Open();
+        h.Load(LongClip(h));
+        QTest::mouseClick(h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
+        QTest::mouseClick(h.Find<QWidget>("previewOnBoardButton"), Qt::LeftButton);
+        BoardPreviewRunner& trial = dialog.findChild<BoardViewLauncher*>()->Runner();
+        QVERIFY(trial.Busy());
+
+        // The conversion is held at its first stage until Cancel has been pressed there.
+        auto* jobs = dialog.findChild<ConvertJobController*>();
+        const auto held = std::make_shared<QSemaphore>();
+        auto once = std::make_shared<std::atomic<bool>>(true);
+        jobs->SetStageGate([held, once](ProgressStage) {
+            if (once->exchange(false)) {
+                held->tryAcquire(1, 30000);
+            }
+        });
+        bool trialRanAtCancel = false;
+        connect(jobs, &ConvertJobController::StateChanged, this,
+                [&](ConvertJobController::State state) {
+                    if (state != ConvertJobController::State::Converting) {
+                        return;
+                    }
+                    QTimer::singleShot(0, this, [&] {
+                        trialRanAtCancel = trial.Busy();
+                        QTest::mouseClick(h.Find<QWidget>("cancelButton"), Qt::LeftButton);
+                        held->release();
+                    });
+                });
+        const QString output = h.folder.filePath("cancelled.qma");
+        h.prompts.AnswerNextFileDialog(output);
+        QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        QVERIFY(!dialog.Busy());
+        QVERIFY(trialRanAtCancel);
+        QVERIFY(!QFile::exists(output));
+        QCOMPARE(h.Find<QLabel>("statusText")->text(), QStringLiteral("Ready"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!trial.Busy(), 30000);
+        auto* view = dialog.findChild<CBoardViewDlg*>(QStringLiteral("boardView"));
+        QVERIFY(view != nullptr);
+        QVERIFY2(view->Movie().FirstProblem().isEmpty(), qPrintable(view->Movie().FirstProblem()));
+        QVERIFY(!view->Movie().frames.empty());
+        QVERIFY(view->Playback().Playing());
         QVERIFY(h.prompts.Messages().isEmpty());
     }
 
