@@ -17,6 +17,8 @@ QString Translated(const char* text) {
     return QCoreApplication::translate("CConvertDlg", text);
 }
 
+// The label has no name of its own: its text is its name, and a new text is announced as a
+// change of it.
 void SetTextIfChanged(QLabel* label, const QString& text) {
     if (label->text() != text) {
         label->setText(text);

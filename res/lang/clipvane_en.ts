@@ -210,7 +210,7 @@
     </message>
     <message>
         <source>소스 파일 열기</source>
-        <translation>Open source file</translation>
+        <translation type="vanished">Open source file</translation>
     </message>
     <message>
         <source>영상, 애니메이션 GIF 또는 그림을 불러옵니다. 오른쪽 버튼: 최근 소스</source>
@@ -330,7 +330,7 @@
     </message>
     <message>
         <source>USB 쓰기</source>
-        <translation>USB writer</translation>
+        <translation type="vanished">USB writer</translation>
     </message>
     <message>
         <source>완성된 영상 파일을 USB 드라이브에 씁니다</source>
@@ -354,15 +354,15 @@
     </message>
     <message>
         <source>상태</source>
-        <translation>Status</translation>
+        <translation type="vanished">Status</translation>
     </message>
     <message>
         <source>소스 경로</source>
-        <translation>Source path</translation>
+        <translation type="vanished">Source path</translation>
     </message>
     <message>
         <source>소스 정보</source>
-        <translation>Source information</translation>
+        <translation type="vanished">Source information</translation>
     </message>
     <message>
         <source>소스와 미리보기의 크기</source>
@@ -370,7 +370,7 @@
     </message>
     <message>
         <source>전광판 폭 (픽셀)</source>
-        <translation>Board width (pixels)</translation>
+        <translation type="vanished">Board width (pixels)</translation>
     </message>
     <message>
         <source>전광판의 가로 픽셀 수</source>
@@ -378,7 +378,7 @@
     </message>
     <message>
         <source>전광판 높이 (픽셀)</source>
-        <translation>Board height (pixels)</translation>
+        <translation type="vanished">Board height (pixels)</translation>
     </message>
     <message>
         <source>전광판의 세로 픽셀 수</source>

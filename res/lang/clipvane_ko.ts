@@ -198,7 +198,7 @@
     </message>
     <message>
         <source>소스 파일 열기</source>
-        <translation>소스 파일 열기</translation>
+        <translation type="vanished">소스 파일 열기</translation>
     </message>
     <message>
         <source>영상, 애니메이션 GIF 또는 그림을 불러옵니다. 오른쪽 버튼: 최근 소스</source>
@@ -318,7 +318,7 @@
     </message>
     <message>
         <source>USB 쓰기</source>
-        <translation>USB 쓰기</translation>
+        <translation type="vanished">USB 쓰기</translation>
     </message>
     <message>
         <source>완성된 영상 파일을 USB 드라이브에 씁니다</source>
@@ -342,15 +342,15 @@
     </message>
     <message>
         <source>상태</source>
-        <translation>상태</translation>
+        <translation type="vanished">상태</translation>
     </message>
     <message>
         <source>소스 경로</source>
-        <translation>소스 경로</translation>
+        <translation type="vanished">소스 경로</translation>
     </message>
     <message>
         <source>소스 정보</source>
-        <translation>소스 정보</translation>
+        <translation type="vanished">소스 정보</translation>
     </message>
     <message>
         <source>소스와 미리보기의 크기</source>
@@ -358,7 +358,7 @@
     </message>
     <message>
         <source>전광판 폭 (픽셀)</source>
-        <translation>전광판 폭 (픽셀)</translation>
+        <translation type="vanished">전광판 폭 (픽셀)</translation>
     </message>
     <message>
         <source>전광판의 가로 픽셀 수</source>
@@ -366,7 +366,7 @@
     </message>
     <message>
         <source>전광판 높이 (픽셀)</source>
-        <translation>전광판 높이 (픽셀)</translation>
+        <translation type="vanished">전광판 높이 (픽셀)</translation>
     </message>
     <message>
         <source>전광판의 세로 픽셀 수</source>
