@@ -95,7 +95,7 @@ CConvertDlg::CConvertDlg(const ToolPaths& paths, MediaInfo& media, int& language
 CConvertDlg::~CConvertDlg() {
     // Hiding the window takes the focus from a field, which must not commit it any more.
     for (QLineEdit* edit : findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
-        edit->disconnect(this);
+        edit->disconnect(fields_);
     }
     source_->Stop();
     creep_->StopProgressCreep();

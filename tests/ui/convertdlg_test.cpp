@@ -286,6 +286,19 @@ private slots:
         QCOMPARE(h.Find<QLabel>("boardWidthText")->text(), QStringLiteral("192"));
     }
 
+    // Closing takes the focus from a field being typed in: that is no commit.
+    void closingWithAFieldBeingTypedCommitsNothing() {
+        DialogHarness h;
+        h.Open();
+        QLineEdit* across = h.Find<QLineEdit>("modulesAcrossEdit");
+        across->setFocus();
+        across->selectAll();
+        QTest::keyClicks(across, "0");
+        h.Close();
+        QVERIFY(h.prompts.Messages().isEmpty());
+        QCOMPARE(Stored("GLBSET/SCRW").toInt(), 8);
+    }
+
     // Convert checks the fields first, then that a source is loaded, and says which.
     void convertNamesTheInvalidFieldOrTheMissingSource() {
         DialogHarness h;
