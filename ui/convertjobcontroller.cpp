@@ -6,6 +6,7 @@
 #include "engine/board/jobcheck.h"
 #include "engine/job/formatwriters.h"
 #include "engine/media/loadwatcher.h"
+#include "engine/picture/thumbnailbmp.h"
 #include "ui/convertform.h"
 #include "ui/outputname.h"
 
@@ -171,7 +172,7 @@ void ConvertJobController::Convert() {
         return;
     }
     // The output gets the format's extension, and the overwrite question names the thumbnail
-    // beside it too.
+    // beside it too (a picture there that is no thumbnail is kept, not replaced).
     const BoardFormat format = plan.format->format;
     const FileRequest request{
         QString::fromLatin1(plan.format->saveTitle),
@@ -179,7 +180,10 @@ void ConvertJobController::Convert() {
         plan.suggestedFileName,
         NameFiltersOf(QString::fromLatin1(plan.format->saveFilter)),
         [format](const QString& chosen) { return OutputNameFor(chosen, format); },
-        [](const QString& output) { return QStringList{ThumbnailPathFor(output)}; }};
+        [](const QString& output) {
+            const QString thumbnail = ThumbnailPathFor(output);
+            return IsThumbnailBmp(thumbnail) ? QStringList{thumbnail} : QStringList{};
+        }};
     const QString output = view_.AskOutput(request);
     if (output.isEmpty()) {
         ConversionResult cancelled;

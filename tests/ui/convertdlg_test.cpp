@@ -794,21 +794,26 @@ private slots:
     }
 
     // The overwrite question names every file the job replaces: the board file and the
-    // thumbnail beside it. No keeps both as they were.
+    // thumbnail beside it. No keeps both as they were; a picture there that is no thumbnail is
+    // not replaced, so not asked about.
     void theOverwriteQuestionNamesTheThumbnailToo_data() {
-        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<bool>("boardFile");  // out.qma exists
+        QTest::addColumn<QString>("picture"); // out.bmp: "none", "thumbnail" or "other"
         QTest::addColumn<bool>("replace");
         QTest::addColumn<QStringList>("named");
         QTest::newRow("both, replaced")
-            << QStringList{"out.qma", "out.bmp"} << true << QStringList{"out.qma", "out.bmp"};
-        QTest::newRow("only the picture, kept")
-            << QStringList{"out.bmp"} << false << QStringList{"out.bmp"};
+            << true << "thumbnail" << true << QStringList{"out.qma", "out.bmp"};
+        QTest::newRow("only the thumbnail, kept")
+            << false << "thumbnail" << false << QStringList{"out.bmp"};
         QTest::newRow("only the board file, kept")
-            << QStringList{"out.qma"} << false << QStringList{"out.qma"};
-        QTest::newRow("neither") << QStringList{} << true << QStringList{};
+            << true << "none" << false << QStringList{"out.qma"};
+        QTest::newRow("a picture that is no thumbnail")
+            << false << "other" << true << QStringList{};
+        QTest::newRow("neither") << false << "none" << true << QStringList{};
     }
     void theOverwriteQuestionNamesTheThumbnailToo() {
-        QFETCH(QStringList, existing);
+        QFETCH(bool, boardFile);
+        QFETCH(QString, picture);
         QFETCH(bool, replace);
         QFETCH(QStringList, named);
         DialogHarness h;
@@ -817,12 +822,25 @@ private slots:
         QTest::mouseClick(h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
         const QString folder = h.folder.filePath("boards");
         QVERIFY(QDir().mkpath(folder));
+        const QString board = folder + QStringLiteral("/out.qma");
+        const QString bmp = folder + QStringLiteral("/out.bmp");
         const QByteArray earlier("not written by this job");
-        for (const QString& name : existing) {
-            QFile f(folder + u'/' + name);
+        if (boardFile) {
+            QFile f(board);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(earlier);
         }
+        if (picture == QLatin1String("thumbnail")) {
+            QImage frame(32, 16, QImage::Format_RGB888);
+            frame.fill(Qt::darkCyan);
+            QVERIFY(frame.save(bmp, "BMP"));
+        } else if (picture == QLatin1String("other")) {
+            QImage big(640, 480, QImage::Format_RGB888);
+            big.fill(Qt::darkRed);
+            QVERIFY(big.save(bmp, "BMP"));
+        }
+        const QByteArray boardBefore = TempBytes(board);
+        const QByteArray bmpBefore = TempBytes(bmp);
         h.prompts.Clear();
         h.prompts.AnswerNextFileDialog(folder + QStringLiteral("/out")); // the extension comes
         h.prompts.AnswerNextOverwrite(replace);
@@ -837,14 +855,8 @@ private slots:
             asked << paths;
         }
         QCOMPARE(h.prompts.Overwrites(), asked);
-        for (const QString& name : {QStringLiteral("out.qma"), QStringLiteral("out.bmp")}) {
-            const QByteArray bytes = TempBytes(folder + u'/' + name);
-            if (replace) {
-                QVERIFY2(bytes != earlier && bytes != "<missing>", qPrintable(name));
-            } else {
-                QCOMPARE(bytes, existing.contains(name) ? earlier : QByteArray("<missing>"));
-            }
-        }
+        QCOMPARE(TempBytes(board) != boardBefore, replace);
+        QCOMPARE(TempBytes(bmp) != bmpBefore, replace && picture != QLatin1String("other"));
         QCOMPARE(h.Find<QLabel>("statusText")->text().startsWith(QStringLiteral("완료: ")),
                  replace);
     }
@@ -1096,6 +1108,58 @@ private slots:
         QVERIFY2(view->Movie().FirstProblem().isEmpty(), qPrintable(view->Movie().FirstProblem()));
         QVERIFY(!view->Movie().frames.empty());
         QVERIFY(view->Playback().Playing());
+        QVERIFY(h.prompts.Messages().isEmpty());
+    }
+
+    // And the reverse: closing the board view stops its trial, and a conversion running
+    // meanwhile writes its file.
+    void closingTheBoardPreviewLeavesAConversionRunning() {
+        DialogHarness h;
+        CConvertDlg& dialog = h.Open();
+        h.Load(LongClip(h));
+        QTest::mouseClick(h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
+        QTest::mouseClick(h.Find<QWidget>("previewOnBoardButton"), Qt::LeftButton);
+        BoardPreviewRunner& trial = dialog.findChild<BoardViewLauncher*>()->Runner();
+        QVERIFY(trial.Busy());
+
+        // The conversion is held at its first stage until the trial has stopped.
+        auto* jobs = dialog.findChild<ConvertJobController*>();
+        const auto held = std::make_shared<QSemaphore>();
+        auto once = std::make_shared<std::atomic<bool>>(true);
+        jobs->SetStageGate([held, once](ProgressStage) {
+            if (once->exchange(false)) {
+                held->tryAcquire(1, 30000);
+            }
+        });
+        bool trialRanAtClose = false;
+        bool trialStoppedWhileHeld = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (!trial.Busy()) {
+                watch.stop();
+                trialStoppedWhileHeld =
+                    jobs->CurrentState() == ConvertJobController::State::Converting;
+                held->release();
+            }
+        });
+        connect(jobs, &ConvertJobController::StateChanged, this,
+                [&](ConvertJobController::State state) {
+                    if (state == ConvertJobController::State::Converting) {
+                        QTimer::singleShot(0, this, [&] {
+                            trialRanAtClose = trial.Busy();
+                            dialog.findChild<CBoardViewDlg*>(QStringLiteral("boardView"))->close();
+                            watch.start(5);
+                        });
+                    }
+                });
+        const QString output = h.folder.filePath("written.qma");
+        h.prompts.AnswerNextFileDialog(output);
+        QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        QVERIFY(!dialog.Busy());
+        QVERIFY(trialRanAtClose);
+        QVERIFY(trialStoppedWhileHeld);
+        QVERIFY(QFileInfo(output).size() > 64);
+        QVERIFY(h.Find<QLabel>("statusText")->text().startsWith(QStringLiteral("완료: ")));
         QVERIFY(h.prompts.Messages().isEmpty());
     }
 
