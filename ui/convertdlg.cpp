@@ -398,8 +398,10 @@ void CConvertDlg::ShowLoaded(bool begun) {
     ui_->progressBar->setValue(0);
     StopProgressCreep();
     // A new source brings a new crop, whatever the crop fields held.
-    for (QLineEdit* edit : {ui_->cropXEdit, ui_->cropYEdit, ui_->cropWEdit, ui_->cropHEdit}) {
-        fields_->MarkInvalid(edit, false);
+    for (const FormField& field : ConvertForm::Fields()) {
+        if (IsCropEffect(field.effect)) {
+            fields_->MarkInvalid(fields_->EditOf(field), false);
+        }
     }
     ClearResult();
     ShowSourceKind();

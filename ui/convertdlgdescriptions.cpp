@@ -8,8 +8,6 @@
 #include <QLineEdit>
 #include <QWidget>
 
-#include <utility>
-
 namespace {
 
 // How a control is named for assistive tools. Whatever the kind, `text` is its description and
@@ -78,18 +76,6 @@ const Description kDescriptions[] = {
      QT_TRANSLATE_NOOP("CConvertDlg", "모듈 세로 픽셀 수 조절")},
 };
 
-// The labels that caption one control each: the control is their buddy, so that tools tell
-// the caption with the control.
-const std::pair<const char*, const char*> kCaptionLabels[] = {
-    {"cropXLabel", "cropXEdit"},
-    {"cropYLabel", "cropYEdit"},
-    {"cropWLabel", "cropWEdit"},
-    {"cropHLabel", "cropHEdit"},
-    {"fpsLabel", "fpsCombo"},
-    {"modulesAcrossLabel", "modulesAcrossEdit"},
-    {"modulesDownLabel", "modulesDownEdit"},
-};
-
 QString Translated(const char* text) {
     return QCoreApplication::translate("CConvertDlg", text);
 }
@@ -114,13 +100,16 @@ void DescribeConvertDlgControls(QWidget* dialog) {
             Describe(control, Translated(d.text));
         }
     }
+    // A label that captions one control has it as its buddy, so that tools tell the caption
+    // with the control.
     for (const FormField& field : ConvertForm::Fields()) {
         auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(field.objectName));
         edit->setAccessibleName(ConvertForm::Caption(field));
         Describe(edit, ConvertForm::ToolTip(field));
+        if (field.labelName) {
+            dialog->findChild<QLabel*>(QLatin1String(field.labelName))->setBuddy(edit);
+        }
     }
-    for (const auto& [label, control] : kCaptionLabels) {
-        dialog->findChild<QLabel*>(QLatin1String(label))
-            ->setBuddy(dialog->findChild<QWidget*>(QLatin1String(control)));
-    }
+    dialog->findChild<QLabel*>(QStringLiteral("fpsLabel"))
+        ->setBuddy(dialog->findChild<QWidget*>(QStringLiteral("fpsCombo")));
 }

@@ -34,11 +34,12 @@ inline bool IsCropEffect(FieldEffect effect) {
 // What a commit does with a number above the field's range; Convert refuses it always.
 enum class AboveRange { Refused, ReportedThenCapped, Capped };
 
-// One field of the converter window: its edit (and arrows), the member it holds, its range,
-// what a commit changes, and its caption and description. Everything the window does with a
+// One field of the converter window: its edit (its label and arrows), the member it holds, its
+// range, what a commit changes, and its caption and description. Everything the window does with a
 // field reads its row.
 struct FormField {
     const char* objectName; // the edit
+    const char* labelName;  // the label that captions it alone; nullptr: none
     const char* spinName;   // its arrows; nullptr: none
     FieldMember (*member)(ConvertParams& job);
     qint64 lower;
