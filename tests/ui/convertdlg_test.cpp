@@ -387,51 +387,23 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("label"); // a label the commit changes; empty: none
         QTest::addColumn<QString>("labelText");
-        QTest::newRow("across") << "movie"
-                                << "modulesAcrossEdit"
-                                << "4"
-                                << "boardWidthText"
-                                << "64";
-        QTest::newRow("down") << "movie"
-                              << "modulesDownEdit"
-                              << "12"
-                              << "boardHeightText"
-                              << "192";
-        QTest::newRow("module width") << "movie"
-                                      << "moduleWidthEdit"
-                                      << "8"
-                                      << "boardWidthText"
-                                      << "64";
-        QTest::newRow("module height") << "movie"
-                                       << "moduleHeightEdit"
-                                       << "32"
-                                       << "boardHeightText"
-                                       << "128";
-        QTest::newRow("crop x") << "movie"
-                                << "cropXEdit"
-                                << "10"
-                                << ""
-                                << "";
-        QTest::newRow("crop y") << "movie"
-                                << "cropYEdit"
-                                << "20"
-                                << ""
-                                << "";
-        QTest::newRow("crop width") << "movie"
-                                    << "cropWEdit"
-                                    << "100"
-                                    << ""
-                                    << "";
-        QTest::newRow("crop height") << "movie"
-                                     << "cropHEdit"
-                                     << "90"
-                                     << ""
-                                     << "";
-        QTest::newRow("filter level") << "still"
-                                      << "filterLevelEdit"
-                                      << "55"
-                                      << ""
-                                      << "";
+        struct Row {
+            const char *name, *source, *field, *typed, *label, *labelText;
+        };
+        const Row rows[] = {
+            {"across", "movie", "modulesAcrossEdit", "4", "boardWidthText", "64"},
+            {"down", "movie", "modulesDownEdit", "12", "boardHeightText", "192"},
+            {"module width", "movie", "moduleWidthEdit", "8", "boardWidthText", "64"},
+            {"module height", "movie", "moduleHeightEdit", "32", "boardHeightText", "128"},
+            {"crop x", "movie", "cropXEdit", "10", "", ""},
+            {"crop y", "movie", "cropYEdit", "20", "", ""},
+            {"crop width", "movie", "cropWEdit", "100", "", ""},
+            {"crop height", "movie", "cropHEdit", "90", "", ""},
+            {"filter level", "still", "filterLevelEdit", "55", "", ""},
+        };
+        for (const Row& r : rows) {
+            QTest::newRow(r.name) << r.source << r.field << r.typed << r.label << r.labelText;
+        }
     }
     void fieldsTakeTypingAtAPersonsPaceWhileThePreviewPlays() {
         QFETCH(QString, source);
