@@ -339,10 +339,18 @@ void CConvertDlg::AskToStop(bool thenClose) {
     if (!jobs_.Busy() || jobs_.StopRequested()) {
         return;
     }
-    if (prompts_.AskYesNo(this, ProgramName(), tr("변환을 중지할까요?"))) {
-        closeWhenStopped_ = thenClose;
-        jobs_.Stop();
+    if (!prompts_.AskYesNo(this, ProgramName(), tr("변환을 중지할까요?"))) {
+        return;
     }
+    if (!jobs_.Busy()) {
+        // The job ended while the question was shown.
+        if (thenClose) {
+            QDialog::reject();
+        }
+        return;
+    }
+    closeWhenStopped_ = thenClose;
+    jobs_.Stop();
 }
 
 void CConvertDlg::reject() {

@@ -1083,6 +1083,37 @@ private slots:
         QVERIFY(h.prompts.Messages().isEmpty());
     }
 
+    // A job that ends while the stop question is shown: Yes to closing still closes.
+    void closingWhileTheJobEndsUnderTheQuestionCloses() {
+        DialogHarness h;
+        CConvertDlg& dialog = h.Open();
+        h.Load(h.MakeMovie());
+        QTest::mouseClick(h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
+        // Held at its first stage until the question is shown, then let finish.
+        const auto held = std::make_shared<QSemaphore>();
+        auto once = std::make_shared<std::atomic<bool>>(true);
+        dialog.findChild<ConvertJobController*>()->SetStageGate([held, once](ProgressStage) {
+            if (once->exchange(false)) {
+                held->tryAcquire(1, 30000);
+            }
+        });
+        h.prompts.onQuestion = [&](const ScriptedPrompts::Message&) {
+            held->release();
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog.Busy(), 30000);
+        };
+        h.prompts.AnswerNextQuestion(true);
+        connect(dialog.findChild<ConvertJobController*>(), &ConvertJobController::StateChanged,
+                this, [&](ConvertJobController::State state) {
+                    if (state == ConvertJobController::State::Converting) {
+                        QTimer::singleShot(0, &dialog, [&] { dialog.close(); });
+                    }
+                });
+        h.prompts.AnswerNextFileDialog(h.folder.filePath("ended.qma"));
+        QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        QCOMPARE(h.prompts.Questions().size(), 1);
+        QTRY_VERIFY(!dialog.isVisible());
+    }
+
     // And the reverse: closing the board view stops its trial, and a conversion running
     // meanwhile writes its file.
     void closingTheBoardPreviewLeavesAConversionRunning() {
