@@ -35,6 +35,9 @@ public:
     // file that does not exist; the Save dialog asks before overwriting.
     virtual QString AskOpenFileName(QWidget* owner, const FileRequest& request) = 0;
     virtual QString AskSaveFileName(QWidget* owner, const FileRequest& request) = 0;
+    // The chosen existing folder (request.folder is where it starts, the name and filters are
+    // not used), or empty when the operator cancelled.
+    virtual QString AskFolder(QWidget* owner, const FileRequest& request) = 0;
     // A modal question with Yes and No buttons, No the default. True for Yes.
     virtual bool AskYesNo(QWidget* owner, const QString& caption, const QString& text) = 0;
 };
@@ -48,6 +51,7 @@ public:
                                MessageIcon icon, const QString& action) override;
     QString AskOpenFileName(QWidget* owner, const FileRequest& request) override;
     QString AskSaveFileName(QWidget* owner, const FileRequest& request) override;
+    QString AskFolder(QWidget* owner, const FileRequest& request) override;
     bool AskYesNo(QWidget* owner, const QString& caption, const QString& text) override;
 };
 
