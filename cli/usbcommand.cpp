@@ -1,7 +1,8 @@
 // clipvane-cli usb nand|play ROOT FILE... [--eject]: the USB writer's two write commands on a
 // folder that stands for the drive root, with the dialog's checks and messages in the language in
-// force; --eject removes the stick safely afterwards. clipvane-cli usb repair ROOT only settles a
-// write that was cut short there, as every write does first.
+// force; --eject removes the stick safely afterwards. A ROOT that is no removable drive's root is
+// a plain folder: the report says the files were written to it. clipvane-cli usb repair ROOT only
+// settles a write that was cut short there, as every write does first.
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
 #include "cli/failure.h"
@@ -14,6 +15,7 @@
 #include "texts/stringtable.h"
 #include "usb/core/boardcodepage.h"
 #include "usb/core/folderscan.h"
+#include "usb/core/removabledrives.h"
 #include "usb/core/stickeject.h"
 #include "usb/core/stickrepair.h"
 #include "usb/core/usbitem.h"
@@ -141,7 +143,12 @@ int RunUsbCommand(const QStringList& arguments) {
     for (const QString& warning : written.warnings) {
         Warn(TrimmedLines(warning));
     }
-    if (Report(UsbWriteSuccessMessage(written, nand)) != kExitOk) {
+    // A folder that is no removable drive's root holds the files; there is no stick to remove.
+    const QString folder = QFileInfo(root).absoluteFilePath();
+    const UsbTarget target = eject || IsDriveRoot(folder, ListRemovableFat32Drives())
+                                 ? UsbTarget::RemovableDrive
+                                 : UsbTarget::Folder;
+    if (Report(UsbWriteSuccessMessage(written, nand, target, folder)) != kExitOk) {
         return kExitFailed;
     }
     if (eject) {

@@ -34,8 +34,11 @@ struct UsbWriterServices {
     Prompts* prompts = nullptr;         // message boxes; required
     const FolderShell* shell = nullptr; // the folder tree's shell; nullptr: the system's
     // Asks for the drive to write to; empty when cancelled or none was chosen. Empty function:
-    // the drive picker over the system's removable FAT32 drives.
+    // the drive picker over `listDrives`, with "Write to a folder…" through `prompts`.
     std::function<QString()> pickDrive;
+    // The removable FAT32 drives' roots; empty function: the system's. A target that is none of
+    // them (and that the disk service cannot eject) is a plain folder.
+    std::function<QStringList()> listDrives;
     // Opens the board view, owned by `owner`, on a listed file; nullptr: no Board view button.
     std::function<void(QWidget* owner, const QString& filePath)> openBoardView;
     // Kept across openings; nullptr: the dialog's own, empty at every opening.
@@ -94,7 +97,8 @@ private:
     void OnWriteProgress(const UsbWriteProgress& progress);
     void OnWriteFinished(JobId id);
     void OnCancelWrite();
-    // Reports a write; the success box offers Eject when the drive belongs to the disk service.
+    // Reports a write; the success box offers Eject when the drive belongs to the disk service,
+    // and says the files were written to the folder when the target is no removable drive.
     void ShowWriteResult(const UsbWriteResult& written, const QString& drive, bool nand);
     void SetWriting(bool writing);
     void ShowSelectionRows();

@@ -7,6 +7,7 @@
 #include "usb/core/usbwrite.h"
 
 #include "tempfolder.h"
+#include "usbboardfiles.h"
 #include "usbdrivesnapshot.h"
 
 #include <QDir>
@@ -123,8 +124,9 @@ protected:
             counts[static_cast<int>(call)] = counting.Count(call);
         }
     }
-    UsbItem Item(const QString& name, const QByteArray& bytes) {
-        const UsbItemResult made = MakeUsbItem(sources.Write(name, bytes));
+    // A sound playback file of the name's format, made different by `tag`.
+    UsbItem Item(const QString& name, const QByteArray& tag) {
+        const UsbItemResult made = MakeUsbItem(sources.Write(name, MovieFile(name, tag)));
         EXPECT_TRUE(made.outcome) << qPrintable(made.outcome.detail);
         return made.item;
     }
@@ -277,14 +279,14 @@ TEST_F(StickCommit, AStickTurnedReadOnlyMidCommitIsNamedAndRestoredByTheNextWrit
         << qPrintable(written.outcome.detail);
     EXPECT_TRUE(written.outcome.detail.endsWith(NextRunRestoresMessage(drive.Path())))
         << qPrintable(written.outcome.detail);
-    EXPECT_EQ(drive.Read("nand1/~cv6.tmp"), QByteArray("old a"));
+    EXPECT_EQ(drive.Read("nand1/~cv6.tmp"), MovieFile("a.qmb", "old a"));
 
     // The next write first restores the earlier state, then writes its own.
     const UsbSelection play{selection[2]};
     ASSERT_TRUE(WriteUsbPlay(drive.Path(), play, kKorean).outcome);
-    EXPECT_EQ(drive.Read("nand1/a.qmb"), QByteArray("old a"));
+    EXPECT_EQ(drive.Read("nand1/a.qmb"), MovieFile("a.qmb", "old a"));
     EXPECT_EQ(drive.Read("usb2nand.qcf"), before.value("usb2nand.qcf"));
-    EXPECT_EQ(drive.Read("usbplay/c.qmb"), QByteArray("new c"));
+    EXPECT_EQ(drive.Read("usbplay/c.qmb"), MovieFile("c.qmb", "new c"));
     EXPECT_FALSE(QFileInfo::exists(drive.File("nand1/c.qmb")));
     EXPECT_FALSE(HasTemporaryFile(drive.Path()));
 }

@@ -5,6 +5,7 @@
 
 #include "programrun.h"
 #include "tempfolder.h"
+#include "usbboardfiles.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -118,10 +119,11 @@ TEST_F(UsbEject, TheCommandLineEjectsAfterWritingWhenAsked) {
     env.insert("DBUS_SYSTEM_BUS_ADDRESS", address);
     const ProgramRun run = RunProgram(
         QStringLiteral(CLI_PATH),
-        {"usb", "play", drive.Path(), sources.Write("a.qmb", "A"), "--eject"}, env, 60000);
+        {"usb", "play", drive.Path(), sources.Write("a.qmb", MovieFile("a.qmb", "A")), "--eject"},
+        env, 60000);
     EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
     EXPECT_EQ(run.out.trimmed().split('\n').last(), "USB 드라이브를 꺼냈습니다. 이제 빼도 됩니다.");
-    EXPECT_EQ(drive.Read("usbplay/a.qmb"), QByteArray("A"));
+    EXPECT_EQ(drive.Read("usbplay/a.qmb"), MovieFile("a.qmb", "A"));
     EXPECT_EQ(ServiceCalls(), QStringList({"Unmount " + kStickBlock, "PowerOff " + kStickDrive}));
 }
 

@@ -5,6 +5,7 @@
 #include "usb/core/usbwrite.h"
 
 #include "tempfolder.h"
+#include "usbboardfiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,8 +19,9 @@ constexpr BoardCodePage kKorean = BoardCodePage::Korean949;
 // A source folder with playback files and a separate folder standing for the drive root.
 class UsbWriteTest : public ::testing::Test {
 protected:
-    UsbItem Source(const QString& name, const QByteArray& bytes) {
-        const QString path = sources.Write(name, bytes);
+    // A sound playback file of the name's format, made different by `tag`.
+    UsbItem Source(const QString& name, const QByteArray& tag) {
+        const QString path = sources.Write(name, MovieFile(name, tag));
         const UsbItemResult made = MakeUsbItem(path);
         EXPECT_TRUE(made.outcome) << qPrintable(path);
         return made.item;
@@ -57,8 +59,8 @@ TEST_F(UsbWriteTest, NandWritesConfigScenarioAndCopiesForTwoEntries) {
     EXPECT_EQ(scenario.count("\r\n"), 7);
     EXPECT_EQ(DriveEntries(), QStringList({"nand1", "quadd.qcm", "usb2nand.qcf"}));
     EXPECT_EQ(DriveEntries("nand1"), QStringList({"a.qmb", "b.qma"}));
-    EXPECT_EQ(drive.Read("nand1/a.qmb"), QByteArray("AAAA"));
-    EXPECT_EQ(drive.Read("nand1/b.qma"), QByteArray("BB"));
+    EXPECT_EQ(drive.Read("nand1/a.qmb"), MovieFile("a.qmb", "AAAA"));
+    EXPECT_EQ(drive.Read("nand1/b.qma"), MovieFile("b.qma", "BB"));
 }
 
 TEST_F(UsbWriteTest, PlayNamesFilesByCodeAndWritesNoNandConfig) {
@@ -74,7 +76,7 @@ TEST_F(UsbWriteTest, PlayNamesFilesByCodeAndWritesNoNandConfig) {
                                                   "[snrsave]\r\n"));
     EXPECT_EQ(DriveEntries(), QStringList({"quadd.qcm", "usbplay"}));
     EXPECT_EQ(DriveEntries("usbplay"), QStringList({"a.qmb", "clip.qmb"}));
-    EXPECT_EQ(drive.Read("usbplay/clip.qmb"), QByteArray("C2"));
+    EXPECT_EQ(drive.Read("usbplay/clip.qmb"), MovieFile("clip.qmb", "C2"));
 }
 
 TEST_F(UsbWriteTest, TheSameFileTwiceIsListedTwiceAndCopiedToOneName) {
@@ -103,7 +105,7 @@ TEST_F(UsbWriteTest, ExistingFoldersAreReusedAndOldFilesTruncated) {
     EXPECT_EQ(nand.olderFiles, 1);
     EXPECT_TRUE(UsbWriteSuccessMessage(nand, true).contains(OlderFilesMessage(1, "nand1")));
     EXPECT_EQ(drive.Read("nand1/other.qmb"), QByteArray("keep"));
-    EXPECT_EQ(drive.Read("nand1/a.qmb"), QByteArray("new"));
+    EXPECT_EQ(drive.Read("nand1/a.qmb"), MovieFile("a.qmb", "new"));
     EXPECT_EQ(drive.Read("usb2nand.qcf").size(), 17);
     EXPECT_EQ(drive.Read("quadd.qcm"), ScenarioBytes({a}, ScenarioForm::Nand, kKorean));
 
@@ -158,20 +160,61 @@ TEST_F(UsbWriteTest, EntriesThatAreMissingOrNotRegularFilesAreRefusedBeforeAnyth
     }
 }
 
+// Each file is read as `clipvane-cli info` reads it before anything is written: a damaged file,
+// one of another format than its name says, or no board file at all is refused and named.
+TEST_F(UsbWriteTest, FilesThatAreDamagedOrMislabelledAreRefusedBeforeAnythingIsWritten) {
+    const UsbItem sound = Source("sound.qmb", "S");
+    const QByteArray qmb = MovieFile("x.qmb", "Q");
+    QByteArray badCrc = qmb;
+    badCrc[32] = static_cast<char>(badCrc[32] ^ 1); // the header's CRC
+    const QByteArray jpeg("\xff\xd8\xff\xe0\0\x10JFIF\0", 11);
+    const struct {
+        QString name;
+        QByteArray bytes;
+        MessageId messageId;
+        QString problem; // in the operator's text
+    } cases[] = {
+        {"truncated.qmb", qmb.chopped(7), MessageId::UsbFileDamaged, "the table's lengths"},
+        {"badheader.qmb", badCrc, MessageId::UsbFileDamaged, "headerCrc"},
+        {"photo.qmb", jpeg, MessageId::UsbNotBoardFile, "ffd8ffe0"},
+        {"empty.qmd", {}, MessageId::UsbNotBoardFile, "the file is empty"},
+        {"frames.qmb", MovieFile("x.qma", "A"), MessageId::UsbFileMislabelled, "QMA"},
+        {"movie.qma", qmb, MessageId::UsbFileMislabelled, "QMB"},
+        {"wide.qma", MovieFile("x.qmd", "D"), MessageId::UsbFileMislabelled, "QMD"},
+        {"chunk.qmd", MovieFile("x.qmd", "D").chopped(20), MessageId::UsbFileDamaged,
+         "runs past the end"},
+    };
+    for (const auto& c : cases) {
+        const QString path = sources.Write(c.name, c.bytes);
+        const UsbItem item{path, c.name, c.bytes.size()};
+        for (bool nand : {true, false}) {
+            SCOPED_TRACE(qPrintable(c.name + (nand ? " nand" : " play")));
+            const UsbWriteResult written = nand
+                                               ? WriteUsbNand(drive.Path(), {sound, item}, kKorean)
+                                               : WriteUsbPlay(drive.Path(), {sound, item}, kKorean);
+            EXPECT_FALSE(written.outcome);
+            EXPECT_EQ(written.outcome.messageId, c.messageId);
+            EXPECT_TRUE(written.outcome.detail.contains(path))
+                << qPrintable(written.outcome.detail);
+            EXPECT_TRUE(written.outcome.detail.contains(c.problem))
+                << qPrintable(written.outcome.detail);
+            EXPECT_TRUE(DriveEntries().isEmpty());
+        }
+    }
+}
+
 TEST_F(UsbWriteTest, NandTakesThirtyMebibytesAndRefusesOneByteMore) {
-    QFile big(sources.File("big.qmb"));
-    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(big.resize(kNandSizeLimit - 1));
-    big.close();
-    const UsbItemResult made = MakeUsbItem(big.fileName());
-    ASSERT_TRUE(made.outcome);
-    const UsbItem& bigItem = made.item;
     const UsbItem one = Source("one.qmb", "1");
     const UsbItem two = Source("two.qmb", "22");
+    ASSERT_EQ(two.fileSize, one.fileSize + 1);
+    const UsbItemResult made =
+        MakeUsbItem(sources.Write("big.qmb", QmbFileOfSize(kNandSizeLimit - one.fileSize)));
+    ASSERT_TRUE(made.outcome);
+    const UsbItem& bigItem = made.item;
 
     const Outcome atLimit = WriteUsbNand(drive.Path(), {bigItem, one}, kKorean).outcome;
     ASSERT_TRUE(atLimit) << qPrintable(atLimit.detail);
-    EXPECT_EQ(QFileInfo(drive.File("nand1/big.qmb")).size(), kNandSizeLimit - 1);
+    EXPECT_EQ(QFileInfo(drive.File("nand1/big.qmb")).size(), kNandSizeLimit - one.fileSize);
 
     TempFolder other;
     const Outcome over = WriteUsbNand(other.Path(), {bigItem, two}, kKorean).outcome;
@@ -207,7 +250,7 @@ TEST_F(UsbWriteTest, NamesGoIntoTheScenarioInTheBoardCodePage) {
 
     ASSERT_TRUE(WriteUsbNand(drive.Path(), {korean}, BoardCodePage::Korean949).outcome);
     EXPECT_TRUE(drive.Read("quadd.qcm").contains("\"N:\\\xbf\xb5\xbb\xf3.qmb\""));
-    EXPECT_EQ(drive.Read("nand1/영상.qmb"), QByteArray("K"));
+    EXPECT_EQ(drive.Read("nand1/영상.qmb"), MovieFile("영상.qmb", "K"));
 
     TempFolder western;
     ASSERT_TRUE(WriteUsbNand(western.Path(), {accented}, BoardCodePage::Western1252).outcome);

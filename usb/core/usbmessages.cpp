@@ -176,6 +176,22 @@ QString StickCanBeRemovedMessage() {
                                 "됩니다.\t"));
 }
 
+QString DamagedFileMessage(const QString& path, const QString& problem) {
+    return StringText(MessageId::UsbFileDamaged).arg(path, problem);
+}
+
+QString MislabelledFileMessage(const QString& path, const QString& heldFormatName) {
+    return StringText(MessageId::UsbFileMislabelled).arg(path, heldFormatName);
+}
+
+QString NotABoardFileMessage(const QString& path, const QString& problem) {
+    return StringText(MessageId::UsbNotBoardFile).arg(path, problem);
+}
+
+QString WrittenToFolderMessage(const QString& folder) {
+    return StringText(MessageId::UsbWrittenToFolder).arg(folder);
+}
+
 QString EjectButtonText() {
     return Tr(QT_TRANSLATE_NOOP("UsbWriter", "꺼내기"));
 }

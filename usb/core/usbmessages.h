@@ -46,6 +46,12 @@ QString NandLimitNote();
 // "<n> older files in <folder> are not in the scenario".
 QString OlderFilesMessage(int count, const QString& folderName);
 QString StickCanBeRemovedMessage();
+// Texts 174 to 176: a file refused for its content (`problem` is the reader's, in English).
+QString DamagedFileMessage(const QString& path, const QString& problem);
+QString MislabelledFileMessage(const QString& path, const QString& heldFormatName);
+QString NotABoardFileMessage(const QString& path, const QString& problem);
+// Text 177: a write to a folder that is not a removable drive.
+QString WrittenToFolderMessage(const QString& folder);
 QString EjectButtonText();
 QString EjectedMessage();
 QString CannotEjectMessage(const QString& reason);

@@ -115,11 +115,14 @@ UsbWriteResult WriteUsbPlay(const QString& root, const UsbSelection& selection,
     return WriteLayout(root, selection, ScenarioForm::Play, codePage, sync, watch);
 }
 
-QString UsbWriteSuccessMessage(const UsbWriteResult& result, bool nand) {
+QString UsbWriteSuccessMessage(const UsbWriteResult& result, bool nand, UsbTarget target,
+                               const QString& root) {
     QStringList lines{StringText(nand ? MessageId::BoardWritten : MessageId::PlayWritten)};
     if (result.olderFiles > 0) {
         lines.append(OlderFilesMessage(result.olderFiles, result.folderName));
     }
-    lines.append(StickCanBeRemovedMessage());
+    lines.append(target == UsbTarget::RemovableDrive
+                     ? StickCanBeRemovedMessage()
+                     : WrittenToFolderMessage(QDir::toNativeSeparators(QDir::cleanPath(root))));
     return lines.join(u'\n');
 }

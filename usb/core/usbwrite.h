@@ -46,6 +46,13 @@ UsbWriteResult WriteUsbPlay(const QString& root, const UsbSelection& selection,
                             BoardCodePage codePage, StickSync& sync = SystemStickSync(),
                             UsbWriteWatch& watch = NoUsbWriteWatch());
 
-// The operator's text after a successful run: text 107 or 111, the count of older files when
-// there are any, and that the drive can be removed.
-QString UsbWriteSuccessMessage(const UsbWriteResult& result, bool nand);
+// What a write went to: a removable drive, or a folder that is none (the files are in it, and
+// there is nothing to remove).
+enum class UsbTarget { RemovableDrive, Folder };
+
+// The operator's text after a successful run to `root`: text 107 or 111, the count of older
+// files when there are any, and that the drive can be removed, or for a folder that the files
+// were written to it.
+QString UsbWriteSuccessMessage(const UsbWriteResult& result, bool nand,
+                               UsbTarget target = UsbTarget::RemovableDrive,
+                               const QString& root = {});

@@ -1,6 +1,7 @@
 #include "usb/core/usbwritecheck.h"
 
 #include "engine/base/filehelpers.h"
+#include "engine/readers/boardfilecheck.h"
 #include "texts/stringtable.h"
 #include "usb/core/stickio.h"
 #include "usb/core/usbmessages.h"
@@ -88,6 +89,30 @@ Outcome CheckFreeSpace(const UsbWritePlan& plan) {
     return Outcome::Success();
 }
 
+// Each file copied is read as `clipvane-cli info` reads it: a damaged file, or one whose content
+// is not the format its name says, is refused.
+Outcome CheckContents(const QList<UsbCopy>& copies) {
+    for (const UsbCopy& copy : copies) {
+        const BoardFileCheck check = CheckBoardFileAt(copy.source);
+        switch (check.verdict) {
+        case BoardFileVerdict::Sound:
+            continue;
+        case BoardFileVerdict::Unreadable:
+            return Outcome::Failure(CannotReadMessage(copy.source, check.problem));
+        case BoardFileVerdict::NotBoardFile:
+            return Outcome::Failure(NotABoardFileMessage(copy.source, check.problem),
+                                    MessageId::UsbNotBoardFile);
+        case BoardFileVerdict::OtherFormat:
+            return Outcome::Failure(MislabelledFileMessage(copy.source, check.heldName),
+                                    MessageId::UsbFileMislabelled);
+        case BoardFileVerdict::Damaged:
+            return Outcome::Failure(DamagedFileMessage(copy.source, check.problem),
+                                    MessageId::UsbFileDamaged);
+        }
+    }
+    return Outcome::Success();
+}
+
 } // namespace
 
 Outcome PlanUsbWrite(const QString& root, const UsbSelection& selection, ScenarioForm form,
@@ -123,5 +148,8 @@ Outcome PlanUsbWrite(const QString& root, const UsbSelection& selection, Scenari
     if (Outcome copies = CollectCopies(entries, plan->folder, &plan->copies); !copies) {
         return copies;
     }
-    return CheckFreeSpace(*plan);
+    if (Outcome space = CheckFreeSpace(*plan); !space) {
+        return space;
+    }
+    return CheckContents(plan->copies);
 }
