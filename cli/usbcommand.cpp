@@ -111,8 +111,8 @@ int RunUsbCommand(const QStringList& arguments) {
     }
     if (repair) {
         StickRepairReport report;
-        if (const Outcome repaired = RepairStick(root, SystemStickSync(), &report); !repaired) {
-            return Fail(repaired.detail);
+        if (const UsbOutcome repaired = RepairStick(root, SystemStickSync(), &report); !repaired) {
+            return Fail(repaired.text);
         }
         return Report(StickRepairMessage(report));
     }
@@ -130,7 +130,7 @@ int RunUsbCommand(const QStringList& arguments) {
         }
         const UsbItemResult made = MakeUsbItem(info.absoluteFilePath());
         if (!made.outcome) {
-            return Fail(made.outcome.detail);
+            return Fail(made.text);
         }
         selection.append(made.item);
     }
@@ -138,7 +138,7 @@ int RunUsbCommand(const QStringList& arguments) {
     const UsbWriteResult written =
         nand ? WriteUsbNand(root, selection, codePage) : WriteUsbPlay(root, selection, codePage);
     if (!written.outcome) {
-        return Fail(written.outcome.detail);
+        return Fail(written.text);
     }
     for (const QString& warning : written.warnings) {
         Warn(TrimmedLines(warning));
@@ -152,9 +152,9 @@ int RunUsbCommand(const QStringList& arguments) {
         return kExitFailed;
     }
     if (eject) {
-        const Outcome ejected = EjectStick(QFileInfo(root).absoluteFilePath());
+        const UsbOutcome ejected = EjectStick(QFileInfo(root).absoluteFilePath());
         if (!ejected) {
-            return Fail(ejected.detail);
+            return Fail(ejected.text);
         }
         return Report(EjectedMessage());
     }

@@ -379,9 +379,9 @@ void CUsbWriterDlg::ShowWriteResult(const UsbWriteResult& written, const QString
                                     bool nand) {
     if (!written.outcome) {
         if (written.outcome.messageId == MessageId::UsbWriteCancelled) {
-            ShowInfoMessage(written.outcome.detail);
+            ShowInfoMessage(written.text);
         } else {
-            ShowErrorMessage(written.outcome.detail);
+            ShowErrorMessage(written.text);
         }
         return;
     }
@@ -402,7 +402,7 @@ void CUsbWriterDlg::ShowWriteResult(const UsbWriteResult& written, const QString
                                                   MessageIcon::Information, EjectButtonText())) {
         return;
     }
-    Outcome ejected;
+    UsbOutcome ejected;
     {
         const BusyCursor busy;
         ejected = services_.eject ? services_.eject(drive) : EjectStick(drive);
@@ -410,7 +410,7 @@ void CUsbWriterDlg::ShowWriteResult(const UsbWriteResult& written, const QString
     if (ejected) {
         ShowInfoMessage(EjectedMessage());
     } else {
-        ShowErrorMessage(ejected.detail);
+        ShowErrorMessage(ejected.text);
     }
 }
 

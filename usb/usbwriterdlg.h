@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/jobrunner.h"
-#include "engine/base/outcome.h"
 #include "usb/core/usbitem.h"
+#include "usb/core/usboutcome.h"
 #include "usb/core/usbwrite.h"
 
 #include <QDialog>
@@ -45,7 +45,7 @@ struct UsbWriterServices {
     UsbWriterSession* session = nullptr;
     // Safe removal of the drive written to. Empty functions: the system's disk service.
     std::function<bool(const QString& root)> canEject;
-    std::function<Outcome(const QString& root)> eject;
+    std::function<UsbOutcome(const QString& root)> eject;
     // The stick's flushes and name changes during a write; nullptr: the system's.
     StickSync* sync = nullptr;
 };

@@ -25,8 +25,10 @@ BoardFileCheck CheckBoardFileAt(const QString& path) {
     const BoardFormatInfo* held = FindBoardFormat(file.Bytes());
     const QString first = report.problems.value(0);
     if (held == nullptr) {
+        // The reader's line says "not a board file: it begins with ..." or "the file is empty".
+        const QString why = first.section(QStringLiteral("not a board file: "), -1);
         return Refused(BoardFileVerdict::NotBoardFile,
-                       QStringLiteral("%1 is not a board file: %2").arg(path, first), first);
+                       QStringLiteral("%1 is not a board file: %2").arg(path, why), why);
     }
     if (named == nullptr || QLatin1String(named->extension) != QLatin1String(held->extension)) {
         const QString heldName = QString::fromLatin1(held->name);

@@ -53,17 +53,18 @@ public:
     FaultSync() = default;
     FaultSync(Call call, int n, Fault fault) : call_(call), n_(n), fault_(fault), armed_(true) {}
 
-    QString SyncFile(QFile& file) override {
-        return Faulted(Call::FileFlush) ? kCause : StickSync::SyncFile(file);
+    Outcome SyncFile(QFile& file) override {
+        return Faulted(Call::FileFlush) ? Outcome::Failure(kCause) : StickSync::SyncFile(file);
     }
-    QString SyncFolder(const QString& folder) override {
-        return Faulted(Call::FolderFlush) ? kCause : StickSync::SyncFolder(folder);
+    Outcome SyncFolder(const QString& folder) override {
+        return Faulted(Call::FolderFlush) ? Outcome::Failure(kCause)
+                                          : StickSync::SyncFolder(folder);
     }
-    QString Rename(const QString& from, const QString& to) override {
-        return Faulted(Call::Rename) ? kCause : StickSync::Rename(from, to);
+    Outcome Rename(const QString& from, const QString& to) override {
+        return Faulted(Call::Rename) ? Outcome::Failure(kCause) : StickSync::Rename(from, to);
     }
-    QString Remove(const QString& path) override {
-        return Faulted(Call::Remove) ? kCause : StickSync::Remove(path);
+    Outcome Remove(const QString& path) override {
+        return Faulted(Call::Remove) ? Outcome::Failure(kCause) : StickSync::Remove(path);
     }
 
     int Count(Call call) const { return counts_[static_cast<int>(call)]; }
@@ -219,8 +220,8 @@ TEST_F(StickCommit, AFaultAtAnyCallLeavesTheDriveWholeAfterTheRunOrTheNext) {
 
                 // The next run settles what it finds.
                 StickRepairReport report;
-                const Outcome repaired = RepairStick(drive.Path(), SystemStickSync(), &report);
-                ASSERT_TRUE(repaired) << qPrintable(repaired.detail);
+                const UsbOutcome repaired = RepairStick(drive.Path(), SystemStickSync(), &report);
+                ASSERT_TRUE(repaired) << qPrintable(repaired.outcome.detail);
                 EXPECT_TRUE(Whole(DriveSnapshot(drive.Path())));
                 EXPECT_FALSE(HasTemporaryFile(drive.Path()));
 
@@ -271,14 +272,15 @@ TEST_F(StickCommit, AStickTurnedReadOnlyMidCommitIsNamedAndRestoredByTheNextWrit
     FaultSync sync(Call::Rename, 2, Fault::ReadOnly);
     const UsbWriteResult written = WriteUsbNand(drive.Path(), selection, kKorean, sync);
     ASSERT_FALSE(written.outcome);
-    EXPECT_TRUE(written.outcome.detail.contains(CannotMoveMessage(
-        drive.Path() + "nand1/~cv1.tmp", drive.Path() + "nand1/a.qmb", FaultSync::kCause)))
-        << qPrintable(written.outcome.detail);
-    EXPECT_TRUE(written.outcome.detail.contains(
-        EarlierFileAsideMessage(drive.Path() + "nand1/a.qmb", drive.Path() + "nand1/~cv6.tmp")))
-        << qPrintable(written.outcome.detail);
-    EXPECT_TRUE(written.outcome.detail.endsWith(NextRunRestoresMessage(drive.Path())))
-        << qPrintable(written.outcome.detail);
+    const UsbMessage moved = CannotMoveMessage(drive.Path() + "nand1/~cv1.tmp",
+                                               drive.Path() + "nand1/a.qmb", FaultSync::kCause);
+    const UsbMessage aside =
+        EarlierFileAsideMessage(drive.Path() + "nand1/a.qmb", drive.Path() + "nand1/~cv6.tmp");
+    const UsbMessage restores = NextRunRestoresMessage(drive.Path());
+    EXPECT_TRUE(written.text.contains(moved.text)) << qPrintable(written.text);
+    EXPECT_TRUE(written.text.contains(aside.text)) << qPrintable(written.text);
+    EXPECT_TRUE(written.text.endsWith(restores.text)) << qPrintable(written.text);
+    EXPECT_EQ(written.outcome.detail, moved.detail + "; " + aside.detail + "; " + restores.detail);
     EXPECT_EQ(drive.Read("nand1/~cv6.tmp"), MovieFile("a.qmb", "old a"));
 
     // The next write first restores the earlier state, then writes its own.

@@ -57,7 +57,7 @@ protected:
 class FillingSync final : public StickSync {
 public:
     explicit FillingSync(QString filler) : filler_(std::move(filler)) {}
-    QString SyncFile(QFile& file) override {
+    Outcome SyncFile(QFile& file) override {
         if (!filled_) {
             filled_ = true;
             QFile f(filler_);
@@ -82,8 +82,9 @@ TEST_F(UsbSmallStick, TooLittleFreeSpaceIsRefusedBeforeAnythingIsWritten) {
     const UsbSelection selection{Source("a.qmb", 150000), Source("b.qmb", 150000)};
     const UsbWriteResult written = WriteUsbNand(stick, selection, kKorean);
     EXPECT_FALSE(written.outcome);
-    EXPECT_TRUE(
-        written.outcome.detail.startsWith(NotEnoughSpaceMessage(stick, 0, 0).section(':', 0, 0)))
+    EXPECT_TRUE(written.text.startsWith(NotEnoughSpaceMessage(stick, 0, 0).text.section(':', 0, 0)))
+        << qPrintable(written.text);
+    EXPECT_TRUE(written.outcome.detail.startsWith("not enough free space on " + stick))
         << qPrintable(written.outcome.detail);
     EXPECT_EQ(DriveSnapshot(stick), before);
 }

@@ -30,22 +30,22 @@ class RecordingSync final : public StickSync {
 public:
     explicit RecordingSync(QString root) : root_(std::move(root)) {}
 
-    QString SyncFile(QFile& file) override {
+    Outcome SyncFile(QFile& file) override {
         events << QStringLiteral("file ") + file.fileName().mid(root_.size());
         if (onFile) {
             if (QString reason = onFile(++files_); !reason.isEmpty()) {
-                return reason;
+                return Outcome::Failure(reason);
             }
         }
         return StickSync::SyncFile(file);
     }
-    QString SyncFolder(const QString& folder) override {
+    Outcome SyncFolder(const QString& folder) override {
         const bool scenario = QFileInfo::exists(root_ + "quadd.qcm");
         events << QStringLiteral("folder ") + folder.mid(root_.size()) +
                       (scenario ? QStringLiteral(" (scenario there)") : QString());
         if (onFolder) {
             if (QString reason = onFolder(++folders_); !reason.isEmpty()) {
-                return reason;
+                return Outcome::Failure(reason);
             }
         }
         return StickSync::SyncFolder(folder);
@@ -175,7 +175,8 @@ TEST_F(UsbTransaction, AFileOnTheDriveIsNeverCopiedOverItself) {
         SCOPED_TRACE(qPrintable(path));
         const UsbWriteResult written = WriteUsbPlay(drive.Path(), {ItemOf(path)}, kKorean);
         EXPECT_FALSE(written.outcome);
-        EXPECT_EQ(written.outcome.detail, OverwritesItselfMessage(path));
+        EXPECT_EQ(written.text, OverwritesItselfMessage(path).text);
+        EXPECT_TRUE(written.outcome.detail.contains(path));
         EXPECT_EQ(DriveSnapshot(drive.Path()), before);
     }
     // Another file of the drive may go into the layout.
@@ -198,8 +199,9 @@ TEST_F(UsbTransaction, NamesEqualWithoutCaseAreRefusedUnlessTheyAreOneFile) {
             const UsbWriteResult written = nand ? WriteUsbNand(drive.Path(), selection, kKorean)
                                                 : WriteUsbPlay(drive.Path(), selection, kKorean);
             EXPECT_FALSE(written.outcome);
+            EXPECT_EQ(written.text, SameNameTwiceMessage(first.filePath, second.filePath).text);
             EXPECT_EQ(written.outcome.detail,
-                      SameNameTwiceMessage(first.filePath, second.filePath));
+                      SameNameTwiceMessage(first.filePath, second.filePath).detail);
             EXPECT_TRUE(DriveIsEmpty());
         }
     }

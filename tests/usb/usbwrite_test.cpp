@@ -16,6 +16,16 @@ namespace {
 
 constexpr BoardCodePage kKorean = BoardCodePage::Korean949;
 
+// A detail by the wording rule: lower case first (or a path), one line, no full stop, and not
+// the operator's text (whose lines end with a tab).
+::testing::AssertionResult FollowsTheWordingRule(const QString& detail) {
+    if (detail.isEmpty() || detail.front().isUpper() || detail.contains(u'\t') ||
+        detail.contains(u'\n') || detail.endsWith(u'.')) {
+        return ::testing::AssertionFailure() << qPrintable(detail);
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // A source folder with playback files and a separate folder standing for the drive root.
 class UsbWriteTest : public ::testing::Test {
 protected:
@@ -143,18 +153,20 @@ TEST_F(UsbWriteTest, EntriesThatAreMissingOrNotRegularFilesAreRefusedBeforeAnyth
         {gone, MessageId::FileMissing, gone.filePath + u' ' + StringText(MessageId::FileMissing)},
         {dangling, MessageId::FileMissing,
          dangling.filePath + u' ' + StringText(MessageId::FileMissing)},
-        {folder, MessageId::None, NotARegularFileMessage(folder.filePath)},
-        {device, MessageId::None, NotARegularFileMessage(device.filePath)},
+        {folder, MessageId::None, NotARegularFileMessage(folder.filePath).text},
+        {device, MessageId::None, NotARegularFileMessage(device.filePath).text},
     };
     for (const auto& c : cases) {
         for (bool nand : {true, false}) {
             SCOPED_TRACE(qPrintable(c.item.fileName + (nand ? " nand" : " play")));
-            const Outcome written = (nand ? WriteUsbNand(drive.Path(), {a, c.item, a}, kKorean)
-                                          : WriteUsbPlay(drive.Path(), {a, c.item, a}, kKorean))
-                                        .outcome;
-            EXPECT_FALSE(written);
-            EXPECT_EQ(written.messageId, c.messageId);
-            EXPECT_EQ(written.detail, c.message);
+            const UsbWriteResult written =
+                nand ? WriteUsbNand(drive.Path(), {a, c.item, a}, kKorean)
+                     : WriteUsbPlay(drive.Path(), {a, c.item, a}, kKorean);
+            EXPECT_FALSE(written.outcome);
+            EXPECT_EQ(written.outcome.messageId, c.messageId);
+            EXPECT_EQ(written.text, c.message);
+            EXPECT_TRUE(written.outcome.detail.contains(c.item.filePath));
+            EXPECT_TRUE(FollowsTheWordingRule(written.outcome.detail));
             EXPECT_TRUE(DriveEntries().isEmpty());
         }
     }
@@ -198,6 +210,9 @@ TEST_F(UsbWriteTest, FilesThatAreDamagedOrMislabelledAreRefusedBeforeAnythingIsW
                 << qPrintable(written.outcome.detail);
             EXPECT_TRUE(written.outcome.detail.contains(c.problem))
                 << qPrintable(written.outcome.detail);
+            EXPECT_TRUE(written.text.contains(path)) << qPrintable(written.text);
+            EXPECT_TRUE(written.text.startsWith(StringText(c.messageId).section(':', 0, 0)));
+            EXPECT_TRUE(FollowsTheWordingRule(written.outcome.detail));
             EXPECT_TRUE(DriveEntries().isEmpty());
         }
     }
@@ -217,10 +232,13 @@ TEST_F(UsbWriteTest, NandTakesThirtyMebibytesAndRefusesOneByteMore) {
     EXPECT_EQ(QFileInfo(drive.File("nand1/big.qmb")).size(), kNandSizeLimit - one.fileSize);
 
     TempFolder other;
-    const Outcome over = WriteUsbNand(other.Path(), {bigItem, two}, kKorean).outcome;
-    EXPECT_FALSE(over);
-    EXPECT_EQ(over.messageId, MessageId::BoardCapacityExceeded);
-    EXPECT_EQ(over.detail, StringText(MessageId::BoardCapacityExceeded) + NandLimitNote());
+    const UsbWriteResult over = WriteUsbNand(other.Path(), {bigItem, two}, kKorean);
+    EXPECT_FALSE(over.outcome);
+    EXPECT_EQ(over.outcome.messageId, MessageId::BoardCapacityExceeded);
+    EXPECT_EQ(over.text, StringText(MessageId::BoardCapacityExceeded) + NandLimitNote());
+    EXPECT_TRUE(over.outcome.detail.contains(QString::number(kNandSizeLimit + 1)))
+        << qPrintable(over.outcome.detail);
+    EXPECT_TRUE(FollowsTheWordingRule(over.outcome.detail));
     EXPECT_TRUE(QDir(other.Path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
 
     // PLAY has no limit.
@@ -235,11 +253,12 @@ TEST_F(UsbWriteTest, NandLimitUsesTheSizesMeasuredWhenAdded) {
 }
 
 TEST_F(UsbWriteTest, AnEmptySelectionWritesNothing) {
-    for (const Outcome& o : {WriteUsbNand(drive.Path(), {}, kKorean).outcome,
-                             WriteUsbPlay(drive.Path(), {}, kKorean).outcome}) {
-        EXPECT_FALSE(o);
-        EXPECT_EQ(o.messageId, MessageId::NoFilesListed);
-        EXPECT_EQ(o.detail, StringText(MessageId::NoFilesListed));
+    for (const UsbWriteResult& o :
+         {WriteUsbNand(drive.Path(), {}, kKorean), WriteUsbPlay(drive.Path(), {}, kKorean)}) {
+        EXPECT_FALSE(o.outcome);
+        EXPECT_EQ(o.outcome.messageId, MessageId::NoFilesListed);
+        EXPECT_EQ(o.text, StringText(MessageId::NoFilesListed));
+        EXPECT_TRUE(FollowsTheWordingRule(o.outcome.detail));
     }
     EXPECT_TRUE(DriveEntries().isEmpty());
 }
@@ -299,16 +318,17 @@ TEST_F(UsbWriteTest, ANameTheDriveCannotTakeIsRefusedBeforeAnythingIsWritten) {
         SCOPED_TRACE(qPrintable(c.item.fileName + (c.play ? " play" : " nand")));
         TempFolder target;
         const UsbSelection selection{a, c.item};
-        const Outcome o = (c.play ? WriteUsbPlay(target.Path(), selection, c.codePage)
-                                  : WriteUsbNand(target.Path(), selection, c.codePage))
-                              .outcome;
+        const UsbWriteResult r = c.play ? WriteUsbPlay(target.Path(), selection, c.codePage)
+                                        : WriteUsbNand(target.Path(), selection, c.codePage);
+        const Outcome& o = r.outcome;
         EXPECT_EQ(o.ok, !c.refused) << qPrintable(o.detail);
         if (c.refused) {
             EXPECT_TRUE(o.detail.contains(c.item.filePath)) << qPrintable(o.detail);
+            EXPECT_TRUE(FollowsTheWordingRule(o.detail));
             const bool reserved =
                 c.item.fileName.startsWith("CON.") || c.item.fileName.contains("nul") ||
                 c.item.fileName.contains("com1") || c.item.fileName.contains("LPT9");
-            EXPECT_EQ(o.detail == ReservedNameMessage(c.item.filePath), reserved);
+            EXPECT_EQ(r.text == ReservedNameMessage(c.item.filePath).text, reserved);
             EXPECT_TRUE(QDir(target.Path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
         }
     }
@@ -341,17 +361,20 @@ TEST(UsbItemMaking, AnEntryIsMeasuredAndAMissingOrIrregularFileIsNamed) {
     const struct {
         QString path;
         MessageId messageId;
-        QString detail;
+        QString text;
     } refused[] = {
         {folder.File("gone.qmb"), MessageId::FileMissing,
-         MissingFileMessage(folder.File("gone.qmb"))},
-        {folder.File("dir.qmb"), MessageId::None, NotARegularFileMessage(folder.File("dir.qmb"))},
+         MissingFileMessage(folder.File("gone.qmb")).text},
+        {folder.File("dir.qmb"), MessageId::None,
+         NotARegularFileMessage(folder.File("dir.qmb")).text},
     };
     for (const auto& c : refused) {
         const UsbItemResult r = MakeUsbItem(c.path);
         EXPECT_FALSE(r.outcome) << qPrintable(c.path);
         EXPECT_EQ(r.outcome.messageId, c.messageId) << qPrintable(c.path);
-        EXPECT_EQ(r.outcome.detail, c.detail);
+        EXPECT_EQ(r.text, c.text);
+        EXPECT_TRUE(r.outcome.detail.contains(c.path));
+        EXPECT_TRUE(FollowsTheWordingRule(r.outcome.detail));
     }
 }
 

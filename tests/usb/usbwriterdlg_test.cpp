@@ -35,7 +35,7 @@
 class GateSync final : public StickSync {
 public:
     explicit GateSync(QString at) : at_(std::move(at)) {}
-    QString SyncFile(QFile& file) override {
+    Outcome SyncFile(QFile& file) override {
         if (file.fileName().contains(at_) && !passed_.exchange(true)) {
             reached.release();
             proceed.acquire();
@@ -111,7 +111,9 @@ private:
         services.canEject = [this](const QString&) { return ejectable_; };
         services.eject = [this](const QString& root) {
             ejected_ << root;
-            return ejectFailure_.isEmpty() ? Outcome::Success() : Outcome::Failure(ejectFailure_);
+            return ejectFailure_.isEmpty()
+                       ? UsbOutcome::Success()
+                       : UsbOutcome::Failure({QStringLiteral("cannot eject"), ejectFailure_});
         };
         auto dialog = std::make_unique<CUsbWriterDlg>(services);
         dialog->show();
@@ -502,7 +504,7 @@ private slots:
         QCOMPARE(prompts_.Messages().back().text, EjectedMessage());
         QCOMPARE(prompts_.Messages().back().icon, MessageIcon::Information);
 
-        ejectFailure_ = CannotEjectMessage("target is busy");
+        ejectFailure_ = CannotEjectMessage("target is busy").text;
         prompts_.AnswerNextAction(true);
         Write(*d, "playButton");
         QCOMPARE(Errors(), QStringList({ejectFailure_}));

@@ -26,11 +26,13 @@
 // run cannot put the drive back itself, its message says where the earlier files are and that
 // the next write or `clipvane-cli usb repair` restores them.
 //
-// On failure the outcome's detail is the operator's message in the language in force and its
-// messageId the string-table entry when one applies (FileMissing, BoardCapacityExceeded,
-// NoFilesListed, UsbWriteCancelled).
+// On failure the outcome's detail names the path or value and the cause, its messageId is the
+// string-table entry when one applies (FileMissing, BoardCapacityExceeded, NoFilesListed,
+// UsbWriteCancelled, UsbFileDamaged, UsbFileMislabelled, UsbNotBoardFile), and `text` is the
+// operator's message in the language in force.
 struct UsbWriteResult {
     Outcome outcome;
+    QString text;         // on failure, what the dialog and clipvane-cli usb show
     QString folderName;   // nand1 or usbplay, once written
     int olderFiles = 0;   // files in that folder that the new scenario does not name
     QStringList warnings; // what a successful run could not remove, and that the next one will

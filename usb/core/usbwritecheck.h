@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/base/outcome.h"
 #include "usb/core/boardcodepage.h"
 #include "usb/core/usbitem.h"
 #include "usb/core/usblayout.h"
+#include "usb/core/usboutcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,5 +30,5 @@ struct UsbWritePlan {
 // two entries of one name without case that are different files, an entry that is the drive's
 // own file it would replace, the free space, and last each file's content as the readers check
 // it (header, table, sums): a damaged file or one of another format than its name says.
-Outcome PlanUsbWrite(const QString& root, const UsbSelection& selection, ScenarioForm form,
-                     BoardCodePage codePage, UsbWritePlan* plan);
+UsbOutcome PlanUsbWrite(const QString& root, const UsbSelection& selection, ScenarioForm form,
+                        BoardCodePage codePage, UsbWritePlan* plan);
