@@ -1,5 +1,6 @@
 #include "app/converterapp.h"
 
+#include "app/closeonsignal.h"
 #include "app/instancechannel.h"
 
 #include "engine/base/workfolder.h"
@@ -11,6 +12,7 @@
 #include "usb/usbwriterdlg.h"
 #include "widgets/prompts.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
@@ -23,6 +25,16 @@ constexpr int kAlreadyRunningExitCode = 1;
 
 QString ProgramName() {
     return QStringLiteral("Clipvane");
+}
+
+// Closes the windows that hold the event loop above `window` (a question, a file dialog, the
+// USB writer), innermost first, so that its own close can follow; one that refuses stays.
+void CloseModalsAbove(const QWidget* window) {
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (modal == window || !modal->close() || QApplication::activeModalWidget() == modal) {
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -116,6 +128,12 @@ int CConverterApp::Run(const QString& initialFile) {
             QTimer::singleShot(0, &dialog,
                                [&dialog, initialFile] { dialog.LoadSourceFile(initialFile); });
         }
+        // A logout, a shutdown or `kill` closes the window as the close box does, with the
+        // question whether to stop a running job answered yes.
+        const CloseOnSignal signalClose([&dialog] {
+            CloseModalsAbove(&dialog);
+            dialog.CloseStoppingJob();
+        });
         result = dialog.exec();
         if (result == CConvertDlg::kLanguageChangedResult) {
             restartSource = dialog.SourcePath();

@@ -1115,6 +1115,15 @@ void CConvertDlg::reject() {
     QDialog::reject();
 }
 
+void CConvertDlg::CloseStoppingJob() {
+    if (!busy_) {
+        QDialog::reject();
+        return;
+    }
+    closeWhenStopped_ = true;
+    jobStop_.RequestStop(); // a load's tools as much as a conversion's
+}
+
 // --- the result line ---
 
 void CConvertDlg::ShowResult(const QString& outputPath, qint64 outputKb, const QString& note) {
