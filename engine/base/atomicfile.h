@@ -22,6 +22,10 @@ public:
     bool Write(const QByteArray& bytes) { return Write(bytes.constData(), bytes.size()); }
     bool Seek(qint64 position);
     bool Commit();
+    // Commit without serving a stop: for a file that belongs to one already committed.
+    bool CommitEvenIfStopped();
+    // Drops the new bytes, with `error` as the reason ErrorString gives.
+    void Abandon(const QString& error);
 
     // "cannot write /a/b.qmb: No space left on device"; empty while nothing failed.
     QString ErrorString() const { return error_; }
@@ -31,6 +35,8 @@ public:
     QString TemporaryPath() const;
 
 private:
+    bool Prepare(); // flushes the bytes to the disk under the temporary name
+    bool Replace(); // renames the temporary file over the target
     bool Fail(const QString& what, int errorNumber);
     bool FailFile(const QString& what);
     void Discard();
@@ -44,7 +50,8 @@ private:
     StopToken stop_;
 };
 
-// Platform parts: flush the file's data to the disk, and rename `from` over `to` in one step.
-// Both return 0 or the error number.
+// Platform parts: flush the file's data to the disk, rename `from` over `to` in one step, and
+// flush a folder's names (after a rename in it) to the disk. Each returns 0 or the error number.
 int SyncFileToDisk(QFile& file);
 int ReplaceFile(const QString& from, const QString& to);
+int SyncFolderToDisk(const QString& folder);

@@ -6,6 +6,7 @@
 #include "engine/readers/boardfileqmb.h"
 #include "engine/readers/boardfilestill.h"
 #include "engine/readers/boardfilestreamdecode.h"
+#include "engine/readers/h264pictures.h"
 
 namespace {
 
@@ -98,6 +99,11 @@ BoardDecoding DecodeBoardFile(ByteView bytes, const QString& ffmpegPath,
             DecodeH264Stream(ffmpegPath, stream, static_cast<int>(reading.imageWidth),
                              static_cast<int>(reading.imageHeight), counting, stop);
         decoding.report.problems.append(pictures.problems);
+        // A picture the decoder dropped without a word is still missing from the board.
+        if (const int held = CountStreamPictures(stream); pictures.pictures != held) {
+            decoding.report.problems.append(
+                QStringLiteral("decoded %1 of %2 pictures").arg(pictures.pictures).arg(held));
+        }
         break;
     }
     }
