@@ -56,6 +56,33 @@ Outcome CheckFilterLevel(int level) {
     return Outcome::Success();
 }
 
+Outcome CheckColourCorrection(const ColourCorrection& correction) {
+    static constexpr const char* kChannels[] = {"red", "green", "blue"};
+    for (int channel = 0; channel < 3; ++channel) {
+        const double gamma = correction.gamma[channel];
+        if (!(gamma >= kGammaMin && gamma <= kGammaMax)) {
+            return Outcome::Failure(QStringLiteral("the %1 gamma must be %2 to %3 (got %4)")
+                                        .arg(QLatin1String(kChannels[channel]))
+                                        .arg(kGammaMin, 0, 'f', 1)
+                                        .arg(kGammaMax, 0, 'f', 1)
+                                        .arg(gamma),
+                                    MessageId::ConversionFailed);
+        }
+    }
+    if (!InRange(correction.brightness, kBrightnessMin, kBrightnessMax)) {
+        return OutOfRange("the brightness", kBrightnessMin, kBrightnessMax, correction.brightness,
+                          " %");
+    }
+    for (int channel = 0; channel < 3; ++channel) {
+        if (!InRange(correction.white[channel], kWhiteGainMin, kWhiteGainMax)) {
+            const QByteArray what = QByteArray("the ") + kChannels[channel] + " gain";
+            return OutOfRange(what.constData(), kWhiteGainMin, kWhiteGainMax,
+                              correction.white[channel], " %");
+        }
+    }
+    return Outcome::Success();
+}
+
 Outcome CheckCrop(const CropRect& crop, const MediaInfo& media) {
     const auto fits = [](std::uint32_t pos, std::uint32_t size, int limit) {
         return size >= 1 && std::uint64_t(pos) + size <= std::uint64_t(std::max(limit, 0));
@@ -113,6 +140,7 @@ Outcome CheckJob(const ConvertParams& params, const MediaInfo& media) {
          {CheckModules(params.modulesAcross, params.modulesDown),
           CheckModuleSize(params.moduleWidth, params.moduleHeight), CheckFps(params.fps),
           filterCounts ? CheckFilterLevel(params.filter.level) : Outcome::Success(),
+          params.correction.enabled ? CheckColourCorrection(params.correction) : Outcome::Success(),
           CheckCrop(params.crop, media), CheckBoardSides(params), CheckModuleLimit(params)}) {
         if (!part) {
             return part;
