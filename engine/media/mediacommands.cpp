@@ -32,6 +32,11 @@ QString AfterSourceFilters(const QString& sourceFilters, const QString& filter) 
     return sourceFilters.isEmpty() ? filter : sourceFilters + u',' + filter;
 }
 
+// `filter`, then the board's own filters.
+QString BeforeBoardFilters(const QString& filter, const QString& boardFilters) {
+    return boardFilters.isEmpty() ? filter : filter + u',' + boardFilters;
+}
+
 // The encoder options of every board stream: no audio, the H.264 profile, fast, a key frame
 // at least every second frame, 4:2:0.
 QStringList EncoderOptions(const char* profile) {
@@ -145,11 +150,13 @@ QStringList ProbeArguments(const QString& sourcePath) {
 }
 
 QStringList EncodeScaledArguments(const QString& sourcePath, const QString& streamPath, int fps,
-                                  int width, int height, const QString& sourceFilters) {
+                                  int width, int height, const QString& sourceFilters,
+                                  const QString& boardFilters) {
     const QStringList input{QStringLiteral("-i"), sourcePath, QStringLiteral("-vcodec"),
                             QStringLiteral("libx264")};
-    const QStringList scale{QStringLiteral("-vf"),
-                            AfterSourceFilters(sourceFilters, Size(width, height))};
+    const QStringList scale{
+        QStringLiteral("-vf"),
+        BeforeBoardFilters(AfterSourceFilters(sourceFilters, Size(width, height)), boardFilters)};
     const QStringList encoder = EncoderOptions("baseline");
     return IsGifSource(sourcePath) ? input + encoder + scale + StreamOutput(fps, streamPath)
                                    : input + scale + encoder + StreamOutput(fps, streamPath);
@@ -157,7 +164,8 @@ QStringList EncodeScaledArguments(const QString& sourcePath, const QString& stre
 
 QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& streamPath, int fps,
                                    int width, int height, int cropX, int cropY, int cropW,
-                                   int cropH, const QString& sourceFilters) {
+                                   int cropH, const QString& sourceFilters,
+                                   const QString& boardFilters) {
     const QString cropAndScale = QStringLiteral("crop=%1:%2:%3:%4,scale=%5:%6")
                                      .arg(cropW)
                                      .arg(cropH)
@@ -165,9 +173,13 @@ QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& str
                                      .arg(cropY)
                                      .arg(width)
                                      .arg(height);
-    return QStringList{QStringLiteral("-i"),        sourcePath,
-                       QStringLiteral("-filter:v"), AfterSourceFilters(sourceFilters, cropAndScale),
-                       QStringLiteral("-vcodec"),   QStringLiteral("libx264")} +
+    return QStringList{
+               QStringLiteral("-i"),
+               sourcePath,
+               QStringLiteral("-filter:v"),
+               BeforeBoardFilters(AfterSourceFilters(sourceFilters, cropAndScale), boardFilters),
+               QStringLiteral("-vcodec"),
+               QStringLiteral("libx264")} +
            EncoderOptions("high") + StreamOutput(fps, streamPath);
 }
 
@@ -235,16 +247,17 @@ bool ProbeSource(ToolLaunch& launch, const QString& ffprobePath, const QString& 
 
 bool EncodeScaled(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                   const QString& streamPath, int fps, int width, int height,
-                  const QString& sourceFilters) {
-    return StartOnSource(
-        launch, ffmpegPath, sourcePath,
-        EncodeScaledArguments(sourcePath, streamPath, fps, width, height, sourceFilters));
+                  const QString& sourceFilters, const QString& boardFilters) {
+    return StartOnSource(launch, ffmpegPath, sourcePath,
+                         EncodeScaledArguments(sourcePath, streamPath, fps, width, height,
+                                               sourceFilters, boardFilters));
 }
 
 bool EncodeCropped(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                    const QString& streamPath, int fps, int width, int height, int cropX, int cropY,
-                   int cropW, int cropH, const QString& sourceFilters) {
+                   int cropW, int cropH, const QString& sourceFilters,
+                   const QString& boardFilters) {
     return StartOnSource(launch, ffmpegPath, sourcePath,
                          EncodeCroppedArguments(sourcePath, streamPath, fps, width, height, cropX,
-                                                cropY, cropW, cropH, sourceFilters));
+                                                cropY, cropW, cropH, sourceFilters, boardFilters));
 }

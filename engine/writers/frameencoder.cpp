@@ -6,7 +6,7 @@
 
 namespace {
 
-void LayOutBoardPixels(const Picture& picture, int bytesPerPixel,
+void LayOutBoardPixels(const Picture& picture, const ColourLut& lut, int bytesPerPixel,
                        std::vector<std::uint8_t>& pixels) {
     const int width = picture.Width();
     const int height = picture.Height();
@@ -16,9 +16,9 @@ void LayOutBoardPixels(const Picture& picture, int bytesPerPixel,
     for (int y = 0; y < height; ++y) {
         const QRgb* row = picture.Row(y);
         for (int x = 0; x < width; ++x) {
-            at[0] = static_cast<std::uint8_t>(qBlue(row[x]) >> 2);
-            at[1] = static_cast<std::uint8_t>(qGreen(row[x]) >> 2);
-            at[2] = static_cast<std::uint8_t>(qRed(row[x]) >> 2);
+            at[0] = static_cast<std::uint8_t>(lut.Blue(qBlue(row[x])) >> 2);
+            at[1] = static_cast<std::uint8_t>(lut.Green(qGreen(row[x])) >> 2);
+            at[2] = static_cast<std::uint8_t>(lut.Red(qRed(row[x])) >> 2);
             if (bytesPerPixel == 4) {
                 at[3] = 0;
             }
@@ -49,7 +49,7 @@ EncodedFrame FrameEncoder::EncodeOrThrow(const QString& framePath, std::uint32_t
         }
     }
 
-    LayOutBoardPixels(picture, bytesPerPixel, pixels_);
+    LayOutBoardPixels(picture, lut_, bytesPerPixel, pixels_);
     EncodedFrame frame;
     frame.compressed = deflater_.Compress(pixels_.data(), pixels_.size());
     if (frame.compressed.isEmpty()) {
@@ -79,7 +79,7 @@ std::unique_ptr<FrameEncoder> FrameEncoderPool::Take() {
             return encoder;
         }
     }
-    return std::make_unique<FrameEncoder>();
+    return std::make_unique<FrameEncoder>(lut_);
 }
 
 void FrameEncoderPool::GiveBack(std::unique_ptr<FrameEncoder> encoder) {

@@ -252,7 +252,7 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     ChunkBatch batch(out);
     QString stopReason;
 
-    FrameEncoderPool encoders;
+    FrameEncoderPool encoders{ColourLut(p.correction)};
     const std::function<EncodedFrame(std::size_t)> work = [&](std::size_t i) -> EncodedFrame {
         std::unique_ptr<FrameEncoder> encoder;
         try {

@@ -1,5 +1,6 @@
 // The board's colour correction: one table, and the encoder's lutrgb filter with its formula.
 #include "engine/media/correctionfilter.h"
+#include "engine/media/mediacommands.h"
 #include "engine/picture/colourcorrection.h"
 
 #include "tempfolder.h"
@@ -64,6 +65,32 @@ TEST(ColourCorrectionFilter, IsOneLutrgbWithTheTableFormulaPerChannel) {
               QStringLiteral("lutrgb=r=clip(round(127.5*pow(val/255\\,2))\\,0\\,255):"
                              "g=clip(round(127.5*pow(val/255\\,2.5))\\,0\\,255):"
                              "b=clip(round(102*pow(val/255\\,3))\\,0\\,255)"));
+}
+
+// The board's filter works on the board's pixels: after the source's filters, the crop and the
+// scale, in every form of the encode.
+TEST(ColourCorrectionFilter, GoesAfterTheScaleOfEveryEncode) {
+    const QString lut = QStringLiteral("lutrgb=r=val");
+    const QString chain = QStringLiteral("yadif");
+    const struct {
+        QStringList args;
+        QString filters;
+    } cases[] = {
+        {EncodeScaledArguments("/m/a.mp4", "/m/a.264", 30, 128, 64, chain, lut),
+         "yadif,scale=128:64,lutrgb=r=val"},
+        {EncodeScaledArguments("/m/a.gif", "/m/a.264", 30, 128, 64, {}, lut),
+         "scale=128:64,lutrgb=r=val"},
+        {EncodeCroppedArguments("/m/a.mp4", "/m/a.264", 24, 128, 64, 10, 20, 300, 150, chain, lut),
+         "yadif,crop=300:150:10:20,scale=128:64,lutrgb=r=val"},
+    };
+    for (const auto& c : cases) {
+        const qsizetype option = std::max(c.args.indexOf(QStringLiteral("-vf")),
+                                          c.args.indexOf(QStringLiteral("-filter:v")));
+        ASSERT_GE(option, 0);
+        EXPECT_EQ(c.args.value(option + 1), c.filters);
+    }
+    EXPECT_EQ(EncodeScaledArguments("/m/a.mp4", "/m/a.264", 30, 128, 64, chain, {}),
+              EncodeScaledArguments("/m/a.mp4", "/m/a.264", 30, 128, 64, chain));
 }
 
 // ffmpeg's lutrgb gives the table's values on every input value of every channel.
