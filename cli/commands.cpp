@@ -12,13 +12,18 @@ constexpr std::array kCommands{
                "(numbers as numbers, yes/no as true/false, the notes as an array)",
                &RunProbeCommand},
     CliCommand{"convert",
-               "SOURCE OUTPUT [--modules AxD] [--module-size WxH] [--fps N] [--crop X,Y,W,H] "
-               "[--filter LEVEL] [--qmc1] [--json]",
+               "SOURCE OUTPUT [--board NAME|FILE.json] [--modules AxD] [--module-size WxH] "
+               "[--fps N] [--crop X,Y,W,H] [--filter LEVEL] [--qmc1] [--gamma G|R,G,B] "
+               "[--brightness PCT] [--white R,G,B] [--no-correction] [--json]",
                "convert a source for a board; OUTPUT's extension picks the format (.qmb .qma "
                ".qmd for movies, .qia .qib for stills); modules 1-1024 each, module size 1-64 "
                "pixels each, fps 1-120, filter level 0-100; defaults: 8x4 modules of 16x16, 30 "
                "fps, the whole preview, filter off; --crop is in preview pixels; --qmc1 writes "
-               "the second .qmb header variant; OUTPUT may not be the source, a device, a FIFO "
+               "the second .qmb header variant; --board takes a saved board's values (or a "
+               "board file's), which the options given with it override; --gamma (1.0-4.0, one "
+               "or one per channel), --brightness (10-100 %) and --white (gains 50-100 % each) "
+               "turn the board's colour correction on, --no-correction off; OUTPUT may not be the "
+               "source, a device, a FIFO "
                "or a folder; --json prints the result as one JSON object (output, size-bytes, "
                "size-kb, thumbnail or null with thumbnail-missing, frames, fps); SIGINT, SIGTERM "
                "and SIGHUP stop the tools, remove the work files and the partial output and "
@@ -36,6 +41,17 @@ constexpr std::array kCommands{
                "picture; --scale enlarges K times (1-64) with nearest pixels; earlier "
                "frame_NNNN.png and picture.png in OUTDIR are removed first, nothing else",
                &RunDecodeCommand},
+    CliCommand{"board",
+               "list [--json] | show NAME [--json] | save NAME [OPTIONS] [--movie FORMAT] "
+               "[--still FORMAT] [--qmc1] [--qib] [--replace] | remove NAME | export NAME FILE | "
+               "import FILE [--replace]",
+               "keep boards by name in the settings: list them (--json: one JSON object per "
+               "board), show one, save one from convert's board options (--modules, "
+               "--module-size, --fps, --filter, --gamma, --brightness, --white; --movie QMB2, "
+               "QMC1, QMA or QMD, --still QIA or QIB; --qmc1 and --qib for short), remove one, "
+               "export one to a JSON file, import one from it; a name is 1-64 characters "
+               "without '/' or '\\' and is not replaced without --replace",
+               &RunBoardCommand},
     CliCommand{"usb", "nand|play ROOT FILE... [--eject]",
                "write up to ten .qmb/.qma/.qmd files with the board's scenario files to a drive "
                "root (ROOT, a folder): nand puts them into nand1/ (30 MB at most) with "

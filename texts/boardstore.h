@@ -15,11 +15,7 @@ class QSettings;
 // The saved boards' names, sorted without regard to case.
 QStringList BoardNames(QSettings& store);
 
-struct BoardLookup {
-    Outcome outcome; // "no board is saved as NAME", or a stored value out of its range
-    BoardProfile profile;
-};
-
+// Refused with "no board is saved as NAME", or with a stored value out of its range.
 BoardLookup ReadBoard(QSettings& store, const QString& name);
 
 // Checks the profile (CheckBoardProfile) and saves it under its name. A board of that name is

@@ -1,5 +1,6 @@
 #include "cli/view/viewcommand.h"
 
+#include "cli/boardoptions.h"
 #include "cli/exitcodes.h"
 #include "cli/failure.h"
 #include "cli/optionparser.h"
@@ -26,11 +27,21 @@ struct ViewOptions {
 
 std::optional<ViewOptions> ParseViewOptions(const QStringList& args, QString& error) {
     ViewOptions options;
-    static constexpr CliOption kOptions[] = {{"module-size", "WxH"}};
+    static constexpr CliOption kOptions[] = {{"module-size", "WxH"}, {"board", "NAME"}};
     const CliParse parse = ParseCliArguments(args, kOptions);
     if (!parse.outcome) {
         error = parse.outcome.detail;
         return std::nullopt;
+    }
+    // The board's module grid, unless --module-size gives another.
+    if (parse.arguments.IsSet("board")) {
+        const BoardLookup board = LoadChosenBoard(parse.arguments.Value("board"));
+        if (!board.outcome) {
+            error = QStringLiteral("--board: ") + board.outcome.detail;
+            return std::nullopt;
+        }
+        options.moduleSize = QSize(static_cast<int>(board.profile.moduleWidth),
+                                   static_cast<int>(board.profile.moduleHeight));
     }
     for (const QString& sizeText : parse.arguments.Values("module-size")) {
         static const QRegularExpression kSize(QStringLiteral("^(\\d{1,2})x(\\d{1,2})$"));
@@ -68,9 +79,10 @@ int RunViewCommand(const QStringList& args) {
 }
 
 constexpr CliCommand kViewCommand{
-    "view", "FILE [--module-size WxH]",
+    "view", "FILE [--board NAME|FILE.json] [--module-size WxH]",
     "play a board file in the board view as the board shows it (needs a display); "
-    "--module-size sets the module grid, 16x16 by default",
+    "--module-size sets the module grid, 16x16 by default or the module size of the board "
+    "--board names",
     &RunViewCommand};
 
 } // namespace

@@ -28,6 +28,12 @@ struct BoardProfile {
     friend bool operator==(const BoardProfile&, const BoardProfile&) = default;
 };
 
+// A board looked up in a file or the settings store.
+struct BoardLookup {
+    Outcome outcome; // the refusal names the field or the board and why
+    BoardProfile profile;
+};
+
 // 1 to 64 characters, none of them '/' or '\\' (the name is a section of the settings store).
 Outcome CheckBoardName(const QString& name);
 

@@ -208,8 +208,8 @@ QJsonObject BoardProfileJson(const BoardProfile& profile) {
     };
 }
 
-BoardProfileRead BoardProfileFromJson(const QJsonObject& object) {
-    BoardProfileRead read{Outcome::Success(), {}};
+BoardLookup BoardProfileFromJson(const QJsonObject& object) {
+    BoardLookup read{Outcome::Success(), {}};
     Outcome& outcome = read.outcome;
     BoardProfile& p = read.profile;
     FieldReader fields(object, QString(), outcome);
@@ -251,7 +251,7 @@ QByteArray BoardProfileFileBytes(const BoardProfile& profile) {
     return QJsonDocument(BoardProfileJson(profile)).toJson(QJsonDocument::Indented);
 }
 
-BoardProfileRead ParseBoardProfileFile(const QByteArray& bytes) {
+BoardLookup ParseBoardProfileFile(const QByteArray& bytes) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
@@ -274,14 +274,14 @@ Outcome SaveBoardProfileFile(const BoardProfile& profile, const QString& path) {
     return Outcome::Success();
 }
 
-BoardProfileRead LoadBoardProfileFile(const QString& path) {
+BoardLookup LoadBoardProfileFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return {Outcome::Failure(QStringLiteral("cannot read %1: %2")
                                      .arg(QDir::toNativeSeparators(path), file.errorString())),
                 {}};
     }
-    BoardProfileRead read = ParseBoardProfileFile(file.readAll());
+    BoardLookup read = ParseBoardProfileFile(file.readAll());
     if (!read.outcome) {
         read.outcome.detail =
             QDir::toNativeSeparators(path) + QStringLiteral(": ") + read.outcome.detail;

@@ -17,19 +17,14 @@
 
 inline constexpr int kBoardProfileVersion = 1;
 
-struct BoardProfileRead {
-    Outcome outcome; // the refusal names the field and its range
-    BoardProfile profile;
-};
-
 QJsonObject BoardProfileJson(const BoardProfile& profile);
-BoardProfileRead BoardProfileFromJson(const QJsonObject& object);
+BoardLookup BoardProfileFromJson(const QJsonObject& object);
 
 // The file's bytes (indented JSON), and back: a malformed or truncated file, another version, a
 // missing field, a value of the wrong type or out of its range is refused.
 QByteArray BoardProfileFileBytes(const BoardProfile& profile);
-BoardProfileRead ParseBoardProfileFile(const QByteArray& bytes);
+BoardLookup ParseBoardProfileFile(const QByteArray& bytes);
 
 // Written whole or not at all; the refusals name the path and the system's cause.
 Outcome SaveBoardProfileFile(const BoardProfile& profile, const QString& path);
-BoardProfileRead LoadBoardProfileFile(const QString& path);
+BoardLookup LoadBoardProfileFile(const QString& path);

@@ -56,28 +56,45 @@ Outcome CheckFilterLevel(int level) {
     return Outcome::Success();
 }
 
-Outcome CheckColourCorrection(const ColourCorrection& correction) {
-    static constexpr const char* kChannels[] = {"red", "green", "blue"};
+constexpr const char* kChannels[] = {"red", "green", "blue"};
+
+Outcome CheckGamma(const std::array<double, 3>& gamma) {
     for (int channel = 0; channel < 3; ++channel) {
-        const double gamma = correction.gamma[channel];
-        if (!(gamma >= kGammaMin && gamma <= kGammaMax)) {
+        if (!(gamma[channel] >= kGammaMin && gamma[channel] <= kGammaMax)) {
             return Outcome::Failure(QStringLiteral("the %1 gamma must be %2 to %3 (got %4)")
                                         .arg(QLatin1String(kChannels[channel]))
                                         .arg(kGammaMin, 0, 'f', 1)
                                         .arg(kGammaMax, 0, 'f', 1)
-                                        .arg(gamma),
+                                        .arg(gamma[channel]),
                                     MessageId::ConversionFailed);
         }
     }
-    if (!InRange(correction.brightness, kBrightnessMin, kBrightnessMax)) {
-        return OutOfRange("the brightness", kBrightnessMin, kBrightnessMax, correction.brightness,
-                          " %");
+    return Outcome::Success();
+}
+
+Outcome CheckBrightness(int brightness) {
+    if (!InRange(brightness, kBrightnessMin, kBrightnessMax)) {
+        return OutOfRange("the brightness", kBrightnessMin, kBrightnessMax, brightness, " %");
     }
+    return Outcome::Success();
+}
+
+Outcome CheckWhite(const std::array<int, 3>& white) {
     for (int channel = 0; channel < 3; ++channel) {
-        if (!InRange(correction.white[channel], kWhiteGainMin, kWhiteGainMax)) {
+        if (!InRange(white[channel], kWhiteGainMin, kWhiteGainMax)) {
             const QByteArray what = QByteArray("the ") + kChannels[channel] + " gain";
-            return OutOfRange(what.constData(), kWhiteGainMin, kWhiteGainMax,
-                              correction.white[channel], " %");
+            return OutOfRange(what.constData(), kWhiteGainMin, kWhiteGainMax, white[channel], " %");
+        }
+    }
+    return Outcome::Success();
+}
+
+Outcome CheckColourCorrection(const ColourCorrection& correction) {
+    for (const Outcome& part :
+         {CheckGamma(correction.gamma), CheckBrightness(correction.brightness),
+          CheckWhite(correction.white)}) {
+        if (!part) {
+            return part;
         }
     }
     return Outcome::Success();

@@ -4,6 +4,7 @@
 #include "engine/board/convertparams.h"
 #include "engine/media/mediainfo.h"
 
+#include <array>
 #include <cstdint>
 
 // The one check of a job's values, called by the main dialog and the console before anything
@@ -37,8 +38,11 @@ Outcome CheckModules(int across, int down);                         // 1 to 1024
 Outcome CheckModuleSize(std::uint32_t width, std::uint32_t height); // 1 to 64 pixels each
 Outcome CheckFps(int fps);                                          // 1 to 120
 Outcome CheckFilterLevel(int level);                                // 0 to 100
-// Gamma 1.0 to 4.0 for each channel, brightness 10 to 100 %, each gain 50 to 100 %; checked
-// whether or not the correction is on, so a stored correction is always one that can be used.
+Outcome CheckGamma(const std::array<double, 3>& gamma);             // 1.0 to 4.0 each
+Outcome CheckBrightness(int brightness);                            // 10 to 100 %
+Outcome CheckWhite(const std::array<int, 3>& white);                // 50 to 100 % each
+// The three above, whether or not the correction is on, so a stored correction is always one
+// that can be used.
 Outcome CheckColourCorrection(const ColourCorrection& correction);
 // Inside the preview and at least one pixel wide and high.
 Outcome CheckCrop(const CropRect& crop, const MediaInfo& media);

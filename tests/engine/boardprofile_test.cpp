@@ -124,7 +124,7 @@ TEST(BoardProfileFile, ExportThenImportGivesTheSameBoard) {
     for (const BoardProfile& p : {ShopFront(), perChannel, off}) {
         const QString path = folder.File(QStringLiteral("board.json"));
         ASSERT_TRUE(SaveBoardProfileFile(p, path));
-        const BoardProfileRead back = LoadBoardProfileFile(path);
+        const BoardLookup back = LoadBoardProfileFile(path);
         ASSERT_TRUE(back.outcome) << qPrintable(back.outcome.detail);
         EXPECT_EQ(back.profile, p) << qPrintable(p.name);
     }
@@ -222,7 +222,7 @@ TEST(BoardProfileFile, BadFilesAreRefusedNamingTheFieldAndItsRange) {
          "colourCorrection.enabled is missing"},
     };
     for (const Case& c : cases) {
-        const BoardProfileRead read = ParseBoardProfileFile(c.bytes);
+        const BoardLookup read = ParseBoardProfileFile(c.bytes);
         EXPECT_FALSE(read.outcome) << c.what;
         EXPECT_TRUE(read.outcome.detail.startsWith(QString::fromUtf8(c.detail)))
             << c.what << ": " << qPrintable(read.outcome.detail);
@@ -235,7 +235,7 @@ TEST(BoardProfileFile, AFailedSaveOrLoadNamesThePathAndLeavesTheOldFile) {
     const QString path = folder.Write(QStringLiteral("board.json"), "the earlier file");
     EXPECT_FALSE(LoadBoardProfileFile(path).outcome);
     EXPECT_TRUE(LoadBoardProfileFile(path).outcome.detail.startsWith(path + QStringLiteral(": ")));
-    const BoardProfileRead missing = LoadBoardProfileFile(folder.File(QStringLiteral("none.json")));
+    const BoardLookup missing = LoadBoardProfileFile(folder.File(QStringLiteral("none.json")));
     EXPECT_TRUE(missing.outcome.detail.startsWith(QStringLiteral("cannot read ")));
     const Outcome noFolder =
         SaveBoardProfileFile(ShopFront(), folder.File(QStringLiteral("no/such/board.json")));
