@@ -1,5 +1,7 @@
 #include "engine/media/correctionfilter.h"
 
+#include <QStringList>
+
 namespace {
 
 // Shortest text that reads back as the same double, so ffmpeg computes what the table does.
@@ -7,12 +9,8 @@ QString Exact(double value) {
     return QString::number(value, 'g', 17);
 }
 
-} // namespace
-
-QString ColourCorrectionFilter(const ColourCorrection& correction) {
-    if (!CorrectionChangesPixels(correction)) {
-        return {};
-    }
+// lutrgb's three expressions, "r=...:g=...:b=...".
+QString LutChannels(const ColourCorrection& correction) {
     static constexpr char kChannels[] = {'r', 'g', 'b'};
     QStringList channels;
     for (int channel = 0; channel < 3; ++channel) {
@@ -21,5 +19,23 @@ QString ColourCorrectionFilter(const ColourCorrection& correction) {
                         .arg(Exact(CorrectionScale(correction, channel)))
                         .arg(Exact(correction.gamma[channel]));
     }
-    return QStringLiteral("lutrgb=") + channels.join(u':');
+    return channels.join(u':');
+}
+
+} // namespace
+
+QString ColourCorrectionFilter(const ColourCorrection& correction) {
+    if (!CorrectionChangesPixels(correction)) {
+        return {};
+    }
+    return QStringLiteral("lutrgb=") + LutChannels(correction);
+}
+
+QString BoardEncodeFilters(const ColourCorrection& correction) {
+    if (!CorrectionChangesPixels(correction)) {
+        return {};
+    }
+    return QStringLiteral("format=yuv420p,scale=threads=1,format=rgb24,lutrgb=threads=1:%1,"
+                          "scale=threads=1,format=yuv420p")
+        .arg(LutChannels(correction));
 }

@@ -26,7 +26,7 @@ struct EncodedFrame {
 class FrameEncoder {
 public:
     // `lut` is the board's colour correction, applied before the pixels lose their low bits.
-    explicit FrameEncoder(const ColourLut& lut = {}) : lut_(lut) {}
+    explicit FrameEncoder(const ColourLut& lut = {}) : lut_(lut), corrected_(!lut.IsIdentity()) {}
 
     // Loads the frame picture, crops it to (cropX, cropY, cropW, cropH) and resamples it to
     // targetWidth x targetHeight when `cropNeeded` (or when the picture is not already that
@@ -43,6 +43,7 @@ private:
                                int targetHeight, bool cropNeeded, int bytesPerPixel);
 
     ColourLut lut_;
+    bool corrected_ = false; // the table changes some value
     std::vector<std::uint8_t> pixels_;
     RawDeflater deflater_;
 };

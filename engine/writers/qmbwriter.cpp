@@ -168,7 +168,7 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context,
         }
     };
     const QString sourceFilters = SourceFilters(media);
-    const QString boardFilters = ColourCorrectionFilter(params.correction);
+    const QString boardFilters = BoardEncodeFilters(params.correction);
     if (wholeCrop) {
         EncodeScaled(encode, paths.ffmpegPath, params.sourcePath, streamPath, params.fps, evenWidth,
                      evenHeight, sourceFilters, boardFilters);

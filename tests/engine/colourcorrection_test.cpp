@@ -55,16 +55,21 @@ TEST(ColourLut, OffOrNeutralChangesNoPixelAndAddsNoFilter) {
         EXPECT_TRUE(ColourLut(c).IsIdentity());
         EXPECT_FALSE(CorrectionChangesPixels(c));
         EXPECT_TRUE(ColourCorrectionFilter(c).isEmpty());
+        EXPECT_TRUE(BoardEncodeFilters(c).isEmpty());
     }
     EXPECT_TRUE(CorrectionChangesPixels(On({2.5, 2.5, 2.5}, 100, {100, 100, 100})));
     EXPECT_TRUE(CorrectionChangesPixels(On({1, 1, 1}, 100, {100, 100, 99})));
 }
 
 TEST(ColourCorrectionFilter, IsOneLutrgbWithTheTableFormulaPerChannel) {
-    EXPECT_EQ(ColourCorrectionFilter(On({2, 2.5, 3}, 50, {100, 100, 80})),
-              QStringLiteral("lutrgb=r=clip(round(127.5*pow(val/255\\,2))\\,0\\,255):"
-                             "g=clip(round(127.5*pow(val/255\\,2.5))\\,0\\,255):"
-                             "b=clip(round(102*pow(val/255\\,3))\\,0\\,255)"));
+    const ColourCorrection c = On({2, 2.5, 3}, 50, {100, 100, 80});
+    const QString channels = QStringLiteral("r=clip(round(127.5*pow(val/255\\,2))\\,0\\,255):"
+                                            "g=clip(round(127.5*pow(val/255\\,2.5))\\,0\\,255):"
+                                            "b=clip(round(102*pow(val/255\\,3))\\,0\\,255)");
+    EXPECT_EQ(ColourCorrectionFilter(c), QStringLiteral("lutrgb=") + channels);
+    EXPECT_EQ(BoardEncodeFilters(c),
+              QStringLiteral("format=yuv420p,scale=threads=1,format=rgb24,lutrgb=threads=1:") +
+                  channels + QStringLiteral(",scale=threads=1,format=yuv420p"));
 }
 
 // The board's filter works on the board's pixels: after the source's filters, the crop and the
