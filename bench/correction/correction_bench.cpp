@@ -2,10 +2,11 @@
 //  - a .qmb job on a 30 s 1080p clip for an 8 x 4 board of 16 x 16 modules (the correction is
 //    lutrgb on the board-size picture after the scale);
 //  - the QMA writer over 900 preview frames at 320 x 180, on one worker (the correction is a
-//    table lookup per channel as the pixels are laid out).
-// Each figure is the best run with the correction over the best without (the sides alternate
-// within a round, so a busy moment of the machine does not stand for either), with the ratio of
-// the CPU times of the same runs.
+//    table lookup per channel as the pixels are laid out; deflate then packs darker frames),
+//    and the same with a correction that leaves the frames' content as it was.
+// Each figure is the median of the per-round ratios of the time with the correction to the time
+// without (the sides alternate within a round, so a busy moment of the machine weighs on one
+// round only), with the median of the CPU time ratios beside it.
 #include "bench/support/benchfolder.h"
 #include "bench/support/benchtools.h"
 #include "engine/media/mediacommands.h"
@@ -18,11 +19,15 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
-constexpr int kRounds = 7;
+constexpr int kRounds = 9;
+// An LED board's usual correction, and one that changes a single gain by 1 %: the frames stay
+// as they were, so only the table's own cost shows, not deflate's on the darker frames.
 const ColourCorrection kCorrection{true, {2.2, 2.4, 2.6}, 80, {100, 95, 90}};
+const ColourCorrection kSlightCorrection{true, {1, 1, 1}, 100, {100, 100, 99}};
 
 struct Run {
     double seconds = -1; // negative on failure
@@ -48,33 +53,33 @@ Run TimeWriter(Outcome (*writer)(const ConvertParams&, const WriterContext&), Co
 
 struct Ratios {
     double time = -1; // negative on failure
-    double cpu = 0;   // of the best runs
+    double cpu = 0;
 };
 
-// The best run on over the best run off, the sides alternating.
-Ratios BestRatios(const char* what, Outcome (*writer)(const ConvertParams&, const WriterContext&),
-                  const ConvertParams& p, const MediaInfo& media, const ToolPaths& paths) {
-    Run bestOn{1e9, 0};
-    Run bestOff{1e9, 0};
+// The medians of on / off over the rounds, the sides alternating.
+Ratios MedianRatios(const char* what, Outcome (*writer)(const ConvertParams&, const WriterContext&),
+                    const ColourCorrection& correction, const ConvertParams& p,
+                    const MediaInfo& media, const ToolPaths& paths) {
+    std::vector<double> times, cpus;
     for (int round = 0; round <= kRounds; ++round) { // round 0 warms the caches
         const bool onFirst = round % 2 == 1;
         const Run first =
-            TimeWriter(writer, p, onFirst ? kCorrection : ColourCorrection(), media, paths);
+            TimeWriter(writer, p, onFirst ? correction : ColourCorrection(), media, paths);
         const Run second =
-            TimeWriter(writer, p, onFirst ? ColourCorrection() : kCorrection, media, paths);
+            TimeWriter(writer, p, onFirst ? ColourCorrection() : correction, media, paths);
         if (first.seconds < 0 || second.seconds < 0) {
             return {};
         }
         const Run& on = onFirst ? first : second;
         const Run& off = onFirst ? second : first;
         if (round > 0) {
-            bestOn = on.seconds < bestOn.seconds ? on : bestOn;
-            bestOff = off.seconds < bestOff.seconds ? off : bestOff;
+            times.push_back(on.seconds / off.seconds);
+            cpus.push_back(on.cpu / off.cpu);
             std::fprintf(stderr, "  round %d %s: on %.3f s (CPU %.3f s), off %.3f s (CPU %.3f s)\n",
                          round, what, on.seconds, on.cpu, off.seconds, off.cpu);
         }
     }
-    return {bestOn.seconds / bestOff.seconds, bestOn.cpu / bestOff.cpu};
+    return {Median(times), Median(cpus)};
 }
 
 } // namespace
@@ -119,11 +124,13 @@ int main(int argc, char** argv) {
     p.outputPath = root + QStringLiteral("out.qmb");
     p.crop.width = static_cast<std::uint32_t>(preview.width);
     p.crop.height = static_cast<std::uint32_t>(preview.height);
-    const Ratios qmb = BestRatios("qmb", &WriteQmbFile, p, media, paths);
+    const Ratios qmb = MedianRatios("qmb", &WriteQmbFile, kCorrection, p, media, paths);
     p.format = BoardFormat::Qma;
     p.outputPath = root + QStringLiteral("out.qma");
-    const Ratios qma = BestRatios("qma", &WriteQmaFile, p, media, paths);
-    if (qmb.time < 0 || qma.time < 0) {
+    const Ratios qma = MedianRatios("qma", &WriteQmaFile, kCorrection, p, media, paths);
+    const Ratios table =
+        MedianRatios("qma, 1 % gain", &WriteQmaFile, kSlightCorrection, p, media, paths);
+    if (qmb.time < 0 || qma.time < 0 || table.time < 0) {
         return 1;
     }
     std::printf("correction_qmb_job: %.3f (goal <= 1.03; on / off over a %d-frame 1080p clip, "
@@ -132,5 +139,8 @@ int main(int argc, char** argv) {
     std::printf("correction_qma_writer: %.3f (goal <= 1.05; on / off, one worker, CPU time ratio "
                 "%.3f)\n",
                 qma.time, qma.cpu);
+    std::printf("correction_qma_writer_table_alone: %.3f (no goal; on / off with a 1 %% change of "
+                "one gain, the frames' content unchanged, CPU time ratio %.3f)\n",
+                table.time, table.cpu);
     return 0;
 }
