@@ -12,8 +12,11 @@
 
 std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QString& error) {
     static const std::vector<CliOption> kOptions = [] {
-        std::vector<CliOption> options{
-            {"crop", "X,Y,W,H"}, {"qmc1", nullptr}, {"json", nullptr}, {"board", "NAME"}};
+        std::vector<CliOption> options{{"crop", "X,Y,W,H"},
+                                       {"qmc1", nullptr},
+                                       {"json", nullptr},
+                                       {"no-thumbnail", nullptr},
+                                       {"board", "NAME"}};
         const std::span<const CliOption> board = BoardValueOptions();
         options.insert(options.end(), board.begin(), board.end());
         return options;
@@ -75,5 +78,6 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
         job.format = BoardFormat::Qmc1;
     }
     o.json = given.IsSet("json");
+    o.thumbnail = !given.IsSet("no-thumbnail");
     return o;
 }

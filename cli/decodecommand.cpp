@@ -2,6 +2,7 @@
 #include "cli/exitcodes.h"
 #include "cli/failure.h"
 #include "cli/optionparser.h"
+#include "engine/base/outcome.h"
 #include "engine/base/toolpaths.h"
 #include "engine/board/formattable.h"
 #include "engine/readers/boardfilepixels.h"
@@ -15,7 +16,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <system_error>
 
 namespace {
@@ -23,33 +23,32 @@ namespace {
 constexpr int kMaxScale = 64;
 
 struct DecodeOptions {
+    Outcome outcome; // what is wrong with the command line
     QString filePath;
     QString outputFolder; // ends with '/'
     int scale = 1;
 };
 
-std::optional<DecodeOptions> ParseDecodeOptions(const QStringList& args, QString& error) {
-    DecodeOptions options;
+DecodeOptions ParseDecodeOptions(const QStringList& args) {
     static constexpr CliOption kOptions[] = {{"scale", "a factor"}};
     const CliParse parse = ParseCliArguments(args, kOptions);
     if (!parse.outcome) {
-        error = parse.outcome.detail;
-        return std::nullopt;
+        return {parse.outcome};
     }
+    DecodeOptions options{Outcome::Success()};
     for (const QString& scaleText : parse.arguments.Values("scale")) {
         bool ok = false;
         options.scale = scaleText.toInt(&ok);
         if (!ok || options.scale < 1 || options.scale > kMaxScale) {
-            error = QStringLiteral("--scale takes a whole factor from 1 to %1, not \"%2\"")
-                        .arg(kMaxScale)
-                        .arg(scaleText);
-            return std::nullopt;
+            return {Outcome::Failure(
+                QStringLiteral("--scale takes a whole factor from 1 to %1, not \"%2\"")
+                    .arg(kMaxScale)
+                    .arg(scaleText))};
         }
     }
     const QStringList& positional = parse.arguments.Positional();
     if (positional.size() != 2) {
-        error = QStringLiteral("decode takes one FILE and one OUTDIR");
-        return std::nullopt;
+        return {Outcome::Failure(QStringLiteral("decode takes one FILE and one OUTDIR"))};
     }
     options.filePath = positional[0];
     options.outputFolder = QDir::cleanPath(positional[1]) + u'/';
@@ -57,9 +56,8 @@ std::optional<DecodeOptions> ParseDecodeOptions(const QStringList& args, QString
 }
 
 // Removes the pictures an earlier decode left in `folder` (frame_NNNN.png, picture.png), so the
-// folder holds only this decode's; nothing else there is touched. Empty, or why a picture could
-// not be removed.
-QString RemoveEarlierPictures(const QString& folder) {
+// folder holds only this decode's; nothing else there is touched.
+Outcome RemoveEarlierPictures(const QString& folder) {
     static const QRegularExpression ownName(QStringLiteral("^(frame_[0-9]{4,}|picture)\\.png$"));
     const QDir dir(folder);
     for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
@@ -68,11 +66,11 @@ QString RemoveEarlierPictures(const QString& folder) {
         }
         QFile picture(entry.absoluteFilePath());
         if (!picture.remove()) {
-            return QStringLiteral("cannot remove the earlier %1: %2")
-                .arg(entry.absoluteFilePath(), picture.errorString());
+            return Outcome::Failure(QStringLiteral("cannot remove the earlier %1: %2")
+                                        .arg(entry.absoluteFilePath(), picture.errorString()));
         }
     }
-    return {};
+    return Outcome::Success();
 }
 
 // What the pictures are, for the operator.
@@ -98,26 +96,25 @@ const char* HowDecoded(const BoardFormatInfo* format) {
 } // namespace
 
 int RunDecodeCommand(const QStringList& args) {
-    QString error;
-    const std::optional<DecodeOptions> options = ParseDecodeOptions(args, error);
-    if (!options) {
-        return UsageError(error);
+    const DecodeOptions options = ParseDecodeOptions(args);
+    if (!options.outcome) {
+        return UsageError(options.outcome.detail);
     }
     BoardFileBytes file;
-    if (!file.Open(options->filePath)) {
+    if (!file.Open(options.filePath)) {
         return Failed(
-            QStringLiteral("cannot read %1: %2").arg(options->filePath, file.ErrorString()));
+            QStringLiteral("cannot read %1: %2").arg(options.filePath, file.ErrorString()));
     }
     std::error_code made;
     std::filesystem::create_directories(
-        std::filesystem::path(QFile::encodeName(options->outputFolder).toStdString()), made);
-    if (made || !QFileInfo(options->outputFolder).isDir()) {
+        std::filesystem::path(QFile::encodeName(options.outputFolder).toStdString()), made);
+    if (made || !QFileInfo(options.outputFolder).isDir()) {
         return Failed(QStringLiteral("cannot create the folder %1: %2")
-                          .arg(options->outputFolder, made ? QString::fromLocal8Bit(made.message())
-                                                           : QStringLiteral("it is not a folder")));
+                          .arg(options.outputFolder, made ? QString::fromLocal8Bit(made.message())
+                                                          : QStringLiteral("it is not a folder")));
     }
-    if (const QString why = RemoveEarlierPictures(options->outputFolder); !why.isEmpty()) {
-        return Failed(why);
+    if (const Outcome removed = RemoveEarlierPictures(options.outputFolder); !removed) {
+        return Failed(removed.detail);
     }
     const BoardFormatInfo* format = FindBoardFormat(file.Bytes());
     const bool still = format != nullptr && format->family == BoardFamily::Still;
@@ -127,14 +124,14 @@ int RunDecodeCommand(const QStringList& args) {
         const QString name =
             still ? QStringLiteral("picture.png")
                   : QStringLiteral("frame_%1.png").arg(frameNumber, 4, 10, QLatin1Char('0'));
-        const QImage shown = EnlargeNearest(picture, options->scale);
+        const QImage shown = EnlargeNearest(picture, options.scale);
         if (shown.isNull()) {
             writeProblems.append(QStringLiteral("frame %1 is too large to enlarge %2 times")
                                      .arg(frameNumber)
-                                     .arg(options->scale));
+                                     .arg(options.scale));
             return false;
         }
-        QFile out(options->outputFolder + name);
+        QFile out(options.outputFolder + name);
         QImageWriter writer(&out, "PNG");
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || !writer.write(shown)) {
             writeProblems.append(QStringLiteral("cannot write %1: %2")
@@ -155,13 +152,13 @@ int RunDecodeCommand(const QStringList& args) {
         std::fprintf(stderr, "problem: %s\n", qPrintable(problem));
     }
     QString how = QString::fromLatin1(HowDecoded(format));
-    if (options->scale > 1) {
-        how += QStringLiteral(", enlarged %1 times").arg(options->scale);
+    if (options.scale > 1) {
+        how += QStringLiteral(", enlarged %1 times").arg(options.scale);
     }
     QString summary = QStringLiteral("wrote %1 picture%2 to %3")
                           .arg(decoding.pictures)
                           .arg(decoding.pictures == 1 ? "" : "s")
-                          .arg(QDir::toNativeSeparators(options->outputFolder));
+                          .arg(QDir::toNativeSeparators(options.outputFolder));
     if (!how.isEmpty()) {
         summary += QStringLiteral(" (%1)").arg(how);
     }

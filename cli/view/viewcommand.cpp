@@ -21,61 +21,67 @@ namespace {
 constexpr int kModuleSizeLimit = static_cast<int>(kModuleSizeMax);
 
 struct ViewOptions {
+    Outcome outcome; // what is wrong with the command line
     QString filePath;
     QSize moduleSize{16, 16};
 };
 
-std::optional<ViewOptions> ParseViewOptions(const QStringList& args, QString& error) {
-    ViewOptions options;
+// "WxH" with each side from 1 to the module size limit.
+std::optional<QSize> ModuleSizeOf(const QString& text) {
+    static const QRegularExpression kSize(QStringLiteral("^(\\d{1,2})x(\\d{1,2})$"));
+    const QRegularExpressionMatch m = kSize.match(text);
+    const int w = m.hasMatch() ? m.captured(1).toInt() : 0;
+    const int h = m.hasMatch() ? m.captured(2).toInt() : 0;
+    if (w < 1 || h < 1 || w > kModuleSizeLimit || h > kModuleSizeLimit) {
+        return std::nullopt;
+    }
+    return QSize(w, h);
+}
+
+ViewOptions ParseViewOptions(const QStringList& args) {
     static constexpr CliOption kOptions[] = {{"module-size", "WxH"}, {"board", "NAME"}};
     const CliParse parse = ParseCliArguments(args, kOptions);
     if (!parse.outcome) {
-        error = parse.outcome.detail;
-        return std::nullopt;
+        return {parse.outcome};
     }
+    ViewOptions options{Outcome::Success()};
     // The board's module grid, unless --module-size gives another.
     if (parse.arguments.IsSet("board")) {
         const BoardLookup board = LoadChosenBoard(parse.arguments.Value("board"));
         if (!board.outcome) {
-            error = QStringLiteral("--board: ") + board.outcome.detail;
-            return std::nullopt;
+            return {Outcome::Failure(QStringLiteral("--board: ") + board.outcome.detail)};
         }
         options.moduleSize = QSize(static_cast<int>(board.profile.moduleWidth),
                                    static_cast<int>(board.profile.moduleHeight));
     }
     for (const QString& sizeText : parse.arguments.Values("module-size")) {
-        static const QRegularExpression kSize(QStringLiteral("^(\\d{1,2})x(\\d{1,2})$"));
-        const QRegularExpressionMatch m = kSize.match(sizeText);
-        const int w = m.hasMatch() ? m.captured(1).toInt() : 0;
-        const int h = m.hasMatch() ? m.captured(2).toInt() : 0;
-        if (w < 1 || h < 1 || w > kModuleSizeLimit || h > kModuleSizeLimit) {
-            error = QStringLiteral("--module-size takes WxH with each from 1 to %1, not \"%2\"")
-                        .arg(kModuleSizeLimit)
-                        .arg(sizeText);
-            return std::nullopt;
+        const std::optional<QSize> size = ModuleSizeOf(sizeText);
+        if (!size) {
+            return {Outcome::Failure(
+                QStringLiteral("--module-size takes WxH with each from 1 to %1, not \"%2\"")
+                    .arg(kModuleSizeLimit)
+                    .arg(sizeText))};
         }
-        options.moduleSize = QSize(w, h);
+        options.moduleSize = *size;
     }
     const QStringList& positional = parse.arguments.Positional();
     if (positional.size() != 1) {
-        error = QStringLiteral("view takes one FILE");
-        return std::nullopt;
+        return {Outcome::Failure(QStringLiteral("view takes one FILE"))};
     }
     options.filePath = positional[0];
     return options;
 }
 
 int RunViewCommand(const QStringList& args) {
-    QString error;
-    const std::optional<ViewOptions> options = ParseViewOptions(args, error);
-    if (!options) {
-        return UsageError(error);
+    const ViewOptions options = ParseViewOptions(args);
+    if (!options.outcome) {
+        return UsageError(options.outcome.detail);
     }
-    const QFileInfo file(options->filePath);
+    const QFileInfo file(options.filePath);
     if (!file.isFile() || !file.isReadable()) {
-        return Failed(QStringLiteral("cannot read %1").arg(options->filePath));
+        return Failed(QStringLiteral("cannot read %1").arg(options.filePath));
     }
-    return RunViewWindow(options->filePath, options->moduleSize) == 0 ? kExitOk : kExitFailed;
+    return RunViewWindow(options.filePath, options.moduleSize) == 0 ? kExitOk : kExitFailed;
 }
 
 constexpr CliCommand kViewCommand{

@@ -1,25 +1,54 @@
 #include "texts/stringtable.h"
+#include "usb/core/stickio.h"
 #include "usb/core/usbmessages.h"
+#include "usb/core/usbwrite.h"
 #include "usb/driveselectdlg.h"
 #include "usb/foldertreectrl.h"
 #include "usb/listctrlex.h"
 #include "usb/thumblistctrl.h"
 #include "usb/thumbstatic.h"
+#include "usb/tilegate.h"
 #include "usb/usbwriterdlg.h"
 #include "widgets/scriptedprompts.h"
 
+#include "usbdrivesnapshot.h"
 #include "usbfixtures.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+
+// Holds a write at the flush of the first file whose name contains `at`, until the test lets it
+// go on.
+class GateSync final : public StickSync {
+public:
+    explicit GateSync(QString at) : at_(std::move(at)) {}
+    QString SyncFile(QFile& file) override {
+        if (file.fileName().contains(at_) && !passed_.exchange(true)) {
+            reached.release();
+            proceed.acquire();
+        }
+        return StickSync::SyncFile(file);
+    }
+
+    QSemaphore reached;
+    QSemaphore proceed;
+
+private:
+    QString at_;
+    std::atomic<bool> passed_{false};
+};
 
 class UsbWriterDlgTest : public QObject {
     Q_OBJECT
@@ -34,6 +63,7 @@ private:
     bool ejectable_ = false;
     QString ejectFailure_;
     QStringList ejected_;
+    StickSync* sync_ = nullptr;
 
     QString Clips() const { return shell_.drives[0] + "clips/"; }
 
@@ -70,6 +100,7 @@ private:
             ++picks_;
             return pickedDrive_;
         };
+        services.sync = sync_;
         services.canEject = [this](const QString&) { return ejectable_; };
         services.eject = [this](const QString& root) {
             ejected_ << root;
@@ -78,8 +109,9 @@ private:
         auto dialog = std::make_unique<CUsbWriterDlg>(services);
         dialog->show();
         QSignalSpy built(List(*dialog), &CThumbListCtrl::tilesBuilt);
-        if (!List(*dialog)->FileNames().isEmpty() || List(*dialog)->IsWorkerRunning()) {
-            built.wait(5000);
+        if ((!List(*dialog)->FileNames().isEmpty() || List(*dialog)->IsWorkerRunning()) &&
+            !built.wait(5000)) {
+            QTest::qFail("the tiles of the first folder were not built", __FILE__, __LINE__);
         }
         return dialog;
     }
@@ -98,6 +130,15 @@ private:
     static void Click(const CUsbWriterDlg& d, const char* button) {
         QTest::mouseClick(Find<QPushButton>(d, button), Qt::LeftButton);
     }
+    // Clicks a write button and waits for the write it starts (none when the picker is
+    // cancelled) to show its result.
+    static void Write(CUsbWriterDlg& d, const char* button) {
+        QSignalSpy finished(&d, &CUsbWriterDlg::writeFinished);
+        Click(d, button);
+        if (d.IsWriting()) {
+            QVERIFY(finished.wait(60000));
+        }
+    }
     static void Touch(const CUsbWriterDlg& d, const QString& name) {
         CThumbListCtrl* list = List(d);
         const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
@@ -106,6 +147,16 @@ private:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(items.front()).center());
         QCOMPARE(list->currentItem(), items.front());
+    }
+    // Clicks the folder `name` beside the one the tree shows.
+    static void ChooseFolder(const CUsbWriterDlg& d, const char* name) {
+        auto* tree = Find<CFolderTreeCtrl>(d, "folderTree");
+        QTreeWidgetItem* folder = tree->FindChildByName(tree->currentItem()->parent(), name);
+        QVERIFY2(folder, name);
+        tree->scrollToItem(folder);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(folder).center());
+        QCOMPARE(tree->currentItem(), folder);
     }
     static void ClickRow(const CUsbWriterDlg& d, int row, Qt::KeyboardModifiers mods = {}) {
         CListCtrlEx* list = Selection(d);
@@ -157,8 +208,8 @@ private slots:
                                          {"s1m1.qmb", 1048577}}) {
             QVERIFY(WriteFixture(r + "c/sizes/" + name, QByteArray(size, 'z')));
         }
-        for (int i = 0; i < 120; ++i) {
-            QVERIFY(WritePlaybackFile(r + "c/big/", QStringLiteral("m%1.qmb").arg(i), {640, 480}));
+        for (int i = 0; i < 12; ++i) {
+            QVERIFY(WritePlaybackFile(r + "c/big/", QStringLiteral("m%1.qmb").arg(i), {64, 48}));
         }
     }
 
@@ -169,6 +220,7 @@ private slots:
         ejectable_ = false;
         ejectFailure_.clear();
         ejected_.clear();
+        sync_ = nullptr;
         SetLastFolder(Clips());
     }
 
@@ -331,12 +383,12 @@ private slots:
         Add(*d, "a.qmb");
         Add(*d, "b.qma");
 
-        Click(*d, "nandButton"); // picker cancelled: nothing at all
+        Write(*d, "nandButton"); // picker cancelled: nothing at all
         QCOMPARE(picks_, 1);
         QVERIFY(prompts_.Messages().isEmpty());
 
         pickedDrive_ = drive.path();
-        Click(*d, "nandButton");
+        Write(*d, "nandButton");
         QCOMPARE(prompts_.Messages().size(), 1);
         QCOMPARE(prompts_.Messages().back().text,
                  StringText(MessageId::BoardWritten) + '\n' + StickCanBeRemovedMessage());
@@ -345,7 +397,7 @@ private slots:
         QVERIFY(QFileInfo::exists(drive.filePath("usb2nand.qcf")));
         QVERIFY(QFileInfo::exists(drive.filePath("nand1/b.qma")));
 
-        Click(*d, "playButton");
+        Write(*d, "playButton");
         QVERIFY(prompts_.Messages().back().text.startsWith(StringText(MessageId::PlayWritten)));
         QVERIFY(QFileInfo::exists(drive.filePath("usbplay/a.qmb")));
         QCOMPARE(Rows(*d).size(), 2); // the selection stays
@@ -356,7 +408,7 @@ private slots:
         QVERIFY(built.wait(5000));
         Add(*d, "e2.qmb");
         QVERIFY(QFile::remove(Clips() + "e2.qmb"));
-        Click(*d, "playButton");
+        Write(*d, "playButton");
         QCOMPARE(Errors(), QStringList({Clips() + "e2.qmb " + StringText(MessageId::FileMissing)}));
     }
 
@@ -366,13 +418,13 @@ private slots:
         ejectable_ = true;
         auto d = Open();
         Add(*d, "a.qmb");
-        Click(*d, "playButton"); // OK pressed: nothing ejected
+        Write(*d, "playButton"); // OK pressed: nothing ejected
         QCOMPARE(prompts_.Messages().size(), 1);
         QCOMPARE(prompts_.Messages().back().action, QString("꺼내기"));
         QVERIFY(ejected_.isEmpty());
 
         prompts_.AnswerNextAction(true);
-        Click(*d, "nandButton");
+        Write(*d, "nandButton");
         QCOMPARE(ejected_, QStringList({drive.path()}));
         QCOMPARE(prompts_.Messages().size(), 3);
         QCOMPARE(prompts_.Messages().back().text, EjectedMessage());
@@ -380,7 +432,7 @@ private slots:
 
         ejectFailure_ = CannotEjectMessage("target is busy");
         prompts_.AnswerNextAction(true);
-        Click(*d, "playButton");
+        Write(*d, "playButton");
         QCOMPARE(Errors(), QStringList({ejectFailure_}));
     }
 
@@ -501,52 +553,130 @@ private slots:
                                      "playButton", "nandButton", "okButton", "folderTree"}));
     }
 
+    // The write held at its first copy's flush: the dialog answers, its bar shows the copy, and
+    // Cancel, or closing the dialog, stops the write with the stick as it was.
+    void ACancelBeforeTheCommitLeavesTheStickAsItWas() {
+        for (const bool closing : {false, true}) {
+            QTemporaryDir drive;
+            pickedDrive_ = drive.path();
+            const UsbItemResult old = MakeUsbItem(Clips() + "d.qmb");
+            QVERIFY(WriteUsbNand(drive.path(), {old.item}, BoardCodePage::Korean949).outcome);
+            const QMap<QString, QByteArray> before = DriveSnapshot(drive.path() + '/');
+            GateSync gate("~cv");
+            sync_ = &gate;
+            prompts_.Clear();
+            auto d = Open();
+            const auto release = qScopeGuard([&] { gate.proceed.release(); }); // before d goes
+            Add(*d, "a.qmb");
+            Add(*d, "d.qmb");
+            auto* bar = Find<QProgressBar>(*d, "writeProgress");
+            QVERIFY(!bar->isVisible());
+            QSignalSpy finished(d.get(), &CUsbWriterDlg::writeFinished);
+            QSignalSpy closed(d.get(), &QDialog::finished);
+
+            Click(*d, "nandButton");
+            QVERIFY(d->IsWriting());
+            QTRY_VERIFY(gate.reached.available() > 0);
+            QTRY_VERIFY(bar->value() > 0);
+            QVERIFY(bar->isVisible());
+            QVERIFY2(bar->text().contains("a.qmb"), qPrintable(bar->text()));
+            QVERIFY(!Find<QPushButton>(*d, "nandButton")->isEnabled());
+            QVERIFY(!Find<QPushButton>(*d, "addButton")->isEnabled());
+            if (closing) {
+                QTest::keyClick(d.get(), Qt::Key_Escape);
+                QVERIFY(d->isVisible()); // until the write has stopped
+            } else {
+                Click(*d, "cancelButton");
+            }
+            gate.proceed.release();
+            QVERIFY(finished.wait(30000));
+            QCOMPARE(prompts_.Messages().size(), 1);
+            QCOMPARE(prompts_.Messages().back().text, StringText(MessageId::UsbWriteCancelled));
+            QCOMPARE(DriveSnapshot(drive.path() + '/'), before);
+            QCOMPARE(closed.size(), closing ? 1 : 0);
+            QVERIFY(!bar->isVisible());
+            QVERIFY(Find<QPushButton>(*d, "nandButton")->isEnabled());
+            sync_ = nullptr;
+        }
+    }
+
+    // Past the commit point Cancel is off and closing waits: the write finishes.
+    void AWriteFinishesOnceItsCommitHasBegun() {
+        QTemporaryDir drive;
+        pickedDrive_ = drive.path();
+        GateSync gate("~cvjrnl");
+        sync_ = &gate;
+        auto d = Open();
+        const auto release = qScopeGuard([&] { gate.proceed.release(); }); // before d goes
+        Add(*d, "a.qmb");
+        QSignalSpy finished(d.get(), &CUsbWriterDlg::writeFinished);
+        Click(*d, "playButton");
+        QTRY_VERIFY(gate.reached.available() > 0);
+        QTRY_VERIFY(!Find<QPushButton>(*d, "cancelButton")->isEnabled());
+        QCOMPARE(Find<QProgressBar>(*d, "writeProgress")->text(),
+                 StringText(MessageId::UsbMakingSafe));
+        QTest::keyClick(d.get(), Qt::Key_Escape);
+        gate.proceed.release();
+        QVERIFY(finished.wait(30000));
+        QVERIFY(prompts_.Messages().back().text.startsWith(StringText(MessageId::PlayWritten)));
+        QVERIFY(QFileInfo::exists(drive.filePath("usbplay/a.qmb")));
+        QVERIFY(!d->isVisible());
+    }
+
     void WritingAnEmptySelectionShowsText110() {
         QTemporaryDir drive;
         pickedDrive_ = drive.path();
         auto d = Open();
-        Click(*d, "nandButton");
-        Click(*d, "playButton");
+        Write(*d, "nandButton");
+        Write(*d, "playButton");
         QCOMPARE(Errors(), QStringList({StringText(MessageId::NoFilesListed),
                                         StringText(MessageId::NoFilesListed)}));
         QVERIFY(QDir(drive.path()).isEmpty());
     }
 
     void SwitchingFoldersInTheTreeWhileBuilding() {
-        SetLastFolder(root_.path() + "/c/big");
+        TileGate gate;
         auto d = Open();
-        auto* tree = Find<CFolderTreeCtrl>(*d, "folderTree");
-        QSignalSpy built(List(*d), &CThumbListCtrl::tilesBuilt);
-        List(*d)->ShowFolder(root_.path() + "/c/big");
-        QTRY_VERIFY_WITH_TIMEOUT(List(*d)->count() > 0, 5000);
-        QTreeWidgetItem* clips = tree->FindChildByName(tree->currentItem()->parent(), "clips");
-        tree->scrollToItem(clips);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
-                          tree->visualItemRect(clips).center());
-        QTRY_COMPARE_WITH_TIMEOUT(List(*d)->CurrentFolder(), Clips(), 5000);
+        CThumbListCtrl* list = List(*d);
+        gate.Hold();
+        list->SetTileGate(&gate);
+        ChooseFolder(*d, "big");
+        QCOMPARE(list->CurrentFolder(), root_.path() + "/c/big/");
+        gate.Let(3);
+        QVERIFY(gate.WaitForWorker(kGateTimeout));
+        QTRY_COMPARE(list->count(), 3);
+        QVERIFY(list->IsWorkerRunning()); // the first tiles of big are listed, the rest to come
+
+        QSignalSpy built(list, &CThumbListCtrl::tilesBuilt);
+        ChooseFolder(*d, "clips");
+        QCOMPARE(list->CurrentFolder(), Clips());
+        gate.Open();
         QVERIFY(built.wait(5000));
-        QTest::qWait(100);
-        QCOMPARE(List(*d)->count(), 6);
-        QVERIFY(List(*d)->findItems("m0.qmb", Qt::MatchExactly).isEmpty());
+        QCOMPARE(built.count(), 1);
+        QCOMPARE(list->count(), 6);
+        QVERIFY(list->findItems("m0.qmb", Qt::MatchExactly).isEmpty());
+        QCOMPARE(gate.Arrivals(), 4 + 6); // big's worker stopped at its fourth tile
     }
 
     void ClosingDuringABuildReturns() {
-        SetLastFolder(root_.path() + "/c/big");
         for (bool escape : {false, true}) {
-            UsbWriterServices services;
-            services.prompts = &prompts_;
-            services.shell = &shell_;
-            CUsbWriterDlg d(services);
-            d.show();
-            QTRY_VERIFY_WITH_TIMEOUT(List(d)->count() > 0, 5000);
-            QVERIFY(List(d)->IsWorkerRunning());
+            SetLastFolder(Clips());
+            TileGate gate;
+            auto d = Open();
+            gate.Hold();
+            List(*d)->SetTileGate(&gate);
+            ChooseFolder(*d, "big");
+            gate.Let(2);
+            QVERIFY(gate.WaitForWorker(kGateTimeout));
+            QVERIFY(List(*d)->IsWorkerRunning());
             if (escape) {
-                QTest::keyClick(&d, Qt::Key_Escape);
+                QTest::keyClick(d.get(), Qt::Key_Escape);
             } else {
-                Click(d, "okButton");
+                Click(*d, "okButton");
             }
-            QVERIFY(!d.isVisible());
-            QVERIFY(!List(d)->IsWorkerRunning());
+            QVERIFY(!d->isVisible());
+            QVERIFY(!List(*d)->IsWorkerRunning());
+            QCOMPARE(gate.Arrivals(), 3); // stopped where it waited
         }
         QVERIFY(prompts_.Messages().isEmpty());
     }
@@ -574,24 +704,38 @@ private slots:
 
     void DrivePickerShowsASticksComingAndGoingWithinTwoSeconds() {
         QStringList mounted;
-        CDriveSelectDlg picker([&mounted] { return mounted; });
+        int listings = 0;
+        CDriveSelectDlg picker([&] {
+            ++listings;
+            return mounted;
+        });
         picker.show();
         QVERIFY(!picker.OkButton()->isEnabled());
+        // The drives are listed again at least every two seconds...
+        const auto* relist = picker.findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(relist && relist->isActive());
+        QVERIFY(relist->interval() <= 2000);
+        // ...and each listing shows what is mounted at once.
+        const auto relisted = [&](const QStringList& now) {
+            mounted = now;
+            const int before = listings;
+            return QTest::qWaitFor([&] { return listings > before; });
+        };
 
-        mounted = {"/media/u/G/"};
-        QTRY_COMPARE_WITH_TIMEOUT(picker.DriveCombo()->count(), 1, 2000);
+        QVERIFY(relisted({"/media/u/G/"}));
+        QCOMPARE(picker.DriveCombo()->count(), 1);
         QVERIFY(picker.OkButton()->isEnabled());
         QVERIFY(!picker.NoDriveLabel()->isVisible());
         QCOMPARE(picker.SelectedDrive(), QString("/media/u/G/"));
 
         // A second stick leaves the chosen one chosen.
-        mounted = {"/media/u/A/", "/media/u/G/"};
-        QTRY_COMPARE_WITH_TIMEOUT(picker.DriveCombo()->count(), 2, 2000);
+        QVERIFY(relisted({"/media/u/A/", "/media/u/G/"}));
+        QCOMPARE(picker.DriveCombo()->count(), 2);
         QCOMPARE(picker.SelectedDrive(), QString("/media/u/G/"));
         QCOMPARE(picker.DriveCombo()->currentText(), QString("/media/u/G/"));
 
-        mounted.clear();
-        QTRY_COMPARE_WITH_TIMEOUT(picker.DriveCombo()->count(), 0, 2000);
+        QVERIFY(relisted({}));
+        QCOMPARE(picker.DriveCombo()->count(), 0);
         QVERIFY(!picker.OkButton()->isEnabled());
         QVERIFY(picker.NoDriveLabel()->isVisible());
         QVERIFY(picker.SelectedDrive().isEmpty());
