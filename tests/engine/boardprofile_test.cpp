@@ -1,6 +1,7 @@
 // Board profiles: the record's check, the JSON file and what a board puts into a job.
 #include "engine/board/boardprofile.h"
 #include "engine/board/boardprofilefile.h"
+#include "engine/board/jobcheck.h"
 
 #include "tempfolder.h"
 
@@ -78,6 +79,21 @@ TEST(BoardProfileCheck, EveryValueOutsideItsRangeIsRefusedByName) {
         EXPECT_EQ(checked.ok, *c.detail == '\0') << c.what;
         EXPECT_EQ(checked.detail.toStdString(), c.detail) << c.what;
     }
+}
+
+TEST(BoardProfileCheck, AJobChecksItsCorrectionOnlyWhenItIsOn) {
+    MediaInfo media;
+    media.previewWidth = 96;
+    media.previewHeight = 64;
+    ConvertParams job;
+    job.crop = {0, 0, 96, 64};
+    job.correction = {false, {2.5, 2.5, 2.5}, 5, {100, 100, 100}};
+    EXPECT_TRUE(CheckJob(job, media));
+    job.correction.enabled = true;
+    EXPECT_EQ(CheckJob(job, media).detail,
+              QStringLiteral("the brightness must be 10 to 100 % (got 5)"));
+    job.correction.brightness = 10;
+    EXPECT_TRUE(CheckJob(job, media));
 }
 
 TEST(BoardProfileFormats, NamesReadBackInAnyCaseAndOnlyForTheirKind) {
