@@ -31,8 +31,8 @@ public:
     // Loads the frame picture, crops it to (cropX, cropY, cropW, cropH) and resamples it to
     // targetWidth x targetHeight when `cropNeeded` (or when the picture is not already that
     // size), lays out the board pixels (blue, green, red each through the colour table, then
-    // shifted right by 2, and a zero
-    // byte when bytesPerPixel is 4; rows top to bottom) and compresses them in memory.
+    // shifted right by 2, and a zero byte when bytesPerPixel is 4; rows top to bottom) and
+    // compresses them in memory.
     EncodedFrame Encode(const QString& framePath, std::uint32_t cropX, std::uint32_t cropY,
                         std::uint32_t cropW, std::uint32_t cropH, int targetWidth, int targetHeight,
                         bool cropNeeded, int bytesPerPixel);
