@@ -81,6 +81,7 @@ BoardChooser::BoardChooser(QWidget* dialog, ConvertForm& form, Prompts& prompts)
         b.button->setObjectName(QLatin1String(b.name));
         b.button->setGeometry(b.units);
         b.button->setAutoDefault(false);
+        b.button->setAccessibleName(b.text); // the caption, as read out
         b.button->setToolTip(b.description);
         b.button->setAccessibleDescription(b.description);
         connect(b.button, &QPushButton::clicked, this, b.slot);
