@@ -7,6 +7,8 @@
 #include "engine/board/jobcheck.h"
 #include "engine/job/formatwriters.h"
 #include "engine/media/sourceload.h"
+#include "engine/picture/picture.h"
+#include "engine/picture/plainbmp.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,7 +104,13 @@ QString CopyThumbnail(const QString& from, const QString& to) {
         return QStringLiteral("cannot read the preview frame %1: %2")
             .arg(QDir::toNativeSeparators(from), source.errorString());
     }
-    const QByteArray bytes = source.readAll();
+    source.close();
+    const Picture frame = Picture::Load(from);
+    if (!frame.IsValid()) {
+        return QStringLiteral("the preview frame %1 is not a picture")
+            .arg(QDir::toNativeSeparators(from));
+    }
+    const QByteArray bytes = PlainBmpBytes(frame.Image());
     AtomicFile target(to);
     if (!target.Open() || !target.Write(bytes) || !target.Commit()) {
         return target.ErrorString();

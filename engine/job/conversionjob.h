@@ -46,8 +46,8 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
 // The output path without its last four characters, followed by ".bmp".
 QString ThumbnailPathFor(const QString& outputPath);
 
-// Copies the bytes of `from` over `to` (written whole or not at all). Empty when done, else why
-// not, with the system's cause.
+// Writes the preview frame `from` over `to` as a 24-bit BMP, the bytes ffmpeg writes for those
+// pixels (written whole or not at all). Empty when done, else why not, with the system's cause.
 QString CopyThumbnail(const QString& from, const QString& to);
 
 // "<output> .................................................... <kb> KB"

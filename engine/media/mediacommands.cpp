@@ -75,6 +75,10 @@ bool StartOnSource(ToolLaunch& launch, const QString& ffmpegPath, const QString&
 
 } // namespace
 
+QString BoardFramePath(const QString& folder, int number) {
+    return folder + QStringLiteral("img_%1.bmp").arg(number, 4, 10, QChar(u'0'));
+}
+
 QString SourceFilters(const MediaInfo& media) {
     QStringList filters;
     if (media.firstSeconds > 0) {
@@ -99,13 +103,27 @@ QString SourceFilters(const MediaInfo& media) {
 
 QStringList ExtractPreviewArguments(const QString& sourcePath, const QString& folder, int width,
                                     int height, const QString& sourceFilters) {
-    return {QStringLiteral("-i"),           sourcePath,
-            QStringLiteral("-vf"),          AfterSourceFilters(sourceFilters, Size(width, height)),
-            QStringLiteral("-preset"),      QStringLiteral("ultrafast"),
-            QStringLiteral("-vb"),          QStringLiteral("2000k"),
-            QStringLiteral("-x264-params"), QStringLiteral("keyint=2:min-keyint=0"),
-            QStringLiteral("-pix_fmt"),     QStringLiteral("yuv420p"),
-            QStringLiteral("-y"),           folder + QStringLiteral("img_%04d.bmp")};
+    // Lossless PNG at a fast level, a third of a BMP's size. The colours are converted as for a
+    // BMP (bgr24) and only reordered for the PNG, so every pixel is the one a BMP frame holds.
+    return {
+        QStringLiteral("-i"),
+        sourcePath,
+        QStringLiteral("-vf"),
+        AfterSourceFilters(sourceFilters, Size(width, height) + QStringLiteral(",format=bgr24")),
+        QStringLiteral("-preset"),
+        QStringLiteral("ultrafast"),
+        QStringLiteral("-vb"),
+        QStringLiteral("2000k"),
+        QStringLiteral("-x264-params"),
+        QStringLiteral("keyint=2:min-keyint=0"),
+        QStringLiteral("-pix_fmt"),
+        QStringLiteral("yuv420p"),
+        QStringLiteral("-pred"),
+        QStringLiteral("up"),
+        QStringLiteral("-compression_level"),
+        QStringLiteral("1"),
+        QStringLiteral("-y"),
+        folder + QStringLiteral("img_%04d.png")};
 }
 
 QStringList ExtractBoardFramesArguments(const QString& sourcePath, const QString& folder, int width,

@@ -43,11 +43,14 @@ QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& str
 QStringList ExtractBoardFramesArguments(const QString& sourcePath, const QString& folder, int width,
                                         int height, int frameStep, int cropX, int cropY, int cropW,
                                         int cropH, const QString& sourceFilters);
+// "<folder>img_%04d.bmp" for board frame `number` (from 1); `folder` ends with a separator.
+// Board frames stay BMP: they are read once, soon after they are written.
+QString BoardFramePath(const QString& folder, int number);
 bool ExtractBoardFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                         const QString& folder, int width, int height, int frameStep, int cropX,
                         int cropY, int cropW, int cropH, const QString& sourceFilters);
 
-// Deletes every file in `folder`, then has ffmpeg write img_0001.bmp onward there.
+// Deletes every file in `folder`, then has ffmpeg write img_0001.png onward there.
 bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                           const QString& folder, int width, int height,
                           const QString& sourceFilters = {});

@@ -7,7 +7,7 @@
 #include "engine/media/previewsize.h"
 #include "engine/media/probereport.h"
 #include "engine/media/shownpicture.h"
-#include "engine/picture/plainbmp.h"
+#include "engine/picture/plainpng.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,18 +117,6 @@ void RemoveIncomingFolder(const QString& incoming) {
     QDir().rmdir(incoming);
 }
 
-// Whether the BMP file at `path` holds as many bytes as its header says: ffmpeg writes each
-// frame straight under its name, so the newest one may still be growing.
-bool BmpComplete(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const QByteArray head = file.read(6);
-    const std::optional<std::uint32_t> declared = BmpDeclaredBytes(head.constData(), head.size());
-    return declared && file.size() >= *declared;
-}
-
 // Follows the frames ffmpeg writes into `folder` while the load waits for it: tells the watcher
 // of every frame that is complete, and stops ffmpeg when the watcher cancels.
 class ArrivalWatch {
@@ -160,7 +148,7 @@ private:
         int available = available_;
         // A frame is complete once the next one exists, or when its bytes are all there.
         while (QFileInfo::exists(PreviewFramePath(folder_, available + 2)) ||
-               BmpComplete(PreviewFramePath(folder_, available + 1))) {
+               PngFileComplete(PreviewFramePath(folder_, available + 1))) {
             ++available;
         }
         if (available > available_) {
@@ -194,7 +182,7 @@ bool MoveFramesIn(const QString& incoming, const QString& clipFolder, int first,
 } // namespace
 
 QString PreviewFramePath(const QString& folder, int number) {
-    return folder + QStringLiteral("img_%1.bmp").arg(number, 4, 10, QChar(u'0'));
+    return folder + QStringLiteral("img_%1.png").arg(number, 4, 10, QChar(u'0'));
 }
 
 int CountPreviewFrames(const QString& folder) {
@@ -270,7 +258,7 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
                             static_cast<int>(std::lround(PromisedPreviewFrames(media, *report))));
     }
     // The thumbnail frame is written over one file and renamed to its number at the end.
-    const QString lastFrame = incoming + QStringLiteral("last.bmp");
+    const QString lastFrame = incoming + QStringLiteral("last.png");
     const QString progressReport = incoming + QStringLiteral("progress.txt");
     const bool extractStarted =
         allFrames
@@ -330,6 +318,11 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     load.sourceIsImage = frames <= 1;
     load.outcome = Outcome::Success();
     return load;
+}
+
+void ClearPreviewFrames(const QString& clipFolder) {
+    DeleteFilesInFolder(clipFolder);
+    RemoveIncomingFolder(IncomingFolderOf(clipFolder));
 }
 
 QString ShortReadNote(const MediaInfo& media, const QString& pattern) {

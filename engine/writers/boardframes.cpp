@@ -38,7 +38,7 @@ Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& co
     int written = 0;
     const int frames = std::max(expectedFrames, 1);
     auto follow = [&] {
-        while (QFileInfo::exists(PreviewFramePath(folder, written + 1))) {
+        while (QFileInfo::exists(BoardFramePath(folder, written + 1))) {
             ++written;
         }
         const int done = std::min(written, frames);

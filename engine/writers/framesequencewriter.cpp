@@ -7,6 +7,7 @@
 #include "engine/base/workfolder.h"
 #include "engine/board/formattable.h"
 #include "engine/board/framesequencelayout.h"
+#include "engine/media/mediacommands.h"
 #include "engine/media/sourceload.h"
 #include "engine/writers/boardframes.h"
 #include "engine/writers/boardsize.h"
@@ -135,7 +136,7 @@ EncodedFrame EncodeOneFrame(FrameEncoder& encoder, const ConvertParams& p,
     const int width = static_cast<int>(plan.evenWidth);
     const int height = static_cast<int>(plan.evenHeight);
     if (origin.extracted) {
-        return encoder.Encode(PreviewFramePath(origin.folder, static_cast<int>(index + 1)), 0, 0,
+        return encoder.Encode(BoardFramePath(origin.folder, static_cast<int>(index + 1)), 0, 0,
                               plan.evenWidth, plan.evenHeight, width, height, false,
                               format.pixelBytes);
     }

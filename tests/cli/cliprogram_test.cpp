@@ -1,6 +1,9 @@
 // clipvane-cli as a program, on sources that ffmpeg generates here.
 #include "engine/media/mediacommands.h"
 #include "engine/media/previewsize.h"
+#include "engine/media/sourceload.h"
+#include "engine/picture/picture.h"
+#include "engine/picture/plainbmp.h"
 #include "generatedsources.h"
 #include "programrun.h"
 #include "tempfolder.h"
@@ -117,8 +120,8 @@ TEST_F(CliProgram, LeavesTheProgramFoldersClipFolderAlone) {
     const QString copy = program.File("clipvane-cli");
     ASSERT_TRUE(QFile::copy(kCli, copy));
     QDir(program.Path()).mkpath("clip/temp");
-    program.Write("clip/img_0001.bmp", "the window's first frame");
-    program.Write("clip/img_0002.bmp", "the window's second frame");
+    program.Write("clip/img_0001.png", "the window's first frame");
+    program.Write("clip/img_0002.png", "the window's second frame");
     program.Write("clip/temp/work.bin", "a writer's work file");
     program.Write("log.txt", "the window's probe report");
     const auto listing = [&program] {
@@ -152,7 +155,7 @@ TEST_F(CliProgram, QmbJobExtractsOnlyItsThumbnailFrame) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(NALSPAN_PATH), program.File("nalspan")));
     const QString spyLog = program.File("frames.log");
     program.Write("ffmpeg", QStringLiteral("#!/bin/sh\n'%1' \"$@\"\nrc=$?\n"
-                                           "find \"$TMPDIR\" -name '*.bmp' | wc -l >> '%2'\n"
+                                           "find \"$TMPDIR\" -name '*.png' | wc -l >> '%2'\n"
                                            "exit $rc\n")
                                 .arg(ffmpeg, spyLog)
                                 .toUtf8());
@@ -192,10 +195,9 @@ TEST_F(CliProgram, QmbJobExtractsOnlyItsThumbnailFrame) {
         bare.start(ffmpeg, ExtractPreviewArguments(Source(c.source), frames.Path(), preview.width,
                                                    preview.height));
         ASSERT_TRUE(bare.waitForFinished(60000) && bare.exitCode() == 0);
-        ASSERT_TRUE(QFileInfo::exists(
-            frames.File(QStringLiteral("img_%1.bmp").arg(c.frames, 4, 10, QChar(u'0')))));
-        const QByteArray expected = TempFolder::ReadFile(
-            frames.File(QStringLiteral("img_%1.bmp").arg(c.thumbnailFrame, 4, 10, QChar(u'0'))));
+        ASSERT_TRUE(QFileInfo::exists(PreviewFramePath(frames.Path(), c.frames)));
+        const QByteArray expected =
+            PlainBmpBytes(Picture::Load(PreviewFramePath(frames.Path(), c.thumbnailFrame)).Image());
         ASSERT_FALSE(expected.isEmpty());
         EXPECT_EQ(TempFolder::ReadFile(output.chopped(4) + QStringLiteral(".bmp")), expected);
     }

@@ -3,6 +3,10 @@
 
 #include "engine/base/filehelpers.h"
 #include "engine/base/toolpaths.h"
+#include "engine/job/conversionjob.h"
+#include "engine/media/mediacommands.h"
+#include "engine/picture/picture.h"
+#include "engine/picture/plainbmp.h"
 #include "generatedsources.h"
 #include "tempfolder.h"
 
@@ -115,7 +119,7 @@ TEST_F(SourceLoading, ANewSourceReplacesEveryFrameButLeavesSubfolders) {
     ASSERT_TRUE(Load("movie.mp4").outcome);
     ASSERT_EQ(CountPreviewFrames(paths.clipFolder), 10);
     ASSERT_TRUE(Load("still.bmp").outcome);
-    EXPECT_EQ(QDir(paths.clipFolder).entryList(QDir::Files), QStringList{"img_0001.bmp"});
+    EXPECT_EQ(QDir(paths.clipFolder).entryList(QDir::Files), QStringList{"img_0001.png"});
     EXPECT_TRUE(QFileInfo::exists(writerWork));
 }
 
@@ -157,6 +161,56 @@ TEST_F(SourceLoading, FailuresAreUnsupportedAndKeepThePreviousFrames) {
     // The staging folder does not outlive a load.
     QDir root(work.Path());
     EXPECT_EQ(root.entryList({"*.incoming"}, QDir::Dirs), QStringList{});
+}
+
+// The preview frames are PNG files now; the writers and the thumbnail must see what the BMP
+// frames held. For each source the frames equal, pixel for pixel, those of the BMP command the
+// preview was extracted with before (its filters, its output pattern), and the thumbnail made
+// from a frame is byte for byte that BMP file.
+TEST_F(SourceLoading, PreviewFramesHoldTheBitmapFramesPixelsAndGiveTheirThumbnailBytes) {
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    for (const char* name : {"movie.mp4", "movie.gif", "large.mp4", "still.jpg"}) {
+        SCOPED_TRACE(name);
+        const QString source = GeneratedSources::Get().Path(name);
+        const SourceLoad load = LoadSource(source, paths, progress);
+        ASSERT_TRUE(load.outcome) << qPrintable(load.outcome.detail);
+        const MediaInfo& media = load.media;
+
+        TempFolder bitmaps;
+        QString scale =
+            QStringLiteral("scale=%1:%2").arg(media.previewWidth).arg(media.previewHeight);
+        if (const QString filters = SourceFilters(media); !filters.isEmpty()) {
+            scale = filters + u',' + scale;
+        }
+        QProcess bare;
+        bare.start(ffmpeg, {"-v", "error", "-i", source, "-vf", scale, "-preset", "ultrafast",
+                            "-vb", "2000k", "-x264-params", "keyint=2:min-keyint=0", "-pix_fmt",
+                            "yuv420p", "-y", bitmaps.File("img_%04d.bmp")});
+        ASSERT_TRUE(bare.waitForFinished(60000) && bare.exitCode() == 0);
+
+        ASSERT_EQ(CountPreviewFrames(paths.clipFolder), media.frameCount);
+        for (int n = 1; n <= media.frameCount; ++n) {
+            SCOPED_TRACE(n);
+            const QByteArray bitmap =
+                bitmaps.Read(QStringLiteral("img_%1.bmp").arg(n, 4, 10, QChar(u'0')));
+            ASSERT_FALSE(bitmap.isEmpty());
+            const QString frame = PreviewFramePath(paths.clipFolder, n);
+            EXPECT_EQ(PlainBmpBytes(Picture::Load(frame).Image()), bitmap);
+            EXPECT_EQ(Picture::Load(frame).Image(),
+                      Picture(QImageReader(frame, "PNG").read()).Image());
+        }
+        EXPECT_FALSE(QFileInfo::exists(bitmaps.File(
+            QStringLiteral("img_%1.bmp").arg(media.frameCount + 1, 4, 10, QChar(u'0')))));
+        const QString thumbnail = work.File("thumbnail.bmp");
+        EXPECT_EQ(CopyThumbnail(
+                      PreviewFramePath(paths.clipFolder, ThumbnailFrameNumber(media.frameCount)),
+                      thumbnail),
+                  QString());
+        EXPECT_EQ(
+            TempFolder::ReadFile(thumbnail),
+            bitmaps.Read(QStringLiteral("img_%1.bmp")
+                             .arg(ThumbnailFrameNumber(media.frameCount), 4, 10, QChar(u'0'))));
+    }
 }
 
 } // namespace
