@@ -2,6 +2,7 @@
 
 #include "engine/base/filehelpers.h"
 #include "engine/media/ffmpegprogress.h"
+#include "engine/media/previewsize.h"
 
 #include <QFile>
 #include <QProcess>
@@ -73,6 +74,31 @@ bool StartOnSource(ToolLaunch& launch, const QString& ffmpegPath, const QString&
                      FolderOfSource(sourcePath));
 }
 
+// The preview extraction with `filters` ahead of the colour conversion. Lossless PNG at a fast
+// level, a third of a BMP's size: the colours are converted as for a BMP (bgr24) and only
+// reordered for the PNG, so every pixel is the one a BMP frame holds.
+QStringList PreviewArguments(const QString& sourcePath, const QString& folder,
+                             const QString& filters) {
+    return {QStringLiteral("-i"),
+            sourcePath,
+            QStringLiteral("-vf"),
+            filters + QStringLiteral(",format=bgr24"),
+            QStringLiteral("-preset"),
+            QStringLiteral("ultrafast"),
+            QStringLiteral("-vb"),
+            QStringLiteral("2000k"),
+            QStringLiteral("-x264-params"),
+            QStringLiteral("keyint=2:min-keyint=0"),
+            QStringLiteral("-pix_fmt"),
+            QStringLiteral("yuv420p"),
+            QStringLiteral("-pred"),
+            QStringLiteral("up"),
+            QStringLiteral("-compression_level"),
+            QStringLiteral("1"),
+            QStringLiteral("-y"),
+            folder + QStringLiteral("img_%04d.png")};
+}
+
 } // namespace
 
 QString BoardFramePath(const QString& folder, int number) {
@@ -103,27 +129,12 @@ QString SourceFilters(const MediaInfo& media) {
 
 QStringList ExtractPreviewArguments(const QString& sourcePath, const QString& folder, int width,
                                     int height, const QString& sourceFilters) {
-    // Lossless PNG at a fast level, a third of a BMP's size. The colours are converted as for a
-    // BMP (bgr24) and only reordered for the PNG, so every pixel is the one a BMP frame holds.
-    return {
-        QStringLiteral("-i"),
-        sourcePath,
-        QStringLiteral("-vf"),
-        AfterSourceFilters(sourceFilters, Size(width, height) + QStringLiteral(",format=bgr24")),
-        QStringLiteral("-preset"),
-        QStringLiteral("ultrafast"),
-        QStringLiteral("-vb"),
-        QStringLiteral("2000k"),
-        QStringLiteral("-x264-params"),
-        QStringLiteral("keyint=2:min-keyint=0"),
-        QStringLiteral("-pix_fmt"),
-        QStringLiteral("yuv420p"),
-        QStringLiteral("-pred"),
-        QStringLiteral("up"),
-        QStringLiteral("-compression_level"),
-        QStringLiteral("1"),
-        QStringLiteral("-y"),
-        folder + QStringLiteral("img_%04d.png")};
+    return PreviewArguments(sourcePath, folder,
+                            AfterSourceFilters(sourceFilters, Size(width, height)));
+}
+
+QStringList ExtractPreviewAnySizeArguments(const QString& sourcePath, const QString& folder) {
+    return PreviewArguments(sourcePath, folder, PreviewScaleFilter());
 }
 
 QStringList ExtractBoardFramesArguments(const QString& sourcePath, const QString& folder, int width,
@@ -200,6 +211,18 @@ bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const Q
     return StartTool(launch, ffmpegPath,
                      ArgumentsFor(launch, ExtractPreviewArguments(sourcePath, folder, width, height,
                                                                   sourceFilters)),
+                     FolderOfSource(sourcePath));
+}
+
+bool ExtractPreviewFramesOfAnySize(ToolLaunch& launch, const QString& ffmpegPath,
+                                   const QString& sourcePath, const QString& folder) {
+    launch.Reset();
+    if (!SourceOpensForReading(sourcePath)) {
+        return false;
+    }
+    DeleteFilesInFolder(folder);
+    return StartTool(launch, ffmpegPath,
+                     ArgumentsFor(launch, ExtractPreviewAnySizeArguments(sourcePath, folder)),
                      FolderOfSource(sourcePath));
 }
 

@@ -23,6 +23,9 @@ QString SourceFilters(const MediaInfo& media);
 
 QStringList ExtractPreviewArguments(const QString& sourcePath, const QString& folder, int width,
                                     int height, const QString& sourceFilters = {});
+// The preview extraction of a source that SourceFilters leaves alone, before its size is known:
+// ffmpeg scales each picture to PreviewSizeOf its size (PreviewScaleFilter).
+QStringList ExtractPreviewAnySizeArguments(const QString& sourcePath, const QString& folder);
 // The preview extraction's command up to frame `lastFrame`, every frame written over
 // `framePath`, which so ends up holding frame `lastFrame` or the last of a shorter source;
 // ffmpeg's progress report (its "frame=" lines count the frames written) goes to
@@ -54,6 +57,10 @@ bool ExtractBoardFrames(ToolLaunch& launch, const QString& ffmpegPath, const QSt
 bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                           const QString& folder, int width, int height,
                           const QString& sourceFilters = {});
+
+// As ExtractPreviewFrames, with ExtractPreviewAnySizeArguments.
+bool ExtractPreviewFramesOfAnySize(ToolLaunch& launch, const QString& ffmpegPath,
+                                   const QString& sourcePath, const QString& folder);
 
 // Deletes `framePath` and `progressPath`, then starts ExtractLastFrameArguments.
 bool ExtractLastFrame(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,

@@ -27,6 +27,21 @@ PreviewSize PreviewSizeOf(int sourceWidth, int sourceHeight) {
     return {scale, width, height};
 }
 
+QString PreviewScaleFilter() {
+    // Quoted, as the expressions hold commas.
+    const QString small = QStringLiteral("lte(iw,%1)*lte(ih,%2)").arg(kMaxWidth).arg(kMaxHeight);
+    const QString factor = QStringLiteral("(min(floor(%1/iw),floor(%2/ih))*0.001+%3)")
+                               .arg(kMaxWidth * 1000)
+                               .arg(kMaxHeight * 1000)
+                               .arg(kFactorNudge, 0, 'g', 17);
+    const QString width =
+        QStringLiteral("if(%1,iw,min(trunc(iw*%2),%3))").arg(small, factor).arg(kMaxWidth);
+    const QString height = QStringLiteral("if(%1,ih,min(2*floor((trunc(ih*%2)+1)/2),%3))")
+                               .arg(small, factor)
+                               .arg(kMaxHeight);
+    return QStringLiteral("scale=w='%1':h='%2'").arg(width, height);
+}
+
 void ApplyPreviewSize(MediaInfo& media) {
     const PreviewSize size = PreviewSizeOf(media.width, media.height);
     media.previewScale = size.scale;

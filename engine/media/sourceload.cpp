@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -129,6 +130,7 @@ public:
         timer_.setInterval(kPollMs);
         QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
         timer_.start();
+        Poll(); // frames made while the probe ran are there already
     }
 
     bool Cancelled() const { return cancelled_; }
@@ -201,6 +203,31 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
         return load;
     }
 
+    const bool allFrames = scope == LoadScope::AllFrames;
+    const QString incoming = IncomingFolderOf(paths.clipFolder);
+    if (!PathExists(incoming)) {
+        QDir().mkpath(incoming);
+    }
+    // The bar follows ffmpeg's report once the probe has told the source's length.
+    ToolLaunch extract;
+    extract.stop = stop;
+    std::optional<FfmpegProgress> extracted;
+    extract.onOutputLine = [&](const QByteArray& line) {
+        if (extracted && extracted->Feed(line)) {
+            progress.SetStage(ProgressStage::ReadingSource, extracted->Percent());
+            progress.SetProgress(extracted->Percent() * 10, extracted->Percent() * 10);
+        }
+    };
+    // The extraction starts beside the probe, as for a source that needs no filters, with ffmpeg
+    // working out the preview size; the probe then says whether it was the right one.
+    bool early =
+        allFrames && ExtractPreviewFramesOfAnySize(extract, paths.ffmpegPath, sourcePath, incoming);
+    // A load that ends before its own extraction leaves no staging folder behind.
+    const auto dropEarly = [&] {
+        extract.Reset();
+        RemoveIncomingFolder(incoming);
+    };
+
     ToolLaunch probe;
     probe.stop = stop;
     const bool probeStarted =
@@ -208,11 +235,13 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     WaitForTool(probe);
     const std::optional<ProbeReport> report = ReadProbeReport(paths.logPath);
     if (!report && ReportHasAudio(paths.logPath)) {
+        dropEarly();
         load.outcome = Outcome::Failure(
             QStringLiteral("%1 holds sound but no picture").arg(sourcePath), MessageId::NoPicture);
         return load;
     }
     if (!report) {
+        dropEarly();
         // ffprobe's own words stay in the log; the operator gets the cause.
         AppendToolErrors(paths.logPath, probe);
         load.outcome = NoPictureOutcome(sourcePath, probeStarted, paths.ffprobePath);
@@ -228,27 +257,17 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     media.paceFps = PaceFpsFor(*report);
     ApplyPreviewSize(media);
 
-    const bool allFrames = scope == LoadScope::AllFrames;
-    // The bar follows ffmpeg's report when the source's length is known, else it creeps.
-    ToolLaunch extract;
-    extract.stop = stop;
-    FfmpegProgress extracted(report->durationMs.value_or(0), report->frameCount);
     const bool lengthKnown =
         allFrames && (report->durationMs.value_or(0) > 0 || report->frameCount > 0);
+    if (lengthKnown) {
+        extracted.emplace(report->durationMs.value_or(0), report->frameCount);
+    }
     progress.SetStage(ProgressStage::ReadingSource, lengthKnown ? 0 : -1);
     progress.SetProgress(0, lengthKnown ? 0 : 1000);
     progress.StartProgressCreep(kExtractionCreepMs);
-    if (lengthKnown) {
-        extract.onOutputLine = [&](const QByteArray& line) {
-            if (extracted.Feed(line)) {
-                progress.SetStage(ProgressStage::ReadingSource, extracted.Percent());
-                progress.SetProgress(extracted.Percent() * 10, extracted.Percent() * 10);
-            }
-        };
-    }
-    const QString incoming = IncomingFolderOf(paths.clipFolder);
-    if (!PathExists(incoming)) {
-        QDir().mkpath(incoming);
+    if (early && !SourceFilters(media).isEmpty()) {
+        early = false; // the source needs its filters: the frames so far are not its own
+        extract.Reset();
     }
     if (allFrames && watcher != nullptr) {
         MediaInfo begun = media;
@@ -260,18 +279,31 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     // The thumbnail frame is written over one file and renamed to its number at the end.
     const QString lastFrame = incoming + QStringLiteral("last.png");
     const QString progressReport = incoming + QStringLiteral("progress.txt");
-    const bool extractStarted =
-        allFrames
-            ? ExtractPreviewFrames(extract, paths.ffmpegPath, sourcePath, incoming,
-                                   media.previewWidth, media.previewHeight, SourceFilters(media))
-            : ExtractLastFrame(extract, paths.ffmpegPath, sourcePath, lastFrame, progressReport,
-                               kThumbnailFrame, media.previewWidth, media.previewHeight,
-                               SourceFilters(media));
+    const auto startExtraction = [&] {
+        return allFrames ? ExtractPreviewFrames(extract, paths.ffmpegPath, sourcePath, incoming,
+                                                media.previewWidth, media.previewHeight,
+                                                SourceFilters(media))
+                         : ExtractLastFrame(extract, paths.ffmpegPath, sourcePath, lastFrame,
+                                            progressReport, kThumbnailFrame, media.previewWidth,
+                                            media.previewHeight, SourceFilters(media));
+    };
+    bool extractStarted = early || startExtraction();
     bool cancelled = false;
-    {
-        ArrivalWatch arrivals(allFrames ? watcher : nullptr, incoming, extract);
-        WaitForTool(extract);
-        cancelled = arrivals.Cancelled() || stop.StopRequested(); // a watcher's or a job stop
+    for (;;) {
+        {
+            ArrivalWatch arrivals(allFrames ? watcher : nullptr, incoming, extract);
+            WaitForTool(extract);
+            cancelled = arrivals.Cancelled() || stop.StopRequested(); // a watcher's or a job stop
+        }
+        // Should ffmpeg have seen another size than the probe, the frames are made again at the
+        // probe's.
+        if (cancelled || !early ||
+            QImageReader(PreviewFramePath(incoming, 1)).size() ==
+                QSize(media.previewWidth, media.previewHeight)) {
+            break;
+        }
+        early = false;
+        extractStarted = startExtraction();
     }
     progress.StopProgressCreep();
     if (cancelled) {

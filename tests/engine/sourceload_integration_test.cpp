@@ -5,6 +5,7 @@
 #include "engine/base/toolpaths.h"
 #include "engine/job/conversionjob.h"
 #include "engine/media/mediacommands.h"
+#include "engine/media/previewsize.h"
 #include "engine/picture/picture.h"
 #include "engine/picture/plainbmp.h"
 #include "generatedsources.h"
@@ -210,6 +211,36 @@ TEST_F(SourceLoading, PreviewFramesHoldTheBitmapFramesPixelsAndGiveTheirThumbnai
             TempFolder::ReadFile(thumbnail),
             bitmaps.Read(QStringLiteral("img_%1.bmp")
                              .arg(ThumbnailFrameNumber(media.frameCount), 4, 10, QChar(u'0'))));
+    }
+}
+
+// The extraction starts before the probe has told the size: ffmpeg's own arithmetic must give
+// PreviewSizeOf every size, at the edges of the scaled path and of the rounding to even.
+TEST(PreviewScale, FfmpegWorksOutThePreviewSizeAsPreviewSizeOf) {
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty()) {
+        GTEST_SKIP() << "ffmpeg is needed";
+    }
+    TempFolder work;
+    const QSize sizes[] = {{17, 9},     {320, 240},   {321, 240},   {320, 241},   {322, 241},
+                           {641, 479},  {1920, 1080}, {1919, 1081}, {1280, 720},  {720, 1280},
+                           {1047, 576}, {333, 777},   {3840, 2160}, {4000, 3000}, {853, 480}};
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(qRgb(10, 20, 30));
+        const QString source = work.File("source.png");
+        ASSERT_TRUE(picture.save(source, "PNG"));
+        const QString frames = work.File("frames/");
+        QDir().mkpath(frames);
+        QProcess p;
+        p.start(ffmpeg,
+                QStringList{"-v", "error"} + ExtractPreviewAnySizeArguments(source, frames));
+        ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0)
+            << p.readAllStandardError().constData();
+        const PreviewSize expected = PreviewSizeOf(size.width(), size.height());
+        EXPECT_EQ(QImageReader(PreviewFramePath(frames, 1)).size(),
+                  QSize(expected.width, expected.height));
     }
 }
 
