@@ -4,6 +4,7 @@
 #include "cli/failure.h"
 #include "cli/interruption.h"
 #include "cli/jsonoutput.h"
+#include "cli/loadfailure.h"
 #include "cli/runworkfolder.h"
 #include "cli/terminalprogress.h"
 #include "engine/base/outputpathcheck.h"
@@ -120,7 +121,7 @@ int RunConvertCommand(const QStringList& args) {
         return Interrupted(interruption);
     }
     if (!load.outcome) {
-        return Fail(kExitFailed, QStringLiteral("unsupported source: ") + load.outcome.detail);
+        return Fail(kExitFailed, LoadFailureText(params.sourcePath, load.outcome));
     }
     const bool stillFormat = format.source == SourceKind::Still;
     if (load.sourceIsImage != stillFormat) {
@@ -152,7 +153,8 @@ int RunConvertCommand(const QStringList& args) {
     {
         TerminalProgress progress(QStringLiteral("converting"));
         const WriterContext context{media, work.Paths(), progress, 0, interruption.Stop()};
-        result = RunConversion(params, context);
+        result = RunConversion(params, context,
+                               o.thumbnail ? ThumbnailChoice::Write : ThumbnailChoice::Skip);
     }
     if (interruption.Signal() != 0 && !result.outcome) {
         return Interrupted(interruption);
@@ -166,16 +168,19 @@ int RunConvertCommand(const QStringList& args) {
         std::printf("%s\n", qPrintable(ConversionStatusLine(params.outputPath, result.outputKb)));
         if (result.thumbnailWritten) {
             std::printf("thumbnail: %s\n", qPrintable(result.thumbnailPath));
-        } else {
+        } else if (o.thumbnail) {
             std::printf("no thumbnail: %s\n", qPrintable(result.thumbnailMissing));
         }
     }
     std::fflush(stdout);
+    if (!result.folderFlushError.isEmpty()) {
+        Warn(QStringLiteral("%1; %2 is in place but may not survive a power loss")
+                 .arg(result.folderFlushError, params.outputPath));
+    }
     if (interruption.Signal() != 0) {
         // The signal came after the output was in place: the job is done, and says so.
-        return Fail(interruption.ExitCode(),
-                    QStringLiteral("stopped by %1 after %2 was written")
-                        .arg(QLatin1String(interruption.SignalName()), params.outputPath));
+        Warn(QStringLiteral("%1 came after %2 was written; the job is done")
+                 .arg(QLatin1String(interruption.SignalName()), params.outputPath));
     }
     if (const QString note = FrameStepNote(params, QString::fromLatin1(kFrameStepPattern));
         !note.isEmpty()) {

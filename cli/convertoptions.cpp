@@ -33,7 +33,7 @@ template <typename T, typename Parse> bool ParsePair(const QString& text, Parse 
 std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QString& error) {
     static constexpr CliOption kOptions[] = {
         {"modules", "AxD"},  {"module-size", "WxH"}, {"fps", "N"},      {"crop", "X,Y,W,H"},
-        {"filter", "LEVEL"}, {"qmc1", nullptr},      {"json", nullptr},
+        {"filter", "LEVEL"}, {"qmc1", nullptr},      {"json", nullptr}, {"no-thumbnail", nullptr},
     };
     const CliParse parse = ParseCliArguments(args, kOptions);
     if (!parse.outcome) {
@@ -129,5 +129,6 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
         job.format = BoardFormat::Qmc1;
     }
     o.json = given.IsSet("json");
+    o.thumbnail = !given.IsSet("no-thumbnail");
     return o;
 }

@@ -13,6 +13,7 @@ struct ConvertOptions {
     ConvertParams job;        // paths absolute; the format from the output's extension
     bool wholePreview = true; // no --crop given: the crop becomes the whole preview
     bool json = false;        // print the result as one JSON object
+    bool thumbnail = true;    // write NAME.bmp beside the output (--no-thumbnail: not)
 };
 
 // Parses the arguments after "convert". Empty, with `error` set, when they are wrong.

@@ -10,7 +10,8 @@ class QSocketNotifier;
 // number to a pipe; the event loop, which runs while tools run and between frames, reads it,
 // stops the command's jobs (the token of Stop()) and keeps the signal, so the command unwinds:
 // its work folder and any partial output are removed as on a failure, and it exits with
-// ExitCode().
+// ExitCode(). After it goes, the signals are still caught but have no effect until the process
+// exits: the command's outcome stands.
 class Interruption {
 public:
     Interruption();

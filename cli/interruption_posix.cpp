@@ -14,11 +14,15 @@ constexpr std::array kSignals{SIGINT, SIGTERM, SIGHUP};
 
 // The pipe from the handler to the event loop; the handler may touch nothing else.
 int gPipe[2] = {-1, -1};
+// The end the handler writes to; -1 once the command is over.
+volatile std::sig_atomic_t gWriteEnd = -1;
 
 void OnSignal(int signal) {
     const int saved = errno;
     const auto byte = static_cast<unsigned char>(signal);
-    [[maybe_unused]] const ssize_t written = ::write(gPipe[1], &byte, 1);
+    if (const int fd = gWriteEnd; fd >= 0) {
+        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
+    }
     errno = saved;
 }
 
@@ -29,6 +33,7 @@ Interruption::Interruption() {
         gPipe[0] = gPipe[1] = -1;
         return;
     }
+    gWriteEnd = gPipe[1];
     notifier_ = std::make_unique<QSocketNotifier>(gPipe[0], QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Read(); });
     struct sigaction action {};
@@ -41,9 +46,11 @@ Interruption::Interruption() {
 }
 
 Interruption::~Interruption() {
-    for (const int s : kSignals) {
-        std::signal(s, SIG_DFL);
-    }
+    // The handlers stay, acting on nothing: a signal after the command has decided its outcome
+    // changes neither the outcome nor the exit code that says it (the default action would end
+    // the process in its last steps with the signal's code). Programs started later get the
+    // default actions back, as every caught signal does at exec.
+    gWriteEnd = -1;
     notifier_.reset();
     for (int& fd : gPipe) {
         if (fd >= 0) {

@@ -3,6 +3,7 @@
 #include "cli/failure.h"
 #include "cli/interruption.h"
 #include "cli/jsonoutput.h"
+#include "cli/loadfailure.h"
 #include "cli/optionparser.h"
 #include "cli/runworkfolder.h"
 #include "cli/terminalprogress.h"
@@ -115,7 +116,7 @@ int RunProbeCommand(const QStringList& args) {
                       interruption.ExitCode());
     }
     if (!load.outcome) {
-        return Failed(QStringLiteral("unsupported source: ") + load.outcome.detail);
+        return Failed(LoadFailureText(source, load.outcome));
     }
     if (json) {
         PrintJson(source, load);

@@ -19,10 +19,7 @@ RunWorkFolder::RunWorkFolder()
     paths_.clipTempFolder = root + QStringLiteral("clip/temp/");
     paths_.logPath = root + QStringLiteral("log.txt");
     paths_.probeBatPath = root + QStringLiteral("probe.bat");
-    ready_ = PrepareWorkFolders(paths_);
-    if (!ready_) {
-        error_ = QStringLiteral("cannot create the work folders in %1").arg(root);
-    }
+    ready_ = PrepareWorkFolders(paths_, &error_);
 }
 
 void SweepAbandonedRunFolders() {

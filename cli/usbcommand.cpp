@@ -1,11 +1,13 @@
 // clipvane-cli usb nand|play ROOT FILE... [--eject]: the USB writer's two write commands on a
 // folder that stands for the drive root, with the dialog's checks and messages in the language in
-// force; --eject removes the stick safely afterwards.
+// force; --eject removes the stick safely afterwards. clipvane-cli usb repair ROOT only settles a
+// write that was cut short there, as every write does first.
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
 #include "cli/failure.h"
 #include "cli/optionparser.h"
 
+#include "engine/base/systemerror.h"
 #include "texts/dialogsettings.h"
 #include "texts/languagechoice.h"
 #include "texts/settings.h"
@@ -13,6 +15,7 @@
 #include "usb/core/boardcodepage.h"
 #include "usb/core/folderscan.h"
 #include "usb/core/stickeject.h"
+#include "usb/core/stickrepair.h"
 #include "usb/core/usbitem.h"
 #include "usb/core/usblayout.h"
 #include "usb/core/usbmessages.h"
@@ -24,15 +27,28 @@
 
 #include <memory>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
 
-// Each line without the tab that ends the string table's texts.
-void Print(std::FILE* stream, const QString& text) {
+// Each line without the tab that ends the string table's texts. False, with errno set, when
+// the stream did not take them.
+bool Print(std::FILE* stream, const QString& text) {
+    bool printed = true;
     for (const QString& line : text.trimmed().split(u'\n')) {
-        std::fprintf(stream, "%s\n", line.trimmed().toUtf8().constData());
+        printed = std::fprintf(stream, "%s\n", line.trimmed().toUtf8().constData()) >= 0 && printed;
     }
+    return std::fflush(stream) == 0 && printed;
+}
+
+// The run's report on standard output; a report that cannot be written fails the run.
+int Report(const QString& text) {
+    if (!Print(stdout, text)) {
+        return Failed(
+            QStringLiteral("cannot write the standard output: %1").arg(SystemErrorText(errno)));
+    }
+    return kExitOk;
 }
 
 // The text's lines without the tab that ends the string table's texts.
@@ -76,7 +92,11 @@ int RunUsbCommand(const QStringList& arguments) {
     const bool eject = parse.arguments.IsSet("eject");
     const bool nand = !args.isEmpty() && args.front() == QLatin1String("nand");
     const bool play = !args.isEmpty() && args.front() == QLatin1String("play");
-    if ((!nand && !play) || args.size() < 2) {
+    const bool repair = !args.isEmpty() && args.front() == QLatin1String("repair");
+    if (repair && (args.size() != 2 || eject)) {
+        return UsageError(QStringLiteral("usb repair takes a ROOT alone"));
+    }
+    if (!repair && ((!nand && !play) || args.size() < 2)) {
         return UsageError(QStringLiteral("usb takes nand or play, a ROOT and the FILEs"));
     }
     const std::unique_ptr<QSettings> settings = OpenClipvaneSettings();
@@ -86,6 +106,13 @@ int RunUsbCommand(const QStringList& arguments) {
     const QString root = args[1];
     if (!QFileInfo(root).isDir()) {
         return Failed(QStringLiteral("no folder %1").arg(root));
+    }
+    if (repair) {
+        StickRepairReport report;
+        if (const Outcome repaired = RepairStick(root, SystemStickSync(), &report); !repaired) {
+            return Fail(repaired.detail);
+        }
+        return Report(StickRepairMessage(report));
     }
     UsbSelection selection;
     for (const QString& file : args.mid(2)) {
@@ -111,13 +138,18 @@ int RunUsbCommand(const QStringList& arguments) {
     if (!written.outcome) {
         return Fail(written.outcome.detail);
     }
-    Print(stdout, UsbWriteSuccessMessage(written, nand));
+    for (const QString& warning : written.warnings) {
+        Warn(TrimmedLines(warning));
+    }
+    if (Report(UsbWriteSuccessMessage(written, nand)) != kExitOk) {
+        return kExitFailed;
+    }
     if (eject) {
         const Outcome ejected = EjectStick(QFileInfo(root).absoluteFilePath());
         if (!ejected) {
             return Fail(ejected.detail);
         }
-        Print(stdout, EjectedMessage());
+        return Report(EjectedMessage());
     }
     return kExitOk;
 }

@@ -64,6 +64,17 @@ constexpr std::array kTable{
     Entry{MessageId::OutputNotRegular,
           QT_TRANSLATE_NOOP("StringTable", "저장할 경로가 일반 파일이 아닙니다(장치, FIFO, "
                                            "소켓 또는 폴더).\n다른 이름을 고르세요.\t")},
+    // %1 the file's name, %2 its number, %3 the number of files, %4 and %5 the bytes done and
+    // in all.
+    Entry{MessageId::UsbCopying,
+          QT_TRANSLATE_NOOP("StringTable", "복사하는 중: %1 (파일 %3개 중 %2번째, %5 중 %4)")},
+    Entry{MessageId::UsbVerifying,
+          QT_TRANSLATE_NOOP("StringTable", "확인하는 중: %1 (파일 %3개 중 %2번째, %5 중 %4)")},
+    Entry{MessageId::UsbMakingSafe,
+          QT_TRANSLATE_NOOP("StringTable", "USB 드라이브를 안전하게 뺄 수 있도록 마무리하는 중")},
+    Entry{MessageId::UsbWriteCancelled,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "USB 쓰기를 취소했습니다. USB 드라이브는 이전 그대로입니다.\t")},
 };
 
 } // namespace

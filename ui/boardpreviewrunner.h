@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/jobrunner.h"
 #include "engine/base/toolpaths.h"
 #include "engine/board/convertparams.h"
 #include "engine/job/boardpreviewjob.h"
@@ -10,19 +11,21 @@
 #include <memory>
 #include <optional>
 
-class QThread;
-
-// Runs the board preview job on a worker thread, one at a time. A request made while one runs
-// replaces any waiting request and the running one's result: only the newest is delivered.
+// Runs the board preview job on a job runner, one at a time, with a stop of its own: stopping
+// it ends the trial's tools only, and a stop of any other job leaves it running. A request made
+// while one runs stops the running one and replaces any waiting request: only the newest is
+// delivered.
 class BoardPreviewRunner final : public QObject {
     Q_OBJECT
 public:
     explicit BoardPreviewRunner(QObject* parent = nullptr);
-    // Waits for a running job.
+    // Stops a running job and waits for it.
     ~BoardPreviewRunner() override;
 
     void Request(const ConvertParams& params, const MediaInfo& media, const ToolPaths& paths);
-    bool Busy() const { return worker_ != nullptr; }
+    // Stops the running trial and drops a waiting request; nothing is delivered for them.
+    void Stop();
+    bool Busy() const { return running_ != 0; }
 
 signals:
     // On the thread of the runner, for the newest request: its first decoded picture (the
@@ -37,9 +40,12 @@ private:
         ToolPaths paths;
     };
     void Start(Job job);
-    void OnWorkerFirstFrame(const std::shared_ptr<BoardMovie>& sofar);
-    void OnWorkerDone(const std::shared_ptr<BoardPreviewResult>& result);
+    void OnFirstFrame(const std::shared_ptr<BoardMovie>& sofar);
+    void OnJobFinished(JobId id);
 
-    QThread* worker_ = nullptr;
+    JobId running_ = 0;
+    bool dropRunning_ = false; // the running trial's pictures and result are not delivered
+    std::shared_ptr<BoardPreviewResult> result_; // the running trial's, once it has one
     std::optional<Job> waiting_;
+    JobRunner jobs_; // last, so it stops and waits for the trial before the rest goes
 };

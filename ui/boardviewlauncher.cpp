@@ -55,7 +55,12 @@ void BoardViewLauncher::SetIdle(bool idle) {
 }
 
 CBoardViewDlg* BoardViewLauncher::OpenView(QSize moduleSize) {
-    view_ = CBoardViewDlg::ShowFor(window_, moduleSize);
+    CBoardViewDlg* view = CBoardViewDlg::ShowFor(window_, moduleSize);
+    if (view != view_) {
+        // Closing the view gives up the trial it waits for; other jobs run on.
+        connect(view, &QObject::destroyed, runner_.get(), &BoardPreviewRunner::Stop);
+    }
+    view_ = view;
     return view_;
 }
 
@@ -64,6 +69,7 @@ void BoardViewLauncher::OnBoardView() {
         return;
     }
     previewStarted_ = false;
+    runner_->Stop(); // the view shows the written file now, not a trial
     OpenView(writtenModule_)->OpenFile(writtenPath_, paths_.ffmpegPath);
 }
 

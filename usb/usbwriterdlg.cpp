@@ -6,6 +6,7 @@
 #include "texts/stringtable.h"
 #include "usb/core/boardcodepage.h"
 #include "usb/core/stickeject.h"
+#include "usb/core/stickio.h"
 #include "usb/core/usblayout.h"
 #include "usb/core/usbmessages.h"
 #include "usb/core/usbwrite.h"
@@ -16,6 +17,7 @@
 #include "usb/thumblistctrl.h"
 #include "usb/thumbstatic.h"
 #include "usb/thumbtile.h"
+#include "usb/writeprogressbar.h"
 #include "widgets/dialogfont.h"
 #include "widgets/dialogunits.h"
 #include "widgets/prompts.h"
@@ -45,6 +47,21 @@ public:
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// Hands a write's reports to the dialog on the runner's thread and asks the job's stop.
+class PostingWatch final : public UsbWriteWatch {
+public:
+    PostingWatch(JobContext& job, std::function<void(const UsbWriteProgress&)> show)
+        : job_(job), show_(std::move(show)) {}
+    void Report(const UsbWriteProgress& progress) override {
+        job_.Post([show = show_, progress] { show(progress); });
+    }
+    bool StopRequested() override { return job_.Stop().StopRequested(); }
+
+private:
+    JobContext& job_;
+    std::function<void(const UsbWriteProgress&)> show_;
 };
 
 QPushButton* MakeButton(QWidget* parent, const QString& text, const char* name, QRect rect) {
@@ -96,6 +113,14 @@ CUsbWriterDlg::CUsbWriterDlg(const UsbWriterServices& services, QWidget* parent)
         MakeButton(this, tr("USB PLAY 쓰기"), "playButton", layout.Rect(358, 294, 55, 17));
     QPushButton* boardView =
         MakeButton(this, tr("보드 보기"), "boardViewButton", layout.Rect(145, 294, 60, 17));
+    writeBar_ = new WriteProgressBar(this);
+    writeBar_->setObjectName(QStringLiteral("writeProgress"));
+    writeBar_->setGeometry(layout.Rect(145, 314, 222, 14));
+    writeBar_->hide();
+    cancelButton_ = MakeButton(this, tr("취소"), "cancelButton", layout.Rect(372, 314, 53, 14));
+    cancelButton_->hide();
+    idleOnly_ = {ok, nand, play, add, remove, selectionList_};
+    runner_ = std::make_unique<JobRunner>();
     boardView->setAccessibleName(boardView->text());
     boardView->setVisible(static_cast<bool>(services_.openBoardView));
 
@@ -107,6 +132,9 @@ CUsbWriterDlg::CUsbWriterDlg(const UsbWriterServices& services, QWidget* parent)
     connect(tree_, &QTreeWidget::currentItemChanged, this, &CUsbWriterDlg::OnFolderChosen);
     connect(fileList_, &QListWidget::currentRowChanged, this, &CUsbWriterDlg::OnFileTouched);
     connect(boardView, &QPushButton::clicked, this, &CUsbWriterDlg::OnBoardView);
+    connect(cancelButton_, &QPushButton::clicked, this, &CUsbWriterDlg::OnCancelWrite);
+    connect(runner_.get(), &JobRunner::Finished, this,
+            [this](JobId id, const Outcome&) { OnWriteFinished(id); });
     connect(fileList_, &CThumbListCtrl::addRequested, this, &CUsbWriterDlg::OnAddSelected);
     // The keyboard goes through the controls as they are laid out.
     setTabOrder(tree_, fileList_);
@@ -147,6 +175,13 @@ CUsbWriterDlg::~CUsbWriterDlg() {
 }
 
 void CUsbWriterDlg::done(int result) {
+    if (writeJob_ != 0) {
+        // The write stops (or, past its commit point, finishes) first; then the dialog closes.
+        closeAfterWrite_ = true;
+        closeResult_ = result;
+        OnCancelWrite();
+        return;
+    }
     fileList_->StopWorker();
     QDialog::done(result);
 }
@@ -210,6 +245,9 @@ void CUsbWriterDlg::ShowSelectionRows() {
 // The selected tiles in list order (the touched file when none is selected), put in front of the
 // first selected row of the selection, or at its end.
 void CUsbWriterDlg::OnAddSelected() {
+    if (writeJob_ != 0) {
+        return;
+    }
     QStringList paths;
     for (const QString& name : fileList_->SelectedNames()) {
         paths << fileList_->CurrentFolder() + name;
@@ -242,6 +280,9 @@ void CUsbWriterDlg::OnAddSelected() {
 }
 
 void CUsbWriterDlg::OnDeleteSelected() {
+    if (writeJob_ != 0) {
+        return;
+    }
     const QList<int> rows = selectionList_->SelectedRows();
     for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
         selectionList_->DeleteRow(*it);
@@ -266,26 +307,86 @@ void CUsbWriterDlg::OnWriteUsbPlay() {
 }
 
 void CUsbWriterDlg::WriteToDrive(bool nand) {
+    if (writeJob_ != 0) {
+        return;
+    }
     const QString drive = PickDrive();
     if (drive.isEmpty()) {
         return;
     }
-    UsbWriteResult written;
-    bool canEject = false;
-    {
-        // Copying and flushing to a slow stick takes a while.
-        const BusyCursor busy;
-        const BoardCodePage codePage = BoardCodePageInForce(*OpenClipvaneSettings());
-        written = nand ? WriteUsbNand(drive, *selection_, codePage)
-                       : WriteUsbPlay(drive, *selection_, codePage);
-        canEject = written.outcome &&
-                   (services_.canEject ? services_.canEject(drive) : CanEjectStick(drive));
-    }
-    if (!written.outcome) {
-        ShowErrorMessage(written.outcome.detail);
+    const BoardCodePage codePage = BoardCodePageInForce(*OpenClipvaneSettings());
+    StickSync* sync = services_.sync ? services_.sync : &SystemStickSync();
+    auto result = std::make_shared<UsbWriteResult>();
+    writeResult_ = result;
+    writeDrive_ = drive;
+    writeNand_ = nand;
+    SetWriting(true);
+    writeJob_ = runner_->Start(
+        [this, result, drive, nand, codePage, sync, selection = *selection_](JobContext& job) {
+            PostingWatch watch(job, [this](const UsbWriteProgress& p) { OnWriteProgress(p); });
+            *result = nand ? WriteUsbNand(drive, selection, codePage, *sync, watch)
+                           : WriteUsbPlay(drive, selection, codePage, *sync, watch);
+            return result->outcome;
+        });
+}
+
+void CUsbWriterDlg::OnWriteProgress(const UsbWriteProgress& progress) {
+    if (writeJob_ == 0) {
         return;
     }
-    const QString text = UsbWriteSuccessMessage(written, nand);
+    writeBar_->ShowProgress(progress);
+    if (progress.stage == UsbWriteProgress::Stage::Finishing) {
+        cancelButton_->setEnabled(false); // past the commit point the write finishes
+    }
+}
+
+void CUsbWriterDlg::OnCancelWrite() {
+    if (writeJob_ != 0) {
+        runner_->Stop(writeJob_);
+        cancelButton_->setEnabled(false);
+    }
+}
+
+void CUsbWriterDlg::OnWriteFinished(JobId id) {
+    if (id != writeJob_) {
+        return;
+    }
+    writeJob_ = 0;
+    const UsbWriteResult written = *writeResult_;
+    writeResult_.reset();
+    SetWriting(false);
+    ShowWriteResult(written, writeDrive_, writeNand_);
+    emit writeFinished();
+    if (closeAfterWrite_) {
+        closeAfterWrite_ = false;
+        done(closeResult_);
+    }
+}
+
+void CUsbWriterDlg::SetWriting(bool writing) {
+    for (QWidget* control : std::as_const(idleOnly_)) {
+        control->setEnabled(!writing);
+    }
+    writeBar_->Clear();
+    writeBar_->setVisible(writing);
+    cancelButton_->setEnabled(writing);
+    cancelButton_->setVisible(writing);
+}
+
+void CUsbWriterDlg::ShowWriteResult(const UsbWriteResult& written, const QString& drive,
+                                    bool nand) {
+    if (!written.outcome) {
+        if (written.outcome.messageId == MessageId::UsbWriteCancelled) {
+            ShowInfoMessage(written.outcome.detail);
+        } else {
+            ShowErrorMessage(written.outcome.detail);
+        }
+        return;
+    }
+    QStringList lines{UsbWriteSuccessMessage(written, nand)};
+    lines += written.warnings;
+    const QString text = lines.join(u'\n');
+    const bool canEject = services_.canEject ? services_.canEject(drive) : CanEjectStick(drive);
     if (!canEject) {
         ShowInfoMessage(text);
         return;

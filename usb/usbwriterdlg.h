@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/base/jobrunner.h"
 #include "engine/base/outcome.h"
 #include "usb/core/usbitem.h"
+#include "usb/core/usbwrite.h"
 
 #include <QDialog>
 #include <QString>
@@ -17,6 +19,8 @@ class FolderShell;
 class Prompts;
 class QLabel;
 class QPushButton;
+class StickSync;
+class WriteProgressBar;
 
 // What the USB writer keeps while the program runs: the selection, and the file converted last,
 // at which the writer opens.
@@ -39,12 +43,19 @@ struct UsbWriterServices {
     // Safe removal of the drive written to. Empty functions: the system's disk service.
     std::function<bool(const QString& root)> canEject;
     std::function<Outcome(const QString& root)> eject;
+    // The stick's flushes and name changes during a write; nullptr: the system's.
+    StickSync* sync = nullptr;
 };
 
 // The USB writer: a folder tree, the folder's movie playback files with thumbnails, a large
 // preview of the file touched last, the selection of up to ten files with their total size, and
 // the two write commands. It opens at the file converted last, with its tile selected, or else at
 // the folder of the last run. Closing it stops the thumbnail worker first.
+//
+// A write runs on a job runner's worker thread while the dialog stays responsive: a bar shows
+// the bytes and files, the file being copied or verified and the finishing stage, and Cancel (or
+// closing the dialog) stops the write until its commit point, after which it finishes. The
+// controls that would change the selection or start another write wait meanwhile.
 class CUsbWriterDlg : public QDialog {
     Q_OBJECT
 public:
@@ -63,6 +74,13 @@ public:
 
     void done(int result) override;
 
+    // From a write's start until its result has been shown.
+    bool IsWriting() const { return writeJob_ != 0; }
+
+signals:
+    // A write's result has been shown (and, when asked for, the drive ejected).
+    void writeFinished();
+
 private:
     void OnFolderChosen();
     void OnFileTouched(int index);
@@ -71,9 +89,14 @@ private:
     void OnDeleteSelected();
     void OnWriteUsbNand();
     void OnWriteUsbPlay();
-    // Asks for the drive, writes the selection in the NAND or PLAY layout and reports; the success
-    // box offers Eject when the drive belongs to the disk service.
+    // Asks for the drive and starts the write of the selection in the NAND or PLAY layout.
     void WriteToDrive(bool nand);
+    void OnWriteProgress(const UsbWriteProgress& progress);
+    void OnWriteFinished(JobId id);
+    void OnCancelWrite();
+    // Reports a write; the success box offers Eject when the drive belongs to the disk service.
+    void ShowWriteResult(const UsbWriteResult& written, const QString& drive, bool nand);
+    void SetWriting(bool writing);
     void ShowSelectionRows();
     void ShowSize();
     QString PickDrive();
@@ -90,6 +113,18 @@ private:
     CThumbStatic* preview_;
     CListCtrlEx* selectionList_;
     QLabel* sizeLabel_;
+    WriteProgressBar* writeBar_;
+    QPushButton* cancelButton_;
+    QList<QWidget*> idleOnly_; // enabled only while no write runs
+
+    JobId writeJob_ = 0;
+    std::shared_ptr<UsbWriteResult> writeResult_; // filled by the job before its Finished
+    QString writeDrive_;
+    bool writeNand_ = false;
+    bool closeAfterWrite_ = false;
+    int closeResult_ = 0;
+    // Last, so that it stops and waits for a write before anything the write reports to goes.
+    std::unique_ptr<JobRunner> runner_;
 };
 
 // Opens the USB writer modally over `parent` with the system's folders and drives, keeping its

@@ -3,6 +3,8 @@
 //  (b) a plain sequential read of the same file,
 // all on a warm file cache, and checks that nalspan's list equals the window algorithm's.
 //
+// nalspan maps the stream and scans the file cache's pages where they lie, so its whole run
+// (scan, console and list included) is held against the plain read's copy of the same bytes.
 // nalspan runs as a program, so the plain read it is held against runs as a program too: this
 // benchmark started again with --plain-read. The same comparison inside this process, without
 // program starts, is printed as well. Each figure is the fastest of several runs, the one
@@ -150,7 +152,7 @@ int main(int argc, char** argv) {
                 static_cast<double>(size) / 1e6, lengths.size(), toolSeconds * 1e3,
                 readerSeconds * 1e3, windowSeconds * 1e3, scanSeconds * 1e3, plainSeconds * 1e3);
     std::printf("nalspan_vs_window: %.1f (goal >= 20)\n", windowSeconds / toolSeconds);
-    std::printf("nalspan_vs_plain_read: %.2f (goal <= 2)\n", toolSeconds / readerSeconds);
+    std::printf("nalspan_vs_plain_read: %.2f (goal <= 1.5)\n", toolSeconds / readerSeconds);
     std::printf("nalspan_scanner_vs_plain_read: %.2f (in this process; goal <= 2)\n",
                 scanSeconds / plainSeconds);
     return 0;

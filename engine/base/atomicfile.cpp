@@ -75,7 +75,7 @@ bool AtomicFile::Seek(qint64 position) {
            FailFile(QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(path_)));
 }
 
-bool AtomicFile::Commit() {
+bool AtomicFile::Prepare() {
     const QString what = QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(path_));
     if (!temp_.flush()) {
         return FailFile(what);
@@ -83,10 +83,16 @@ bool AtomicFile::Commit() {
     if (const int e = SyncFileToDisk(temp_); e != 0) {
         return Fail(what, e);
     }
-    const QString tempPath = temp_.fileName();
     temp_.close();
     if (temp_.error() != QFileDevice::NoError) {
         return FailFile(what);
+    }
+    return true;
+}
+
+bool AtomicFile::Commit() {
+    if (!Prepare()) {
+        return false;
     }
     // A stop asked for while the bytes were written is served here, before anything is replaced.
     PumpPendingMessages();
@@ -96,6 +102,20 @@ bool AtomicFile::Commit() {
         Discard();
         return false;
     }
+    return Replace();
+}
+
+bool AtomicFile::CommitEvenIfStopped() {
+    return Prepare() && Replace();
+}
+
+void AtomicFile::Abandon(const QString& error) {
+    error_ = error;
+    Discard();
+}
+
+bool AtomicFile::Replace() {
+    const QString tempPath = temp_.fileName();
     // The new file keeps the permissions of the one it replaces.
     if (const QFileInfo earlier(target_); earlier.isFile()) {
         QFile::setPermissions(tempPath, earlier.permissions());

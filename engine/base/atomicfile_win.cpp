@@ -15,3 +15,7 @@ int ReplaceFile(const QString& from, const QString& to) {
     }
     return GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
 }
+
+int SyncFolderToDisk(const QString&) {
+    return 0; // the rename was written through (MOVEFILE_WRITE_THROUGH)
+}

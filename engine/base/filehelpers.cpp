@@ -1,11 +1,16 @@
 #include "engine/base/filehelpers.h"
 
+#include "engine/base/systemerror.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -93,4 +98,26 @@ bool RenamePath(const QString& oldPath, const QString& newPath) {
     const QByteArray from = QFile::encodeName(WithoutTrailingSeparator(oldPath));
     const QByteArray to = QFile::encodeName(newPath);
     return std::rename(from.constData(), to.constData()) == 0;
+}
+
+QString MovePath(const QString& oldPath, const QString& newPath) {
+    errno = 0;
+    if (RenamePath(oldPath, newPath)) {
+        return {};
+    }
+    return QStringLiteral("cannot move %1 to %2: %3")
+        .arg(QDir::toNativeSeparators(oldPath), QDir::toNativeSeparators(newPath),
+             SystemErrorText(errno));
+}
+
+QString MakeFolderPath(const QString& path) {
+    const QString folder = WithoutTrailingSeparator(path);
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(folder.toStdU16String()), error);
+    if (!error && QFileInfo(folder).isDir()) {
+        return {};
+    }
+    return QStringLiteral("cannot create %1: %2")
+        .arg(QDir::toNativeSeparators(path),
+             error ? QString::fromLocal8Bit(error.message()) : SystemErrorText(ENOTDIR));
 }

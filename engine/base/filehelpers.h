@@ -36,3 +36,10 @@ bool DeleteFileIfExists(const QString& path);
 // Drops one trailing separator from `oldPath`, then renames it to `newPath`, replacing an
 // existing file there where the platform allows it. True on success.
 bool RenamePath(const QString& oldPath, const QString& newPath);
+
+// As RenamePath; empty when done, else "cannot move A to B: <the system's cause>".
+QString MovePath(const QString& oldPath, const QString& newPath);
+
+// Creates the folder and the folders above it that are missing. Empty when it is there
+// afterwards, else "cannot create FOLDER: <the system's cause>".
+QString MakeFolderPath(const QString& path);

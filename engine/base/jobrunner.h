@@ -14,7 +14,7 @@ class QThread;
 
 using JobId = quint64; // 0 is never a job
 
-// What a running job may use. Everything here may be called from the job's worker thread.
+// What a running job may use, from its worker thread, while its work runs.
 class JobContext {
 public:
     virtual ~JobContext() = default;

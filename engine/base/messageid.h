@@ -27,4 +27,11 @@ enum class MessageId : int {
     LoadingFrames = 131,    // the same, the total unknown
     OutputIsSource = 140,   // the chosen output is the source file itself
     OutputNotRegular = 141, // the chosen output is a device, a FIFO, a socket or a folder
+
+    // The USB writer's bar: a file copied to the drive, a copy read back, the files going into
+    // place and the drive flushed; and a write stopped before its commit point.
+    UsbCopying = 170,
+    UsbVerifying = 171,
+    UsbMakingSafe = 172,
+    UsbWriteCancelled = 173,
 };

@@ -69,16 +69,14 @@ ToolPaths ResolveToolPathsForThisProgram() {
                             QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
 }
 
-bool PrepareWorkFolders(const ToolPaths& paths) {
-    const QString root = paths.clipFolder.left(paths.clipFolder.size() - 5); // drop "clip/"
-    if (!PathExists(root)) {
-        QDir().mkpath(root);
+bool PrepareWorkFolders(const ToolPaths& paths, QString* error) {
+    for (const QString& folder : {paths.clipFolder, paths.clipTempFolder}) {
+        if (const QString made = MakeFolderPath(folder); !made.isEmpty()) {
+            if (error) {
+                *error = made;
+            }
+            return false;
+        }
     }
-    if (!PathExists(paths.clipFolder)) {
-        MakeFolder(paths.clipFolder);
-    }
-    if (!PathExists(paths.clipTempFolder)) {
-        MakeFolder(paths.clipTempFolder);
-    }
-    return PathExists(paths.clipFolder) && PathExists(paths.clipTempFolder);
+    return true;
 }

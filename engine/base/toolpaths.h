@@ -32,5 +32,6 @@ ToolPaths ResolveToolPaths(const QString& programFolder, const QString& dataFold
 ToolPaths ResolveToolPathsForThisProgram();
 
 // Creates clip/ and clip/temp/ when missing (and the data folder they lie in). True when both
-// exist afterwards.
-bool PrepareWorkFolders(const ToolPaths& paths);
+// exist afterwards; else false, with `error` (when given) saying which could not be made and
+// the system's cause.
+bool PrepareWorkFolders(const ToolPaths& paths, QString* error = nullptr);

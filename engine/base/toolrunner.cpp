@@ -1,14 +1,16 @@
 #include "engine/base/toolrunner.h"
 
 #include "engine/base/filehelpers.h"
+#include "engine/base/systemerror.h"
 #include "engine/base/toolwindow.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
-
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <functional>
@@ -90,6 +92,38 @@ void DeliverOutputLines(QProcess& process, QByteArray& pending,
     }
 }
 
+bool ReportsAnError(const QString& line) {
+    static const QRegularExpression words(
+        QStringLiteral(R"(\b(error|fail(ed|ure)?|cannot|could not|unable|invalid)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return words.match(line).hasMatch();
+}
+
+// Writes what the tool sends to its standard output into the file, and keeps why it could not.
+struct OutputFile {
+    QFile file;
+    QString error;
+
+    void Write(const QByteArray& bytes) {
+        if (!error.isEmpty() || bytes.isEmpty()) {
+            return;
+        }
+        if (file.write(bytes) != bytes.size()) {
+            Fail();
+        }
+    }
+    void Close() {
+        if (error.isEmpty() && file.isOpen() && !file.flush()) {
+            Fail();
+        }
+        file.close();
+    }
+    void Fail() {
+        error = QStringLiteral("cannot write %1: %2")
+                    .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+    }
+};
+
 QString FolderOfFile(const QString& filePath) {
     const qsizetype cut = LastSeparatorIndex(filePath);
     return cut < 0 ? QString() : filePath.left(cut);
@@ -130,6 +164,8 @@ ToolLaunch& ToolLaunch::operator=(ToolLaunch&& other) noexcept {
         stop = std::move(other.stop);
         process = std::move(other.process);
         errorTail = std::move(other.errorTail);
+        outputError = std::move(other.outputError);
+        startError = std::move(other.startError);
         stopWatch = std::move(other.stopWatch);
     }
     return *this;
@@ -150,6 +186,44 @@ QString ToolLaunch::ErrorTail() const {
     return errorTail ? QString::fromLocal8Bit(*errorTail) : QString();
 }
 
+QString ToolLaunch::CauseLine() const {
+    static const QRegularExpression lineEnd(QStringLiteral("[\r\n]"));
+    const QStringList lines = ErrorTail().split(lineEnd, Qt::SkipEmptyParts);
+    QString reported;
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const QString line = it->trimmed();
+        if (HoldsSystemErrorText(line)) {
+            return line;
+        }
+        if (reported.isEmpty() && ReportsAnError(line)) {
+            reported = line;
+        }
+    }
+    return reported;
+}
+
+QString ToolLaunch::Cause() const {
+    const QString tool = program.isEmpty() ? QStringLiteral("the tool") : FileNameOfPath(program);
+    if (!process) {
+        return startError.isEmpty()
+                   ? QStringLiteral("could not start %1").arg(tool)
+                   : QStringLiteral("could not start %1: %2").arg(tool, startError);
+    }
+    if (const QString line = CauseLine(); !line.isEmpty()) {
+        return tool + QStringLiteral(": ") + line;
+    }
+    if (process->exitStatus() != QProcess::NormalExit) {
+        return QStringLiteral("%1 crashed and named no cause").arg(tool);
+    }
+    return QStringLiteral("%1 ended with exit code %2 and named no cause")
+        .arg(tool)
+        .arg(process->exitCode());
+}
+
+QString ToolLaunch::OutputError() const {
+    return outputError ? *outputError : QString();
+}
+
 QString ToolLaunch::LastErrorLine() const {
     const QStringList lines = ErrorTail().split(u'\n', Qt::SkipEmptyParts);
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
@@ -166,8 +240,11 @@ bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& pa
     launch.parameters = parameters;
     launch.workingFolder = workingFolder;
     launch.standardOutputFile = standardOutputFile;
+    launch.startError.clear();
+    launch.outputError.reset();
     Release(launch);
     if (launch.stop.StopRequested()) {
+        launch.startError = QStringLiteral("the job was stopped");
         return false;
     }
 
@@ -178,11 +255,21 @@ bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& pa
         process->setWorkingDirectory(workingFolder);
     }
     process->setStandardInputFile(QProcess::nullDevice());
-    const bool readLines = launch.onOutputLine && standardOutputFile.isEmpty();
-    const bool readBytes = !readLines && launch.onOutputBytes && standardOutputFile.isEmpty();
-    if (!readLines && !readBytes) {
-        process->setStandardOutputFile(standardOutputFile.isEmpty() ? QProcess::nullDevice()
-                                                                    : standardOutputFile);
+    const bool toFile = !standardOutputFile.isEmpty();
+    const bool readLines = launch.onOutputLine && !toFile;
+    const bool readBytes = !readLines && launch.onOutputBytes && !toFile;
+    std::shared_ptr<OutputFile> output;
+    if (toFile) {
+        output = std::make_shared<OutputFile>();
+        output->file.setFileName(standardOutputFile);
+        if (!output->file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            launch.startError =
+                QStringLiteral("cannot create %1: %2")
+                    .arg(QDir::toNativeSeparators(standardOutputFile), output->file.errorString());
+            return false;
+        }
+    } else if (!readLines && !readBytes) {
+        process->setStandardOutputFile(QProcess::nullDevice());
     }
     auto tail = std::make_shared<QByteArray>();
     launch.errorTail = tail;
@@ -203,6 +290,17 @@ bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& pa
             DeliverOutputLines(*raw, *pending, onLine, true);
         });
     }
+    if (output) {
+        auto error = std::make_shared<QString>();
+        launch.outputError = error;
+        QObject::connect(raw, &QProcess::readyReadStandardOutput, raw,
+                         [raw, output] { output->Write(raw->readAllStandardOutput()); });
+        QObject::connect(raw, &QProcess::finished, raw, [raw, output, error] {
+            output->Write(raw->readAllStandardOutput());
+            output->Close();
+            *error = output->error;
+        });
+    }
     if (readBytes) {
         auto onBytes = launch.onOutputBytes;
         const auto deliver = [raw, onBytes] {
@@ -218,6 +316,7 @@ bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& pa
 
     process->start(QIODevice::ReadOnly);
     if (!process->waitForStarted(-1)) {
+        launch.startError = process->errorString();
         return false;
     }
     launch.process = std::move(process);

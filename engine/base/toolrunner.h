@@ -19,9 +19,11 @@ struct ToolLaunch {
     ToolLaunch& operator=(ToolLaunch&&) noexcept;
 
     QString program;
-    QStringList parameters;     // the argument list, one entry per argument
-    QString workingFolder;      // no trailing separator; empty means the current folder
-    QString standardOutputFile; // when set, the tool's standard output is written there
+    QStringList parameters; // the argument list, one entry per argument
+    QString workingFolder;  // no trailing separator; empty means the current folder
+    // When set, the tool's standard output is written there (by this process, so that a failed
+    // write is known with its cause: OutputError).
+    QString standardOutputFile;
     // When set before the start (and no output file is given), called with each line the tool
     // writes to its standard output, without the line end, on the waiting thread.
     std::function<void(const QByteArray& line)> onOutputLine;
@@ -36,6 +38,8 @@ struct ToolLaunch {
     // Set by a successful start; empty when the start failed or was never made.
     std::unique_ptr<QProcess> process;
     std::shared_ptr<QByteArray> errorTail;
+    std::shared_ptr<QString> outputError;
+    QString startError;                      // why the start failed, with the system's cause
     std::unique_ptr<StopCallback> stopWatch; // ends the process when `stop` stops
 
     bool Started() const { return process != nullptr; }
@@ -43,6 +47,17 @@ struct ToolLaunch {
     int ExitCode() const;          // valid after the wait; -1 when the tool never ran
     QString ErrorTail() const;     // the last few kilobytes of the tool's standard error
     QString LastErrorLine() const; // the last line of it that is not blank, trimmed
+    // The line of the tool's standard error that says why it failed: the last one that holds
+    // the system's text for an error ("av_interleaved_write_frame(): Input/output error"),
+    // else the last one that reports an error or a failure; lines end with '\n' or, as
+    // ffmpeg's progress does, '\r'. Empty when the tool named no cause.
+    QString CauseLine() const;
+    // "ffmpeg: <CauseLine>", or what the tool's end said when it named no cause ("ffmpeg ended
+    // with exit code 0 and named no cause", "could not start ffmpeg: <cause>").
+    QString Cause() const;
+    // Why the standard output file could not be written, with the system's cause; empty when
+    // it was written whole (or none was asked for).
+    QString OutputError() const;
 };
 
 // Starts `program` with `parameters` in `workingFolder`, hidden, without a shell.

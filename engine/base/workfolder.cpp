@@ -1,9 +1,13 @@
 #include "engine/base/workfolder.h"
 
+#include "engine/base/systemerror.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 namespace {
 
@@ -29,9 +33,16 @@ WorkFolder::WorkFolder(const QString& parent, const QString& prefix) {
     dir.setAutoRemove(false);
     path_ = WithSeparator(dir.path());
     lock_ = std::make_unique<QLockFile>(path_ + QLatin1String(kWorkFolderLockName));
+    errno = 0;
     if (!lock_->tryLock(0)) {
-        error_ =
-            QStringLiteral("cannot lock the work folder %1").arg(QDir::toNativeSeparators(path_));
+        // QLockFile keeps the number of the call that failed (the create or the write).
+        const int cause = errno;
+        error_ = QStringLiteral("cannot lock the work folder %1: %2")
+                     .arg(QDir::toNativeSeparators(path_),
+                          lock_->error() == QLockFile::LockFailedError
+                              ? QStringLiteral("another process holds its lock")
+                          : cause != 0 ? SystemErrorText(cause)
+                                       : QStringLiteral("its lock file could not be written"));
         QDir(path_).removeRecursively();
         lock_.reset();
         return;

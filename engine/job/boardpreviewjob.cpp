@@ -54,11 +54,11 @@ BoardPreviewResult RunBoardPreview(const ConvertParams& params, const MediaInfo&
         result.outcome = converted.outcome;
         return result;
     }
+    result.movie = LoadBoardMovie(trial.outputPath, paths.ffmpegPath, onFirstFrame, stop);
     if (stop.StopRequested()) {
         result.outcome = Outcome::Failure(QStringLiteral("the board preview was stopped"));
         return result;
     }
-    result.movie = LoadBoardMovie(trial.outputPath, paths.ffmpegPath, onFirstFrame);
     result.outcome = Outcome::Success();
     return result;
 }

@@ -1,6 +1,5 @@
 #include "engine/job/conversionjob.h"
 
-#include "engine/base/atomicfile.h"
 #include "engine/base/filehelpers.h"
 #include "engine/base/outputpathcheck.h"
 #include "engine/base/toolrunner.h"
@@ -9,6 +8,7 @@
 #include "engine/media/sourceload.h"
 #include "engine/picture/picture.h"
 #include "engine/picture/plainbmp.h"
+#include "engine/writers/outputcommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,12 +37,51 @@ ConversionPlan PlanConversion(const ConvertParams& params) {
     return plan;
 }
 
-ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context) {
-    return RunConversion(params, context, WriterFor(params));
+ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context,
+                               ThumbnailChoice thumbnail) {
+    return RunConversion(params, context, WriterFor(params), thumbnail);
 }
 
+namespace {
+
+// What the job does with NAME.bmp beside the output, decided before the writer runs.
+ThumbnailPlan PlanThumbnail(const ConvertParams& params, const WriterContext& context,
+                            ThumbnailChoice choice) {
+    ThumbnailPlan plan;
+    plan.path = ThumbnailPathFor(params.outputPath);
+    if (choice == ThumbnailChoice::Skip) {
+        plan.missing = QStringLiteral("not asked for");
+        return plan;
+    }
+    if (const Outcome allowed = CheckOutputPath(params.sourcePath, plan.path); !allowed) {
+        plan.missing = allowed.detail;
+        return plan;
+    }
+    plan.replaces = true;
+    const QString frame =
+        PreviewFramePath(context.paths.clipFolder, ThumbnailFrameNumber(context.media.frameCount));
+    QFile source(frame);
+    if (!source.open(QIODevice::ReadOnly)) {
+        plan.missing = QStringLiteral("cannot read the preview frame %1: %2")
+                           .arg(QDir::toNativeSeparators(frame), source.errorString());
+        return plan;
+    }
+    source.close();
+    // The preview frames are PNG; the thumbnail is the BMP of their pixels.
+    const Picture picture = Picture::Load(frame);
+    if (!picture.IsValid()) {
+        plan.missing = QStringLiteral("the preview frame %1 is not a picture")
+                           .arg(QDir::toNativeSeparators(frame));
+        return plan;
+    }
+    plan.bytes = PlainBmpBytes(picture.Image());
+    return plan;
+}
+
+} // namespace
+
 ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context,
-                               WriterFunction writer) {
+                               WriterFunction writer, ThumbnailChoice thumbnail) {
     ConversionResult result;
     const ConversionPlan plan = PlanConversion(params);
     if (!plan.outcome) {
@@ -59,16 +98,24 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
         result.outcome = allowed;
         return result;
     }
-    Outcome written = writer(snapshot, context);
+    OutputCommit commit(PlanThumbnail(snapshot, context, thumbnail));
+    WriterContext committing = context;
+    committing.commit = &commit;
+    Outcome written = writer(snapshot, committing);
     // Nothing reads the frame writers' work files again; other jobs' folders stay.
     if (!context.paths.clipTempFolder.isEmpty()) {
         DeleteFilesInFolder(context.paths.clipTempFolder);
     }
-    if (written && !QFileInfo(snapshot.outputPath).isFile()) {
-        written = Outcome::Failure(
-            QStringLiteral("the writer wrote no file at %1").arg(snapshot.outputPath));
+    if (written && !commit.Committed()) {
+        if (QFileInfo(snapshot.outputPath).isFile()) {
+            commit.CommitBeside(snapshot.outputPath); // a writer that saved it by itself
+        } else {
+            written = Outcome::Failure(
+                QStringLiteral("the writer wrote no file at %1").arg(snapshot.outputPath));
+        }
     }
-    if (!written) {
+    // Once the output is in place the job is done, whatever came after.
+    if (!written && !commit.Committed()) {
         result.stopped = context.stop.StopRequested();
         written.messageId = MessageId::ConversionFailed;
         if (written.detail.isEmpty()) {
@@ -79,16 +126,9 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
     }
     result.frames = context.media.frameCount;
     result.thumbnailPath = ThumbnailPathFor(snapshot.outputPath);
-    if (const Outcome allowed = CheckOutputPath(snapshot.sourcePath, result.thumbnailPath);
-        !allowed) {
-        result.thumbnailMissing = allowed.detail;
-    } else {
-        result.thumbnailMissing =
-            CopyThumbnail(PreviewFramePath(context.paths.clipFolder,
-                                           ThumbnailFrameNumber(context.media.frameCount)),
-                          result.thumbnailPath);
-    }
+    result.thumbnailMissing = commit.ThumbnailMissing();
     result.thumbnailWritten = result.thumbnailMissing.isEmpty();
+    result.folderFlushError = commit.FolderFlushError();
     result.outputKb = QFileInfo(snapshot.outputPath).size() / 1024;
     result.outcome = Outcome::Success();
     return result;
@@ -96,26 +136,6 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
 
 QString ThumbnailPathFor(const QString& outputPath) {
     return outputPath.left(qMax<qsizetype>(0, outputPath.size() - 4)) + QStringLiteral(".bmp");
-}
-
-QString CopyThumbnail(const QString& from, const QString& to) {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
-        return QStringLiteral("cannot read the preview frame %1: %2")
-            .arg(QDir::toNativeSeparators(from), source.errorString());
-    }
-    source.close();
-    const Picture frame = Picture::Load(from);
-    if (!frame.IsValid()) {
-        return QStringLiteral("the preview frame %1 is not a picture")
-            .arg(QDir::toNativeSeparators(from));
-    }
-    const QByteArray bytes = PlainBmpBytes(frame.Image());
-    AtomicFile target(to);
-    if (!target.Open() || !target.Write(bytes) || !target.Commit()) {
-        return target.ErrorString();
-    }
-    return {};
 }
 
 QString ConversionStatusLine(const QString& outputPath, qint64 outputKb) {

@@ -22,6 +22,9 @@ struct ConversionPlan {
 // loaded source's MediaInfo.
 ConversionPlan PlanConversion(const ConvertParams& params);
 
+// Whether the job writes the thumbnail beside the output.
+enum class ThumbnailChoice { Write, Skip };
+
 struct ConversionResult {
     Outcome outcome;       // the plan's or CheckJob's refusal, or ConversionFailed from the writer
     qint64 outputKb = 0;   // the output's size / 1024, rounded down
@@ -30,25 +33,29 @@ struct ConversionResult {
     bool stopped = false;     // the context's stop request ended the job; nothing was written
     QString thumbnailMissing; // why no thumbnail was written, when none was
     int frames = 0;           // the source's preview frames
+    // Why the output's folder could not be flushed after the rename (the output is in place,
+    // but a power loss may take it); empty when it was.
+    QString folderFlushError;
 };
 
 // Plans the job again, checks it (CheckJob with the context's media), refuses an output path
 // that is the source or not a regular file (CheckOutputPath), calls the format's writer with
-// `params` (a snapshot: the caller's state may change while the writer serves events) and, when
-// the output was written, copies the thumbnail frame (ThumbnailFrameNumber) beside it and measures
-// it. The thumbnail never replaces the source or anything that is not a regular file.
-ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context);
+// `params` (a snapshot: the caller's state may change while the writer serves events), commits
+// the output with the thumbnail frame (ThumbnailFrameNumber) beside it as one pair
+// (OutputCommit) and measures it. The thumbnail never replaces the source, anything that is not
+// a regular file, or a file that is not a thumbnail (IsThumbnailBmp): those are kept and
+// thumbnailMissing says so. When no thumbnail can be written, an earlier one is removed. Once
+// the output is committed the job succeeds, whatever stop came after.
+ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context,
+                               ThumbnailChoice thumbnail = ThumbnailChoice::Write);
 
 // As above with the writer given; for front ends that choose it themselves, and for tests.
 ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context,
-                               WriterFunction writer);
+                               WriterFunction writer,
+                               ThumbnailChoice thumbnail = ThumbnailChoice::Write);
 
 // The output path without its last four characters, followed by ".bmp".
 QString ThumbnailPathFor(const QString& outputPath);
-
-// Writes the preview frame `from` over `to` as a 24-bit BMP, the bytes ffmpeg writes for those
-// pixels (written whole or not at all). Empty when done, else why not, with the system's cause.
-QString CopyThumbnail(const QString& from, const QString& to);
 
 // "<output> .................................................... <kb> KB"
 QString ConversionStatusLine(const QString& outputPath, qint64 outputKb);

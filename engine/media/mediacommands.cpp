@@ -4,6 +4,7 @@
 #include "engine/media/ffmpegprogress.h"
 #include "engine/media/previewsize.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -15,9 +16,13 @@ QString FolderOfSource(const QString& sourcePath) {
     return cut < 0 ? QString() : sourcePath.left(cut);
 }
 
-bool SourceOpensForReading(const QString& sourcePath) {
+// False, with the launch saying why, when the source does not open for reading.
+bool SourceOpensForReading(ToolLaunch& launch, const QString& program, const QString& sourcePath) {
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly)) {
+        launch.program = program;
+        launch.startError = QStringLiteral("cannot read %1: %2")
+                                .arg(QDir::toNativeSeparators(sourcePath), source.errorString());
         return false;
     }
     source.close();
@@ -59,6 +64,37 @@ bool IsGifSource(const QString& sourcePath) {
     return dot >= 0 && name.mid(dot).toUpper() == QLatin1String(".GIF");
 }
 
+// The filters that turn a decoded picture upright as ffmpeg's own turning does, for the
+// rotation of the probe report (90: a quarter turn counter-clockwise); empty for none. Each
+// names the direction in full (transpose=dir=...), which tells TurnsItself they are there.
+QString TurnFilter(int rotation) {
+    switch (rotation) {
+    case 90:
+        return QStringLiteral("transpose=dir=cclock");
+    case 180:
+        return QStringLiteral("transpose=dir=cclock,transpose=dir=cclock");
+    case 270:
+        return QStringLiteral("transpose=dir=clock");
+    default:
+        return {};
+    }
+}
+
+// Whether `sourceFilters` turn the picture themselves, so ffmpeg must not turn it first.
+bool TurnsItself(const QString& sourceFilters) {
+    return sourceFilters.contains(QLatin1String("transpose=dir="));
+}
+
+// The input of a command on the source: ffmpeg turns a rotated source by itself unless the
+// source filters do.
+QStringList SourceInput(const QString& sourcePath, const QString& sourceFilters) {
+    QStringList input;
+    if (TurnsItself(sourceFilters)) {
+        input << QStringLiteral("-noautorotate");
+    }
+    return input << QStringLiteral("-i") << sourcePath;
+}
+
 // A launch that reads its output lines gets ffmpeg's progress report there.
 QStringList ArgumentsFor(const ToolLaunch& launch, const QStringList& arguments) {
     return launch.onOutputLine ? WithProgressOutput(arguments) : arguments;
@@ -67,7 +103,7 @@ QStringList ArgumentsFor(const ToolLaunch& launch, const QStringList& arguments)
 bool StartOnSource(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                    const QStringList& arguments) {
     launch.Reset();
-    if (!SourceOpensForReading(sourcePath)) {
+    if (!SourceOpensForReading(launch, ffmpegPath, sourcePath)) {
         return false;
     }
     return StartTool(launch, ffmpegPath, ArgumentsFor(launch, arguments),
@@ -77,26 +113,24 @@ bool StartOnSource(ToolLaunch& launch, const QString& ffmpegPath, const QString&
 // The preview extraction with `filters` ahead of the colour conversion. Lossless PNG at a fast
 // level, a third of a BMP's size: the colours are converted as for a BMP (bgr24) and only
 // reordered for the PNG, so every pixel is the one a BMP frame holds.
-QStringList PreviewArguments(const QString& sourcePath, const QString& folder,
+QStringList PreviewArguments(const QStringList& input, const QString& folder,
                              const QString& filters) {
-    return {QStringLiteral("-i"),
-            sourcePath,
-            QStringLiteral("-vf"),
-            filters + QStringLiteral(",format=bgr24"),
-            QStringLiteral("-preset"),
-            QStringLiteral("ultrafast"),
-            QStringLiteral("-vb"),
-            QStringLiteral("2000k"),
-            QStringLiteral("-x264-params"),
-            QStringLiteral("keyint=2:min-keyint=0"),
-            QStringLiteral("-pix_fmt"),
-            QStringLiteral("yuv420p"),
-            QStringLiteral("-pred"),
-            QStringLiteral("up"),
-            QStringLiteral("-compression_level"),
-            QStringLiteral("1"),
-            QStringLiteral("-y"),
-            folder + QStringLiteral("img_%04d.png")};
+    return input + QStringList{QStringLiteral("-vf"),
+                               filters + QStringLiteral(",format=bgr24"),
+                               QStringLiteral("-preset"),
+                               QStringLiteral("ultrafast"),
+                               QStringLiteral("-vb"),
+                               QStringLiteral("2000k"),
+                               QStringLiteral("-x264-params"),
+                               QStringLiteral("keyint=2:min-keyint=0"),
+                               QStringLiteral("-pix_fmt"),
+                               QStringLiteral("yuv420p"),
+                               QStringLiteral("-pred"),
+                               QStringLiteral("up"),
+                               QStringLiteral("-compression_level"),
+                               QStringLiteral("1"),
+                               QStringLiteral("-y"),
+                               folder + QStringLiteral("img_%04d.png")};
 }
 
 } // namespace
@@ -113,6 +147,11 @@ QString SourceFilters(const MediaInfo& media) {
     }
     if (media.interlaced) {
         filters << QStringLiteral("yadif");
+        // The fields are rows of the picture as decoded: it is turned only after them, here
+        // rather than by ffmpeg ahead of every filter.
+        if (const QString turn = TurnFilter(media.rotation); !turn.isEmpty()) {
+            filters << turn;
+        }
     }
     if (media.hasAlpha) {
         // Colour times alpha: the picture over black, as the board's dark LEDs show it.
@@ -129,33 +168,33 @@ QString SourceFilters(const MediaInfo& media) {
 
 QStringList ExtractPreviewArguments(const QString& sourcePath, const QString& folder, int width,
                                     int height, const QString& sourceFilters) {
-    return PreviewArguments(sourcePath, folder,
+    return PreviewArguments(SourceInput(sourcePath, sourceFilters), folder,
                             AfterSourceFilters(sourceFilters, Size(width, height)));
 }
 
 QStringList ExtractPreviewAnySizeArguments(const QString& sourcePath, const QString& folder) {
-    return PreviewArguments(sourcePath, folder, PreviewScaleFilter());
+    return PreviewArguments(SourceInput(sourcePath, QString()), folder, PreviewScaleFilter());
 }
 
 QStringList ExtractBoardFramesArguments(const QString& sourcePath, const QString& folder, int width,
-                                        int height, int frameStep, int cropX, int cropY, int cropW,
-                                        int cropH, const QString& sourceFilters) {
+                                        int height, const QString& select, int cropX, int cropY,
+                                        int cropW, int cropH, const QString& sourceFilters) {
     QStringList filters;
     if (!sourceFilters.isEmpty()) {
         filters << sourceFilters;
     }
-    if (frameStep > 1) {
-        filters << QStringLiteral("select=not(mod(n\\,%1))").arg(frameStep);
+    if (!select.isEmpty()) {
+        filters << QStringLiteral("select=") + select;
     }
     if (cropW > 0) {
         filters << QStringLiteral("crop=%1:%2:%3:%4").arg(cropW).arg(cropH).arg(cropX).arg(cropY);
     }
     filters << Size(width, height);
     // Every frame that leaves the filters is written, none repeated to fill a frame rate.
-    return {QStringLiteral("-i"),        sourcePath,
-            QStringLiteral("-vf"),       filters.join(u','),
-            QStringLiteral("-fps_mode"), QStringLiteral("passthrough"),
-            QStringLiteral("-y"),        folder + QStringLiteral("img_%04d.bmp")};
+    return SourceInput(sourcePath, sourceFilters) +
+           QStringList{QStringLiteral("-vf"),       filters.join(u','),
+                       QStringLiteral("-fps_mode"), QStringLiteral("passthrough"),
+                       QStringLiteral("-y"),        folder + QStringLiteral("img_%04d.bmp")};
 }
 
 QStringList ExtractLastFrameArguments(const QString& sourcePath, const QString& framePath,
@@ -175,8 +214,8 @@ QStringList ProbeArguments(const QString& sourcePath) {
 
 QStringList EncodeScaledArguments(const QString& sourcePath, const QString& streamPath, int fps,
                                   int width, int height, const QString& sourceFilters) {
-    const QStringList input{QStringLiteral("-i"), sourcePath, QStringLiteral("-vcodec"),
-                            QStringLiteral("libx264")};
+    const QStringList input = SourceInput(sourcePath, sourceFilters) +
+                              QStringList{QStringLiteral("-vcodec"), QStringLiteral("libx264")};
     const QStringList scale{QStringLiteral("-vf"),
                             AfterSourceFilters(sourceFilters, Size(width, height))};
     const QStringList encoder = EncoderOptions("baseline");
@@ -194,9 +233,9 @@ QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& str
                                      .arg(cropY)
                                      .arg(width)
                                      .arg(height);
-    return QStringList{QStringLiteral("-i"),        sourcePath,
-                       QStringLiteral("-filter:v"), AfterSourceFilters(sourceFilters, cropAndScale),
-                       QStringLiteral("-vcodec"),   QStringLiteral("libx264")} +
+    return SourceInput(sourcePath, sourceFilters) +
+           QStringList{QStringLiteral("-filter:v"), AfterSourceFilters(sourceFilters, cropAndScale),
+                       QStringLiteral("-vcodec"), QStringLiteral("libx264")} +
            EncoderOptions("high") + StreamOutput(fps, streamPath);
 }
 
@@ -204,7 +243,7 @@ bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const Q
                           const QString& folder, int width, int height,
                           const QString& sourceFilters) {
     launch.Reset();
-    if (!SourceOpensForReading(sourcePath)) {
+    if (!SourceOpensForReading(launch, ffmpegPath, sourcePath)) {
         return false;
     }
     DeleteFilesInFolder(folder);
@@ -217,7 +256,7 @@ bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const Q
 bool ExtractPreviewFramesOfAnySize(ToolLaunch& launch, const QString& ffmpegPath,
                                    const QString& sourcePath, const QString& folder) {
     launch.Reset();
-    if (!SourceOpensForReading(sourcePath)) {
+    if (!SourceOpensForReading(launch, ffmpegPath, sourcePath)) {
         return false;
     }
     DeleteFilesInFolder(folder);
@@ -227,10 +266,10 @@ bool ExtractPreviewFramesOfAnySize(ToolLaunch& launch, const QString& ffmpegPath
 }
 
 bool ExtractBoardFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
-                        const QString& folder, int width, int height, int frameStep, int cropX,
-                        int cropY, int cropW, int cropH, const QString& sourceFilters) {
+                        const QString& folder, int width, int height, const QString& select,
+                        int cropX, int cropY, int cropW, int cropH, const QString& sourceFilters) {
     return StartOnSource(launch, ffmpegPath, sourcePath,
-                         ExtractBoardFramesArguments(sourcePath, folder, width, height, frameStep,
+                         ExtractBoardFramesArguments(sourcePath, folder, width, height, select,
                                                      cropX, cropY, cropW, cropH, sourceFilters));
 }
 
@@ -238,7 +277,7 @@ bool ExtractLastFrame(ToolLaunch& launch, const QString& ffmpegPath, const QStri
                       const QString& framePath, const QString& progressPath, int lastFrame,
                       int width, int height, const QString& sourceFilters) {
     launch.Reset();
-    if (!SourceOpensForReading(sourcePath)) {
+    if (!SourceOpensForReading(launch, ffmpegPath, sourcePath)) {
         return false;
     }
     DeleteFileIfExists(framePath);

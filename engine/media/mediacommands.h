@@ -18,7 +18,9 @@
 // The filters that turn the decoded source into the picture MediaInfo describes: only its first
 // seconds when so limited, deinterlace, composite over black, square the pixels, resample to a
 // steady pace. Empty for an ordinary
-// progressive, opaque, square-pixel, steady source. ffmpeg itself turns rotated sources.
+// progressive, opaque, square-pixel, steady source. ffmpeg itself turns rotated sources, ahead of
+// every filter; a rotated interlaced source is turned by these filters instead, right after its
+// fields are joined, and the commands given them tell ffmpeg not to turn it (-noautorotate).
 QString SourceFilters(const MediaInfo& media);
 
 QStringList ExtractPreviewArguments(const QString& sourcePath, const QString& folder, int width,
@@ -40,18 +42,19 @@ QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& str
                                    int width, int height, int cropX, int cropY, int cropW,
                                    int cropH, const QString& sourceFilters = {});
 
-// The source's frames for a board larger than the preview frames serve: every `frameStep`-th
-// frame (the first, then 1 + frameStep, ...), the crop (source pixels; none when cropW is 0)
-// scaled to width x height, written as img_0001.bmp onward in `folder`.
+// The source's frames for a board larger than the preview frames serve: the frames that the
+// select expression `select` passes (RateMapping::SelectExpression; every frame when empty),
+// the crop (source pixels; none when cropW is 0) scaled to width x height, written as
+// img_0001.bmp onward in `folder`.
 QStringList ExtractBoardFramesArguments(const QString& sourcePath, const QString& folder, int width,
-                                        int height, int frameStep, int cropX, int cropY, int cropW,
-                                        int cropH, const QString& sourceFilters);
+                                        int height, const QString& select, int cropX, int cropY,
+                                        int cropW, int cropH, const QString& sourceFilters);
 // "<folder>img_%04d.bmp" for board frame `number` (from 1); `folder` ends with a separator.
 // Board frames stay BMP: they are read once, soon after they are written.
 QString BoardFramePath(const QString& folder, int number);
 bool ExtractBoardFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
-                        const QString& folder, int width, int height, int frameStep, int cropX,
-                        int cropY, int cropW, int cropH, const QString& sourceFilters);
+                        const QString& folder, int width, int height, const QString& select,
+                        int cropX, int cropY, int cropW, int cropH, const QString& sourceFilters);
 
 // Deletes every file in `folder`, then has ffmpeg write img_0001.png onward there.
 bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,

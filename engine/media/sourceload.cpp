@@ -1,6 +1,7 @@
 #include "engine/media/sourceload.h"
 
 #include "engine/base/filehelpers.h"
+#include "engine/base/systemerror.h"
 #include "engine/base/toolrunner.h"
 #include "engine/media/ffmpegprogress.h"
 #include "engine/media/mediacommands.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -29,21 +31,17 @@ Outcome Unsupported(const QString& detail) {
     return Outcome::Failure(detail, MessageId::UnsupportedFormat);
 }
 
-QString WithToolMessage(QString detail, const ToolLaunch& launch) {
-    const QString message = launch.LastErrorLine();
-    if (!message.isEmpty()) {
-        detail += QStringLiteral(" (") + message + u')';
-    }
-    return detail;
+// A failure of this system rather than of the source: no string-table entry of its own.
+Outcome SystemFailure(const QString& detail) {
+    return Outcome::Failure(detail);
 }
 
-// Why a tool gave nothing: `nothing` with its last error line, or that it could not start.
-Outcome ToolGaveNothing(bool started, const ToolLaunch& launch, const QString& nothing,
-                        const char* tool, const QString& toolPath) {
-    return Unsupported(
-        started
-            ? WithToolMessage(nothing, launch)
-            : QStringLiteral("%1 could not be started (%2)").arg(QLatin1String(tool), toolPath));
+// Why a tool gave nothing: `nothing` with the tool's cause, or why it could not start. A cause
+// that is the system's (a failed write) is not the source's fault.
+Outcome ToolGaveNothing(const ToolLaunch& launch, const QString& nothing) {
+    const QString detail =
+        launch.Started() ? nothing + QStringLiteral(" (") + launch.Cause() + u')' : launch.Cause();
+    return HoldsSystemErrorText(launch.CauseLine()) ? SystemFailure(detail) : Unsupported(detail);
 }
 
 // ffmpeg refuses a picture whose (width + 128) x (height + 128) reaches a quarter gigapixel
@@ -56,9 +54,9 @@ bool BeyondFfmpegPictureLimit(const QSize& size) {
 }
 
 // Why a source that ffprobe found no picture in gives none, in plain words.
-Outcome NoPictureOutcome(const QString& sourcePath, bool probeStarted, const QString& ffprobePath) {
-    if (!probeStarted) {
-        return Unsupported(QStringLiteral("ffprobe could not be started (%1)").arg(ffprobePath));
+Outcome NoPictureOutcome(const QString& sourcePath, const ToolLaunch& probe) {
+    if (!probe.Started()) {
+        return Unsupported(probe.Cause());
     }
     QImageReader reader(sourcePath);
     reader.setAutoTransform(false);
@@ -71,6 +69,17 @@ Outcome NoPictureOutcome(const QString& sourcePath, bool probeStarted, const QSt
     }
     return Unsupported(
         QStringLiteral("%1 holds no picture that ffmpeg can decode").arg(sourcePath));
+}
+
+// True when ffprobe listed more streams on its standard error than its report holds: its
+// report was cut short (a write that failed in ffprobe, which it does not report).
+bool ProbeReportCutShort(const QString& logPath, const ToolLaunch& probe) {
+    static const QRegularExpression listed(QStringLiteral(R"(^\s*Stream #\d+:\d+)"),
+                                           QRegularExpression::MultilineOption);
+    const qsizetype found = probe.ErrorTail().count(listed);
+    QFile log(logPath);
+    const QByteArray report = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    return found > report.count("[/STREAM]");
 }
 
 // Adds what a tool wrote to its standard error to the end of the log.
@@ -167,18 +176,21 @@ private:
     bool cancelled_ = false;
 };
 
-// Replaces the frames in clipFolder with frames `first` to `last` of `incoming`.
-bool MoveFramesIn(const QString& incoming, const QString& clipFolder, int first, int last) {
-    if (!PathExists(clipFolder) && !QDir().mkpath(clipFolder)) {
-        return false;
+// Replaces the frames in clipFolder with frames `first` to `last` of `incoming`. Empty when
+// done, else why not, with the system's cause.
+QString MoveFramesIn(const QString& incoming, const QString& clipFolder, int first, int last) {
+    if (const QString made = MakeFolderPath(clipFolder); !made.isEmpty()) {
+        return made;
     }
     DeleteFilesInFolder(clipFolder);
     for (int n = first; n <= last; ++n) {
-        if (!RenamePath(PreviewFramePath(incoming, n), PreviewFramePath(clipFolder, n))) {
-            return false;
+        if (const QString moved =
+                MovePath(PreviewFramePath(incoming, n), PreviewFramePath(clipFolder, n));
+            !moved.isEmpty()) {
+            return moved;
         }
     }
-    return true;
+    return {};
 }
 
 } // namespace
@@ -205,8 +217,9 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
 
     const bool allFrames = scope == LoadScope::AllFrames;
     const QString incoming = IncomingFolderOf(paths.clipFolder);
-    if (!PathExists(incoming)) {
-        QDir().mkpath(incoming);
+    if (const QString made = MakeFolderPath(incoming); !made.isEmpty()) {
+        load.outcome = SystemFailure(made);
+        return load;
     }
     // The bar follows ffmpeg's report once the probe has told the source's length.
     ToolLaunch extract;
@@ -223,28 +236,42 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     bool early =
         allFrames && ExtractPreviewFramesOfAnySize(extract, paths.ffmpegPath, sourcePath, incoming);
     // A load that ends before its own extraction leaves no staging folder behind.
-    const auto dropEarly = [&] {
-        extract.Reset();
-        RemoveIncomingFolder(incoming);
-    };
+    struct EarlyFrames {
+        ToolLaunch& extract;
+        QString incoming;
+        bool kept = false;
+        ~EarlyFrames() {
+            if (!kept) {
+                extract.Reset();
+                RemoveIncomingFolder(incoming);
+            }
+        }
+    } earlyFrames{extract, incoming};
 
     ToolLaunch probe;
     probe.stop = stop;
-    const bool probeStarted =
-        ProbeSource(probe, paths.ffprobePath, sourcePath, paths.logPath, paths.programFolder);
+    ProbeSource(probe, paths.ffprobePath, sourcePath, paths.logPath, paths.programFolder);
     WaitForTool(probe);
+    if (const QString unwritten = probe.OutputError(); !unwritten.isEmpty()) {
+        load.outcome = SystemFailure(QStringLiteral("the probe report: ") + unwritten);
+        return load;
+    }
     const std::optional<ProbeReport> report = ReadProbeReport(paths.logPath);
     if (!report && ReportHasAudio(paths.logPath)) {
-        dropEarly();
         load.outcome = Outcome::Failure(
             QStringLiteral("%1 holds sound but no picture").arg(sourcePath), MessageId::NoPicture);
         return load;
     }
+    if (!report && probe.Started() && ProbeReportCutShort(paths.logPath, probe)) {
+        load.outcome = SystemFailure(
+            QStringLiteral("ffprobe's report of %1 lacks streams that ffprobe found (%2)")
+                .arg(sourcePath, probe.Cause()));
+        return load;
+    }
     if (!report) {
-        dropEarly();
         // ffprobe's own words stay in the log; the operator gets the cause.
         AppendToolErrors(paths.logPath, probe);
-        load.outcome = NoPictureOutcome(sourcePath, probeStarted, paths.ffprobePath);
+        load.outcome = NoPictureOutcome(sourcePath, probe);
         return load;
     }
 
@@ -257,6 +284,7 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     media.paceFps = PaceFpsFor(*report);
     ApplyPreviewSize(media);
 
+    earlyFrames.kept = true; // from here on the load's own ends clean up
     const bool lengthKnown =
         allFrames && (report->durationMs.value_or(0) > 0 || report->frameCount > 0);
     if (lengthKnown) {
@@ -280,14 +308,16 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     const QString lastFrame = incoming + QStringLiteral("last.png");
     const QString progressReport = incoming + QStringLiteral("progress.txt");
     const auto startExtraction = [&] {
-        return allFrames ? ExtractPreviewFrames(extract, paths.ffmpegPath, sourcePath, incoming,
-                                                media.previewWidth, media.previewHeight,
-                                                SourceFilters(media))
-                         : ExtractLastFrame(extract, paths.ffmpegPath, sourcePath, lastFrame,
-                                            progressReport, kThumbnailFrame, media.previewWidth,
-                                            media.previewHeight, SourceFilters(media));
+        allFrames
+            ? ExtractPreviewFrames(extract, paths.ffmpegPath, sourcePath, incoming,
+                                   media.previewWidth, media.previewHeight, SourceFilters(media))
+            : ExtractLastFrame(extract, paths.ffmpegPath, sourcePath, lastFrame, progressReport,
+                               kThumbnailFrame, media.previewWidth, media.previewHeight,
+                               SourceFilters(media));
     };
-    bool extractStarted = early || startExtraction();
+    if (!early) {
+        startExtraction();
+    }
     bool cancelled = false;
     for (;;) {
         {
@@ -303,7 +333,7 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
             break;
         }
         early = false;
-        extractStarted = startExtraction();
+        startExtraction();
     }
     progress.StopProgressCreep();
     if (cancelled) {
@@ -314,30 +344,31 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     }
 
     int frames = 0;
+    QString unmoved;
     if (allFrames) {
         frames = CountPreviewFrames(incoming);
     } else {
         frames = std::min(FramesInProgressReport(progressReport), kThumbnailFrame);
-        if (frames < 1 || !QFileInfo(lastFrame).isFile() ||
-            !RenamePath(lastFrame, PreviewFramePath(incoming, frames))) {
+        if (frames < 1 || !QFileInfo(lastFrame).isFile()) {
             frames = 0;
+        } else {
+            unmoved = MovePath(lastFrame, PreviewFramePath(incoming, frames));
         }
     }
     if (frames < 1) {
         RemoveIncomingFolder(incoming);
-        load.outcome =
-            ToolGaveNothing(extractStarted, extract,
-                            QStringLiteral("ffmpeg wrote no preview frames for %1").arg(sourcePath),
-                            "ffmpeg", paths.ffmpegPath);
+        load.outcome = ToolGaveNothing(
+            extract, QStringLiteral("ffmpeg wrote no preview frames for %1").arg(sourcePath));
         return load;
     }
     const int firstMoved = allFrames ? 1 : frames;
-    const bool moved =
-        MoveFramesIn(incoming, paths.clipFolder, firstMoved, allFrames ? frames : firstMoved);
+    if (unmoved.isEmpty()) {
+        unmoved =
+            MoveFramesIn(incoming, paths.clipFolder, firstMoved, allFrames ? frames : firstMoved);
+    }
     RemoveIncomingFolder(incoming);
-    if (!moved) {
-        load.outcome = Unsupported(
-            QStringLiteral("the preview frames could not be moved into %1").arg(paths.clipFolder));
+    if (!unmoved.isEmpty()) {
+        load.outcome = SystemFailure(QStringLiteral("the preview frames: ") + unmoved);
         return load;
     }
 

@@ -6,6 +6,7 @@
 #include "engine/readers/boardfileqmb.h"
 #include "engine/readers/boardfilestill.h"
 #include "engine/readers/boardfilestreamdecode.h"
+#include "engine/readers/h264pictures.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ BoardFileReport InspectBoardFile(ByteView bytes) {
 }
 
 BoardDecoding DecodeBoardFile(ByteView bytes, const QString& ffmpegPath,
-                              const BoardPictureSink& sink) {
+                              const BoardPictureSink& sink, const StopToken& stop) {
     BoardDecoding decoding;
     const BoardPictureSink counting = [&](int frameNumber, const QImage& picture) {
         ++decoding.pictures;
@@ -96,8 +97,13 @@ BoardDecoding DecodeBoardFile(ByteView bytes, const QString& ffmpegPath,
         const QByteArray stream = RestoreQmbStream(bytes, reading);
         const StreamPictures pictures =
             DecodeH264Stream(ffmpegPath, stream, static_cast<int>(reading.imageWidth),
-                             static_cast<int>(reading.imageHeight), counting);
+                             static_cast<int>(reading.imageHeight), counting, stop);
         decoding.report.problems.append(pictures.problems);
+        // A picture the decoder dropped without a word is still missing from the board.
+        if (const int held = CountStreamPictures(stream); pictures.pictures != held) {
+            decoding.report.problems.append(
+                QStringLiteral("decoded %1 of %2 pictures").arg(pictures.pictures).arg(held));
+        }
         break;
     }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/stoptoken.h"
 #include "engine/readers/boardfilereport.h"
 
 #include <QByteArray>
@@ -38,6 +39,6 @@ struct BoardDecoding {
 };
 
 // Decodes every sound picture of any board file into `sink`; a .qmb stream is restored and
-// decoded with ffmpeg from `ffmpegPath`.
+// decoded with ffmpeg from `ffmpegPath`, which a stop of `stop` ends.
 BoardDecoding DecodeBoardFile(std::span<const std::uint8_t> bytes, const QString& ffmpegPath,
-                              const BoardPictureSink& sink);
+                              const BoardPictureSink& sink, const StopToken& stop = {});

@@ -36,7 +36,8 @@ QStringList StreamDecodeArguments(const QString& streamPath) {
 }
 
 StreamPictures DecodeH264Stream(const QString& ffmpegPath, const QByteArray& stream, int boardWidth,
-                                int boardHeight, const BoardPictureSink& sink) {
+                                int boardHeight, const BoardPictureSink& sink,
+                                const StopToken& stop) {
     StreamPictures result;
     QTemporaryDir work;
     if (!work.isValid()) {
@@ -62,6 +63,7 @@ StreamPictures DecodeH264Stream(const QString& ffmpegPath, const QByteArray& str
     bool done = false; // a picture could not be read, or the sink wants no more
     bool sizeReported = false;
     ToolLaunch launch;
+    launch.stop = stop;
     const auto takePictures = [&] {
         while (!done && pending.size() >= 6) {
             // Each BMP names its own length.

@@ -55,7 +55,7 @@ QString BoardMovie::FirstProblem() const {
 }
 
 BoardMovie DecodeBoardMovie(std::span<const std::uint8_t> bytes, const QString& ffmpegPath,
-                            const BoardMovieStart& onFirstFrame) {
+                            const BoardMovieStart& onFirstFrame, const StopToken& stop) {
     BoardMovie movie;
     movie.format = FindBoardFormat(bytes);
     ReadTiming(bytes, movie);
@@ -74,7 +74,7 @@ BoardMovie DecodeBoardMovie(std::span<const std::uint8_t> bytes, const QString& 
         }
         return true;
     };
-    BoardDecoding decoding = DecodeBoardFile(bytes, ffmpegPath, keep);
+    BoardDecoding decoding = DecodeBoardFile(bytes, ffmpegPath, keep, stop);
     movie.report = std::move(decoding.report);
     if (full) {
         movie.report.Note(QStringLiteral("only the first %1 frames fit into memory and are shown")
@@ -87,12 +87,12 @@ BoardMovie DecodeBoardMovie(std::span<const std::uint8_t> bytes, const QString& 
 }
 
 BoardMovie LoadBoardMovie(const QString& path, const QString& ffmpegPath,
-                          const BoardMovieStart& onFirstFrame) {
+                          const BoardMovieStart& onFirstFrame, const StopToken& stop) {
     BoardFileBytes file;
     if (!file.Open(path)) {
         BoardMovie movie;
         movie.report.Problem(QStringLiteral("cannot read the file: ") + file.ErrorString());
         return movie;
     }
-    return DecodeBoardMovie(file.Bytes(), ffmpegPath, onFirstFrame);
+    return DecodeBoardMovie(file.Bytes(), ffmpegPath, onFirstFrame, stop);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/stoptoken.h"
 #include "engine/board/formattable.h"
 #include "engine/readers/boardfilereport.h"
 
@@ -45,11 +46,12 @@ inline constexpr std::uint64_t kBoardMovieMemoryBytes = std::uint64_t{1} << 30;
 using BoardMovieStart = std::function<void(const BoardMovie& sofar)>;
 
 // Decodes `bytes` with the board-file readers; a .qmb stream is restored and decoded by ffmpeg
-// from `ffmpegPath` in a private work folder. A damaged file gives what can be read.
+// from `ffmpegPath` in a private work folder, which a stop of `stop` ends. A damaged file gives
+// what can be read.
 BoardMovie DecodeBoardMovie(std::span<const std::uint8_t> bytes, const QString& ffmpegPath,
-                            const BoardMovieStart& onFirstFrame = {});
+                            const BoardMovieStart& onFirstFrame = {}, const StopToken& stop = {});
 
 // As above for the file at `path`; a file that cannot be read gives a movie without frames
 // whose report names why.
 BoardMovie LoadBoardMovie(const QString& path, const QString& ffmpegPath,
-                          const BoardMovieStart& onFirstFrame = {});
+                          const BoardMovieStart& onFirstFrame = {}, const StopToken& stop = {});

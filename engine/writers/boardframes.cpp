@@ -21,8 +21,8 @@ bool NeedsSourceFrames(const ConvertParams& params, const MediaInfo& media, std:
 }
 
 Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& context,
-                            const QString& folder, int evenWidth, int evenHeight, int frameStep,
-                            int expectedFrames, int from, int to) {
+                            const QString& folder, int evenWidth, int evenHeight,
+                            const QString& select, int expectedFrames, int from, int to) {
     const MediaInfo& media = context.media;
     SourceCrop crop;
     if (!CropIsWhole(params, media)) {
@@ -31,8 +31,8 @@ Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& co
     ToolLaunch extract;
     extract.stop = context.stop;
     const bool started = ExtractBoardFrames(extract, context.paths.ffmpegPath, params.sourcePath,
-                                            folder, evenWidth, evenHeight, frameStep, crop.x,
-                                            crop.y, crop.width, crop.height, SourceFilters(media));
+                                            folder, evenWidth, evenHeight, select, crop.x, crop.y,
+                                            crop.width, crop.height, SourceFilters(media));
 
     // The bar follows the frames as they appear.
     int written = 0;
@@ -53,17 +53,13 @@ Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& co
     follow();
 
     if (written < 1) {
-        QString why =
-            started
-                ? QStringLiteral("ffmpeg wrote no frames at %1 x %2 for %3")
-                      .arg(evenWidth)
-                      .arg(evenHeight)
-                      .arg(params.sourcePath)
-                : QStringLiteral("ffmpeg could not be started (%1)").arg(context.paths.ffmpegPath);
-        if (const QString line = extract.LastErrorLine(); started && !line.isEmpty()) {
-            why += QStringLiteral(": ") + line;
+        if (!started) {
+            return Outcome::Failure(extract.Cause());
         }
-        return Outcome::Failure(why);
+        return Outcome::Failure(QStringLiteral("ffmpeg wrote no frames at %1 x %2 for %3 (%4)")
+                                    .arg(evenWidth)
+                                    .arg(evenHeight)
+                                    .arg(params.sourcePath, extract.Cause()));
     }
     return Outcome::Success();
 }

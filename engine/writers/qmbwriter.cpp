@@ -60,11 +60,7 @@ QString WorkFileBaseName(const QString& sourcePath) {
 }
 
 QString WithToolMessage(QString detail, const ToolLaunch& launch) {
-    if (!launch.Started()) {
-        return detail + QStringLiteral(" (could not start %1)").arg(launch.program);
-    }
-    const QString line = launch.LastErrorLine();
-    return line.isEmpty() ? detail : detail + QStringLiteral(": ") + line;
+    return detail + QStringLiteral(" (") + launch.Cause() + u')';
 }
 
 // False when the run was stopped.
@@ -254,7 +250,7 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
         return Fail(out.ErrorString());
     }
     if (!out.Write(reinterpret_cast<const char*>(header.data()), header.size()) ||
-        !out.Write(table) || !out.Write(stream) || !out.Commit()) {
+        !out.Write(table) || !out.Write(stream) || !CommitOutput(out, context)) {
         return Fail(out.ErrorString());
     }
 

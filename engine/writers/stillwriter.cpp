@@ -90,7 +90,7 @@ QString ReadablePicture(const QString& sourcePath, const WriterContext& context,
     ToolLaunch extract;
     extract.stop = context.stop;
     ExtractBoardFrames(extract, context.paths.ffmpegPath, sourcePath, folder, media.width,
-                       media.height, 1, 0, 0, 0, 0, SourceFilters(media));
+                       media.height, {}, 0, 0, 0, 0, SourceFilters(media));
     WaitForTool(extract);
     const QString first = BoardFramePath(folder, 1);
     return QFileInfo::exists(first) ? first : sourcePath;
@@ -176,7 +176,7 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
     // Written beside the output and renamed over it only when complete.
     AtomicFile out(p.outputPath, context.stop);
     if (!out.Open() || !out.Write(reinterpret_cast<const char*>(header.data()), kHeaderBytes) ||
-        !out.Write(payload) || !out.Commit()) {
+        !out.Write(payload) || !CommitOutput(out, context)) {
         return fail(out.ErrorString());
     }
     progress.SetProgress(999, 999);

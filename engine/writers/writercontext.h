@@ -7,6 +7,9 @@
 #include "engine/board/convertparams.h"
 #include "engine/media/mediainfo.h"
 
+class AtomicFile;
+class OutputCommit;
+
 // What a board file writer reads besides its ConvertParams snapshot.
 struct WriterContext {
     const MediaInfo& media;
@@ -14,7 +17,13 @@ struct WriterContext {
     ProgressSink& progress;
     int workerThreads = 0; // frame writers: 0 means one per core
     StopToken stop = {};   // the job's stop: its tools end, its loops and its save give up
+    // The conversion job's commit of the output with its thumbnail; none: a plain commit.
+    OutputCommit* commit = nullptr;
 };
+
+// How a writer puts its finished output in place: through the context's OutputCommit when
+// there is one, else AtomicFile::Commit. False when the output was not committed.
+bool CommitOutput(AtomicFile& output, const WriterContext& context);
 
 // Every writer: true (Outcome::ok) when the output file was written.
 using WriterFunction = Outcome (*)(const ConvertParams& params, const WriterContext& context);

@@ -517,6 +517,10 @@
         <source>보드 보기</source>
         <translation>Board view</translation>
     </message>
+    <message>
+        <source>취소</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
@@ -617,6 +621,22 @@ Choose another name.	</translation>
 다른 이름을 고르세요.	</source>
         <translation>The path to save to is not a regular file (a device, a FIFO, a socket or a folder).
 Choose another name.	</translation>
+    </message>
+    <message>
+        <source>복사하는 중: %1 (파일 %3개 중 %2번째, %5 중 %4)</source>
+        <translation>Copying %1 (file %2 of %3, %4 of %5)</translation>
+    </message>
+    <message>
+        <source>확인하는 중: %1 (파일 %3개 중 %2번째, %5 중 %4)</source>
+        <translation>Verifying %1 (file %2 of %3, %4 of %5)</translation>
+    </message>
+    <message>
+        <source>USB 드라이브를 안전하게 뺄 수 있도록 마무리하는 중</source>
+        <translation>Making the USB drive safe to remove</translation>
+    </message>
+    <message>
+        <source>USB 쓰기를 취소했습니다. USB 드라이브는 이전 그대로입니다.	</source>
+        <translation>The USB write was cancelled. The USB drive is as it was.	</translation>
     </message>
 </context>
 <context>
@@ -719,6 +739,53 @@ Choose another name.	</translation>
     <message>
         <source>디스크 서비스가 마운트한 드라이브가 아닙니다: %1</source>
         <translation>the disk service has no drive mounted at %1</translation>
+    </message>
+    <message>
+        <source>파일 이름을 바꿀 수 없습니다: %1 → %2 (%3)	</source>
+        <translation>Cannot rename %1 to %2 (%3)	</translation>
+    </message>
+    <message>
+        <source>파일을 지울 수 없습니다: %1 (%2)	</source>
+        <translation>Cannot remove the file: %1 (%2)	</translation>
+    </message>
+    <message>
+        <source>이전 파일 %1 은(는) 지금 %2 에 있습니다.	</source>
+        <translation>The earlier file %1 is now at %2.	</translation>
+    </message>
+    <message>
+        <source>이 드라이브에 다음에 쓸 때, 또는 clipvane-cli usb repair %1 이(가) 드라이브를 이전 상태로 되돌립니다.	</source>
+        <translation>The next write to this drive, or clipvane-cli usb repair %1, restores its earlier state.	</translation>
+    </message>
+    <message>
+        <source>새 파일은 모두 제자리에 있습니다. 이 드라이브에 다음에 쓸 때, 또는 clipvane-cli usb repair %1 이(가) 쓰기를 마무리합니다.	</source>
+        <translation>The new files are all in place. The next write to this drive, or clipvane-cli usb repair %1, finishes the write.	</translation>
+    </message>
+    <message>
+        <source>이 드라이브에 다음에 쓸 때, 또는 clipvane-cli usb repair %1 이(가) 그 파일을 지웁니다.	</source>
+        <translation>The next write to this drive, or clipvane-cli usb repair %1, removes it.	</translation>
+    </message>
+    <message>
+        <source>끝나지 않은 쓰기를 마무리했습니다. 드라이브에는 새 파일이 있습니다.	</source>
+        <translation>Finished a write that was cut short: the drive holds the new files.	</translation>
+    </message>
+    <message>
+        <source>끝나지 않은 쓰기를 되돌렸습니다. 드라이브에는 이전 파일이 있습니다.	</source>
+        <translation>Took back a write that was cut short: the drive holds its earlier files.	</translation>
+    </message>
+    <message>
+        <source>고칠 것이 없습니다. 끝나지 않은 쓰기가 없습니다.	</source>
+        <translation>Nothing to repair: no write was cut short on this drive.	</translation>
+    </message>
+    <message>
+        <source>전광판의 문자 코드(%1)로 바꾸는 기능을 쓸 수 없습니다: %2	</source>
+        <translation>The conversion to the board's code page (%1) cannot run: %2	</translation>
+    </message>
+    <message numerus="yes">
+        <source>남아 있던 임시 파일 %n개를 지웠습니다.	</source>
+        <translation>
+            <numerusform>Removed %n temporary file that was left.	</numerusform>
+            <numerusform>Removed %n temporary files that were left.	</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

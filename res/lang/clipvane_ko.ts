@@ -505,6 +505,10 @@
         <source>보드 보기</source>
         <translation>보드 보기</translation>
     </message>
+    <message>
+        <source>취소</source>
+        <translation>취소</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
@@ -606,6 +610,22 @@ QMD 파일 포멧을 이용하세요.	</translation>
         <source>지원하는 모든 미디어|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;*.webp;*.tif;*.tiff;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*.mp4;|기타 동영상|*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|모든 파일|*|</source>
         <translation>지원하는 모든 미디어|*.avi;*.mpeg;*.mp4;*.mpe;*.mpg;*.m2v;*.mpa;*.wmv;*.wma;*.asf;*.gif;*.bmp;*.jpg;*.png;*.jpeg;*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;*.webp;*.tif;*.tiff;|Windows Media(*.wmv,*.wma,*.asf)|*.wmv;*.wma;*.asf|AVI Movie(*.avi)|*.avi|MPEG Movie|*.mpeg;*.mp4;|기타 동영상|*.mov;*.m4v;*.mkv;*.webm;*.ts;*.mts;*.m2ts;*.flv;*.3gp;*.ogv;|Gif Animated|*.gif;|Image Files|*.bmp;*.jpg;*.jpeg;*.png;|모든 파일|*|</translation>
     </message>
+    <message>
+        <source>복사하는 중: %1 (파일 %3개 중 %2번째, %5 중 %4)</source>
+        <translation>복사하는 중: %1 (파일 %3개 중 %2번째, %5 중 %4)</translation>
+    </message>
+    <message>
+        <source>확인하는 중: %1 (파일 %3개 중 %2번째, %5 중 %4)</source>
+        <translation>확인하는 중: %1 (파일 %3개 중 %2번째, %5 중 %4)</translation>
+    </message>
+    <message>
+        <source>USB 드라이브를 안전하게 뺄 수 있도록 마무리하는 중</source>
+        <translation>USB 드라이브를 안전하게 뺄 수 있도록 마무리하는 중</translation>
+    </message>
+    <message>
+        <source>USB 쓰기를 취소했습니다. USB 드라이브는 이전 그대로입니다.	</source>
+        <translation>USB 쓰기를 취소했습니다. USB 드라이브는 이전 그대로입니다.	</translation>
+    </message>
 </context>
 <context>
     <name>UsbWriter</name>
@@ -706,6 +726,52 @@ QMD 파일 포멧을 이용하세요.	</translation>
     <message>
         <source>디스크 서비스가 마운트한 드라이브가 아닙니다: %1</source>
         <translation>디스크 서비스가 마운트한 드라이브가 아닙니다: %1</translation>
+    </message>
+    <message>
+        <source>파일 이름을 바꿀 수 없습니다: %1 → %2 (%3)	</source>
+        <translation>파일 이름을 바꿀 수 없습니다: %1 → %2 (%3)	</translation>
+    </message>
+    <message>
+        <source>파일을 지울 수 없습니다: %1 (%2)	</source>
+        <translation>파일을 지울 수 없습니다: %1 (%2)	</translation>
+    </message>
+    <message>
+        <source>이전 파일 %1 은(는) 지금 %2 에 있습니다.	</source>
+        <translation>이전 파일 %1 은(는) 지금 %2 에 있습니다.	</translation>
+    </message>
+    <message>
+        <source>이 드라이브에 다음에 쓸 때, 또는 clipvane-cli usb repair %1 이(가) 드라이브를 이전 상태로 되돌립니다.	</source>
+        <translation>이 드라이브에 다음에 쓸 때, 또는 clipvane-cli usb repair %1 이(가) 드라이브를 이전 상태로 되돌립니다.	</translation>
+    </message>
+    <message>
+        <source>새 파일은 모두 제자리에 있습니다. 이 드라이브에 다음에 쓸 때, 또는 clipvane-cli usb repair %1 이(가) 쓰기를 마무리합니다.	</source>
+        <translation>새 파일은 모두 제자리에 있습니다. 이 드라이브에 다음에 쓸 때, 또는 clipvane-cli usb repair %1 이(가) 쓰기를 마무리합니다.	</translation>
+    </message>
+    <message>
+        <source>이 드라이브에 다음에 쓸 때, 또는 clipvane-cli usb repair %1 이(가) 그 파일을 지웁니다.	</source>
+        <translation>이 드라이브에 다음에 쓸 때, 또는 clipvane-cli usb repair %1 이(가) 그 파일을 지웁니다.	</translation>
+    </message>
+    <message>
+        <source>끝나지 않은 쓰기를 마무리했습니다. 드라이브에는 새 파일이 있습니다.	</source>
+        <translation>끝나지 않은 쓰기를 마무리했습니다. 드라이브에는 새 파일이 있습니다.	</translation>
+    </message>
+    <message>
+        <source>끝나지 않은 쓰기를 되돌렸습니다. 드라이브에는 이전 파일이 있습니다.	</source>
+        <translation>끝나지 않은 쓰기를 되돌렸습니다. 드라이브에는 이전 파일이 있습니다.	</translation>
+    </message>
+    <message>
+        <source>고칠 것이 없습니다. 끝나지 않은 쓰기가 없습니다.	</source>
+        <translation>고칠 것이 없습니다. 끝나지 않은 쓰기가 없습니다.	</translation>
+    </message>
+    <message>
+        <source>전광판의 문자 코드(%1)로 바꾸는 기능을 쓸 수 없습니다: %2	</source>
+        <translation>전광판의 문자 코드(%1)로 바꾸는 기능을 쓸 수 없습니다: %2	</translation>
+    </message>
+    <message numerus="yes">
+        <source>남아 있던 임시 파일 %n개를 지웠습니다.	</source>
+        <translation>
+            <numerusform>남아 있던 임시 파일 %n개를 지웠습니다.	</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

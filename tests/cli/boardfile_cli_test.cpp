@@ -1,6 +1,7 @@
 // clipvane-cli info and decode: on files built here from their layouts, and on files that
 // clipvane-cli convert made from sources that ffmpeg's lavfi generates here.
 #include "boardfilefixtures.h"
+#include "engine/readers/boardfileqmb.h"
 #include "imagedifference.h"
 #include "programrun.h"
 #include "tempfolder.h"
@@ -291,6 +292,30 @@ TEST_F(BoardFileRoundTrip, InfoChecksTheStreamsPictureSizeAndInfoDecodeEveryPict
     EXPECT_TRUE(caught.out.contains("\nproblem: ffmpeg reported errors: "))
         << qPrintable(caught.out);
     EXPECT_TRUE(caught.out.contains("\ndecoded pictures: ")) << qPrintable(caught.out);
+
+    // A picture whose slice header ffmpeg refuses (slice type 31): dropped without a picture.
+    QByteArray lost = file;
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(file.constData()),
+                          static_cast<std::size_t>(file.size()));
+    const QmbReading reading = ReadQmbFile(bytes);
+    const QByteArray stream = RestoreQmbStream(bytes, reading);
+    qsizetype header = -1; // of the 15th picture's first slice, in the stream
+    for (qsizetype at = stream.indexOf(QByteArray("\0\0\1", 3)), seen = 0; at >= 0 && header < 0;
+         at = stream.indexOf(QByteArray("\0\0\1", 3), at + 3)) {
+        const int type = stream[at + 3] & 0x1f;
+        if ((type == 1 || type == 5) && (stream[at + 4] & 0x80) != 0 && ++seen == 15) {
+            header = at + 3;
+        }
+    }
+    ASSERT_GT(header, 0);
+    const qsizetype slice = static_cast<qsizetype>(reading.streamOffset) + header;
+    lost[slice + 1] = static_cast<char>(0x82); // first_mb_in_slice 0, then slice_type ...
+    lost[slice + 2] = static_cast<char>(0x04); // ... 31
+    const CliRun dropped = Cli({"info", "--decode", folder.Write("lost.qmb", lost)});
+    EXPECT_EQ(dropped.exitCode, 1) << qPrintable(dropped.out);
+    EXPECT_TRUE(dropped.out.contains("\ndecoded pictures: 27\n")) << qPrintable(dropped.out);
+    EXPECT_TRUE(dropped.out.contains("\nproblem: decoded 27 of 28 pictures\n"))
+        << qPrintable(dropped.out);
 }
 
 TEST_F(BoardFileCli, ViewRefusesWrongCommandLinesAndAMissingDisplay) {

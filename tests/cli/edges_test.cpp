@@ -7,6 +7,7 @@
 #include "qmbreadonlyfolder.h"
 
 #include <QCryptographicHash>
+#include <QImage>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -231,6 +232,27 @@ TEST_F(CliEdges, ShortGifsAndStillsGetAThumbnailFromTheirLastFrame) {
         << qPrintable(r.out);
 }
 
+// A picture of the operator's beside the output that happens to have the thumbnail's name.
+TEST_F(CliEdges, AnUnrelatedBmpBesideTheOutputIsKeptAndNoThumbnailWritesNone) {
+    QImage menu(640, 480, QImage::Format_RGB32);
+    menu.fill(Qt::darkMagenta);
+    ASSERT_TRUE(menu.save(out.File("menu.bmp"), "BMP"));
+    const QByteArray earlier = out.Read("menu.bmp");
+    const ProgramRun kept = Cli({"convert", Source("long.mp4"), out.File("menu.qma")});
+    ASSERT_EQ(kept.exitCode, 0) << qPrintable(kept.err);
+    EXPECT_TRUE(kept.out.contains("no thumbnail: " + out.File("menu.bmp") +
+                                  " exists and is not a thumbnail\n"))
+        << qPrintable(kept.out);
+    EXPECT_EQ(out.Read("menu.bmp"), earlier);
+
+    const ProgramRun skipped =
+        Cli({"convert", Source("long.mp4"), out.File("plain.qma"), "--no-thumbnail", "--json"});
+    ASSERT_EQ(skipped.exitCode, 0) << qPrintable(skipped.err);
+    const QJsonObject result = ParsedObject(skipped.out.trimmed());
+    EXPECT_EQ(result.value("thumbnail"), QJsonValue(QJsonValue::Null));
+    EXPECT_FALSE(QFileInfo::exists(out.File("plain.bmp")));
+}
+
 TEST_F(CliEdges, APreviewCropOfOnePixelConverts) {
     for (const char* crop : {"0,0,1,1", "95,63,1,1"}) {
         const QString output = out.File("tiny.qmb");
@@ -241,7 +263,8 @@ TEST_F(CliEdges, APreviewCropOfOnePixelConverts) {
 }
 
 TEST_F(CliEdges, DecodeRemovesItsOwnEarlierPicturesAndNothingElse) {
-    const QString board = out.File("three.qma");
+    // Three GIF frames at 25 fps are four board frames at 30 fps.
+    const QString board = out.File("four.qma");
     ASSERT_EQ(Cli({"convert", Source("frames3.gif"), board}).exitCode, 0);
     TempFolder folder;
     for (int n = 1; n <= 87; ++n) {
@@ -257,9 +280,10 @@ TEST_F(CliEdges, DecodeRemovesItsOwnEarlierPicturesAndNothingElse) {
 
     const ProgramRun r = Cli({"decode", board, folder.Path()});
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
-    EXPECT_TRUE(r.out.contains("wrote 3 pictures")) << qPrintable(r.out);
-    QStringList expected = others + QStringList{"frame_0001.png", "frame_0002.png",
-                                                "frame_0003.png", "frame_0099.png"};
+    EXPECT_TRUE(r.out.contains("wrote 4 pictures")) << qPrintable(r.out);
+    QStringList expected =
+        others + QStringList{"frame_0001.png", "frame_0002.png", "frame_0003.png", "frame_0004.png",
+                             "frame_0099.png"};
     expected.sort();
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
               expected);

@@ -104,6 +104,14 @@ private:
                  "testsrc=size=320x240:rate=50:duration=0.8,scroll=horizontal=0.05", "-vf",
                  "tinterlace=interleave_top,setfield=tff", "-c:v", "mpeg2video", "-flags",
                  "+ilme+ildct", "-top", "1", "-q:v", "2", path});
+        } else if (name == QLatin1String("interlaced.mp4")) {
+            // As interlaced.mpg, in a container that can carry a display rotation.
+            Run({"-f", "lavfi", "-i",
+                 "testsrc=size=320x240:rate=50:duration=0.8,scroll=horizontal=0.05", "-vf",
+                 "tinterlace=interleave_top,setfield=tff", "-c:v", "libx264", "-flags",
+                 "+ilme+ildct", "-x264-params", "tff=1", "-pix_fmt", "yuv420p", path});
+        } else if (name == QLatin1String("interlaced-rot90.mp4")) { // shot upright, interlaced
+            Run({"-i", Path("interlaced.mp4"), "-c", "copy", "-metadata:s:v", "rotate=90", path});
         } else if (name == QLatin1String("alpha.png")) {
             // Red everywhere; left half fully transparent, right half at alpha 128.
             Run({"-f", "lavfi", "-i",
@@ -325,6 +333,40 @@ TEST_F(RealSources, InterlacedSourcesAreDeinterlacedInEveryFormat) {
     }
 }
 
+// How much each column differs from the mean of its neighbours: high where turned fields comb.
+double ColumnCombEnergy(const QImage& picture) {
+    return CombEnergy(picture.transformed(QTransform().rotate(90)));
+}
+
+// The fields of an interlaced source are rows of the picture as it is decoded: they are joined
+// before the picture is turned upright, or the turned fields stay as combs across the columns.
+TEST_F(RealSources, ARotatedInterlacedSourceIsDeinterlacedBeforeItIsTurned) {
+    const QString source = Sources::Get().Path("interlaced-rot90.mp4");
+    const auto probed = Probe(source);
+    ASSERT_EQ(probed.count("interlaced"), 1u);
+    ASSERT_EQ(probed.at("width"), "240"); // shown upright
+    const QString folder = Sources::Get().Folder();
+    const auto reference = [&](const QString& name, const QStringList& args) {
+        Sources::Get().Run(args + QStringList{"-frames:v", "1", folder + name});
+        return QImage(folder + name).convertToFormat(QImage::Format_RGB32);
+    };
+    const QString board = QStringLiteral("scale=256:320,setsar=1");
+    const double clean = ColumnCombEnergy(
+        reference("joined-then-turned.png",
+                  {"-noautorotate", "-i", source, "-vf", "yadif,transpose=dir=cclock," + board}));
+    const double combed = ColumnCombEnergy(
+        reference("turned-then-joined.png", {"-i", source, "-vf", "yadif," + board}));
+    ASSERT_GT(combed, 2 * clean) << "the fixture does not comb once turned";
+    for (const char* format : kMovieFormats) {
+        const auto pictures =
+            ConvertAndDecode(work, source, format, {"--modules", "8x10", "--module-size", "32x32"});
+        ASSERT_FALSE(pictures.empty()) << format;
+        EXPECT_EQ(pictures.front().size(), QSize(256, 320)) << format;
+        EXPECT_LT(ColumnCombEnergy(pictures.front()), (clean + combed) / 2)
+            << format << ": clean " << clean << ", combed " << combed;
+    }
+}
+
 // --- transparency ---
 
 struct AlphaCase {
@@ -381,10 +423,12 @@ TEST_P(EachTiming, UnsteadyTimingKeepsTheRunningTimeWithinAFrame) {
     ASSERT_GT(frameMs, 0);
     EXPECT_LE(std::abs(frames * frameMs - c.runningMs), frameMs)
         << frames << " frames of " << frameMs << " ms";
+    // At the default 30 fps the frame sequences show 33 ms frames for as long as the source.
     for (const char* format : kMovieFormats) {
         const auto pictures = ConvertAndDecode(work, source, format);
         if (QString::fromLatin1(format) != QLatin1String(".qmb")) {
-            EXPECT_EQ(int(pictures.size()), frames) << format;
+            EXPECT_LE(std::abs(int(pictures.size()) * 33 - c.runningMs), 33)
+                << format << ": " << pictures.size() << " frames of 33 ms";
         }
     }
 }
@@ -459,24 +503,31 @@ QImage SixBits(QImage picture) {
 
 TEST_F(RealSources, BigBoardsAreAsSharpAsTheSourceScaledStraightToThem) {
     const QString source = Sources::Get().Path("hd.mp4");
+    // 2 s at 25 fps on boards that keep one frame in 22 and in 6 at 30 fps: the board shows
+    // the source frames on screen at k x 22 / 30 and k x 6 / 30 seconds.
     const struct {
         const char* format;
         const char* modules;
         const char* moduleSize;
-        int width, height, frameStep;
+        int width, height;
+        std::vector<int> shown;
     } cases[] = {
-        {".qmd", "64x32", "16x16", 1024, 512, 22},
-        {".qma", "16x8", "32x32", 512, 256, 6},
+        {".qmd", "64x32", "16x16", 1024, 512, {0, 18, 36}},
+        {".qma", "16x8", "32x32", 512, 256, {0, 5, 10, 15, 20, 25, 30, 35, 40, 45}},
     };
     for (const auto& c : cases) {
         const auto pictures = ConvertAndDecode(
             work, source, c.format, {"--modules", c.modules, "--module-size", c.moduleSize});
-        ASSERT_EQ(int(pictures.size()), 50 / c.frameStep) << c.format;
+        ASSERT_EQ(pictures.size(), c.shown.size()) << c.format;
         const QString folder = work.File(QStringLiteral("straight%1/").arg(c.width));
         QDir().mkpath(folder);
+        QStringList shown;
+        for (const int n : c.shown) {
+            shown << QStringLiteral("eq(n\\,%1)").arg(n);
+        }
         Sources::Get().Run({"-i", source, "-vf",
-                            QStringLiteral("select=not(mod(n\\,%1)),scale=%2:%3")
-                                .arg(c.frameStep)
+                            QStringLiteral("select=%1,scale=%2:%3")
+                                .arg(shown.join(u'+'))
                                 .arg(c.width)
                                 .arg(c.height),
                             "-fps_mode", "passthrough", folder + "ref_%04d.png"});

@@ -3,6 +3,7 @@
 #include "engine/readers/boardfileqmb.h"
 #include "engine/readers/boardfilereader.h"
 #include "engine/readers/boardfilestreamdecode.h"
+#include "engine/readers/h264pictures.h"
 #include "tempfolder.h"
 
 #include <QProcess>
@@ -27,6 +28,27 @@ QByteArray Joined(const std::vector<QByteArray>& units) {
 }
 
 const std::vector<int> kSizes = {900, 300, 310, 280, 1200, 250, 260};
+
+// A picture begins at a slice unit whose first_mb_in_slice is 0 (the bit behind its header);
+// parameter sets and the later slices of a picture do not begin one.
+TEST(StreamPictures, CountsTheSliceUnitsThatBeginAPicture) {
+    const QByteArray four("\0\0\0\1", 4);
+    const QByteArray three("\0\0\1", 3);
+    const struct {
+        const char* what;
+        QByteArray stream;
+        int pictures;
+    } cases[] = {
+        {"none", QByteArray(), 0},
+        {"parameter sets only", four + "\x67\x42" + four + "\x68\xce", 0},
+        {"IDR and non-IDR", four + "\x65\x88xx" + four + "\x41\x9axx" + three + "\x41\x9bxx", 3},
+        {"a second slice of one picture", four + "\x65\x88xx" + three + "\x65\x40xx", 1},
+        {"unit cut off after its header", four + "\x65\x88xx" + four + "\x41", 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CountStreamPictures(c.stream), c.pictures) << c.what;
+    }
+}
 
 TEST(BoardFileQmb, SoundFilesOfBothVariantsReadOkAndGiveTheStreamBack) {
     for (const bool qmc1 : {false, true}) {

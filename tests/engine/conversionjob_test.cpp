@@ -4,6 +4,7 @@
 #include "engine/job/formatwriters.h"
 #include "engine/media/sourceload.h"
 #include "engine/picture/plainbmp.h"
+#include "engine/picture/thumbnailbmp.h"
 
 #include "tempfolder.h"
 
@@ -13,6 +14,32 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// A BMP file of the given size: 24 bits per pixel, or 32 when `alpha` is set.
+QByteArray Bmp(int width, int height, bool alpha = false) {
+    const int bits = alpha ? 32 : 24;
+    const int row = (width * bits / 8 + 3) / 4 * 4;
+    const auto le = [](QByteArray& out, quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            out.append(char((value >> (8 * i)) & 0xff));
+        }
+    };
+    QByteArray bmp("BM");
+    le(bmp, 54 + row * height, 4);
+    le(bmp, 0, 4);
+    le(bmp, 54, 4);
+    le(bmp, 40, 4);
+    le(bmp, width, 4);
+    le(bmp, height, 4);
+    le(bmp, 1, 2);
+    le(bmp, bits, 2);
+    le(bmp, 0, 4);
+    le(bmp, row * height, 4);
+    le(bmp, 2835, 4);
+    le(bmp, 2835, 4);
+    le(bmp, 0, 8);
+    return bmp + QByteArray(row * height, '\x40');
+}
 
 ConvertParams Job(BoardFormat format) {
     ConvertParams p;
@@ -58,6 +85,14 @@ protected:
     ConversionResult Run(WriterFunction writer) {
         const WriterContext context{media, paths, progress, 0};
         return RunConversion(params, context, writer);
+    }
+
+    // Writes preview frame `number`, black, as the load writes it; returns its thumbnail.
+    QByteArray BlackFrame(int number, int width, int height) {
+        QImage frame(width, height, QImage::Format_RGB32);
+        frame.fill(Qt::black);
+        EXPECT_TRUE(frame.save(PreviewFramePath(paths.clipFolder, number), "PNG"));
+        return PlainBmpBytes(frame);
     }
 
     TempFolder folder;
@@ -202,7 +237,7 @@ TEST_F(ConversionJob, CopiesPreviewFrame30OrTheLastOfAShorterSourceBesideTheOutp
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frames);
         media.frameCount = c.frames;
-        folder.Write("out.bmp", "an older, longer thumbnail that must be replaced");
+        folder.Write("out.bmp", Bmp(96, 64)); // an earlier thumbnail, replaced
         const ConversionResult result = Run(&WriteModulesAcrossBytes);
         ASSERT_TRUE(result.outcome);
         EXPECT_TRUE(result.thumbnailWritten) << qPrintable(result.thumbnailMissing);
@@ -234,6 +269,88 @@ TEST_F(ConversionJob, TheThumbnailNeverReplacesTheSource) {
     EXPECT_FALSE(result.thumbnailWritten);
     EXPECT_TRUE(result.thumbnailMissing.contains("source")) << qPrintable(result.thumbnailMissing);
     EXPECT_EQ(folder.Read("pic.bmp"), QByteArray("BM the operator's picture"));
+}
+
+TEST(ThumbnailBmp, IsA24BitBmpOfAtMost320By240) {
+    TempFolder folder;
+    QByteArray topDown = Bmp(64, 48);
+    topDown[22] = char(0xd0); // height -48
+    for (int i = 23; i < 26; ++i) {
+        topDown[i] = char(0xff);
+    }
+    QByteArray zeroWide = Bmp(64, 48);
+    zeroWide[18] = zeroWide[19] = 0;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool thumbnail;
+    } cases[] = {
+        {"96x64", Bmp(96, 64), true},
+        {"320x240", Bmp(320, 240), true},
+        {"1x1", Bmp(1, 1), true},
+        {"top-down 64x48", topDown, true},
+        {"321 wide", Bmp(321, 10), false},
+        {"241 high", Bmp(10, 241), false},
+        {"640x480", Bmp(640, 480), false},
+        {"32-bit", Bmp(96, 64, true), false},
+        {"no width", zeroWide, false},
+        {"header cut", Bmp(96, 64).left(40), false},
+        {"text", "BM not a picture at all, but long enough for a header", false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsThumbnailBmp(folder.Write("t.bmp", c.bytes)), c.thumbnail) << c.what;
+    }
+    EXPECT_FALSE(IsThumbnailBmp(folder.File("missing.bmp")));
+}
+
+// NAME.bmp beside the output is the operator's own picture unless it is a thumbnail: kept byte
+// for byte, and the result says why there is no thumbnail.
+TEST_F(ConversionJob, TheThumbnailReplacesOnlyAnEarlierThumbnail) {
+    const QByteArray thumbnail = BlackFrame(1, 32, 24);
+    media.frameCount = 1;
+    const struct {
+        const char* what;
+        QByteArray earlier; // empty: none
+        bool replaced;
+    } cases[] = {
+        {"none", {}, true},
+        {"earlier thumbnail", Bmp(320, 240), true},
+        {"640x480 menu", Bmp(640, 480), false},
+        {"32-bit picture", Bmp(96, 64, true), false},
+        {"a text file", "the operator's notes", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(folder.File("menu.bmp"));
+        if (!c.earlier.isEmpty()) {
+            folder.Write("menu.bmp", c.earlier);
+        }
+        params.outputPath = folder.File("menu.qmb");
+        const ConversionResult result = Run(&WriteModulesAcrossBytes);
+        ASSERT_TRUE(result.outcome);
+        EXPECT_EQ(result.thumbnailWritten, c.replaced);
+        if (c.replaced) {
+            EXPECT_EQ(folder.Read("menu.bmp"), thumbnail);
+        } else {
+            EXPECT_EQ(folder.Read("menu.bmp"), c.earlier);
+            EXPECT_EQ(result.thumbnailMissing,
+                      folder.File("menu.bmp") + QStringLiteral(" exists and is not a thumbnail"));
+        }
+    }
+}
+
+TEST_F(ConversionJob, NoThumbnailIsWrittenWhenNoneIsAskedFor) {
+    ASSERT_FALSE(BlackFrame(1, 32, 24).isEmpty());
+    media.frameCount = 1;
+    const QByteArray earlier = Bmp(96, 64);
+    folder.Write("out.bmp", earlier);
+    const WriterContext context{media, paths, progress, 0};
+    const ConversionResult result =
+        RunConversion(params, context, &WriteModulesAcrossBytes, ThumbnailChoice::Skip);
+    ASSERT_TRUE(result.outcome);
+    EXPECT_FALSE(result.thumbnailWritten);
+    EXPECT_EQ(folder.Read("out.bmp"), earlier);
 }
 
 TEST(ThumbnailPath, DropsExactlyFourCharacters) {

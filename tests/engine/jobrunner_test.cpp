@@ -3,9 +3,9 @@
 #include "engine/base/toolrunner.h"
 
 #include "tempfolder.h"
+#include "waituntil.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QThread>
 
@@ -19,19 +19,6 @@
 namespace {
 
 const QString kChild = QStringLiteral(TOOLCHILD_PATH);
-
-// Serves events until `done` holds. The limit only keeps a broken build from hanging.
-bool WaitUntil(const std::function<bool()>& done) {
-    const QDeadlineTimer limit(60000);
-    while (!done()) {
-        if (limit.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 // A job whose tool waits at a gate the test holds: `folder`/gate.waiting appears once it waits,
 // and it goes on once `folder`/gate exists.

@@ -183,4 +183,38 @@ TEST(SourceFilterChain, EachTreatmentGoesAheadOfTheCommandsOwnFilter) {
               ExtractPreviewArguments("/m/a.mp4", "/c/", 320, 180));
 }
 
+// ffmpeg turns a rotated source ahead of every filter; an interlaced one is turned by the chain
+// right after yadif instead, and every command then asks ffmpeg not to turn it.
+TEST(SourceFilterChain, ARotatedInterlacedSourceIsTurnedAfterItsFieldsAreJoined) {
+    const struct {
+        bool interlaced;
+        int rotation;
+        const char* chain;
+    } cases[] = {
+        {true, 0, "yadif"},
+        {true, 90, "yadif,transpose=dir=cclock"},
+        {true, 180, "yadif,transpose=dir=cclock,transpose=dir=cclock"},
+        {true, 270, "yadif,transpose=dir=clock"},
+        {false, 90, ""}, // ffmpeg turns it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        MediaInfo media;
+        media.interlaced = c.interlaced;
+        media.rotation = c.rotation;
+        const QString chain = SourceFilters(media);
+        EXPECT_EQ(chain, QLatin1String(c.chain));
+        const QString input = chain.contains("transpose") ? "-noautorotate" : "-i";
+        for (const QStringList& command :
+             {ExtractPreviewArguments("/m/a.mp4", "/c/", 320, 176, chain),
+              ExtractLastFrameArguments("/m/a.mp4", "/c/last.bmp", "/c/p.txt", 30, 320, 176, chain),
+              EncodeScaledArguments("/m/a.mp4", "/m/a.264", 30, 128, 64, chain),
+              EncodeCroppedArguments("/m/a.mp4", "/m/a.264", 30, 128, 64, 1, 2, 30, 40, chain),
+              ExtractBoardFramesArguments("/m/a.mp4", "/c/", 128, 64, {}, 0, 0, 0, 0, chain)}) {
+            EXPECT_EQ(command.first(), input) << qPrintable(command.join(' '));
+            EXPECT_EQ(command.count("-noautorotate"), input == "-noautorotate" ? 1 : 0);
+        }
+    }
+}
+
 } // namespace

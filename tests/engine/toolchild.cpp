@@ -1,7 +1,8 @@
 // A child for the tool runner tests: writes its working folder and arguments, one per line,
 // to toolchild-report.txt in its working folder. "exit=N" ends with code N, "sleep=MS" waits,
-// "say=TEXT" writes TEXT and a line end to standard output; "gate=NAME" makes NAME.waiting in its
-// working folder and goes on once NAME exists there (a gate the test holds).
+// "say=TEXT" writes TEXT and a line end to standard output, "err=TEXT" to standard error;
+// "gate=NAME" makes NAME.waiting in its working folder and goes on once NAME exists there (a gate
+// the test holds).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
         } else if (std::strncmp(argv[i], "say=", 4) == 0) {
             std::printf("%s\n", argv[i] + 4);
             std::fflush(stdout);
+        } else if (std::strncmp(argv[i], "err=", 4) == 0) {
+            std::fprintf(stderr, "%s\n", argv[i] + 4);
         } else if (std::strncmp(argv[i], "gate=", 5) == 0) {
             const std::filesystem::path gate(argv[i] + 5);
             std::ofstream(gate.string() + ".waiting").close();

@@ -27,6 +27,64 @@ TEST(ToolRunner, MissingProgramFailsToStartAndTheWaitReturnsAtOnce) {
     EXPECT_LT(timer.elapsed(), 5000);
 }
 
+// The tool's cause is the line that names the system's error, else the last that reports one;
+// a tool that names none is said to have named none, with its exit code.
+TEST(ToolRunner, TheCauseIsTheLineThatNamesTheError) {
+    const struct {
+        const char* what;
+        QStringList err;
+        const char* cause;
+    } cases[] = {
+        {"ffmpeg's failed write",
+         {"frame=    1 fps=0.0 q=-0.0 size=N/A\rav_interleaved_write_frame(): Input/output error",
+          "video:54kB audio:0kB subtitle:0kB other streams:0kB", "Conversion failed!"},
+         "toolchild: av_interleaved_write_frame(): Input/output error"},
+        {"an error without the system's text",
+         {"[mov,mp4 @ 0x5] moov atom not found", "notes.mp4: Invalid data found when processing "
+                                                 "input"},
+         "toolchild: notes.mp4: Invalid data found when processing input"},
+        {"statistics only",
+         {"[libx264 @ 0x5] kb/s:82.27"},
+         "toolchild ended with exit code 0 and named no cause"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        QStringList args;
+        for (const QString& line : c.err) {
+            args << "err=" + line;
+        }
+        ToolLaunch launch;
+        ASSERT_TRUE(StartTool(launch, kChild, args, folder.Path()));
+        WaitForTool(launch);
+        EXPECT_EQ(launch.Cause(), QString::fromUtf8(c.cause));
+    }
+    ToolLaunch missing;
+    EXPECT_FALSE(StartTool(missing, "/nonexistent/tool", {}, QDir::tempPath()));
+    EXPECT_TRUE(missing.Cause().startsWith("could not start tool: "))
+        << qPrintable(missing.Cause());
+    EXPECT_TRUE(missing.Cause().contains("No such file or directory"))
+        << qPrintable(missing.Cause());
+}
+
+// The standard output file is written by the runner, so a failed write is known with its cause.
+TEST(ToolRunner, AStandardOutputFileThatCannotBeWrittenSaysWhy) {
+    TempFolder folder;
+    ToolLaunch written;
+    ASSERT_TRUE(StartTool(written, kChild, {"say=report"}, folder.Path(), folder.File("out.txt")));
+    WaitForTool(written);
+    EXPECT_EQ(folder.Read("out.txt"), "report\n");
+    EXPECT_EQ(written.OutputError(), QString());
+
+    if (!QFileInfo::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    ToolLaunch full;
+    ASSERT_TRUE(StartTool(full, kChild, {"say=report"}, folder.Path(), "/dev/full"));
+    WaitForTool(full);
+    EXPECT_EQ(full.OutputError(), "cannot write /dev/full: No space left on device");
+}
+
 TEST(ToolRunner, WaitWithoutAnyStartReturnsTrue) {
     ToolLaunch never;
     EXPECT_TRUE(WaitForTool(never));

@@ -19,6 +19,13 @@ ChildRun RunChild(const std::filesystem::path& program, const std::vector<std::s
                   const std::filesystem::path& workFolder,
                   const std::filesystem::path& captureFolder);
 
+// As RunChild, but the standard output goes into a pipe of which the test reads the first
+// `keepBytes` bytes and then closes, as `program ... | head -c keepBytes` does.
+ChildRun RunChildIntoShortPipe(const std::filesystem::path& program,
+                               const std::vector<std::string>& arguments,
+                               const std::filesystem::path& workFolder,
+                               const std::filesystem::path& captureFolder, std::size_t keepBytes);
+
 // The first executable file called name in a folder of PATH, or an empty path.
 std::filesystem::path FindOnPath(const std::string& name);
 

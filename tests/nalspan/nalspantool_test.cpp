@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace nalspan_test {
 namespace {
@@ -25,9 +28,11 @@ const fs::path kNalspan = fs::path(CLIPVANE_BIN_DIR) / "nalspan";
 constexpr int kFailureExit = 255; // -1 as the shell sees it
 
 const std::string kUsage = ">Usage : nalspan SrcFileName<\n";
-const std::string kCannotOpenSource = "Unable to open Source file....\n";
+// The messages of failed system calls end with the system's cause.
+const std::string kNoSource = "Unable to open Source file.... (No such file or directory)\n";
+const std::string kSourceIsAFolder = "Unable to open Source file.... (Is a directory)\n";
 const std::string kNotH264 = ">Specified file is not H.264 bitstream<\n";
-const std::string kCannotOpenList = "Unable to open output file....\n";
+const std::string kListIsAFolder = "Unable to open output file.... (Is a directory)\n";
 const std::string kEmptySource = ">Specified file is empty<\n";
 
 // Three units of 300, 26 and 40 bytes.
@@ -83,12 +88,12 @@ std::vector<FailureCase> FailureCases() {
     auto nothing = [](const fs::path&) {};
     return {
         {"NoArgument", nothing, {}, kUsage},
-        {"MissingFile", nothing, {"missing.264"}, kCannotOpenSource},
-        {"MissingFileIsReportedBeforeItsName", nothing, {"missing.h26l"}, kCannotOpenSource},
+        {"MissingFile", nothing, {"missing.264"}, kNoSource},
+        {"MissingFileIsReportedBeforeItsName", nothing, {"missing.h26l"}, kNoSource},
         {"FolderInsteadOfFile",
          [](const fs::path& f) { fs::create_directory(f / "clips.264"); },
          {"clips.264"},
-         kCannotOpenSource},
+         kSourceIsAFolder},
         {"UpperCaseJsv", stream("clip.JSV"), {"clip.JSV"}, kNotH264},
         {"H26lEnding", stream("clip.h26l"), {"clip.h26l"}, kNotH264},
         {"OtherEnding", stream("clip.mp4"), {"clip.mp4"}, kNotH264},
@@ -103,7 +108,7 @@ std::vector<FailureCase> FailureCases() {
              fs::create_directory(f / "clip.txt");
          },
          {"clip.264"},
-         kCannotOpenList},
+         kListIsAFolder},
     };
 }
 
@@ -138,6 +143,48 @@ TEST_F(NalspanTool, FailedRunKeepsTheListOfAnEarlierRun) {
     const ChildRun run = Run({"clip.264"});
     EXPECT_EQ(run.exitCode, kFailureExit);
     EXPECT_EQ(ReadText(Folder() / "clip.txt"), "12\n");
+}
+
+// A stream whose console lines fill far more than a pipe holds.
+std::vector<std::uint8_t> StreamOfManyUnits() {
+    StreamShape shape;
+    shape.pictures = 20000;
+    shape.minPayload = 20;
+    shape.maxPayload = 60;
+    return GenerateStream(shape, 7);
+}
+
+// `nalspan clip.264 | head -c 100`: the console closes early. That is a failed write: the run
+// fails, says so, and leaves no list, not even under its temporary name.
+TEST_F(NalspanTool, AConsoleThatClosesEarlyFailsTheRunAndLeavesNoList) {
+    WriteBytes(Folder() / "clip.264", StreamOfManyUnits());
+    const std::vector<fs::path> before = Entries(Folder());
+    const ChildRun run =
+        RunChildIntoShortPipe(kNalspan, {"clip.264"}, Folder(), Folder() / "captures", 100);
+    EXPECT_EQ(run.exitCode, kFailureExit) << "-1: killed by a signal";
+    EXPECT_EQ(run.out.size(), 100u);
+    EXPECT_EQ(run.err, "Unable to write to the console.... (Broken pipe)\n");
+    EXPECT_EQ(Entries(Folder()), before);
+}
+
+// A list that cannot be written whole (here: beyond the file-size limit, as on a full disk).
+TEST_F(NalspanTool, AListThatCannotBeWrittenFailsTheRunAndKeepsTheEarlierList) {
+    WriteBytes(Folder() / "clip.264", StreamOfManyUnits());
+    WriteBytes(Folder() / "clip.txt", {'1', '2', '\n'});
+    const std::vector<fs::path> before = Entries(Folder());
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN); // inherited by the child
+    rlimit small = old;
+    small.rlim_cur = 64 * 1024; // the console's capture is larger still
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const ChildRun run = Run({"clip.264"});
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(run.exitCode, kFailureExit);
+    EXPECT_NE(run.err.find("(File too large)\n"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadText(Folder() / "clip.txt"), "12\n");
+    EXPECT_EQ(Entries(Folder()), before);
 }
 
 struct EndingCase {

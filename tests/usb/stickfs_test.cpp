@@ -164,4 +164,81 @@ TEST(UsbWriteTrace, EachFileIsFlushedBeforeItsRenameAndItsFolderAfter) {
     EXPECT_EQ(drive.Read("nand1/b.qma"), QByteArray(7000, 'b'));
 }
 
+// The real program over an earlier write, with an I/O error injected by strace at each rename
+// and flush in turn (once, or from there on as on a stick that turned read-only), or killed
+// there; then `usb repair`: the drive is whole every time, earlier or new, with no `~cv` file.
+TEST(UsbWriteTrace, AFaultAtEachRenameAndFlushOfTheProgramLeavesTheDriveWholeAfterRepair) {
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty()) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    TempFolder config;
+    TempFolder sources;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", config.Path());
+    env.insert("HOME", config.Path());
+    const QString cli = QStringLiteral(CLI_PATH);
+    QDir().mkpath(sources.File("old"));
+    const QStringList earlier{sources.Write("old/a.qmb", "old a"), sources.Write("old/b.qmb", "b")};
+    const QStringList later{sources.Write("a.qmb", QByteArray(5000, 'a')),
+                            sources.Write("b.qmb", QByteArray(7000, 'b'))};
+    const auto writeEarlier = [&](const QString& root) {
+        const ProgramRun run = RunProgram(cli, QStringList{"usb", "nand", root} + earlier, env);
+        ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    };
+
+    // The earlier and the new state, and how many renames and flushes the write makes.
+    TempFolder clean;
+    writeEarlier(clean.Path());
+    const QMap<QString, QByteArray> before = DriveSnapshot(clean.Path());
+    const QString log = config.File("trace");
+    const ProgramRun traced =
+        RunProgram(strace,
+                   QStringList{"-f", "-qq", "-o", log, "-e", "trace=rename,fsync", cli, "usb",
+                               "nand", clean.Path()} +
+                       later,
+                   env);
+    ASSERT_EQ(traced.exitCode, 0) << qPrintable(traced.err);
+    const QMap<QString, QByteArray> after = DriveSnapshot(clean.Path());
+    const QString calls = QString::fromUtf8(TempFolder::ReadFile(log));
+    const QMap<QString, int> counts{{"rename", int(calls.count(" rename("))},
+                                    {"fsync", int(calls.count(" fsync("))}};
+    ASSERT_EQ(counts["rename"], 8); // four files, each replacing an earlier one
+    ASSERT_GE(counts["fsync"], 10);
+
+    for (const QString& call : counts.keys()) {
+        for (const char* fault :
+             {"error=EIO:when=%1", "error=EIO:when=%1+", "signal=KILL:when=%1"}) {
+            for (int n = 1; n <= counts[call]; ++n) {
+                const QString inject = call + ':' + QString(fault).arg(n);
+                SCOPED_TRACE(qPrintable(inject));
+                TempFolder drive;
+                writeEarlier(drive.Path());
+                const ProgramRun run = RunProgram(
+                    strace,
+                    QStringList{"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call, "-e",
+                                "inject=" + inject, cli, "usb", "nand", drive.Path()} +
+                        later,
+                    env);
+                const QMap<QString, QByteArray> now = DriveSnapshot(drive.Path());
+                const bool whole = now == before || now == after;
+                if (inject.contains("KILL")) {
+                    EXPECT_NE(run.exitCode, 0);
+                } else {
+                    EXPECT_EQ(run.exitCode, 1) << qPrintable(run.out);
+                    EXPECT_TRUE(run.err.contains("Input/output error")) << qPrintable(run.err);
+                    EXPECT_TRUE(whole || run.err.contains("usb repair " + drive.Path()))
+                        << qPrintable(run.err);
+                }
+                const ProgramRun repaired = RunProgram(cli, {"usb", "repair", drive.Path()}, env);
+                EXPECT_EQ(repaired.exitCode, 0) << qPrintable(repaired.err);
+                const QMap<QString, QByteArray> settled = DriveSnapshot(drive.Path());
+                EXPECT_TRUE(settled == before || settled == after)
+                    << qPrintable(QStringList(settled.keys()).join(' '));
+                EXPECT_FALSE(HasTemporaryFile(drive.Path()));
+            }
+        }
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // clipvane-cli usb as a program, with its settings in a fixture folder.
 #include "texts/stringtable.h"
+#include "usb/core/stickjournal.h"
 #include "usb/core/usblayout.h"
 
 #include "programrun.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,121 @@ TEST_F(UsbCli, TheEnglishResourcesWriteNamesInWindows1252) {
     const CliRun overridden = Run({"nand", drive.Path(), korean});
     EXPECT_EQ(overridden.exitCode, 0) << qPrintable(overridden.err);
     EXPECT_TRUE(drive.Read("quadd.qcm").contains("\"N:\\\xbf\xb5\xbb\xf3.qmb\""));
+}
+
+TEST_F(UsbCli, RepairOnlySettlesWhatAWriteLeftAndSaysWhatItDid) {
+    SetLanguage(0);
+    const QString a = sources.Write("a.qmb", "AAAA");
+    ASSERT_EQ(Run({"nand", drive.Path(), a}).exitCode, 0);
+    const QByteArray scenario = drive.Read("quadd.qcm");
+
+    const CliRun nothing = Run({"repair", drive.Path()});
+    EXPECT_EQ(nothing.exitCode, 0) << qPrintable(nothing.err);
+    EXPECT_EQ(nothing.out, "Nothing to repair: no write was cut short on this drive.");
+
+    // A run killed while it staged its copies, and one killed in its commit, a.qmb aside.
+    drive.Write("nand1/~cv1.tmp", "staged");
+    drive.Write("~cv2.tmp", "staged");
+    const CliRun removed = Run({"repair", drive.Path()});
+    EXPECT_EQ(removed.exitCode, 0) << qPrintable(removed.err);
+    EXPECT_EQ(removed.out, "Removed 2 temporary files that were left.");
+    ASSERT_TRUE(QFile::rename(drive.File("nand1/a.qmb"), drive.File("nand1/~cv3.tmp")));
+    drive.Write("nand1/~cv1.tmp", "new a");
+    drive.Write(QStringLiteral("~cvjrnl.tmp"),
+                JournalBytes({{"nand1/~cv1.tmp", "nand1/a.qmb", "nand1/~cv3.tmp"}}));
+    const CliRun back = Run({"repair", drive.Path()});
+    EXPECT_EQ(back.exitCode, 0) << qPrintable(back.err);
+    EXPECT_EQ(back.out, "Took back a write that was cut short: the drive holds its earlier files.");
+    EXPECT_EQ(drive.Read("nand1/a.qmb"), QByteArray("AAAA"));
+    EXPECT_EQ(drive.Read("quadd.qcm"), scenario);
+    EXPECT_EQ(QDir(drive.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"nand1", "quadd.qcm", "usb2nand.qcf"}));
+
+    for (const QStringList& args : {QStringList{"repair"},
+                                    {"repair", drive.Path(), a},
+                                    {"repair", drive.Path(), "--eject"}}) {
+        const CliRun wrong = Run(args);
+        EXPECT_EQ(wrong.exitCode, 2) << qPrintable(args.join(' '));
+        EXPECT_TRUE(wrong.err.contains("repair ROOT")) << qPrintable(wrong.err);
+    }
+}
+
+TEST_F(UsbCli, AStandardOutputThatCannotBeWrittenFailsTheRun) {
+    SetLanguage(0);
+    const QString a = sources.Write("a.qmb", "AAAA");
+    for (const QString command : {"nand", "repair"}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", config.Path());
+        env.insert("HOME", config.Path());
+        p.setProcessEnvironment(env);
+        p.setStandardOutputFile("/dev/full");
+        p.start(QStringLiteral(CLI_PATH), command == "nand"
+                                              ? QStringList{"usb", "nand", drive.Path(), a}
+                                              : QStringList{"usb", "repair", drive.Path()});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 1) << qPrintable(command);
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError())
+                        .contains("cannot write the standard output: No space left on device"));
+    }
+}
+
+// The earlier copy moved aside cannot be removed at the end (strace fails the removal): the run
+// succeeds, names it in a warning, and the next run removes it.
+TEST_F(UsbCli, AnEarlierCopyThatCannotBeRemovedIsNamedInAWarning) {
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty()) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    SetLanguage(0);
+    const QString a = sources.Write("a.qmb", "AAAA");
+    ASSERT_EQ(Run({"nand", drive.Path(), a}).exitCode, 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", config.Path());
+    env.insert("HOME", config.Path());
+    const CliRun warned = RunProgram(strace,
+                                     {"-f", "-qq", "-o", "/dev/null", "-e", "trace=unlink", "-e",
+                                      "inject=unlink:error=EIO:when=1", QStringLiteral(CLI_PATH),
+                                      "usb", "nand", drive.Path(), a},
+                                     env, 60000);
+    EXPECT_EQ(warned.exitCode, 0) << qPrintable(warned.err);
+    EXPECT_EQ(warned.out.trimmed().split('\n').size(), 2) << qPrintable(warned.out);
+    EXPECT_TRUE(warned.err.contains("Cannot remove the file: " + drive.Path() + "nand1/~cv"))
+        << qPrintable(warned.err);
+    EXPECT_TRUE(warned.err.contains("usb repair " + drive.Path())) << qPrintable(warned.err);
+    EXPECT_EQ(QDir(drive.File("nand1")).entryList(QDir::Files).size(), 2);
+
+    const CliRun repaired = Run({"repair", drive.Path()});
+    EXPECT_EQ(repaired.out, "Removed 1 temporary file that was left.");
+    EXPECT_EQ(QDir(drive.File("nand1")).entryList(QDir::Files), QStringList({"a.qmb"}));
+}
+
+// The code-page conversion cannot load its module (strace fails its first open): the write is
+// refused before anything is written, instead of a scenario that names "N:\".
+TEST_F(UsbCli, ACodePageConversionThatCannotRunRefusesTheWrite) {
+    const QString strace = QStandardPaths::findExecutable("strace");
+    QString module;
+    for (const QString& folder : QDir("/usr/lib").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (QFileInfo::exists("/usr/lib/" + folder + "/gconv/CP1252.so")) {
+            module = "/usr/lib/" + folder + "/gconv/CP1252.so";
+        }
+    }
+    if (strace.isEmpty() || module.isEmpty()) {
+        GTEST_SKIP() << "strace or the CP1252 conversion module is not installed";
+    }
+    SetLanguage(0);
+    const QString a = sources.Write("a.qmb", "AAAA");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", config.Path());
+    env.insert("HOME", config.Path());
+    const CliRun refused = RunProgram(strace,
+                                      {"-f", "-qq", "-o", "/dev/null", "-P", module, "-e",
+                                       "trace=openat", "-e", "inject=openat:error=EMFILE:when=1",
+                                       QStringLiteral(CLI_PATH), "usb", "nand", drive.Path(), a},
+                                      env, 60000);
+    EXPECT_EQ(refused.exitCode, 1) << qPrintable(refused.out);
+    EXPECT_TRUE(refused.err.contains("code page (CP1252)")) << qPrintable(refused.err);
+    EXPECT_TRUE(DriveIsEmpty());
 }
 
 } // namespace

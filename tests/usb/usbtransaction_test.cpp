@@ -1,7 +1,9 @@
 // The write run as one step: checks before anything is written, temporary copies read back and
 // renamed into place, the scenario last, every file and folder flushed, and a failure at any step
 // leaving the drive as it was.
+#include "texts/stringtable.h"
 #include "usb/core/stickio.h"
+#include "usb/core/usblayout.h"
 #include "usb/core/usbmessages.h"
 #include "usb/core/usbwrite.h"
 
@@ -88,14 +90,16 @@ TEST_F(UsbTransaction, EveryFileAndFolderIsFlushedAndTheScenarioComesLast) {
 
     EXPECT_EQ(sync.events, QStringList({
                                "folder ", // nand1 made
-                               "file nand1/~cv1.tmp",
-                               "file nand1/~cv2.tmp",
-                               "file ~cv3.tmp", // usb2nand.qcf
-                               "file ~cv4.tmp", // quadd.qcm
-                               "folder nand1/", // a.qmb in place
-                               "folder nand1/", // b.qma in place
-                               "folder ",       // usb2nand.qcf in place
+                               "file nand1/~cv1.tmp", "file nand1/~cv2.tmp",
+                               "file ~cv3.tmp",    // usb2nand.qcf
+                               "file ~cv4.tmp",    // quadd.qcm
+                               "file ~cvjrnl.tmp", // the journal of the moves
+                               "folder ",          // the journal's name
+                               "folder nand1/",    // a.qmb in place
+                               "folder nand1/",    // b.qma in place
+                               "folder ",          // usb2nand.qcf in place
                                "folder  (scenario there)",
+                               "folder  (scenario there)", // the journal gone
                            }));
     EXPECT_EQ(drive.Read("nand1/a.qmb"), QByteArray("AAAA"));
     EXPECT_FALSE(HasTemporaryFile(drive.Path()));
@@ -104,7 +108,7 @@ TEST_F(UsbTransaction, EveryFileAndFolderIsFlushedAndTheScenarioComesLast) {
     RecordingSync again(drive.Path());
     ASSERT_TRUE(WriteUsbPlay(drive.Path(), selection, kKorean, again).outcome);
     ASSERT_TRUE(WriteUsbPlay(drive.Path(), selection, kKorean, again).outcome);
-    EXPECT_EQ(again.events.filter("file ").size(), 6);
+    EXPECT_EQ(again.events.filter("file ").size(), 8); // three files and the journal, twice
     EXPECT_EQ(again.events.last(), "folder  (scenario there)");
     EXPECT_FALSE(HasTemporaryFile(drive.Path()));
     EXPECT_EQ(QDir(drive.File("usbplay")).entryList(QDir::Files), QStringList({"a.qmb", "b.qma"}));
@@ -127,8 +131,8 @@ TEST_F(UsbTransaction, AFailureAtAnyStepLeavesTheDriveAsItWas) {
         {"a source removed during the run", 0, 0, true, "No such file or directory"},
         {"the second copy's flush", 2, 0, false, "Input/output error"},
         {"the scenario's flush", 5, 0, false, "Input/output error"},
-        {"the folder after the first rename", 0, 1, false, "Input/output error"},
-        {"the folder after the scenario's rename", 0, 5, false, "Input/output error"},
+        {"the folder after the first rename", 0, 2, false, "Input/output error"},
+        {"the folder after the scenario's rename", 0, 6, false, "Input/output error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
@@ -201,6 +205,88 @@ TEST_F(UsbTransaction, NamesEqualWithoutCaseAreRefusedUnlessTheyAreOneFile) {
     ASSERT_TRUE(same.outcome) << qPrintable(same.outcome.detail);
     EXPECT_EQ(QDir(drive.File("usbplay")).entryList(QDir::Files), QStringList({"x.qmb"}));
     EXPECT_EQ(drive.Read("quadd.qcm").count("pWait"), 2);
+}
+
+// Records the reports and asks to stop at the n-th question (0: never), or from the first
+// report of the Finishing stage on.
+class RecordingWatch final : public UsbWriteWatch {
+public:
+    void Report(const UsbWriteProgress& progress) override {
+        reports.append(progress);
+        finishing = finishing || progress.stage == UsbWriteProgress::Stage::Finishing;
+    }
+    bool StopRequested() override {
+        ++questions;
+        return questions == stopAt || (stopWhenFinishing && finishing);
+    }
+
+    QList<UsbWriteProgress> reports;
+    int questions = 0;
+    int stopAt = 0;
+    bool stopWhenFinishing = false;
+    bool finishing = false;
+};
+
+TEST_F(UsbTransaction, ProgressGoesThroughEveryFileCopiedThenVerifiedAndEndsFinishing) {
+    const QByteArray big(3 * 1024 * 1024 + 5, 'x'); // a few chunks
+    const UsbSelection selection{Source("a.qmb", big), Source("b.qma", "BB")};
+    RecordingWatch watch;
+    ASSERT_TRUE(WriteUsbNand(drive.Path(), selection, kKorean, SystemStickSync(), watch).outcome);
+
+    const qint64 total =
+        2 * (big.size() + 2 + NandConfigBytes().size() + drive.Read("quadd.qcm").size());
+    QStringList steps;
+    qint64 done = 0;
+    for (const UsbWriteProgress& p : watch.reports) {
+        EXPECT_EQ(p.files, 4);
+        EXPECT_EQ(p.bytesTotal, total);
+        EXPECT_GE(p.bytesDone, done);
+        done = p.bytesDone;
+        const QString step = QStringLiteral("%1 %2 %3")
+                                 .arg(p.stage == UsbWriteProgress::Stage::Copying     ? "copying"
+                                      : p.stage == UsbWriteProgress::Stage::Verifying ? "verifying"
+                                                                                      : "finishing")
+                                 .arg(p.file)
+                                 .arg(p.fileName);
+        if (steps.isEmpty() || steps.last() != step) {
+            steps << step;
+        }
+    }
+    EXPECT_EQ(done, total);
+    EXPECT_EQ(steps, QStringList({"copying 1 a.qmb", "verifying 1 a.qmb", "copying 2 b.qma",
+                                  "verifying 2 b.qma", "copying 3 usb2nand.qcf",
+                                  "verifying 3 usb2nand.qcf", "copying 4 quadd.qcm",
+                                  "verifying 4 quadd.qcm", "finishing 4 "}));
+}
+
+TEST_F(UsbTransaction, AStopBeforeTheCommitLeavesTheDriveAsItWasAndOneAfterItIsNotHonoured) {
+    const UsbItem oldA = Source("old/a.qmb", "old a");
+    ASSERT_TRUE(WriteUsbNand(drive.Path(), {oldA}, kKorean).outcome);
+    const QMap<QString, QByteArray> before = DriveSnapshot(drive.Path());
+    const UsbSelection selection{Source("new/a.qmb", QByteArray(2 * 1024 * 1024, 'a')),
+                                 Source("new/b.qmb", "new b")};
+    RecordingWatch counting;
+    ASSERT_TRUE(
+        WriteUsbNand(drive.Path(), selection, kKorean, SystemStickSync(), counting).outcome);
+    ASSERT_GT(counting.questions, 4);
+
+    TempFolder other;
+    ASSERT_TRUE(WriteUsbNand(other.Path(), {oldA}, kKorean).outcome);
+    for (int n = 1; n <= counting.questions; ++n) {
+        SCOPED_TRACE(n);
+        RecordingWatch watch;
+        watch.stopAt = n;
+        const UsbWriteResult written =
+            WriteUsbNand(other.Path(), selection, kKorean, SystemStickSync(), watch);
+        EXPECT_FALSE(written.outcome);
+        EXPECT_EQ(written.outcome.messageId, MessageId::UsbWriteCancelled);
+        EXPECT_EQ(DriveSnapshot(other.Path()), before);
+    }
+    // Once the files go into place the run finishes.
+    RecordingWatch late;
+    late.stopWhenFinishing = true;
+    ASSERT_TRUE(WriteUsbNand(other.Path(), selection, kKorean, SystemStickSync(), late).outcome);
+    EXPECT_EQ(DriveSnapshot(other.Path()), DriveSnapshot(drive.Path()));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "texts/stringtable.h"
+#include "usb/core/stickio.h"
 #include "usb/core/usbmessages.h"
+#include "usb/core/usbwrite.h"
 #include "usb/driveselectdlg.h"
 #include "usb/foldertreectrl.h"
 #include "usb/listctrlex.h"
@@ -8,18 +10,44 @@
 #include "usb/usbwriterdlg.h"
 #include "widgets/scriptedprompts.h"
 
+#include "usbdrivesnapshot.h"
 #include "usbfixtures.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+
+// Holds a write at the flush of the first file whose name contains `at`, until the test lets it
+// go on.
+class GateSync final : public StickSync {
+public:
+    explicit GateSync(QString at) : at_(std::move(at)) {}
+    QString SyncFile(QFile& file) override {
+        if (file.fileName().contains(at_) && !passed_.exchange(true)) {
+            reached.release();
+            proceed.acquire();
+        }
+        return StickSync::SyncFile(file);
+    }
+
+    QSemaphore reached;
+    QSemaphore proceed;
+
+private:
+    QString at_;
+    std::atomic<bool> passed_{false};
+};
 
 class UsbWriterDlgTest : public QObject {
     Q_OBJECT
@@ -34,6 +62,7 @@ private:
     bool ejectable_ = false;
     QString ejectFailure_;
     QStringList ejected_;
+    StickSync* sync_ = nullptr;
 
     QString Clips() const { return shell_.drives[0] + "clips/"; }
 
@@ -70,6 +99,7 @@ private:
             ++picks_;
             return pickedDrive_;
         };
+        services.sync = sync_;
         services.canEject = [this](const QString&) { return ejectable_; };
         services.eject = [this](const QString& root) {
             ejected_ << root;
@@ -97,6 +127,15 @@ private:
     }
     static void Click(const CUsbWriterDlg& d, const char* button) {
         QTest::mouseClick(Find<QPushButton>(d, button), Qt::LeftButton);
+    }
+    // Clicks a write button and waits for the write it starts (none when the picker is
+    // cancelled) to show its result.
+    static void Write(CUsbWriterDlg& d, const char* button) {
+        QSignalSpy finished(&d, &CUsbWriterDlg::writeFinished);
+        Click(d, button);
+        if (d.IsWriting()) {
+            QVERIFY(finished.wait(60000));
+        }
     }
     static void Touch(const CUsbWriterDlg& d, const QString& name) {
         CThumbListCtrl* list = List(d);
@@ -169,6 +208,7 @@ private slots:
         ejectable_ = false;
         ejectFailure_.clear();
         ejected_.clear();
+        sync_ = nullptr;
         SetLastFolder(Clips());
     }
 
@@ -331,12 +371,12 @@ private slots:
         Add(*d, "a.qmb");
         Add(*d, "b.qma");
 
-        Click(*d, "nandButton"); // picker cancelled: nothing at all
+        Write(*d, "nandButton"); // picker cancelled: nothing at all
         QCOMPARE(picks_, 1);
         QVERIFY(prompts_.Messages().isEmpty());
 
         pickedDrive_ = drive.path();
-        Click(*d, "nandButton");
+        Write(*d, "nandButton");
         QCOMPARE(prompts_.Messages().size(), 1);
         QCOMPARE(prompts_.Messages().back().text,
                  StringText(MessageId::BoardWritten) + '\n' + StickCanBeRemovedMessage());
@@ -345,7 +385,7 @@ private slots:
         QVERIFY(QFileInfo::exists(drive.filePath("usb2nand.qcf")));
         QVERIFY(QFileInfo::exists(drive.filePath("nand1/b.qma")));
 
-        Click(*d, "playButton");
+        Write(*d, "playButton");
         QVERIFY(prompts_.Messages().back().text.startsWith(StringText(MessageId::PlayWritten)));
         QVERIFY(QFileInfo::exists(drive.filePath("usbplay/a.qmb")));
         QCOMPARE(Rows(*d).size(), 2); // the selection stays
@@ -356,7 +396,7 @@ private slots:
         QVERIFY(built.wait(5000));
         Add(*d, "e2.qmb");
         QVERIFY(QFile::remove(Clips() + "e2.qmb"));
-        Click(*d, "playButton");
+        Write(*d, "playButton");
         QCOMPARE(Errors(), QStringList({Clips() + "e2.qmb " + StringText(MessageId::FileMissing)}));
     }
 
@@ -366,13 +406,13 @@ private slots:
         ejectable_ = true;
         auto d = Open();
         Add(*d, "a.qmb");
-        Click(*d, "playButton"); // OK pressed: nothing ejected
+        Write(*d, "playButton"); // OK pressed: nothing ejected
         QCOMPARE(prompts_.Messages().size(), 1);
         QCOMPARE(prompts_.Messages().back().action, QString("꺼내기"));
         QVERIFY(ejected_.isEmpty());
 
         prompts_.AnswerNextAction(true);
-        Click(*d, "nandButton");
+        Write(*d, "nandButton");
         QCOMPARE(ejected_, QStringList({drive.path()}));
         QCOMPARE(prompts_.Messages().size(), 3);
         QCOMPARE(prompts_.Messages().back().text, EjectedMessage());
@@ -380,7 +420,7 @@ private slots:
 
         ejectFailure_ = CannotEjectMessage("target is busy");
         prompts_.AnswerNextAction(true);
-        Click(*d, "playButton");
+        Write(*d, "playButton");
         QCOMPARE(Errors(), QStringList({ejectFailure_}));
     }
 
@@ -501,12 +541,82 @@ private slots:
                                      "playButton", "nandButton", "okButton", "folderTree"}));
     }
 
+    // The write held at its first copy's flush: the dialog answers, its bar shows the copy, and
+    // Cancel, or closing the dialog, stops the write with the stick as it was.
+    void ACancelBeforeTheCommitLeavesTheStickAsItWas() {
+        for (const bool closing : {false, true}) {
+            QTemporaryDir drive;
+            pickedDrive_ = drive.path();
+            const UsbItemResult old = MakeUsbItem(Clips() + "d.qmb");
+            QVERIFY(WriteUsbNand(drive.path(), {old.item}, BoardCodePage::Korean949).outcome);
+            const QMap<QString, QByteArray> before = DriveSnapshot(drive.path() + '/');
+            GateSync gate("~cv");
+            sync_ = &gate;
+            prompts_.Clear();
+            auto d = Open();
+            const auto release = qScopeGuard([&] { gate.proceed.release(); }); // before d goes
+            Add(*d, "a.qmb");
+            Add(*d, "d.qmb");
+            auto* bar = Find<QProgressBar>(*d, "writeProgress");
+            QVERIFY(!bar->isVisible());
+            QSignalSpy finished(d.get(), &CUsbWriterDlg::writeFinished);
+            QSignalSpy closed(d.get(), &QDialog::finished);
+
+            Click(*d, "nandButton");
+            QVERIFY(d->IsWriting());
+            QTRY_VERIFY(gate.reached.available() > 0);
+            QTRY_VERIFY(bar->value() > 0);
+            QVERIFY(bar->isVisible());
+            QVERIFY2(bar->text().contains("a.qmb"), qPrintable(bar->text()));
+            QVERIFY(!Find<QPushButton>(*d, "nandButton")->isEnabled());
+            QVERIFY(!Find<QPushButton>(*d, "addButton")->isEnabled());
+            if (closing) {
+                QTest::keyClick(d.get(), Qt::Key_Escape);
+                QVERIFY(d->isVisible()); // until the write has stopped
+            } else {
+                Click(*d, "cancelButton");
+            }
+            gate.proceed.release();
+            QVERIFY(finished.wait(30000));
+            QCOMPARE(prompts_.Messages().size(), 1);
+            QCOMPARE(prompts_.Messages().back().text, StringText(MessageId::UsbWriteCancelled));
+            QCOMPARE(DriveSnapshot(drive.path() + '/'), before);
+            QCOMPARE(closed.size(), closing ? 1 : 0);
+            QVERIFY(!bar->isVisible());
+            QVERIFY(Find<QPushButton>(*d, "nandButton")->isEnabled());
+            sync_ = nullptr;
+        }
+    }
+
+    // Past the commit point Cancel is off and closing waits: the write finishes.
+    void AWriteFinishesOnceItsCommitHasBegun() {
+        QTemporaryDir drive;
+        pickedDrive_ = drive.path();
+        GateSync gate("~cvjrnl");
+        sync_ = &gate;
+        auto d = Open();
+        const auto release = qScopeGuard([&] { gate.proceed.release(); }); // before d goes
+        Add(*d, "a.qmb");
+        QSignalSpy finished(d.get(), &CUsbWriterDlg::writeFinished);
+        Click(*d, "playButton");
+        QTRY_VERIFY(gate.reached.available() > 0);
+        QTRY_VERIFY(!Find<QPushButton>(*d, "cancelButton")->isEnabled());
+        QCOMPARE(Find<QProgressBar>(*d, "writeProgress")->text(),
+                 StringText(MessageId::UsbMakingSafe));
+        QTest::keyClick(d.get(), Qt::Key_Escape);
+        gate.proceed.release();
+        QVERIFY(finished.wait(30000));
+        QVERIFY(prompts_.Messages().back().text.startsWith(StringText(MessageId::PlayWritten)));
+        QVERIFY(QFileInfo::exists(drive.filePath("usbplay/a.qmb")));
+        QVERIFY(!d->isVisible());
+    }
+
     void WritingAnEmptySelectionShowsText110() {
         QTemporaryDir drive;
         pickedDrive_ = drive.path();
         auto d = Open();
-        Click(*d, "nandButton");
-        Click(*d, "playButton");
+        Write(*d, "nandButton");
+        Write(*d, "playButton");
         QCOMPARE(Errors(), QStringList({StringText(MessageId::NoFilesListed),
                                         StringText(MessageId::NoFilesListed)}));
         QVERIFY(QDir(drive.path()).isEmpty());

@@ -25,11 +25,16 @@ BoardCodePage BoardCodePageFromSettings(const QSettings& settings, bool koreanRe
 // else "Settings"/"Resource", else the system language).
 bool KoreanResourcesChosen(QSettings& settings);
 
-// `text` in the code page. False when a character has no code there (nothing is substituted).
-bool EncodeForBoard(const QString& text, BoardCodePage codePage, QByteArray* bytes);
+// `text` in the code page. False when a character has no code there (nothing is substituted),
+// or when the conversion cannot run at all: then `unavailable`, when given, receives the system's
+// reason (and stays empty otherwise).
+bool EncodeForBoard(const QString& text, BoardCodePage codePage, QByteArray* bytes,
+                    QString* unavailable = nullptr);
 
-// `bytes` read in the code page; undecodable bytes become U+FFFD.
-QString DecodeFromBoard(const QByteArray& bytes, BoardCodePage codePage);
+// `bytes` read in the code page; undecodable bytes become U+FFFD. Empty when the conversion
+// cannot run; then `unavailable`, when given, receives the system's reason.
+QString DecodeFromBoard(const QByteArray& bytes, BoardCodePage codePage,
+                        QString* unavailable = nullptr);
 
 // BoardCodePageFromSettings with the language that these settings put in force.
 BoardCodePage BoardCodePageInForce(QSettings& settings);

@@ -1,6 +1,8 @@
 // Code-page conversion through iconv (glibc knows CP949 and CP1252).
 #include "usb/core/boardcodepage.h"
 
+#include "engine/base/systemerror.h"
+
 #include <cerrno>
 #include <iconv.h>
 
@@ -12,7 +14,11 @@ const char* IconvName(BoardCodePage codePage) {
 
 class Converter {
 public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    Converter(const char* to, const char* from, QString* unavailable) : cd_(iconv_open(to, from)) {
+        if (!valid() && unavailable) {
+            *unavailable = SystemErrorText(errno);
+        }
+    }
     ~Converter() {
         if (valid()) {
             iconv_close(cd_);
@@ -54,9 +60,13 @@ private:
 
 } // namespace
 
-bool EncodeForBoard(const QString& text, BoardCodePage codePage, QByteArray* bytes) {
+bool EncodeForBoard(const QString& text, BoardCodePage codePage, QByteArray* bytes,
+                    QString* unavailable) {
     bytes->clear();
-    Converter c(IconvName(codePage), "UTF-16LE");
+    if (unavailable) {
+        unavailable->clear();
+    }
+    Converter c(IconvName(codePage), "UTF-16LE", unavailable);
     if (!c.valid()) {
         return false;
     }
@@ -70,8 +80,11 @@ bool EncodeForBoard(const QString& text, BoardCodePage codePage, QByteArray* byt
                  [](char**, size_t*, QByteArray*) { return false; });
 }
 
-QString DecodeFromBoard(const QByteArray& bytes, BoardCodePage codePage) {
-    Converter c("UTF-16LE", IconvName(codePage));
+QString DecodeFromBoard(const QByteArray& bytes, BoardCodePage codePage, QString* unavailable) {
+    if (unavailable) {
+        unavailable->clear();
+    }
+    Converter c("UTF-16LE", IconvName(codePage), unavailable);
     if (!c.valid()) {
         return {};
     }

@@ -11,8 +11,12 @@ UINT CodePageNumber(BoardCodePage codePage) {
 
 } // namespace
 
-bool EncodeForBoard(const QString& text, BoardCodePage codePage, QByteArray* bytes) {
+bool EncodeForBoard(const QString& text, BoardCodePage codePage, QByteArray* bytes,
+                    QString* unavailable) {
     bytes->clear();
+    if (unavailable) {
+        unavailable->clear();
+    }
     if (text.isEmpty()) {
         return true;
     }
@@ -30,7 +34,10 @@ bool EncodeForBoard(const QString& text, BoardCodePage codePage, QByteArray* byt
     return !usedDefault;
 }
 
-QString DecodeFromBoard(const QByteArray& bytes, BoardCodePage codePage) {
+QString DecodeFromBoard(const QByteArray& bytes, BoardCodePage codePage, QString* unavailable) {
+    if (unavailable) {
+        unavailable->clear();
+    }
     if (bytes.isEmpty()) {
         return {};
     }

@@ -24,15 +24,19 @@ bool IdentifyFile(const QString& path, FileIdentity* identity);
 // The system's text for the error of the last failed call on this thread.
 QString LastSystemErrorText();
 
-// Flushes to the device what the stick writer has written. The writer calls SyncFile for every
-// file it writes, before closing it, and SyncFolder for every folder whose names it changed;
-// tests stand in their own to see the calls. Each returns an empty text on success, else the
+// Flushes to the device what the stick writer has written, and changes names on the stick. The
+// writer calls SyncFile for every file it writes, before closing it, SyncFolder for every folder
+// whose names it changed, and Rename and Remove for every name it moves or removes; tests stand
+// in their own to see the calls or to fail one. Each returns an empty text on success, else the
 // system's reason.
 class StickSync {
 public:
     virtual ~StickSync() = default;
     virtual QString SyncFile(QFile& file);
     virtual QString SyncFolder(const QString& folder);
+    // Renames `from` to `to`; the writer never renames onto a name that exists.
+    virtual QString Rename(const QString& from, const QString& to);
+    virtual QString Remove(const QString& path);
 };
 
 // The system's flush: fsync of the file (then its pages are dropped from the cache, so that the

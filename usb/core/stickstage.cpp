@@ -2,6 +2,9 @@
 
 #include "engine/base/atomicfile.h"
 #include "engine/base/filehelpers.h"
+#include "texts/stringtable.h"
+#include "usb/core/stickjournal.h"
+#include "usb/core/stickrepair.h"
 #include "usb/core/usbmessages.h"
 
 #include <QCryptographicHash>
@@ -30,21 +33,37 @@ bool WriteAll(QFile& file, const QByteArray& bytes) {
     return true;
 }
 
-// The system's reason of a failed rename or remove.
-bool RenameFile(const QString& from, const QString& to, QString* reason) {
-    if (const int error = ReplaceFile(from, to); error != 0) {
-        *reason = SystemErrorText(error);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
+StickStage::StickStage(StickSync& sync, QString root, UsbWriteWatch& watch, int files, qint64 bytes)
+    : sync_(sync), root_(std::move(root)), watch_(watch) {
+    progress_.files = files;
+    progress_.bytesTotal = 2 * bytes;
+}
+
 StickStage::~StickStage() {
-    for (const QString& path : temporaries_) {
-        QFile::remove(path);
+    (void)Discard();
+}
+
+QString StickStage::Discard() {
+    QStringList left;
+    QStringList folders;
+    for (const QString& path : std::as_const(temporaries_)) {
+        if (const QString why = sync_.Remove(path); !why.isEmpty()) {
+            left.append(CannotRemoveMessage(path, why));
+        } else if (!folders.contains(FolderOf(path))) {
+            folders.append(FolderOf(path));
+        }
     }
+    temporaries_.clear();
+    for (const QString& folder : folders) {
+        (void)sync_.SyncFolder(folder); // a name that comes back is removed by the next run
+    }
+    if (left.isEmpty()) {
+        return {};
+    }
+    left.append(NextRunRemovesMessage(root_));
+    return left.join(u'\n');
 }
 
 QString StickStage::FreeTempName(const QString& folder) {
@@ -55,6 +74,16 @@ QString StickStage::FreeTempName(const QString& folder) {
             return path;
         }
     }
+}
+
+void StickStage::Report(UsbWriteProgress::Stage stage, const QString& finalPath) {
+    progress_.stage = stage;
+    progress_.fileName = FileNameOfPath(finalPath);
+    watch_.Report(progress_);
+}
+
+Outcome StickStage::Cancelled() const {
+    return Outcome::Failure(StringText(MessageId::UsbWriteCancelled), MessageId::UsbWriteCancelled);
 }
 
 Outcome StickStage::CreateTemp(const QString& finalPath, QFile& file, QString* tempPath) {
@@ -68,6 +97,8 @@ Outcome StickStage::CreateTemp(const QString& finalPath, QFile& file, QString* t
 }
 
 Outcome StickStage::StageCopy(const QString& source, const QString& finalPath) {
+    ++progress_.file;
+    Report(UsbWriteProgress::Stage::Copying, finalPath);
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         return Outcome::Failure(CannotReadMessage(source, in.errorString()));
@@ -80,6 +111,9 @@ Outcome StickStage::StageCopy(const QString& source, const QString& finalPath) {
     QCryptographicHash checksum(kChecksum);
     qint64 length = 0;
     for (;;) {
+        if (watch_.StopRequested()) {
+            return Cancelled();
+        }
         const QByteArray chunk = in.read(kChunk);
         if (in.error() != QFileDevice::NoError) {
             return Outcome::Failure(CannotReadMessage(source, in.errorString()));
@@ -92,11 +126,17 @@ Outcome StickStage::StageCopy(const QString& source, const QString& finalPath) {
         }
         checksum.addData(chunk);
         length += chunk.size();
+        progress_.bytesDone += chunk.size();
+        Report(UsbWriteProgress::Stage::Copying, finalPath);
     }
     return FinishStaged(out, tempPath, finalPath, length, checksum.result());
 }
 
 Outcome StickStage::StageBytes(const QByteArray& bytes, const QString& finalPath) {
+    ++progress_.file;
+    if (watch_.StopRequested()) {
+        return Cancelled();
+    }
     QFile out;
     QString tempPath;
     if (Outcome created = CreateTemp(finalPath, out, &tempPath); !created) {
@@ -105,6 +145,8 @@ Outcome StickStage::StageBytes(const QByteArray& bytes, const QString& finalPath
     if (!WriteAll(out, bytes)) {
         return Outcome::Failure(CannotWriteMessage(finalPath, out.errorString()));
     }
+    progress_.bytesDone += bytes.size();
+    Report(UsbWriteProgress::Stage::Copying, finalPath);
     return FinishStaged(out, tempPath, finalPath, bytes.size(),
                         QCryptographicHash::hash(bytes, kChecksum));
 }
@@ -123,9 +165,22 @@ Outcome StickStage::FinishStaged(QFile& file, const QString& tempPath, const QSt
     if (!back.open(QIODevice::ReadOnly)) {
         return Outcome::Failure(CannotReadMessage(finalPath, back.errorString()));
     }
+    Report(UsbWriteProgress::Stage::Verifying, finalPath);
     QCryptographicHash readBack(kChecksum);
-    if (!readBack.addData(&back) || back.error() != QFileDevice::NoError) {
-        return Outcome::Failure(CannotReadMessage(finalPath, back.errorString()));
+    for (;;) {
+        if (watch_.StopRequested()) {
+            return Cancelled();
+        }
+        const QByteArray chunk = back.read(kChunk);
+        if (back.error() != QFileDevice::NoError) {
+            return Outcome::Failure(CannotReadMessage(finalPath, back.errorString()));
+        }
+        if (chunk.isEmpty()) {
+            break;
+        }
+        readBack.addData(chunk);
+        progress_.bytesDone += chunk.size();
+        Report(UsbWriteProgress::Stage::Verifying, finalPath);
     }
     if (back.size() != length) {
         return Outcome::Failure(ShortCopyMessage(finalPath, back.size(), length));
@@ -133,69 +188,56 @@ Outcome StickStage::FinishStaged(QFile& file, const QString& tempPath, const QSt
     if (readBack.result() != checksum) {
         return Outcome::Failure(CopyDiffersMessage(finalPath));
     }
-    staged_.append({tempPath, finalPath, {}});
+    staged_.append({tempPath, finalPath});
     return Outcome::Success();
 }
 
-Outcome StickStage::PlaceOne(Staged& staged) {
-    QString reason;
-    const QFileInfo existing(staged.finalPath);
-    if (existing.exists() || existing.isSymLink()) {
-        const QString aside = FreeTempName(FolderOf(staged.finalPath));
-        if (!RenameFile(staged.finalPath, aside, &reason)) {
-            return Outcome::Failure(CannotRenameMessage(staged.finalPath, reason));
-        }
-        staged.asidePath = aside;
+Outcome StickStage::PlaceAll(QStringList* warnings) {
+    if (watch_.StopRequested()) {
+        return Cancelled();
     }
-    if (!RenameFile(staged.tempPath, staged.finalPath, &reason)) {
-        QString ignored;
-        if (!staged.asidePath.isEmpty() &&
-            RenameFile(staged.asidePath, staged.finalPath, &ignored)) {
-            staged.asidePath.clear();
-        }
-        return Outcome::Failure(CannotRenameMessage(staged.finalPath, reason));
-    }
-    temporaries_.removeOne(staged.tempPath);
-    if (const QString why = sync_.SyncFolder(FolderOf(staged.finalPath)); !why.isEmpty()) {
-        return Outcome::Failure(CannotSyncMessage(FolderOf(staged.finalPath), why));
-    }
-    return Outcome::Success();
-}
-
-void StickStage::TakeBack(int placedCount) {
-    for (int i = placedCount - 1; i >= 0; --i) {
-        Staged& staged = staged_[i];
-        QString reason;
-        QFile::remove(staged.finalPath);
-        if (!staged.asidePath.isEmpty() &&
-            RenameFile(staged.asidePath, staged.finalPath, &reason)) {
-            staged.asidePath.clear();
-        }
-        sync_.SyncFolder(FolderOf(staged.finalPath));
-    }
-}
-
-Outcome StickStage::PlaceAll() {
-    for (int i = 0; i < staged_.size(); ++i) {
-        if (Outcome placed = PlaceOne(staged_[i]); !placed) {
-            const bool inPlace = !temporaries_.contains(staged_[i].tempPath);
-            TakeBack(inPlace ? i + 1 : i);
-            return placed;
-        }
-    }
-    // Every file is in place: the earlier ones moved aside go.
-    QStringList folders;
+    progress_.fileName.clear();
+    progress_.stage = UsbWriteProgress::Stage::Finishing;
+    watch_.Report(progress_);
+    QList<StickMove> moves;
     for (const Staged& staged : staged_) {
-        if (!staged.asidePath.isEmpty()) {
-            QFile::remove(staged.asidePath);
-            if (!folders.contains(FolderOf(staged.finalPath))) {
-                folders.append(FolderOf(staged.finalPath));
-            }
+        const QFileInfo existing(staged.finalPath);
+        const QString aside = existing.exists() || existing.isSymLink()
+                                  ? FreeTempName(FolderOf(staged.finalPath)).mid(root_.size())
+                                  : QString();
+        moves.append(
+            {staged.tempPath.mid(root_.size()), staged.finalPath.mid(root_.size()), aside});
+    }
+    if (Outcome journal = WriteJournal(root_, moves, sync_); !journal) {
+        if (!QFileInfo::exists(JournalPath(root_))) {
+            return journal;
         }
+        temporaries_.clear(); // the journal that could not be removed names them
+        return Outcome::Failure(journal.detail + u'\n' + UnsettledStateMessage(root_, moves));
     }
-    for (const QString& folder : folders) {
-        sync_.SyncFolder(folder);
-    }
+    // The commit point: from here the run goes through to its end, or back to where it began.
+    temporaries_.clear();
     staged_.clear();
+    QStringList leftovers;
+    if (Outcome placed = CarryMoves(root_, moves, SettleDirection::Forward, sync_); !placed) {
+        if (CarryMoves(root_, moves, SettleDirection::Back, sync_) &&
+            ClearSettled(root_, moves, SettleDirection::Back, sync_, &leftovers)) {
+            if (leftovers.isEmpty()) {
+                return placed; // the stick is as it was
+            }
+            return Outcome::Failure(placed.detail + u'\n' + leftovers.join(u'\n') + u'\n' +
+                                    NextRunRemovesMessage(root_));
+        }
+        return Outcome::Failure(placed.detail + u'\n' + UnsettledStateMessage(root_, moves));
+    }
+    // Every file is in place: the earlier ones moved aside go, then the journal.
+    if (Outcome cleared = ClearSettled(root_, moves, SettleDirection::Forward, sync_, &leftovers);
+        !cleared) {
+        return Outcome::Failure(cleared.detail + u'\n' + UnsettledStateMessage(root_, moves));
+    }
+    if (!leftovers.isEmpty()) {
+        *warnings += leftovers;
+        warnings->append(NextRunRemovesMessage(root_));
+    }
     return Outcome::Success();
 }

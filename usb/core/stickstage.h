@@ -2,20 +2,28 @@
 
 #include "engine/base/outcome.h"
 #include "usb/core/stickio.h"
+#include "usb/core/usbwritewatch.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+class QFile;
 
 // The files of one write run on the stick. Each file is first written under a temporary name in
-// the folder it belongs in, flushed to the device and read back; only when every file is staged
-// are they renamed into place, in the order they were staged. A file already at a final name is
-// moved aside first and put back when a later step fails, so a failed run leaves the stick's
-// earlier files as they were. Whatever temporary copy is left when the stage is destroyed is
-// removed; an earlier file moved aside is never removed unless the run succeeded.
+// the folder it belongs in, flushed to the device and read back. When every file is staged, the
+// commit writes a journal of the moves to the stick and flushes it; then a file that does not
+// exist yet goes in with one rename, and one that is replaced is moved aside first; the earlier
+// files go when every file is in place, and the journal last. A failure before the journal
+// leaves the stick as it was; one after it takes the moves back (see stickrepair.h), and when
+// even that fails, the journal stays for the next run or a repair to settle. Whatever temporary
+// copy no journal names is removed when the stage is destroyed.
 class StickStage {
 public:
-    explicit StickStage(StickSync& sync) : sync_(sync) {}
+    // `root` is the stick's root, ending with a separator; `files` and `bytes` are what will be
+    // staged in all, for the progress reports.
+    StickStage(StickSync& sync, QString root, UsbWriteWatch& watch, int files, qint64 bytes);
     ~StickStage();
     StickStage(const StickStage&) = delete;
     StickStage& operator=(const StickStage&) = delete;
@@ -25,15 +33,17 @@ public:
     Outcome StageCopy(const QString& source, const QString& finalPath);
     // The same for a file made of `bytes`.
     Outcome StageBytes(const QByteArray& bytes, const QString& finalPath);
-    // Renames every staged file into place, flushing its folder after each. On failure the files
-    // placed so far are taken back and the earlier ones restored.
-    Outcome PlaceAll();
+    // Commits every staged file, in the order staged. What a finished write could not remove
+    // (an earlier file moved aside, the journal) is named in `warnings`.
+    Outcome PlaceAll(QStringList* warnings);
+    // After a failure: removes the temporary copies that no journal names. Returns the operator's
+    // text for those that could not be removed, empty when there are none.
+    QString Discard();
 
 private:
     struct Staged {
         QString tempPath;
         QString finalPath;
-        QString asidePath; // the earlier file of finalPath while the run is not finished
     };
 
     // A new, empty file beside `finalPath` under a name no file has.
@@ -41,11 +51,14 @@ private:
     QString FreeTempName(const QString& folder);
     Outcome FinishStaged(QFile& file, const QString& tempPath, const QString& finalPath,
                          qint64 length, const QByteArray& checksum);
-    Outcome PlaceOne(Staged& staged);
-    void TakeBack(int placedCount);
+    void Report(UsbWriteProgress::Stage stage, const QString& finalPath);
+    Outcome Cancelled() const;
 
     StickSync& sync_;
+    QString root_;
+    UsbWriteWatch& watch_;
+    UsbWriteProgress progress_;
     QList<Staged> staged_;
-    QStringList temporaries_; // the copies this run made that are not in place
+    QStringList temporaries_; // the copies this run made that no journal names
     int nextTemp_ = 1;
 };

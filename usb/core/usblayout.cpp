@@ -30,21 +30,37 @@ bool ReservedOnWindows(const QString& name) {
            stem[3] >= u'1' && stem[3] <= u'9';
 }
 
-// The name as the board reads it back from the scenario's bytes.
-QString BoardName(const QString& fileName, BoardCodePage codePage) {
-    QByteArray bytes;
-    EncodeForBoard(fileName, codePage, &bytes);
-    return DecodeFromBoard(bytes, codePage);
+// The name as the board reads it back from the scenario's bytes, and those bytes. A name the
+// code page cannot take, or a conversion that cannot run, refuses the selection.
+Outcome BoardName(const UsbItem& item, BoardCodePage codePage, QByteArray* bytes, QString* name) {
+    QString unavailable;
+    if (!EncodeForBoard(item.fileName, codePage, bytes, &unavailable)) {
+        return Outcome::Failure(
+            unavailable.isEmpty()
+                ? NameNotInCodePageMessage(item.filePath, BoardCodePageName(codePage))
+                : CodePageUnavailableMessage(BoardCodePageName(codePage), unavailable));
+    }
+    *name = DecodeFromBoard(*bytes, codePage, &unavailable);
+    if (!unavailable.isEmpty()) {
+        return Outcome::Failure(
+            CodePageUnavailableMessage(BoardCodePageName(codePage), unavailable));
+    }
+    return Outcome::Success();
 }
 
-QByteArray ScenarioLine(const UsbItem& item, ScenarioForm form, BoardCodePage codePage) {
-    if (form == ScenarioForm::Nand) {
-        QByteArray name;
-        EncodeForBoard(item.fileName, codePage, &name);
-        return "[Page999 pBgF \"N:\\" + name + "\" pWait 0,10]\r\n";
+Outcome ScenarioLine(const UsbItem& item, ScenarioForm form, BoardCodePage codePage,
+                     QByteArray* line) {
+    QByteArray bytes;
+    QString name;
+    if (Outcome named = BoardName(item, codePage, &bytes, &name); !named) {
+        return named;
     }
-    const std::uint16_t code = BoardPathCode(BoardName(item.fileName, codePage));
-    return "[Page999 pBgF " + QByteArray::number(code) + " pWait 0,10]\r\n";
+    if (form == ScenarioForm::Nand) {
+        *line = "[Page999 pBgF \"N:\\" + bytes + "\" pWait 0,10]\r\n";
+    } else {
+        *line = "[Page999 pBgF " + QByteArray::number(BoardPathCode(name)) + " pWait 0,10]\r\n";
+    }
+    return Outcome::Success();
 }
 
 } // namespace
@@ -67,9 +83,9 @@ std::uint16_t BoardPathCode(const QString& fileName) {
 Outcome CheckBoardNames(const UsbSelection& selection, ScenarioForm form, BoardCodePage codePage) {
     for (const UsbItem& item : selection) {
         QByteArray bytes;
-        if (!EncodeForBoard(item.fileName, codePage, &bytes)) {
-            return Outcome::Failure(
-                NameNotInCodePageMessage(item.filePath, BoardCodePageName(codePage)));
+        QString boardName;
+        if (Outcome named = BoardName(item, codePage, &bytes, &boardName); !named) {
+            return named;
         }
         if (!AllowedOnFat(item.fileName)) {
             return Outcome::Failure(NameNotForFatMessage(item.filePath));
@@ -77,8 +93,7 @@ Outcome CheckBoardNames(const UsbSelection& selection, ScenarioForm form, BoardC
         if (ReservedOnWindows(item.fileName)) {
             return Outcome::Failure(ReservedNameMessage(item.filePath));
         }
-        if (form == ScenarioForm::Play &&
-            PlayBoardPath(DecodeFromBoard(bytes, codePage)).size() > kMaxBoardPathLength) {
+        if (form == ScenarioForm::Play && PlayBoardPath(boardName).size() > kMaxBoardPathLength) {
             return Outcome::Failure(BoardPathTooLongMessage(item.filePath));
         }
     }
@@ -89,11 +104,23 @@ QByteArray NandConfigBytes() {
     return QByteArrayLiteral("usb2nand1 nand1\r\n");
 }
 
-QByteArray ScenarioBytes(const UsbSelection& selection, ScenarioForm form, BoardCodePage codePage) {
-    QByteArray bytes(kScenarioHead);
+Outcome BuildScenario(const UsbSelection& selection, ScenarioForm form, BoardCodePage codePage,
+                      QByteArray* bytes) {
+    *bytes = kScenarioHead;
     for (const UsbItem& item : selection) {
-        bytes += ScenarioLine(item, form, codePage);
+        QByteArray line;
+        if (Outcome made = ScenarioLine(item, form, codePage, &line); !made) {
+            bytes->clear();
+            return made;
+        }
+        *bytes += line;
     }
-    bytes += kScenarioTail;
+    *bytes += kScenarioTail;
+    return Outcome::Success();
+}
+
+QByteArray ScenarioBytes(const UsbSelection& selection, ScenarioForm form, BoardCodePage codePage) {
+    QByteArray bytes;
+    (void)BuildScenario(selection, form, codePage, &bytes);
     return bytes;
 }

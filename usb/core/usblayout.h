@@ -28,13 +28,17 @@ QString PlayBoardPath(const QString& fileName);
 std::uint16_t BoardPathCode(const QString& fileName);
 
 // Checks that every name of the selection can go into the scenario and onto a FAT drive: a
-// character the code page has no code for, one that FAT does not allow in names, a name that
-// Windows reserves for a device (CON, NUL.qmb, COM1.qma, ...), or a PLAY board path over 259
-// characters refuses the selection with a message naming the file.
+// code-page conversion that cannot run, a character the code page has no code for, one that FAT
+// does not allow in names, a name that Windows reserves for a device (CON, NUL.qmb, COM1.qma, ...),
+// or a PLAY board path over 259 characters refuses the selection with a message naming the file.
 Outcome CheckBoardNames(const UsbSelection& selection, ScenarioForm form, BoardCodePage codePage);
 
 // The 17 bytes of usb2nand.qcf.
 QByteArray NandConfigBytes();
 
-// The bytes of quadd.qcm. The names must have passed CheckBoardNames.
+// The bytes of quadd.qcm. Fails, with no bytes, on a name the code page cannot take or a
+// conversion that cannot run, as CheckBoardNames does.
+Outcome BuildScenario(const UsbSelection& selection, ScenarioForm form, BoardCodePage codePage,
+                      QByteArray* bytes);
+// The same bytes; empty on failure.
 QByteArray ScenarioBytes(const UsbSelection& selection, ScenarioForm form, BoardCodePage codePage);

@@ -1,6 +1,7 @@
 #include "usb/core/usbmessages.h"
 
 #include "texts/stringtable.h"
+#include "usb/core/usbitem.h"
 
 #include <QCoreApplication>
 
@@ -51,6 +52,69 @@ QString CannotRenameMessage(const QString& path, const QString& reason) {
 QString CannotSyncMessage(const QString& path, const QString& reason) {
     return Tr(QT_TRANSLATE_NOOP("UsbWriter", "USB 드라이브에 기록을 마칠 수 없습니다: %1 (%2)\t"))
         .arg(path, reason);
+}
+
+QString CannotMoveMessage(const QString& from, const QString& to, const QString& reason) {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter", "파일 이름을 바꿀 수 없습니다: %1 → %2 (%3)\t"))
+        .arg(from, to, reason);
+}
+
+QString CannotRemoveMessage(const QString& path, const QString& reason) {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter", "파일을 지울 수 없습니다: %1 (%2)\t"))
+        .arg(path, reason);
+}
+
+QString EarlierFileAsideMessage(const QString& path, const QString& asidePath) {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter", "이전 파일 %1 은(는) 지금 %2 에 있습니다.\t"))
+        .arg(path, asidePath);
+}
+
+QString NextRunRestoresMessage(const QString& root) {
+    return Tr(QT_TRANSLATE_NOOP(
+                  "UsbWriter", "이 드라이브에 다음에 쓸 때, 또는 clipvane-cli usb repair %1 이(가) "
+                               "드라이브를 이전 상태로 되돌립니다.\t"))
+        .arg(root);
+}
+
+QString NextRunFinishesMessage(const QString& root) {
+    return Tr(QT_TRANSLATE_NOOP(
+                  "UsbWriter", "새 파일은 모두 제자리에 있습니다. 이 드라이브에 다음에 쓸 때, 또는 "
+                               "clipvane-cli usb repair %1 이(가) 쓰기를 마무리합니다.\t"))
+        .arg(root);
+}
+
+QString NextRunRemovesMessage(const QString& root) {
+    return Tr(QT_TRANSLATE_NOOP(
+                  "UsbWriter", "이 드라이브에 다음에 쓸 때, 또는 clipvane-cli usb repair %1 이(가) "
+                               "그 파일을 지웁니다.\t"))
+        .arg(root);
+}
+
+QString RepairFinishedMessage() {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter",
+                                "끝나지 않은 쓰기를 마무리했습니다. 드라이브에는 새 파일이 "
+                                "있습니다.\t"));
+}
+
+QString RepairTakenBackMessage() {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter",
+                                "끝나지 않은 쓰기를 되돌렸습니다. 드라이브에는 이전 파일이 "
+                                "있습니다.\t"));
+}
+
+QString RepairRemovedMessage(int count) {
+    return QCoreApplication::translate("UsbWriter", "남아 있던 임시 파일 %n개를 지웠습니다.\t",
+                                       nullptr, count);
+}
+
+QString NothingToRepairMessage() {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter", "고칠 것이 없습니다. 끝나지 않은 쓰기가 없습니다.\t"));
+}
+
+QString CodePageUnavailableMessage(const QString& codePageName, const QString& reason) {
+    return Tr(QT_TRANSLATE_NOOP("UsbWriter",
+                                "전광판의 문자 코드(%1)로 바꾸는 기능을 쓸 수 없습니다: %2\t"))
+        .arg(codePageName, reason);
 }
 
 QString CopyDiffersMessage(const QString& path) {
@@ -145,4 +209,15 @@ QString BoardPathTooLongMessage(const QString& path) {
 QString NotMountedByDiskServiceMessage(const QString& mountPoint) {
     return Tr(QT_TRANSLATE_NOOP("UsbWriter", "디스크 서비스가 마운트한 드라이브가 아닙니다: %1"))
         .arg(mountPoint);
+}
+
+QString UsbProgressText(const UsbWriteProgress& progress) {
+    if (progress.stage == UsbWriteProgress::Stage::Finishing) {
+        return StringText(MessageId::UsbMakingSafe);
+    }
+    // Each byte is written and read back: the figures are those of the files.
+    return StringText(progress.stage == UsbWriteProgress::Stage::Copying ? MessageId::UsbCopying
+                                                                         : MessageId::UsbVerifying)
+        .arg(progress.fileName, QString::number(progress.file), QString::number(progress.files),
+             FormatTotalSize(progress.bytesDone / 2), FormatTotalSize(progress.bytesTotal / 2));
 }

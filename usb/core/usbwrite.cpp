@@ -2,6 +2,7 @@
 
 #include "engine/base/filehelpers.h"
 #include "texts/stringtable.h"
+#include "usb/core/stickrepair.h"
 #include "usb/core/stickstage.h"
 #include "usb/core/usblayout.h"
 #include "usb/core/usbmessages.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <utility>
@@ -16,31 +18,35 @@
 namespace {
 
 UsbWriteResult Failed(Outcome outcome) {
-    return UsbWriteResult{std::move(outcome), {}, 0};
+    return UsbWriteResult{std::move(outcome), {}, 0, {}};
 }
 
-// The files of the layout's folder that the scenario does not name (FAT names without case).
+// The files of the layout's folder that the scenario does not name (FAT names without case),
+// leaving out an earlier copy that the run could not remove: its warning names it.
 int CountOlderFiles(const QString& folder, const UsbSelection& selection) {
     QSet<QString> named;
     for (const UsbItem& item : selection) {
         named.insert(item.fileName.toCaseFolded());
     }
+    const QRegularExpression leftover(QStringLiteral("^~cv.*\\.tmp$"),
+                                      QRegularExpression::CaseInsensitiveOption);
     int count = 0;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        count += named.contains(name.toCaseFolded()) ? 0 : 1;
+        count += named.contains(name.toCaseFolded()) || leftover.match(name).hasMatch() ? 0 : 1;
     }
     return count;
 }
 
 UsbWriteResult WriteLayout(const QString& root, const UsbSelection& selection, ScenarioForm form,
-                           BoardCodePage codePage, StickSync& sync) {
+                           BoardCodePage codePage, StickSync& sync, UsbWriteWatch& watch) {
     const bool nand = form == ScenarioForm::Nand;
-    const QByteArray scenario = ScenarioBytes(selection, form, codePage);
-    const QByteArray config = nand ? NandConfigBytes() : QByteArray();
+    if (QFileInfo(root).isDir()) {
+        if (Outcome repaired = RepairStick(root, sync); !repaired) {
+            return Failed(repaired);
+        }
+    }
     UsbWritePlan plan;
-    if (Outcome planned =
-            PlanUsbWrite(root, selection, form, codePage, scenario.size() + config.size(), &plan);
-        !planned) {
+    if (Outcome planned = PlanUsbWrite(root, selection, form, codePage, &plan); !planned) {
         return Failed(planned);
     }
 
@@ -56,22 +62,33 @@ UsbWriteResult WriteLayout(const QString& root, const UsbSelection& selection, S
             return Failed(Outcome::Failure(CannotSyncMessage(plan.root, reason)));
         }
     }
+    qint64 bytes = plan.config.size() + plan.scenario.size();
+    for (const UsbCopy& copy : plan.copies) {
+        bytes += copy.length;
+    }
+    const int files = static_cast<int>(plan.copies.size()) + (nand ? 2 : 1);
+    UsbWriteResult result;
     Outcome written = Outcome::Success();
     {
-        StickStage stage(sync);
+        StickStage stage(sync, plan.root, watch, files, bytes);
         for (const UsbCopy& copy : plan.copies) {
             if (written = stage.StageCopy(copy.source, copy.destination); !written) {
                 break;
             }
         }
         if (written && nand) {
-            written = stage.StageBytes(config, plan.root + QStringLiteral("usb2nand.qcf"));
+            written = stage.StageBytes(plan.config, plan.root + QStringLiteral("usb2nand.qcf"));
         }
         if (written) {
-            written = stage.StageBytes(scenario, plan.root + QStringLiteral("quadd.qcm"));
+            written = stage.StageBytes(plan.scenario, plan.root + QStringLiteral("quadd.qcm"));
         }
         if (written) {
-            written = stage.PlaceAll();
+            written = stage.PlaceAll(&result.warnings);
+        }
+        if (!written) {
+            if (const QString left = stage.Discard(); !left.isEmpty()) {
+                written = Outcome::Failure(written.detail + u'\n' + left, written.messageId);
+            }
         }
     }
     if (!written) {
@@ -80,7 +97,7 @@ UsbWriteResult WriteLayout(const QString& root, const UsbSelection& selection, S
         }
         return Failed(written);
     }
-    UsbWriteResult result{Outcome::Success(), {}, 0};
+    result.outcome = Outcome::Success();
     result.folderName = nand ? QStringLiteral("nand1") : QStringLiteral("usbplay");
     result.olderFiles = CountOlderFiles(plan.folder, selection);
     return result;
@@ -89,13 +106,13 @@ UsbWriteResult WriteLayout(const QString& root, const UsbSelection& selection, S
 } // namespace
 
 UsbWriteResult WriteUsbNand(const QString& root, const UsbSelection& selection,
-                            BoardCodePage codePage, StickSync& sync) {
-    return WriteLayout(root, selection, ScenarioForm::Nand, codePage, sync);
+                            BoardCodePage codePage, StickSync& sync, UsbWriteWatch& watch) {
+    return WriteLayout(root, selection, ScenarioForm::Nand, codePage, sync, watch);
 }
 
 UsbWriteResult WriteUsbPlay(const QString& root, const UsbSelection& selection,
-                            BoardCodePage codePage, StickSync& sync) {
-    return WriteLayout(root, selection, ScenarioForm::Play, codePage, sync);
+                            BoardCodePage codePage, StickSync& sync, UsbWriteWatch& watch) {
+    return WriteLayout(root, selection, ScenarioForm::Play, codePage, sync, watch);
 }
 
 QString UsbWriteSuccessMessage(const UsbWriteResult& result, bool nand) {

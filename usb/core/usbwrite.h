@@ -4,36 +4,47 @@
 #include "usb/core/boardcodepage.h"
 #include "usb/core/stickio.h"
 #include "usb/core/usbitem.h"
+#include "usb/core/usbwritewatch.h"
 
 #include <QString>
+#include <QStringList>
 
 // The two write commands after a drive has been chosen. `root` is the drive's root folder (a
 // separator is added when it has none).
 //
-// One run is one step: everything is checked before anything is written (the selection, each
-// entry a regular file, no entry that is the very file it would replace on the drive, no two
-// entries whose names are equal without case, names the drive and the board can take, the NAND
-// limit, the free space); then each movie is copied under a temporary name, read back and
-// renamed into place, and the scenario files come last in the same way. Every file and folder
-// written is flushed to the device through `sync`. A failure leaves the drive's earlier files as
-// they were and no temporary file behind.
+// One run is one step. First a write cut short on the drive earlier is settled (RepairStick).
+// Then everything is checked before anything is written (the selection, each entry a regular
+// file, no entry that is the very file it would replace on the drive, no two entries whose names
+// are equal without case, names the drive and the board can take in the code page, the NAND
+// limit, the free space); then each movie is copied under a temporary name and read back, and
+// the scenario files after them in the same way; then the commit puts them in place under a
+// journal, the scenario last (StickStage). Every file and folder written is flushed to the
+// device through `sync`. The run succeeds only when every file is in place and flushed.
+//
+// A failure, a kill or a power loss leaves, after the failure or after the next run, either the
+// complete earlier state of the drive or the complete new one, and no `~cv` file. When a failed
+// run cannot put the drive back itself, its message says where the earlier files are and that
+// the next write or `clipvane-cli usb repair` restores them.
 //
 // On failure the outcome's detail is the operator's message in the language in force and its
 // messageId the string-table entry when one applies (FileMissing, BoardCapacityExceeded,
-// NoFilesListed).
+// NoFilesListed, UsbWriteCancelled).
 struct UsbWriteResult {
     Outcome outcome;
-    QString folderName; // nand1 or usbplay, once written
-    int olderFiles = 0; // files in that folder that the new scenario does not name
+    QString folderName;   // nand1 or usbplay, once written
+    int olderFiles = 0;   // files in that folder that the new scenario does not name
+    QStringList warnings; // what a successful run could not remove, and that the next one will
 };
 
 // usb2nand.qcf and quadd.qcm in the NAND form, the files in nand1/.
 UsbWriteResult WriteUsbNand(const QString& root, const UsbSelection& selection,
-                            BoardCodePage codePage, StickSync& sync = SystemStickSync());
+                            BoardCodePage codePage, StickSync& sync = SystemStickSync(),
+                            UsbWriteWatch& watch = NoUsbWriteWatch());
 
 // quadd.qcm in the PLAY form, the files in usbplay/.
 UsbWriteResult WriteUsbPlay(const QString& root, const UsbSelection& selection,
-                            BoardCodePage codePage, StickSync& sync = SystemStickSync());
+                            BoardCodePage codePage, StickSync& sync = SystemStickSync(),
+                            UsbWriteWatch& watch = NoUsbWriteWatch());
 
 // The operator's text after a successful run: text 107 or 111, the count of older files when
 // there are any, and that the drive can be removed.

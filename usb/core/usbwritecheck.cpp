@@ -67,7 +67,8 @@ qint64 RoundedUp(qint64 length, qint64 block) {
     return block > 0 ? (length + block - 1) / block * block : length;
 }
 
-Outcome CheckFreeSpace(const UsbWritePlan& plan, qint64 scenarioBytes) {
+Outcome CheckFreeSpace(const UsbWritePlan& plan) {
+    const qint64 scenarioBytes = plan.scenario.size() + plan.config.size();
     const QStorageInfo storage(plan.root);
     const qint64 available = storage.bytesAvailable();
     if (!storage.isValid() || available < 0) {
@@ -90,7 +91,7 @@ Outcome CheckFreeSpace(const UsbWritePlan& plan, qint64 scenarioBytes) {
 } // namespace
 
 Outcome PlanUsbWrite(const QString& root, const UsbSelection& selection, ScenarioForm form,
-                     BoardCodePage codePage, qint64 scenarioBytes, UsbWritePlan* plan) {
+                     BoardCodePage codePage, UsbWritePlan* plan) {
     if (selection.isEmpty()) {
         return Outcome::Failure(StringText(MessageId::NoFilesListed), MessageId::NoFilesListed);
     }
@@ -105,6 +106,10 @@ Outcome PlanUsbWrite(const QString& root, const UsbSelection& selection, Scenari
     if (Outcome names = CheckBoardNames(selection, form, codePage); !names) {
         return names;
     }
+    if (Outcome scenario = BuildScenario(selection, form, codePage, &plan->scenario); !scenario) {
+        return scenario;
+    }
+    plan->config = form == ScenarioForm::Nand ? NandConfigBytes() : QByteArray();
     plan->root = root.isEmpty() || IsPathSeparator(root.back()) ? root : root + u'/';
     plan->folder = plan->root + (form == ScenarioForm::Nand ? QStringLiteral("nand1/")
                                                             : QStringLiteral("usbplay/"));
@@ -118,5 +123,5 @@ Outcome PlanUsbWrite(const QString& root, const UsbSelection& selection, Scenari
     if (Outcome copies = CollectCopies(entries, plan->folder, &plan->copies); !copies) {
         return copies;
     }
-    return CheckFreeSpace(*plan, scenarioBytes);
+    return CheckFreeSpace(*plan);
 }

@@ -20,11 +20,14 @@ struct UsbWritePlan {
     QString root;   // ends with a separator
     QString folder; // root + "nand1/" or "usbplay/"
     QList<UsbCopy> copies;
+    QByteArray config;   // usb2nand.qcf (NAND only)
+    QByteArray scenario; // quadd.qcm
 };
 
-// Checks the selection against the drive before anything is written and lays out the copies:
-// an empty selection, the NAND limit, entries missing or not regular files,
-// names the board or the drive cannot take, two entries of one name without case that are
-// different files, an entry that is the drive's own file it would replace, and the free space.
+// Checks the selection against the drive before anything is written and lays out the copies and
+// the scenario files: an empty selection, the NAND limit, entries missing or not regular files,
+// names the board or the drive cannot take (a code-page conversion that cannot run included),
+// two entries of one name without case that are different files, an entry that is the drive's
+// own file it would replace, and the free space.
 Outcome PlanUsbWrite(const QString& root, const UsbSelection& selection, ScenarioForm form,
-                     BoardCodePage codePage, qint64 scenarioBytes, UsbWritePlan* plan);
+                     BoardCodePage codePage, UsbWritePlan* plan);

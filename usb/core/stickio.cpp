@@ -1,0 +1,16 @@
+// The stick writer's name changes, the same on every platform.
+#include "usb/core/stickio.h"
+
+#include "engine/base/atomicfile.h"
+
+#include <QFile>
+
+QString StickSync::Rename(const QString& from, const QString& to) {
+    const int error = ReplaceFile(from, to);
+    return error != 0 ? SystemErrorText(error) : QString();
+}
+
+QString StickSync::Remove(const QString& path) {
+    QFile file(path);
+    return file.remove() ? QString() : file.errorString();
+}
