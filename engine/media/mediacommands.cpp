@@ -197,15 +197,32 @@ QStringList ExtractBoardFramesArguments(const QString& sourcePath, const QString
                        QStringLiteral("-y"),        folder + QStringLiteral("img_%04d.bmp")};
 }
 
+namespace {
+
+// The preview extraction `preview` up to frame `lastFrame`, each written over `framePath`.
+QStringList LastFrameOf(QStringList preview, const QString& framePath, const QString& progressPath,
+                        int lastFrame) {
+    preview.removeLast(); // the frame pattern
+    preview << QStringLiteral("-frames:v") << QString::number(lastFrame)
+            << QStringLiteral("-update") << QStringLiteral("1") << framePath
+            << QStringLiteral("-progress") << progressPath;
+    return preview;
+}
+
+} // namespace
+
 QStringList ExtractLastFrameArguments(const QString& sourcePath, const QString& framePath,
                                       const QString& progressPath, int lastFrame, int width,
                                       int height, const QString& sourceFilters) {
     // The same filters as the preview frames, so the frame is the one the preview shows.
-    QStringList args = ExtractPreviewArguments(sourcePath, QString(), width, height, sourceFilters);
-    args.removeLast(); // the frame pattern
-    args << QStringLiteral("-frames:v") << QString::number(lastFrame) << QStringLiteral("-update")
-         << QStringLiteral("1") << framePath << QStringLiteral("-progress") << progressPath;
-    return args;
+    return LastFrameOf(ExtractPreviewArguments(sourcePath, QString(), width, height, sourceFilters),
+                       framePath, progressPath, lastFrame);
+}
+
+QStringList ExtractLastFrameAnySizeArguments(const QString& sourcePath, const QString& framePath,
+                                             const QString& progressPath, int lastFrame) {
+    return LastFrameOf(ExtractPreviewAnySizeArguments(sourcePath, QString()), framePath,
+                       progressPath, lastFrame);
 }
 
 QStringList ProbeArguments(const QString& sourcePath) {
@@ -271,6 +288,21 @@ bool ExtractBoardFrames(ToolLaunch& launch, const QString& ffmpegPath, const QSt
     return StartOnSource(launch, ffmpegPath, sourcePath,
                          ExtractBoardFramesArguments(sourcePath, folder, width, height, select,
                                                      cropX, cropY, cropW, cropH, sourceFilters));
+}
+
+bool ExtractLastFrameOfAnySize(ToolLaunch& launch, const QString& ffmpegPath,
+                               const QString& sourcePath, const QString& framePath,
+                               const QString& progressPath, int lastFrame) {
+    launch.Reset();
+    if (!SourceOpensForReading(launch, ffmpegPath, sourcePath)) {
+        return false;
+    }
+    DeleteFileIfExists(framePath);
+    DeleteFileIfExists(progressPath);
+    return StartTool(
+        launch, ffmpegPath,
+        ExtractLastFrameAnySizeArguments(sourcePath, framePath, progressPath, lastFrame),
+        FolderOfSource(sourcePath));
 }
 
 bool ExtractLastFrame(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,

@@ -35,6 +35,10 @@ QStringList ExtractPreviewAnySizeArguments(const QString& sourcePath, const QStr
 QStringList ExtractLastFrameArguments(const QString& sourcePath, const QString& framePath,
                                       const QString& progressPath, int lastFrame, int width,
                                       int height, const QString& sourceFilters = {});
+// As ExtractLastFrameArguments, the preview size worked out by ffmpeg as in
+// ExtractPreviewAnySizeArguments.
+QStringList ExtractLastFrameAnySizeArguments(const QString& sourcePath, const QString& framePath,
+                                             const QString& progressPath, int lastFrame);
 QStringList ProbeArguments(const QString& sourcePath);
 QStringList EncodeScaledArguments(const QString& sourcePath, const QString& streamPath, int fps,
                                   int width, int height, const QString& sourceFilters = {});
@@ -64,6 +68,11 @@ bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const Q
 // As ExtractPreviewFrames, with ExtractPreviewAnySizeArguments.
 bool ExtractPreviewFramesOfAnySize(ToolLaunch& launch, const QString& ffmpegPath,
                                    const QString& sourcePath, const QString& folder);
+
+// Deletes `framePath` and `progressPath`, then starts ExtractLastFrameAnySizeArguments.
+bool ExtractLastFrameOfAnySize(ToolLaunch& launch, const QString& ffmpegPath,
+                               const QString& sourcePath, const QString& framePath,
+                               const QString& progressPath, int lastFrame);
 
 // Deletes `framePath` and `progressPath`, then starts ExtractLastFrameArguments.
 bool ExtractLastFrame(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr int kMaxWidth = 320;
-constexpr int kMaxHeight = 240;
+constexpr int kMaxWidth = kPreviewMaxWidth;
+constexpr int kMaxHeight = kPreviewMaxHeight;
 // The single-precision value nearest to 0.001, added to the factor in double precision.
 constexpr double kFactorNudge = 0.0010000000474974513;
 

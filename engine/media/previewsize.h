@@ -4,6 +4,10 @@
 
 #include <QString>
 
+// The largest preview frame.
+inline constexpr int kPreviewMaxWidth = 320;
+inline constexpr int kPreviewMaxHeight = 240;
+
 // The size of the preview frames: at most 320 x 240, scaled in whole per mille of the source.
 struct PreviewSize {
     int scale = 1000; // per mille

@@ -225,16 +225,23 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     ToolLaunch extract;
     extract.stop = stop;
     std::optional<FfmpegProgress> extracted;
-    extract.onOutputLine = [&](const QByteArray& line) {
-        if (extracted && extracted->Feed(line)) {
-            progress.SetStage(ProgressStage::ReadingSource, extracted->Percent());
-            progress.SetProgress(extracted->Percent() * 10, extracted->Percent() * 10);
-        }
-    };
+    if (allFrames) {
+        extract.onOutputLine = [&](const QByteArray& line) {
+            if (extracted && extracted->Feed(line)) {
+                progress.SetStage(ProgressStage::ReadingSource, extracted->Percent());
+                progress.SetProgress(extracted->Percent() * 10, extracted->Percent() * 10);
+            }
+        };
+    }
+    // The thumbnail frame is written over one file and renamed to its number at the end.
+    const QString lastFrame = incoming + QStringLiteral("last.png");
+    const QString progressReport = incoming + QStringLiteral("progress.txt");
     // The extraction starts beside the probe, as for a source that needs no filters, with ffmpeg
     // working out the preview size; the probe then says whether it was the right one.
     bool early =
-        allFrames && ExtractPreviewFramesOfAnySize(extract, paths.ffmpegPath, sourcePath, incoming);
+        allFrames ? ExtractPreviewFramesOfAnySize(extract, paths.ffmpegPath, sourcePath, incoming)
+                  : ExtractLastFrameOfAnySize(extract, paths.ffmpegPath, sourcePath, lastFrame,
+                                              progressReport, kThumbnailFrame);
     // A load that ends before its own extraction leaves no staging folder behind.
     struct EarlyFrames {
         ToolLaunch& extract;
@@ -304,9 +311,6 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
         watcher->LoadBegins(begun, incoming,
                             static_cast<int>(std::lround(PromisedPreviewFrames(media, *report))));
     }
-    // The thumbnail frame is written over one file and renamed to its number at the end.
-    const QString lastFrame = incoming + QStringLiteral("last.png");
-    const QString progressReport = incoming + QStringLiteral("progress.txt");
     const auto startExtraction = [&] {
         allFrames
             ? ExtractPreviewFrames(extract, paths.ffmpegPath, sourcePath, incoming,
@@ -328,7 +332,7 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
         // Should ffmpeg have seen another size than the probe, the frames are made again at the
         // probe's.
         if (cancelled || !early ||
-            QImageReader(PreviewFramePath(incoming, 1)).size() ==
+            QImageReader(allFrames ? PreviewFramePath(incoming, 1) : lastFrame).size() ==
                 QSize(media.previewWidth, media.previewHeight)) {
             break;
         }
@@ -376,6 +380,9 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
         SetFrameTiming(media, *report, frames);
     } else {
         media.frameCount = frames; // the frames up to the thumbnail's: no timing, no short read
+        media.framesCounted = false;
+        media.frameRate = std::max(PreviewRate(media, *report), 0.0);
+        media.promisedSeconds = report->durationMs.value_or(0) / 1000.0;
     }
     load.media = media;
     load.sourceIsImage = frames <= 1;

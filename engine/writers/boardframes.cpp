@@ -1,12 +1,18 @@
 #include "engine/writers/boardframes.h"
 
+#include "engine/base/bytes.h"
 #include "engine/base/toolrunner.h"
 #include "engine/media/mediacommands.h"
+#include "engine/media/previewsize.h"
 #include "engine/media/sourceload.h"
+#include "engine/writers/boardsize.h"
 #include "engine/writers/qmbwriter.h"
 
 #include <QFileInfo>
 #include <QTimer>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -18,6 +24,32 @@ bool NeedsSourceFrames(const ConvertParams& params, const MediaInfo& media, std:
                        std::uint32_t evenHeight) {
     return media.previewScale > 0 && media.previewScale < 1000 &&
            (params.crop.width < evenWidth || params.crop.height < evenHeight);
+}
+
+namespace {
+
+// The board's sides evened up; nothing when the writers would refuse the board.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> EvenBoard(const ConvertParams& params) {
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    if (!CheckBoardSize(params, QLatin1String("board"), width, height).isEmpty()) {
+        return std::nullopt;
+    }
+    return std::pair{RoundUpEven(static_cast<std::uint32_t>(width)),
+                     RoundUpEven(static_cast<std::uint32_t>(height))};
+}
+
+} // namespace
+
+bool BoardMadeFromSource(const ConvertParams& params, const MediaInfo& media) {
+    const auto even = EvenBoard(params);
+    return even && NeedsSourceFrames(params, media, even->first, even->second);
+}
+
+bool BoardOutgrowsEveryPreview(const ConvertParams& params) {
+    const auto even = EvenBoard(params);
+    return even && (even->first > std::uint32_t(kPreviewMaxWidth) ||
+                    even->second > std::uint32_t(kPreviewMaxHeight));
 }
 
 Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& context,

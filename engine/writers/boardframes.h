@@ -18,6 +18,14 @@
 bool NeedsSourceFrames(const ConvertParams& params, const MediaInfo& media, std::uint32_t evenWidth,
                        std::uint32_t evenHeight);
 
+// NeedsSourceFrames for the job's own board, evened up.
+bool BoardMadeFromSource(const ConvertParams& params, const MediaInfo& media);
+
+// True when the board, evened up, is wider or higher than any preview frame can be (320 x 240):
+// whatever the crop, a frame-sequence file of it reads the source's frames, once the source is
+// larger than its preview (NeedsSourceFrames).
+bool BoardOutgrowsEveryPreview(const ConvertParams& params);
+
 // Has ffmpeg write the frames of the source that the select expression `select` passes
 // (RateMapping::SelectExpression; all when empty), through the source's filters and the crop
 // mapped to source pixels, at evenWidth x evenHeight into `folder` as img_0001.bmp onward, in

@@ -144,7 +144,8 @@ TEST_F(CliProgram, LeavesTheProgramFoldersClipFolderAlone) {
 }
 
 // A .qmb job reads the source itself: ffmpeg writes it no preview frame but the thumbnail
-// (frame 30, or the last of a shorter movie), which is the preview frame a full load gives.
+// (frame 30, or the last of a shorter movie), which is the preview frame a full load gives; so
+// does a .qma/.qmd board made from the source's frames.
 // A spy ffmpeg beside a copy of the program counts the pictures in the run's work folder
 // after every ffmpeg run.
 TEST_F(CliProgram, QmbJobExtractsOnlyItsThumbnailFrame) {
@@ -171,16 +172,24 @@ TEST_F(CliProgram, QmbJobExtractsOnlyItsThumbnailFrame) {
         const char* output;
         int mostWritten; // pictures in the work folder after any ffmpeg run
         int thumbnailFrame;
+        const char* modules = "8x4";
+        int width = 96, height = 64; // of the source
     } cases[] = {
         {"long.mp4", 35, "long.qmb", 1, 30},
         {"movie.mp4", 10, "short.qmb", 1, 10},
         {"long.mp4", 35, "long.qma", 35, 30}, // a frame writer reads every preview frame
+        // A board larger than any preview reads the source's frames itself...
+        {"large.mp4", 5, "big.qmd", 1, 5, "32x16", 400, 300},
+        // ...unless the source is no larger than its preview frames, which are then read (beside
+        // the thumbnail frame that told so).
+        {"long.mp4", 35, "big.qmd", 36, 30, "32x16"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
         QFile::remove(spyLog);
         const QString output = out.File(c.output);
-        const ProgramRun r = RunProgram(copy, {"convert", Source(c.source), output}, environment);
+        const ProgramRun r = RunProgram(
+            copy, {"convert", Source(c.source), output, "--modules", c.modules}, environment);
         ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
         int mostWritten = 0;
         for (const QByteArray& line : TempFolder::ReadFile(spyLog).split('\n')) {
@@ -189,7 +198,7 @@ TEST_F(CliProgram, QmbJobExtractsOnlyItsThumbnailFrame) {
         EXPECT_EQ(mostWritten, c.mostWritten);
 
         TempFolder frames;
-        const PreviewSize preview = PreviewSizeOf(96, 64);
+        const PreviewSize preview = PreviewSizeOf(c.width, c.height);
         QProcess bare;
         bare.setWorkingDirectory(frames.Path());
         bare.start(ffmpeg, ExtractPreviewArguments(Source(c.source), frames.Path(), preview.width,
