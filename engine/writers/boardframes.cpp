@@ -17,6 +17,8 @@
 namespace {
 
 constexpr int kProgressPollMs = 100;
+// Pictures are handed on sooner to a listener that encodes them meanwhile.
+constexpr int kCompletePollMs = 20;
 
 } // namespace
 
@@ -54,7 +56,8 @@ bool BoardOutgrowsEveryPreview(const ConvertParams& params) {
 
 Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& context,
                             const QString& folder, int evenWidth, int evenHeight,
-                            const QString& select, int expectedFrames, int from, int to) {
+                            const QString& select, int expectedFrames, int from, int to,
+                            const std::function<void(int complete)>& onComplete) {
     const MediaInfo& media = context.media;
     SourceCrop crop;
     if (!CropIsWhole(params, media)) {
@@ -69,6 +72,7 @@ Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& co
     // The bar follows the frames as they appear.
     int written = 0;
     const int frames = std::max(expectedFrames, 1);
+    bool ended = false;
     auto follow = [&] {
         while (QFileInfo::exists(BoardFramePath(folder, written + 1))) {
             ++written;
@@ -76,12 +80,16 @@ Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& co
         const int done = std::min(written, frames);
         context.progress.SetProgress(from + (to - from) * done / frames,
                                      from + (to - from) * std::min(done + 1, frames) / frames);
+        if (onComplete) {
+            onComplete(ended ? written : written - 1); // the newest may still be growing
+        }
     };
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, follow);
-    poll.start(kProgressPollMs);
+    poll.start(onComplete ? kCompletePollMs : kProgressPollMs);
     WaitForTool(extract);
     poll.stop();
+    ended = true; // every picture written is whole now
     follow();
 
     if (written < 1) {

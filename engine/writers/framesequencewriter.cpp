@@ -12,6 +12,7 @@
 #include "engine/media/sourceload.h"
 #include "engine/writers/boardframes.h"
 #include "engine/writers/boardsize.h"
+#include "engine/writers/encodeahead.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -235,6 +236,24 @@ EncodedFrame EncodeOneFrame(FrameEncoder& encoder, const ConvertParams& p,
                           p.crop.height, width, height, plan.cropNeeded, format.pixelBytes);
 }
 
+// EncodeOneFrame with an encoder of `encoders`, on any thread.
+EncodedFrame EncodeWithEncoderOf(FrameEncoderPool& encoders, const ConvertParams& p,
+                                 const FrameOrigin& origin, const BoardFormatInfo& format,
+                                 const SequencePlan& plan, int number) {
+    try {
+        std::unique_ptr<FrameEncoder> encoder = encoders.Take();
+        EncodedFrame frame = EncodeOneFrame(*encoder, p, origin, format, plan, number);
+        encoders.GiveBack(std::move(encoder));
+        return frame;
+    } catch (const std::bad_alloc&) {
+        return {{}, QStringLiteral("out of memory while encoding picture %1").arg(number)};
+    }
+}
+
+// Encoding ahead of the writer: the workers and the chunks it may hold.
+constexpr std::size_t kAheadWorkersMax = 64;
+constexpr std::size_t kAheadBytes = 32 * 1024 * 1024;
+
 bool WriteZeros(AtomicFile& out, qint64 count) {
     static const std::array<char, 4096> zeros{};
     while (count > 0) {
@@ -308,6 +327,9 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     }
     std::vector<PictureRun> runs = PictureRuns(plan, origin);
     std::optional<WorkFolder> extracted;
+    FrameEncoderPool encoders;
+    // The board's pictures are encoded while ffmpeg still writes the later ones.
+    std::optional<EncodeAhead> ahead;
     int framesFrom = 200;
     if (origin.extracted) {
         QDir().mkpath(context.paths.clipTempFolder);
@@ -317,11 +339,16 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
         }
         origin.folder = extracted->Path();
         framesFrom = 500;
+        ahead.emplace(WorkerCountFor(context.workerThreads, kAheadWorkersMax), kAheadBytes,
+                      [&encoders, &p, origin, &format, sizes = plan](int number) {
+                          return EncodeWithEncoderOf(encoders, p, origin, format, sizes, number);
+                      });
         const Outcome got = ExtractSourceFrames(
             p, context, origin.folder, static_cast<int>(plan.evenWidth),
             static_cast<int>(plan.evenHeight), plan.select,
             media.framesCounted ? static_cast<int>(runs.size()) : ExpectedPictures(media, p, plan),
-            10, framesFrom);
+            10, framesFrom, [&ahead](int complete) { ahead->Offer(complete); });
+        ahead->StopBeginning();
         if (!got) {
             return fail(got.detail);
         }
@@ -357,19 +384,13 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     QString stopReason;
 
     // The workers encode each picture once; its chunk is stored for every file frame of its run.
-    FrameEncoderPool encoders;
     const std::function<EncodedFrame(std::size_t)> work = [&](std::size_t r) -> EncodedFrame {
-        std::unique_ptr<FrameEncoder> encoder;
-        try {
-            encoder = encoders.Take();
-            EncodedFrame frame = EncodeOneFrame(*encoder, p, origin, format, plan, runs[r].number);
-            encoders.GiveBack(std::move(encoder));
-            return frame;
-        } catch (const std::bad_alloc&) {
-            return {{},
-                    QStringLiteral("out of memory while encoding frame %1")
-                        .arg(runs[r].firstFrame + 1)};
+        if (ahead) {
+            if (std::optional<EncodedFrame> done = ahead->Take(runs[r].number)) {
+                return std::move(*done);
+            }
         }
+        return EncodeWithEncoderOf(encoders, p, origin, format, plan, runs[r].number);
     };
     progress.SetStage(ProgressStage::WritingFrames, 0);
     const std::function<bool(std::size_t, EncodedFrame&)> deliver = [&](std::size_t r,
