@@ -182,6 +182,10 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
         return Fail(WithToolMessage(QStringLiteral("ffmpeg wrote no H.264 stream"), encode));
     }
 
+    // The list is made once, of the stream as the file holds it: the cut one when it repeats
+    // its opening header.
+    DropLeadingSegment(streamPath);
+    progress.SetProgress(850, 900);
     ToolLaunch lister;
     lister.stop = context.stop;
     if (!RunLengthTool(lister, paths.nalspanPath, streamPath)) {
@@ -189,15 +193,6 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     }
     if (FileSize(listPath) < 1) {
         return Fail(WithToolMessage(QStringLiteral("nalspan listed no access units"), lister));
-    }
-
-    DropLeadingSegment(streamPath);
-
-    progress.SetProgress(850, 900);
-    // The first list belongs to the uncut stream; a failing second run must not leave it.
-    DeleteFileIfExists(listPath);
-    if (!RunLengthTool(lister, paths.nalspanPath, streamPath)) {
-        return Stopped();
     }
 
     progress.SetProgress(900, 950);
