@@ -35,6 +35,7 @@ QJsonObject ItemJson(const QueueItem& item) {
 void ReportItem(const QueueItem& item, bool json) {
     if (json) {
         PrintJsonLine(ItemJson(item));
+        std::fflush(stdout); // each line as its item ends
         return;
     }
     switch (item.state) {

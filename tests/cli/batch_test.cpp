@@ -3,13 +3,16 @@
 #include "generatedsources.h"
 #include "programrun.h"
 #include "tempfolder.h"
+#include "waituntil.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 
+#include <csignal>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -298,6 +301,69 @@ TEST_F(Batch, QueueFileThatIsMalformedOrNewerIsRefusedBeforeAnythingRuns) {
             EXPECT_TRUE(r.err.contains(c.says)) << qPrintable(r.err);
         }
         EXPECT_EQ(TempFolder::ReadFile(file), c.json) << "the file stays as it was";
+    }
+}
+
+} // namespace
+
+namespace {
+
+bool AnyBelow(const QString& folder, const QString& pattern, QDir::Filters kind) {
+    QDirIterator it(folder, {pattern}, kind | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    return it.hasNext();
+}
+
+TEST_F(Batch, SignalKeepsTheFinishedItemsAndLeavesNoPartialOutputNorWorkFolder) {
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    // Long enough to be caught while its encode runs.
+    const QString slow = scratch_.File("slow.mp4");
+    ASSERT_EQ(RunProgram(ffmpeg, {"-v", "error", "-f", "lavfi", "-i",
+                                  "testsrc=size=1280x720:rate=5:duration=60", "-pix_fmt", "yuv420p",
+                                  "-preset", "ultrafast", slow})
+                  .exitCode,
+              0);
+    const struct {
+        int signal;
+        int exitCode;
+    } kinds[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.signal);
+        TempFolder out;
+        TempFolder tmp;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), tmp.Path());
+        QProcess p;
+        p.setProcessEnvironment(environment);
+        p.start(kCli, {"convert", Source("movie.mp4"), slow, Source("still.png"), "--out-dir",
+                       out.Path(), "--jobs", "1", "--json"});
+        ASSERT_TRUE(p.waitForStarted());
+        // The first item has ended (its writer's folder is gone with it) and the second one's
+        // writer has its work folder.
+        QByteArray printed;
+        ASSERT_TRUE(WaitUntil([&] {
+            printed += p.readAllStandardOutput();
+            return printed.contains("\"done\"") && AnyBelow(tmp.Path(), "job-qmb-*", QDir::Dirs);
+        })) << "the slow item never started";
+        ::kill(static_cast<pid_t>(p.processId()), k.signal);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), k.exitCode);
+        printed += p.readAllStandardOutput();
+        const std::vector<QJsonObject> lines = JsonLines(QString::fromUtf8(printed));
+        ASSERT_EQ(lines.size(), 4u);
+        std::map<QString, QString> states;
+        for (const QJsonObject& line : lines) {
+            states[line["source"].toString()] = line["state"].toString();
+        }
+        EXPECT_EQ(states[Source("movie.mp4")], "done");
+        EXPECT_EQ(states[slow], "stopped");
+        EXPECT_EQ(states[Source("still.png")], "stopped");
+        EXPECT_EQ(FilesIn(out.Path()), (QStringList{"movie.bmp", "movie.qmb"}));
+        EXPECT_EQ(
+            QDir(tmp.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList())
+            << "no work folder";
     }
 }
 
