@@ -20,21 +20,30 @@ public:
     struct FileAsk {
         bool save;
         FileRequest request;
+        QString finalName = {}; // a save's answer as the request's final name
+        bool folder = false; // a folder chooser (save is false)
     };
 
+    // Answers the next file or folder dialog.
     void AnswerNextFileDialog(const QString& path) { answers_.push_back(path); }
     // Answers the next question; an empty queue answers No.
     void AnswerNextQuestion(bool yes) { questionAnswers_.push_back(yes); }
+    // Answers the next overwrite question of a Save dialog; an empty queue answers Yes (the
+    // scripted answer is the operator's choice).
+    void AnswerNextOverwrite(bool replace) { overwriteAnswers_.push_back(replace); }
     // Whether the next message with an action button has that button pressed (else OK).
     void AnswerNextAction(bool pressed) { actionAnswers_.push_back(pressed); }
 
     const QList<Message>& Messages() const { return messages_; }
     const QList<FileAsk>& FileAsks() const { return fileAsks_; }
     const QList<Message>& Questions() const { return questions_; }
+    // The files each overwrite question of a Save dialog named, in the order asked.
+    const QList<QStringList>& Overwrites() const { return overwrites_; }
     void Clear() {
         messages_.clear();
         fileAsks_.clear();
         questions_.clear();
+        overwrites_.clear();
         actionAnswers_.clear();
     }
 
@@ -49,6 +58,7 @@ public:
                                MessageIcon icon, const QString& action) override;
     QString AskOpenFileName(QWidget* owner, const FileRequest& request) override;
     QString AskSaveFileName(QWidget* owner, const FileRequest& request) override;
+    QString AskFolder(QWidget* owner, const FileRequest& request) override;
     bool AskYesNo(QWidget* owner, const QString& caption, const QString& text) override;
 
 private:
@@ -58,6 +68,8 @@ private:
     std::deque<bool> questionAnswers_;
     QList<Message> questions_;
     std::deque<bool> actionAnswers_;
+    std::deque<bool> overwriteAnswers_;
+    QList<QStringList> overwrites_;
     QList<Message> messages_;
     QList<FileAsk> fileAsks_;
 };

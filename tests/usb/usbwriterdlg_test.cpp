@@ -7,9 +7,11 @@
 #include "usb/listctrlex.h"
 #include "usb/thumblistctrl.h"
 #include "usb/thumbstatic.h"
+#include "usb/tilegate.h"
 #include "usb/usbwriterdlg.h"
 #include "widgets/scriptedprompts.h"
 
+#include "usbboardfiles.h"
 #include "usbdrivesnapshot.h"
 #include "usbfixtures.h"
 
@@ -23,6 +25,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <atomic>
@@ -33,7 +36,7 @@
 class GateSync final : public StickSync {
 public:
     explicit GateSync(QString at) : at_(std::move(at)) {}
-    QString SyncFile(QFile& file) override {
+    Outcome SyncFile(QFile& file) override {
         if (file.fileName().contains(at_) && !passed_.exchange(true)) {
             reached.release();
             proceed.acquire();
@@ -63,6 +66,8 @@ private:
     QString ejectFailure_;
     QStringList ejected_;
     StickSync* sync_ = nullptr;
+    bool realPicker_ = false; // the drive picker over sticks_, instead of pickedDrive_
+    QStringList sticks_;
 
     QString Clips() const { return shell_.drives[0] + "clips/"; }
 
@@ -95,21 +100,28 @@ private:
         services.prompts = &prompts_;
         services.shell = &shell_;
         services.session = session;
-        services.pickDrive = [this] {
-            ++picks_;
-            return pickedDrive_;
-        };
+        if (!realPicker_) {
+            services.pickDrive = [this] {
+                ++picks_;
+                return pickedDrive_;
+            };
+        }
+        // The picked drive stands for a stick unless the real picker runs.
+        services.listDrives = [this] { return realPicker_ ? sticks_ : QStringList{pickedDrive_}; };
         services.sync = sync_;
         services.canEject = [this](const QString&) { return ejectable_; };
         services.eject = [this](const QString& root) {
             ejected_ << root;
-            return ejectFailure_.isEmpty() ? Outcome::Success() : Outcome::Failure(ejectFailure_);
+            return ejectFailure_.isEmpty()
+                       ? UsbOutcome::Success()
+                       : UsbOutcome::Failure({QStringLiteral("cannot eject"), ejectFailure_});
         };
         auto dialog = std::make_unique<CUsbWriterDlg>(services);
         dialog->show();
         QSignalSpy built(List(*dialog), &CThumbListCtrl::tilesBuilt);
-        if (!List(*dialog)->FileNames().isEmpty() || List(*dialog)->IsWorkerRunning()) {
-            built.wait(5000);
+        if ((!List(*dialog)->FileNames().isEmpty() || List(*dialog)->IsWorkerRunning()) &&
+            !built.wait(5000)) {
+            QTest::qFail("the tiles of the first folder were not built", __FILE__, __LINE__);
         }
         return dialog;
     }
@@ -137,6 +149,19 @@ private:
             QVERIFY(finished.wait(60000));
         }
     }
+    // Runs `act` on the drive picker once a click has opened it (modal, inside that click).
+    static void OnPicker(std::function<void(CDriveSelectDlg&)> act) {
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [poll, act] {
+            if (auto* picker = qobject_cast<CDriveSelectDlg*>(QApplication::activeModalWidget())) {
+                poll->stop();
+                poll->deleteLater();
+                act(*picker);
+            }
+        });
+        poll->start();
+    }
     static void Touch(const CUsbWriterDlg& d, const QString& name) {
         CThumbListCtrl* list = List(d);
         const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
@@ -145,6 +170,16 @@ private:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(items.front()).center());
         QCOMPARE(list->currentItem(), items.front());
+    }
+    // Clicks the folder `name` beside the one the tree shows.
+    static void ChooseFolder(const CUsbWriterDlg& d, const char* name) {
+        auto* tree = Find<CFolderTreeCtrl>(d, "folderTree");
+        QTreeWidgetItem* folder = tree->FindChildByName(tree->currentItem()->parent(), name);
+        QVERIFY2(folder, name);
+        tree->scrollToItem(folder);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(folder).center());
+        QCOMPARE(tree->currentItem(), folder);
     }
     static void ClickRow(const CUsbWriterDlg& d, int row, Qt::KeyboardModifiers mods = {}) {
         CListCtrlEx* list = Selection(d);
@@ -182,11 +217,11 @@ private slots:
         shell_.drives = {r + "c/"};
         shell_.desktop = r + "desk";
         QVERIFY(QDir().mkpath(shell_.desktop));
-        QVERIFY(WritePlaybackFile(Clips(), "a.qmb", {320, 240}));
-        QVERIFY(WritePlaybackFile(Clips(), "b.qma", {40, 30}, 0xff00ff00));
-        QVERIFY(WritePlaybackFile(Clips(), "c.qmd"));
-        QVERIFY(WritePlaybackFile(Clips(), "d.qmb", {16, 16}));
-        QVERIFY(WritePlaybackFile(Clips(), "e.qmb", {16, 16}));
+        QVERIFY(WritePlaybackFile(Clips(), "a.qmb", {320, 240}, 0xffff0000, MovieFile("a.qmb")));
+        QVERIFY(WritePlaybackFile(Clips(), "b.qma", {40, 30}, 0xff00ff00, MovieFile("b.qma")));
+        QVERIFY(WritePlaybackFile(Clips(), "c.qmd", {}, 0, MovieFile("c.qmd")));
+        QVERIFY(WritePlaybackFile(Clips(), "d.qmb", {16, 16}, 0xffff0000, MovieFile("d.qmb")));
+        QVERIFY(WritePlaybackFile(Clips(), "e.qmb", {16, 16}, 0xffff0000, MovieFile("e.qmb")));
         QVERIFY(WriteFixture(Clips() + "broken.qmb", "x"));
         QVERIFY(WriteFixture(Clips() + "broken.bmp", "not a bitmap"));
         QVERIFY(WriteFixture(Clips() + "still.qia", "x"));
@@ -196,8 +231,8 @@ private slots:
                                          {"s1m1.qmb", 1048577}}) {
             QVERIFY(WriteFixture(r + "c/sizes/" + name, QByteArray(size, 'z')));
         }
-        for (int i = 0; i < 120; ++i) {
-            QVERIFY(WritePlaybackFile(r + "c/big/", QStringLiteral("m%1.qmb").arg(i), {640, 480}));
+        for (int i = 0; i < 12; ++i) {
+            QVERIFY(WritePlaybackFile(r + "c/big/", QStringLiteral("m%1.qmb").arg(i), {64, 48}));
         }
     }
 
@@ -209,6 +244,8 @@ private slots:
         ejectFailure_.clear();
         ejected_.clear();
         sync_ = nullptr;
+        realPicker_ = false;
+        sticks_.clear();
         SetLastFolder(Clips());
     }
 
@@ -311,7 +348,7 @@ private slots:
         QCOMPARE(d->Selection().size(), 4);
         QCOMPARE(d->Selection()[1].filePath, Clips() + "d.qmb");
         QCOMPARE(d->Selection()[1].fileName, QString("d.qmb"));
-        QCOMPARE(d->Selection()[1].fileSize, 5);
+        QCOMPARE(d->Selection()[1].fileSize, QFileInfo(Clips() + "d.qmb").size());
         QCOMPARE(SizeLabel(*d), QString("TotalSize : 1KB"));
     }
 
@@ -400,6 +437,67 @@ private slots:
         QCOMPARE(Errors(), QStringList({Clips() + "e2.qmb " + StringText(MessageId::FileMissing)}));
     }
 
+    void AFileThatIsNoSoundBoardFileIsRefusedBeforeAnythingIsWritten() {
+        QTemporaryDir drive;
+        pickedDrive_ = drive.path();
+        auto d = Open();
+        Add(*d, "a.qmb");
+        Add(*d, "broken.qmb"); // one byte, no board file
+        Write(*d, "playButton");
+        QCOMPARE(Errors().size(), 1);
+        QVERIFY2(
+            Errors().front().startsWith(StringText(MessageId::UsbNotBoardFile).section(':', 0, 0) +
+                                        ": " + Clips() + "broken.qmb ("),
+            qPrintable(Errors().front()));
+        QVERIFY(QDir(drive.path()).isEmpty());
+    }
+
+    // No stick: the picker says so, Refresh lists again at once, and "Write to a folder…" takes
+    // a folder through the prompts; the success box says the files are in that folder.
+    void WithNoStickThePickerRefreshesAndWritesToAFolder() {
+        QTemporaryDir folder;
+        realPicker_ = true;
+        auto d = Open();
+        Add(*d, "a.qmb");
+        bool acted = false;
+        OnPicker([&](CDriveSelectDlg& picker) {
+            acted = true;
+            QVERIFY(picker.NoDriveLabel()->isVisible());
+            QVERIFY(!picker.OkButton()->isEnabled());
+            QVERIFY(picker.RefreshButton()->isVisible());
+            QVERIFY(picker.FolderButton()->isVisible());
+            sticks_ = {"/media/u/G/"};
+            QTest::mouseClick(picker.RefreshButton(), Qt::LeftButton);
+            QCOMPARE(picker.DriveCombo()->count(), 1);
+            QVERIFY(picker.OkButton()->isEnabled());
+            sticks_.clear();
+            QTest::mouseClick(picker.RefreshButton(), Qt::LeftButton);
+            QCOMPARE(picker.DriveCombo()->count(), 0);
+            prompts_.AnswerNextFileDialog(folder.path());
+            QTest::mouseClick(picker.FolderButton(), Qt::LeftButton);
+        });
+        Write(*d, "nandButton");
+        QVERIFY(acted);
+        QCOMPARE(prompts_.FileAsks().size(), 1);
+        QVERIFY(prompts_.FileAsks().front().folder);
+        QCOMPARE(prompts_.Messages().size(), 1);
+        QCOMPARE(prompts_.Messages().back().text,
+                 StringText(MessageId::BoardWritten) + '\n' +
+                     WrittenToFolderMessage(QDir::cleanPath(folder.path())));
+        QVERIFY(QFileInfo::exists(folder.filePath("nand1/a.qmb")));
+
+        // A folder cancelled leaves the picker open; Cancel there writes nothing.
+        prompts_.Clear();
+        OnPicker([&](CDriveSelectDlg& picker) {
+            QTest::mouseClick(picker.FolderButton(), Qt::LeftButton); // no answer: cancelled
+            QVERIFY(picker.isVisible());
+            picker.reject();
+        });
+        Write(*d, "playButton");
+        QVERIFY(prompts_.Messages().isEmpty());
+        QVERIFY(!QFileInfo::exists(folder.filePath("usbplay")));
+    }
+
     void TheSuccessBoxOffersEjectWhenTheDiskServiceHasTheDrive() {
         QTemporaryDir drive;
         pickedDrive_ = drive.path();
@@ -418,7 +516,7 @@ private slots:
         QCOMPARE(prompts_.Messages().back().text, EjectedMessage());
         QCOMPARE(prompts_.Messages().back().icon, MessageIcon::Information);
 
-        ejectFailure_ = CannotEjectMessage("target is busy");
+        ejectFailure_ = CannotEjectMessage("target is busy").text;
         prompts_.AnswerNextAction(true);
         Write(*d, "playButton");
         QCOMPARE(Errors(), QStringList({ejectFailure_}));
@@ -623,40 +721,48 @@ private slots:
     }
 
     void SwitchingFoldersInTheTreeWhileBuilding() {
-        SetLastFolder(root_.path() + "/c/big");
+        TileGate gate;
         auto d = Open();
-        auto* tree = Find<CFolderTreeCtrl>(*d, "folderTree");
-        QSignalSpy built(List(*d), &CThumbListCtrl::tilesBuilt);
-        List(*d)->ShowFolder(root_.path() + "/c/big");
-        QTRY_VERIFY_WITH_TIMEOUT(List(*d)->count() > 0, 5000);
-        QTreeWidgetItem* clips = tree->FindChildByName(tree->currentItem()->parent(), "clips");
-        tree->scrollToItem(clips);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
-                          tree->visualItemRect(clips).center());
-        QTRY_COMPARE_WITH_TIMEOUT(List(*d)->CurrentFolder(), Clips(), 5000);
+        CThumbListCtrl* list = List(*d);
+        gate.Hold();
+        list->SetTileGate(&gate);
+        ChooseFolder(*d, "big");
+        QCOMPARE(list->CurrentFolder(), root_.path() + "/c/big/");
+        gate.Let(3);
+        QVERIFY(gate.WaitForWorker(kGateTimeout));
+        QTRY_COMPARE(list->count(), 3);
+        QVERIFY(list->IsWorkerRunning()); // the first tiles of big are listed, the rest to come
+
+        QSignalSpy built(list, &CThumbListCtrl::tilesBuilt);
+        ChooseFolder(*d, "clips");
+        QCOMPARE(list->CurrentFolder(), Clips());
+        gate.Open();
         QVERIFY(built.wait(5000));
-        QTest::qWait(100);
-        QCOMPARE(List(*d)->count(), 6);
-        QVERIFY(List(*d)->findItems("m0.qmb", Qt::MatchExactly).isEmpty());
+        QCOMPARE(built.count(), 1);
+        QCOMPARE(list->count(), 6);
+        QVERIFY(list->findItems("m0.qmb", Qt::MatchExactly).isEmpty());
+        QCOMPARE(gate.Arrivals(), 4 + 6); // big's worker stopped at its fourth tile
     }
 
     void ClosingDuringABuildReturns() {
-        SetLastFolder(root_.path() + "/c/big");
         for (bool escape : {false, true}) {
-            UsbWriterServices services;
-            services.prompts = &prompts_;
-            services.shell = &shell_;
-            CUsbWriterDlg d(services);
-            d.show();
-            QTRY_VERIFY_WITH_TIMEOUT(List(d)->count() > 0, 5000);
-            QVERIFY(List(d)->IsWorkerRunning());
+            SetLastFolder(Clips());
+            TileGate gate;
+            auto d = Open();
+            gate.Hold();
+            List(*d)->SetTileGate(&gate);
+            ChooseFolder(*d, "big");
+            gate.Let(2);
+            QVERIFY(gate.WaitForWorker(kGateTimeout));
+            QVERIFY(List(*d)->IsWorkerRunning());
             if (escape) {
-                QTest::keyClick(&d, Qt::Key_Escape);
+                QTest::keyClick(d.get(), Qt::Key_Escape);
             } else {
-                Click(d, "okButton");
+                Click(*d, "okButton");
             }
-            QVERIFY(!d.isVisible());
-            QVERIFY(!List(d)->IsWorkerRunning());
+            QVERIFY(!d->isVisible());
+            QVERIFY(!List(*d)->IsWorkerRunning());
+            QCOMPARE(gate.Arrivals(), 3); // stopped where it waited
         }
         QVERIFY(prompts_.Messages().isEmpty());
     }
@@ -684,24 +790,38 @@ private slots:
 
     void DrivePickerShowsASticksComingAndGoingWithinTwoSeconds() {
         QStringList mounted;
-        CDriveSelectDlg picker([&mounted] { return mounted; });
+        int listings = 0;
+        CDriveSelectDlg picker([&] {
+            ++listings;
+            return mounted;
+        });
         picker.show();
         QVERIFY(!picker.OkButton()->isEnabled());
+        // The drives are listed again at least every two seconds...
+        const auto* relist = picker.findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(relist && relist->isActive());
+        QVERIFY(relist->interval() <= 2000);
+        // ...and each listing shows what is mounted at once.
+        const auto relisted = [&](const QStringList& now) {
+            mounted = now;
+            const int before = listings;
+            return QTest::qWaitFor([&] { return listings > before; });
+        };
 
-        mounted = {"/media/u/G/"};
-        QTRY_COMPARE_WITH_TIMEOUT(picker.DriveCombo()->count(), 1, 2000);
+        QVERIFY(relisted({"/media/u/G/"}));
+        QCOMPARE(picker.DriveCombo()->count(), 1);
         QVERIFY(picker.OkButton()->isEnabled());
         QVERIFY(!picker.NoDriveLabel()->isVisible());
         QCOMPARE(picker.SelectedDrive(), QString("/media/u/G/"));
 
         // A second stick leaves the chosen one chosen.
-        mounted = {"/media/u/A/", "/media/u/G/"};
-        QTRY_COMPARE_WITH_TIMEOUT(picker.DriveCombo()->count(), 2, 2000);
+        QVERIFY(relisted({"/media/u/A/", "/media/u/G/"}));
+        QCOMPARE(picker.DriveCombo()->count(), 2);
         QCOMPARE(picker.SelectedDrive(), QString("/media/u/G/"));
         QCOMPARE(picker.DriveCombo()->currentText(), QString("/media/u/G/"));
 
-        mounted.clear();
-        QTRY_COMPARE_WITH_TIMEOUT(picker.DriveCombo()->count(), 0, 2000);
+        QVERIFY(relisted({}));
+        QCOMPARE(picker.DriveCombo()->count(), 0);
         QVERIFY(!picker.OkButton()->isEnabled());
         QVERIFY(picker.NoDriveLabel()->isVisible());
         QVERIFY(picker.SelectedDrive().isEmpty());
