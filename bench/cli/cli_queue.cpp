@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kClips = 12;
 constexpr int kSeconds = 10;
-constexpr int kRounds = 3;
+constexpr int kRounds = 3; // `--rounds N` sets another count
 
 const QString kCli = QStringLiteral(CLIPVANE_BIN_DIR "/clipvane-cli");
 
@@ -73,7 +73,10 @@ int main(int argc, char** argv) {
     std::vector<double> autoSpeedups;
     std::vector<double> autoVsOne;
     double peakPerItem = 0;
-    for (int round = 0; round < kRounds; ++round) {
+    const QStringList args = app.arguments();
+    const qsizetype roundsAt = args.indexOf(QStringLiteral("--rounds"));
+    const int rounds = roundsAt > 0 ? std::max(1, args.value(roundsAt + 1).toInt()) : kRounds;
+    for (int round = 0; round < rounds; ++round) {
         double bareMs = -1;
         CliRun one;
         CliRun many;

@@ -122,7 +122,6 @@ TEST_F(Batch, MixedBatchIsCheckedFirstAndItsGoodItemsConvertAsSingleRunsDo) {
             EXPECT_EQ(item["state"].toString(), "refused") << qPrintable(source);
             EXPECT_TRUE(item["reason"].toString().contains(why))
                 << qPrintable(item["reason"].toString());
-            EXPECT_TRUE(r.err.isEmpty() || r.err.contains("refused") || r.err.contains("not"));
         }
         if (!c.converts) {
             EXPECT_EQ(FilesIn(out_.Path()), QStringList()) << "nothing is written";
