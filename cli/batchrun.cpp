@@ -82,6 +82,16 @@ private:
     BatchOptions& options_;
 };
 
+// Ends the batch with `message` on standard error; with --json the summary stays the last
+// object on standard output.
+int End(const QString& message, int exitCode, bool json) {
+    if (json) {
+        Warn(message);
+        return exitCode;
+    }
+    return Failed(message, exitCode);
+}
+
 } // namespace
 
 int RunBatch(std::vector<QueueItem> items, BatchOptions options) {
@@ -102,9 +112,9 @@ int RunBatch(std::vector<QueueItem> items, BatchOptions options) {
     runner.Check(std::move(items), cores);
     loop.exec();
     if (interruption.Signal() != 0) {
-        return Failed(QStringLiteral("stopped by %1 before any item ran")
-                          .arg(QLatin1String(interruption.SignalName())),
-                      interruption.ExitCode());
+        return End(QStringLiteral("stopped by %1 before any item ran")
+                       .arg(QLatin1String(interruption.SignalName())),
+                   interruption.ExitCode(), options.json);
     }
     int refused = 0;
     for (int i = 0; i < runner.Count(); ++i) {
@@ -134,10 +144,11 @@ int RunBatch(std::vector<QueueItem> items, BatchOptions options) {
     };
     if (refused > 0 && !options.skipBad) {
         summary();
-        return Failed(QStringLiteral("%1 of %2 items refused; nothing was converted (--skip-bad "
-                                     "converts the others)")
-                          .arg(refused)
-                          .arg(count));
+        return End(QStringLiteral("%1 of %2 items refused; nothing was converted (--skip-bad "
+                                  "converts the others)")
+                       .arg(refused)
+                       .arg(count),
+                   kExitFailed, options.json);
     }
 
     QObject::connect(&runner, &QueueRunner::ItemChanged, [&](int index) {
@@ -167,15 +178,16 @@ int RunBatch(std::vector<QueueItem> items, BatchOptions options) {
     loop.exec();
     summary();
     if (interruption.Signal() != 0) {
-        return Failed(QStringLiteral("stopped by %1; the finished outputs stay, the running items' "
-                                     "work files and partial outputs were removed")
-                          .arg(QLatin1String(interruption.SignalName())),
-                      interruption.ExitCode());
+        return End(QStringLiteral("stopped by %1; the finished outputs stay, the running items' "
+                                  "work files and partial outputs were removed")
+                       .arg(QLatin1String(interruption.SignalName())),
+                   interruption.ExitCode(), options.json);
     }
     if (refused + failed + stopped > 0) {
-        return Failed(QStringLiteral("%1 of %2 items were not converted")
-                          .arg(refused + failed + stopped)
-                          .arg(count));
+        return End(QStringLiteral("%1 of %2 items were not converted")
+                       .arg(refused + failed + stopped)
+                       .arg(count),
+                   kExitFailed, options.json);
     }
     return kExitOk;
 }

@@ -56,6 +56,50 @@ Outcome CheckFilterLevel(int level) {
     return Outcome::Success();
 }
 
+constexpr const char* kChannels[] = {"red", "green", "blue"};
+
+Outcome CheckGamma(const std::array<double, 3>& gamma) {
+    for (int channel = 0; channel < 3; ++channel) {
+        if (!(gamma[channel] >= kGammaMin && gamma[channel] <= kGammaMax)) {
+            return Outcome::Failure(QStringLiteral("the %1 gamma must be %2 to %3 (got %4)")
+                                        .arg(QLatin1String(kChannels[channel]))
+                                        .arg(kGammaMin, 0, 'f', 1)
+                                        .arg(kGammaMax, 0, 'f', 1)
+                                        .arg(gamma[channel]),
+                                    MessageId::ConversionFailed);
+        }
+    }
+    return Outcome::Success();
+}
+
+Outcome CheckBrightness(int brightness) {
+    if (!InRange(brightness, kBrightnessMin, kBrightnessMax)) {
+        return OutOfRange("the brightness", kBrightnessMin, kBrightnessMax, brightness, " %");
+    }
+    return Outcome::Success();
+}
+
+Outcome CheckWhite(const std::array<int, 3>& white) {
+    for (int channel = 0; channel < 3; ++channel) {
+        if (!InRange(white[channel], kWhiteGainMin, kWhiteGainMax)) {
+            const QByteArray what = QByteArray("the ") + kChannels[channel] + " gain";
+            return OutOfRange(what.constData(), kWhiteGainMin, kWhiteGainMax, white[channel], " %");
+        }
+    }
+    return Outcome::Success();
+}
+
+Outcome CheckColourCorrection(const ColourCorrection& correction) {
+    for (const Outcome& part :
+         {CheckGamma(correction.gamma), CheckBrightness(correction.brightness),
+          CheckWhite(correction.white)}) {
+        if (!part) {
+            return part;
+        }
+    }
+    return Outcome::Success();
+}
+
 Outcome CheckCrop(const CropRect& crop, const MediaInfo& media) {
     const auto fits = [](std::uint32_t pos, std::uint32_t size, int limit) {
         return size >= 1 && std::uint64_t(pos) + size <= std::uint64_t(std::max(limit, 0));
@@ -92,6 +136,38 @@ Outcome CheckBoardSides(const ConvertParams& params) {
     return Outcome::Success();
 }
 
+Outcome CheckEncoderPicture(const ConvertParams& params) {
+    if (FormatFor(params).family != BoardFamily::MovieStream) {
+        return Outcome::Success();
+    }
+    const std::uint64_t boardWidth =
+        std::uint64_t(params.moduleWidth) * std::uint64_t(params.modulesAcross);
+    const std::uint64_t boardHeight =
+        std::uint64_t(params.moduleHeight) * std::uint64_t(params.modulesDown);
+    // The stream's picture: the board with its sides rounded up to even.
+    const std::uint64_t width = (boardWidth + 1) & ~std::uint64_t(1);
+    const std::uint64_t height = (boardHeight + 1) & ~std::uint64_t(1);
+    const std::uint64_t macroblocks = ((width + 15) / 16) * ((height + 15) / 16);
+    const EncoderPictureLimit& limit = kH264PictureMax;
+    if (width <= limit.width && height <= limit.height && macroblocks <= limit.macroblocks) {
+        return Outcome::Success();
+    }
+    return Outcome::Failure(QStringLiteral("a %1 board of %2 x %3 pixels is larger than its H.264 "
+                                           "encoder takes: at most %4 x %5 pixels and %6 blocks "
+                                           "of 16 x 16 pixels (this one is encoded at %7 x %8, "
+                                           "%9 blocks)")
+                                .arg(QLatin1String(FormatFor(params).extension))
+                                .arg(boardWidth)
+                                .arg(boardHeight)
+                                .arg(limit.width)
+                                .arg(limit.height)
+                                .arg(limit.macroblocks)
+                                .arg(width)
+                                .arg(height)
+                                .arg(macroblocks),
+                            MessageId::EncoderPictureLimit);
+}
+
 Outcome CheckModuleLimit(const ConvertParams& params) {
     const BoardFormatInfo& format = FormatFor(params);
     const long long modules =
@@ -113,7 +189,9 @@ Outcome CheckJob(const ConvertParams& params, const MediaInfo& media) {
          {CheckModules(params.modulesAcross, params.modulesDown),
           CheckModuleSize(params.moduleWidth, params.moduleHeight), CheckFps(params.fps),
           filterCounts ? CheckFilterLevel(params.filter.level) : Outcome::Success(),
-          CheckCrop(params.crop, media), CheckBoardSides(params), CheckModuleLimit(params)}) {
+          params.correction.enabled ? CheckColourCorrection(params.correction) : Outcome::Success(),
+          CheckCrop(params.crop, media), CheckBoardSides(params), CheckEncoderPicture(params),
+          CheckModuleLimit(params)}) {
         if (!part) {
             return part;
         }

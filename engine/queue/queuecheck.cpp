@@ -26,7 +26,8 @@ PreparedItem Refused(PreparedItem prepared, Outcome why) {
     return prepared;
 }
 
-Outcome CheckOutputFolder(const QString& outputPath) {
+// The output's folder is there and takes a new file.
+Outcome CheckOutputFolderOf(const QString& outputPath) {
     const QFileInfo folder(QFileInfo(outputPath).absolutePath());
     if (!folder.exists()) {
         return Outcome::Failure(
@@ -36,11 +37,7 @@ Outcome CheckOutputFolder(const QString& outputPath) {
         return Outcome::Failure(
             QStringLiteral("the output folder %1 is not a folder").arg(folder.filePath()));
     }
-    if (!folder.isWritable()) {
-        return Outcome::Failure(
-            QStringLiteral("the output folder %1 cannot be written").arg(folder.filePath()));
-    }
-    return Outcome::Success();
+    return CheckOutputFolder(outputPath);
 }
 
 // The output path with its extension replaced by the format's.
@@ -59,7 +56,7 @@ PreparedItem PrepareQueueItem(const QueueItem& item, const ToolPaths& tools,
     ConvertParams& job = prepared.item.job;
     job.sourcePath = QFileInfo(job.sourcePath).absoluteFilePath();
     job.outputPath = QFileInfo(job.outputPath).absoluteFilePath();
-    if (Outcome folder = CheckOutputFolder(job.outputPath); !folder) {
+    if (Outcome folder = CheckOutputFolderOf(job.outputPath); !folder) {
         return Refused(std::move(prepared), std::move(folder));
     }
     if (!QFileInfo::exists(job.sourcePath)) {

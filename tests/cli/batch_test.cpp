@@ -189,7 +189,7 @@ TEST_F(Batch, OutputFolderThatIsMissingOrReadOnlyRefusesEveryItem) {
         const char* cause;
     } cases[] = {
         {"missing", "does not exist"},
-        {"locked", "cannot be written"},
+        {"locked", "takes no new file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -363,6 +363,46 @@ TEST_F(Batch, SignalKeepsTheFinishedItemsAndLeavesNoPartialOutputNorWorkFolder) 
             QDir(tmp.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList())
             << "no work folder";
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Batch, SavedBoardGivesTheBatchItsValuesAndFormatsUnlessTheOptionsNameOthers) {
+    TempFolder home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.File(QStringLiteral("config")));
+    env.insert(QStringLiteral("HOME"), home.Path());
+    ASSERT_EQ(RunProgram(kCli,
+                         {"board", "save", "Small", "--modules", "2x2", "--movie", "qmd", "--still",
+                          "qib"},
+                         env)
+                  .exitCode,
+              0);
+    const struct {
+        const char* name;
+        QStringList options;
+        QStringList files;
+    } cases[] = {
+        {"the board's formats", {}, {"long.bmp", "long.qmd", "still.bmp", "still.qib"}},
+        {"formats named",
+         {"--format", "qma", "--still-format", "qia"},
+         {"long.bmp", "long.qma", "still.bmp", "still.qia"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder out;
+        const ProgramRun r =
+            RunProgram(kCli,
+                       QStringList{"convert", Source("long.mp4"), Source("still.png"), "--out-dir",
+                                   out.Path(), "--board", "Small"} +
+                           c.options,
+                       env);
+        EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+        EXPECT_EQ(FilesIn(out.Path()), c.files);
+        EXPECT_EQ(HeaderFields(out.File(c.files[1]))["imageWidth"].toInt(), 32);
     }
 }
 
