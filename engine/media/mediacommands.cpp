@@ -218,6 +218,16 @@ QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& str
            EncoderOptions("high") + StreamOutput(fps, streamPath);
 }
 
+QStringList EncodeRawFramesArguments(const QString& streamPath, int fps, int width, int height) {
+    return QStringList{QStringLiteral("-f"),       QStringLiteral("rawvideo"),
+                       QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"),
+                       QStringLiteral("-s"),       QStringLiteral("%1x%2").arg(width).arg(height),
+                       QStringLiteral("-r"),       QString::number(fps),
+                       QStringLiteral("-i"),       QStringLiteral("-"),
+                       QStringLiteral("-vcodec"),  QStringLiteral("libx264")} +
+           EncoderOptions("baseline") + StreamOutput(fps, streamPath);
+}
+
 bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                           const QString& folder, int width, int height,
                           const QString& sourceFilters) {
@@ -294,4 +304,11 @@ bool EncodeCropped(ToolLaunch& launch, const QString& ffmpegPath, const QString&
     return StartOnSource(launch, ffmpegPath, sourcePath,
                          EncodeCroppedArguments(sourcePath, streamPath, fps, width, height, cropX,
                                                 cropY, cropW, cropH, sourceFilters));
+}
+
+bool EncodeRawFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& streamPath,
+                     int fps, int width, int height) {
+    return StartTool(launch, ffmpegPath,
+                     ArgumentsFor(launch, EncodeRawFramesArguments(streamPath, fps, width, height)),
+                     {});
 }

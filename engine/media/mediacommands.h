@@ -38,6 +38,9 @@ QStringList EncodeScaledArguments(const QString& sourcePath, const QString& stre
 QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& streamPath, int fps,
                                    int width, int height, int cropX, int cropY, int cropW,
                                    int cropH, const QString& sourceFilters = {});
+// Frames made in memory, read from standard input as raw RGB (rgb24, width x height at
+// `fps`), encoded as EncodeScaledArguments encodes a source, with no scale.
+QStringList EncodeRawFramesArguments(const QString& streamPath, int fps, int width, int height);
 
 // The source's frames for a board larger than the preview frames serve: every `frameStep`-th
 // frame (the first, then 1 + frameStep, ...), the crop (source pixels; none when cropW is 0)
@@ -82,3 +85,8 @@ bool EncodeScaled(ToolLaunch& launch, const QString& ffmpegPath, const QString& 
 bool EncodeCropped(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                    const QString& streamPath, int fps, int width, int height, int cropX, int cropY,
                    int cropW, int cropH, const QString& sourceFilters = {});
+
+// Encodes the frames the launch's feedInput gives (EncodeRawFramesArguments) as a raw H.264
+// stream. The feed must be set.
+bool EncodeRawFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& streamPath,
+                     int fps, int width, int height);
