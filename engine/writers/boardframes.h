@@ -5,6 +5,7 @@
 #include "engine/media/mediainfo.h"
 #include "engine/writers/writercontext.h"
 
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -25,3 +26,7 @@ bool NeedsSourceFrames(const ConvertParams& params, const MediaInfo& media, std:
 Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& context,
                             const QString& folder, int evenWidth, int evenHeight, int frameStep,
                             int expectedFrames, int from, int to);
+
+// Frame `index` of the context's in-memory frames at evenWidth x evenHeight: a board of an odd
+// side gets its last column or row once more, never a scaled picture.
+QImage EvenBoardFrame(const FrameSource& frames, int index, int evenWidth, int evenHeight);

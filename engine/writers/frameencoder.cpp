@@ -50,12 +50,29 @@ EncodedFrame FrameEncoder::EncodeOrThrow(const QString& framePath, std::uint32_t
     }
 
     LayOutBoardPixels(picture, bytesPerPixel, pixels_);
+    return Compress(framePath);
+}
+
+EncodedFrame FrameEncoder::Compress(const QString& what) {
     EncodedFrame frame;
     frame.compressed = deflater_.Compress(pixels_.data(), pixels_.size());
     if (frame.compressed.isEmpty()) {
-        frame.error = QStringLiteral("couldn't compress %1").arg(framePath);
+        frame.error = QStringLiteral("couldn't compress %1").arg(what);
     }
     return frame;
+}
+
+EncodedFrame FrameEncoder::EncodePicture(const QImage& frame, int bytesPerPixel) {
+    try {
+        const Picture picture(frame);
+        if (!picture.IsValid()) {
+            return {};
+        }
+        LayOutBoardPixels(picture, bytesPerPixel, pixels_);
+        return Compress(QStringLiteral("a frame made in memory"));
+    } catch (const std::bad_alloc&) {
+        return {{}, QStringLiteral("out of memory while encoding a frame made in memory")};
+    }
 }
 
 EncodedFrame FrameEncoder::Encode(const QString& framePath, std::uint32_t cropX,

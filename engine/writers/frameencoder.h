@@ -3,6 +3,7 @@
 #include "engine/base/deflatefile.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -32,7 +33,12 @@ public:
                         std::uint32_t cropW, std::uint32_t cropH, int targetWidth, int targetHeight,
                         bool cropNeeded, int bytesPerPixel);
 
+    // The same for a picture made in memory, already at the board's even size: laid out and
+    // compressed as it is.
+    EncodedFrame EncodePicture(const QImage& frame, int bytesPerPixel);
+
 private:
+    EncodedFrame Compress(const QString& what);
     EncodedFrame EncodeOrThrow(const QString& framePath, std::uint32_t cropX, std::uint32_t cropY,
                                std::uint32_t cropW, std::uint32_t cropH, int targetWidth,
                                int targetHeight, bool cropNeeded, int bytesPerPixel);

@@ -8,6 +8,7 @@
 #include "engine/board/formattable.h"
 #include "engine/board/framesequencelayout.h"
 #include "engine/media/sourceload.h"
+#include "engine/picture/framesource.h"
 #include "engine/writers/boardframes.h"
 #include "engine/writers/boardsize.h"
 
@@ -127,6 +128,7 @@ BuildHeader(const BoardFormatInfo& format, const SequencePlan& plan, std::uint32
 struct FrameOrigin {
     QString folder;
     bool extracted = false;
+    const FrameSource* memory = nullptr; // frames made in memory, numbered as preview frames
 };
 
 EncodedFrame EncodeOneFrame(FrameEncoder& encoder, const ConvertParams& p,
@@ -134,6 +136,12 @@ EncodedFrame EncodeOneFrame(FrameEncoder& encoder, const ConvertParams& p,
                             const SequencePlan& plan, std::size_t index) {
     const int width = static_cast<int>(plan.evenWidth);
     const int height = static_cast<int>(plan.evenHeight);
+    if (origin.memory) {
+        const std::uint64_t number = std::uint64_t(index) * plan.frameStep;
+        return encoder.EncodePicture(
+            EvenBoardFrame(*origin.memory, static_cast<int>(number), width, height),
+            format.pixelBytes);
+    }
     if (origin.extracted) {
         return encoder.Encode(PreviewFramePath(origin.folder, static_cast<int>(index + 1)), 0, 0,
                               plan.evenWidth, plan.evenHeight, width, height, false,
@@ -211,10 +219,10 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
 
     // A board the preview frames cannot fill reads its frames from the source; that extraction
     // takes the bar to 500, the frames the rest of the way.
-    FrameOrigin origin{context.paths.clipFolder, false};
+    FrameOrigin origin{context.paths.clipFolder, false, context.frames};
     std::optional<WorkFolder> extracted;
     int framesFrom = 200;
-    if (NeedsSourceFrames(p, media, plan.evenWidth, plan.evenHeight)) {
+    if (!origin.memory && NeedsSourceFrames(p, media, plan.evenWidth, plan.evenHeight)) {
         QDir().mkpath(context.paths.clipTempFolder);
         extracted.emplace(context.paths.clipTempFolder, QStringLiteral("job-frames"));
         if (!extracted->IsValid()) {
