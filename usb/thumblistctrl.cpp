@@ -3,6 +3,7 @@
 #include "engine/base/filehelpers.h"
 #include "usb/core/folderscan.h"
 #include "usb/thumbtile.h"
+#include "usb/tilegate.h"
 
 #include <QKeyEvent>
 #include <QPixmap>
@@ -75,8 +76,9 @@ void CThumbListCtrl::ShowFolder(const QString& path) {
     clear();
     keepRunning_ = true;
     workerRunning_ = true;
+    workerGate_ = tileGate_;
     worker_ = std::thread(&CThumbListCtrl::BuildThumbnails, this, generation_, currentFolder_,
-                          fileNames_, QSize(thumbWidth_ - 2, thumbHeight_ - 2));
+                          fileNames_, QSize(thumbWidth_ - 2, thumbHeight_ - 2), workerGate_);
 }
 
 void CThumbListCtrl::StopWorker() {
@@ -84,16 +86,23 @@ void CThumbListCtrl::StopWorker() {
         return;
     }
     keepRunning_ = false;
+    if (workerGate_ != nullptr) {
+        workerGate_->WakeWorker();
+    }
     worker_.join();
+    workerGate_ = nullptr;
     setUpdatesEnabled(true);
 }
 
 // Runs on the worker thread: reads only its own copies and the flags, makes images only, and
 // posts each tile to the list's thread.
 void CThumbListCtrl::BuildThumbnails(CThumbListCtrl* list, int generation, QString folder,
-                                     QStringList names, QSize tile) {
+                                     QStringList names, QSize tile, TileGate* gate) {
     bool complete = true;
     for (const QString& name : names) {
+        if (gate != nullptr) {
+            gate->AwaitTurn(list->keepRunning_);
+        }
         if (!list->keepRunning_.load()) {
             complete = false;
             break;

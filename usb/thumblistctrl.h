@@ -7,6 +7,8 @@
 #include <atomic>
 #include <thread>
 
+class TileGate;
+
 // The file list of the USB writer: the movie playback files of one folder as icons, each a
 // thumbnail tile made from the .bmp beside the file. The names are found at once; the tiles are
 // built on a worker thread that makes images only and hands each one to the list on the
@@ -33,6 +35,9 @@ public:
     const QString& CurrentFolder() const { return currentFolder_; }
     const QStringList& FileNames() const { return fileNames_; }
     bool IsWorkerRunning() const { return workerRunning_.load(); }
+    // The workers started from now on wait at `gate` before each tile (none: nullptr). The gate
+    // must outlive them.
+    void SetTileGate(TileGate* gate) { tileGate_ = gate; }
 
     // The file last touched in the list; written by the dialog.
     QString selectedPath;
@@ -48,7 +53,7 @@ protected:
 
 private:
     static void BuildThumbnails(CThumbListCtrl* list, int generation, QString folder,
-                                QStringList names, QSize tile);
+                                QStringList names, QSize tile, TileGate* gate);
     void AddTile(int generation, const QString& name, const QImage& tile);
     void FinishBuild(int generation);
 
@@ -61,4 +66,6 @@ private:
     std::atomic<bool> keepRunning_{false};
     std::atomic<bool> workerRunning_{false};
     std::thread worker_;
+    TileGate* tileGate_ = nullptr;   // for the next worker
+    TileGate* workerGate_ = nullptr; // the running worker's
 };

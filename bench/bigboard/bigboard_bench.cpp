@@ -8,6 +8,7 @@
 #include "bench/support/benchtools.h"
 #include "engine/base/toolpaths.h"
 #include "engine/media/mediacommands.h"
+#include "engine/media/ratemapping.h"
 #include "engine/media/sourceload.h"
 #include "engine/writers/boardframes.h"
 #include "engine/writers/framesequencewriter.h"
@@ -62,14 +63,20 @@ int main(int argc, char** argv) {
     p.crop = {0, 0, std::uint32_t(load.media.previewWidth),
               std::uint32_t(load.media.previewHeight)};
     const WriterContext context{load.media, paths, progress, 0};
-    const int expected = load.media.frameCount / kFrameStep;
+    // The board's frames: the source's at the file's rate, each shown one extracted once.
+    const RateMapping rate(load.media.frameCount, load.media.frameRate, p.fps, kFrameStep);
+    const QString select = rate.SelectExpression();
+    int expected = 0;
+    for (std::uint64_t k = 0; k < rate.FileFrames(); ++k) {
+        expected += k == 0 || rate.SourceFrameOf(k) != rate.SourceFrameOf(k - 1);
+    }
 
     // The extraction, through the writer's helper and bare.
     const QString folder = root + QStringLiteral("frames/");
     const QStringList bareArgs =
         QStringList{"-v", "error"} + ExtractBoardFramesArguments(source, folder, kBoardWidth,
-                                                                 kBoardHeight, kFrameStep, 0, 0, 0,
-                                                                 0, SourceFilters(load.media));
+                                                                 kBoardHeight, select, 0, 0, 0, 0,
+                                                                 SourceFilters(load.media));
     std::vector<double> ours, bare, oursCpu, bareCpu;
     for (int run = 0; run < kRuns; ++run) {
         EmptyFolder(folder);
@@ -85,7 +92,7 @@ int main(int argc, char** argv) {
         cpu = CpuSeconds();
         t.restart();
         const Outcome got = ExtractSourceFrames(p, context, folder, kBoardWidth, kBoardHeight,
-                                                kFrameStep, expected, 10, 500);
+                                                select, expected, 10, 500);
         ours.push_back(t.nsecsElapsed() / 1e6);
         oursCpu.push_back(CpuSeconds() - cpu);
         if (!got) {

@@ -67,9 +67,20 @@ int SweepAbandonedWorkFolders(const QString& parent, const QString& prefix) {
     for (const QFileInfo& folder : folders) {
         const QString lockPath =
             WithSeparator(folder.absoluteFilePath()) + QLatin1String(kWorkFolderLockName);
-        if (!QFileInfo::exists(lockPath)) {
+        const QFileInfo lockInfo(lockPath);
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        if (!lockInfo.exists()) {
             // A folder is made just before its lock: only an old one is left over.
             if (folder.lastModified().secsTo(QDateTime::currentDateTime()) < kUnlockedAgeSeconds) {
+                continue;
+            }
+        } else if (!QLockFile(lockPath).getLockInfo(&pid, &host, &application)) {
+            // A lock is filled just after it is made, so one that names no process was cut off
+            // between the two; it never turns stale, so only its age tells it is left over.
+            if (lockInfo.lastModified().secsTo(QDateTime::currentDateTime()) <
+                kUnlockedAgeSeconds) {
                 continue;
             }
         } else {

@@ -16,6 +16,7 @@ MediaInfo MadeFramesMedia(const FrameSource& frames, int fps) {
     media.height = frames.Size().height();
     media.frameCount = std::max(1, frames.FrameCount());
     media.frameDurationMs = fps > 0 ? 1000 / fps : 0;
+    media.frameRate = fps; // one frame per file frame
     media.previewScale = 1000;
     media.previewWidth = media.width;
     media.previewHeight = media.height;

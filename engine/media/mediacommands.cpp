@@ -156,14 +156,14 @@ QStringList ExtractPreviewArguments(const QString& sourcePath, const QString& fo
 }
 
 QStringList ExtractBoardFramesArguments(const QString& sourcePath, const QString& folder, int width,
-                                        int height, int frameStep, int cropX, int cropY, int cropW,
-                                        int cropH, const QString& sourceFilters) {
+                                        int height, const QString& select, int cropX, int cropY,
+                                        int cropW, int cropH, const QString& sourceFilters) {
     QStringList filters;
     if (!sourceFilters.isEmpty()) {
         filters << sourceFilters;
     }
-    if (frameStep > 1) {
-        filters << QStringLiteral("select=not(mod(n\\,%1))").arg(frameStep);
+    if (!select.isEmpty()) {
+        filters << QStringLiteral("select=") + select;
     }
     if (cropW > 0) {
         filters << QStringLiteral("crop=%1:%2:%3:%4").arg(cropW).arg(cropH).arg(cropX).arg(cropY);
@@ -243,10 +243,10 @@ bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const Q
 }
 
 bool ExtractBoardFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
-                        const QString& folder, int width, int height, int frameStep, int cropX,
-                        int cropY, int cropW, int cropH, const QString& sourceFilters) {
+                        const QString& folder, int width, int height, const QString& select,
+                        int cropX, int cropY, int cropW, int cropH, const QString& sourceFilters) {
     return StartOnSource(launch, ffmpegPath, sourcePath,
-                         ExtractBoardFramesArguments(sourcePath, folder, width, height, frameStep,
+                         ExtractBoardFramesArguments(sourcePath, folder, width, height, select,
                                                      cropX, cropY, cropW, cropH, sourceFilters));
 }
 

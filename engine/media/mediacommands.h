@@ -42,15 +42,16 @@ QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& str
 // `fps`), encoded as EncodeScaledArguments encodes a source, with no scale.
 QStringList EncodeRawFramesArguments(const QString& streamPath, int fps, int width, int height);
 
-// The source's frames for a board larger than the preview frames serve: every `frameStep`-th
-// frame (the first, then 1 + frameStep, ...), the crop (source pixels; none when cropW is 0)
-// scaled to width x height, written as img_0001.bmp onward in `folder`.
+// The source's frames for a board larger than the preview frames serve: the frames that the
+// select expression `select` passes (RateMapping::SelectExpression; every frame when empty),
+// the crop (source pixels; none when cropW is 0) scaled to width x height, written as
+// img_0001.bmp onward in `folder`.
 QStringList ExtractBoardFramesArguments(const QString& sourcePath, const QString& folder, int width,
-                                        int height, int frameStep, int cropX, int cropY, int cropW,
-                                        int cropH, const QString& sourceFilters);
+                                        int height, const QString& select, int cropX, int cropY,
+                                        int cropW, int cropH, const QString& sourceFilters);
 bool ExtractBoardFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
-                        const QString& folder, int width, int height, int frameStep, int cropX,
-                        int cropY, int cropW, int cropH, const QString& sourceFilters);
+                        const QString& folder, int width, int height, const QString& select,
+                        int cropX, int cropY, int cropW, int cropH, const QString& sourceFilters);
 
 // Deletes every file in `folder`, then has ffmpeg write img_0001.bmp onward there.
 bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,

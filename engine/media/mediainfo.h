@@ -7,6 +7,7 @@ struct MediaInfo {
     int height = 0;
     int frameCount = 1;      // at least 1
     int frameDurationMs = 0; // interval of the preview animation
+    double frameRate = 0;    // the preview frames' steady rate per second; 0 when unknown
     int previewScale = 1000; // per mille of the source size
     int previewWidth = 0;    // at most 320
     int previewHeight = 0;   // at most 240

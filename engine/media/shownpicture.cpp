@@ -84,6 +84,7 @@ double PromisedPreviewFrames(const MediaInfo& media, const ProbeReport& report) 
 void SetFrameTiming(MediaInfo& media, const ProbeReport& report, int framesRead) {
     media.frameCount = framesRead < 1 ? 1 : framesRead;
     const double rate = PreviewRate(media, report);
+    media.frameRate = rate > 0 ? rate : 0;
     const double promisedFrames = PromisedPreviewFrames(media, report);
     media.shortRead = rate > 0 && promisedFrames - media.frameCount > kFewFrames;
     media.readSeconds = rate > 0 ? media.frameCount / rate : 0;

@@ -28,7 +28,7 @@ double PreviewRate(const MediaInfo& media, const ProbeReport& report);
 // The frames the probe lets expect at the preview's rate; 0 when it says nothing.
 double PromisedPreviewFrames(const MediaInfo& media, const ProbeReport& report);
 
-// Sets frameCount, frameDurationMs and the short-read fields for `framesRead` frames. A read
+// Sets frameCount, frameRate, frameDurationMs and the short-read fields for `framesRead` frames. A read
 // that falls more than a few frames short of what the probe promised takes its frame period
 // from the frame rate, not from the promised duration.
 void SetFrameTiming(MediaInfo& media, const ProbeReport& report, int framesRead);

@@ -22,8 +22,8 @@ bool NeedsSourceFrames(const ConvertParams& params, const MediaInfo& media, std:
 }
 
 Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& context,
-                            const QString& folder, int evenWidth, int evenHeight, int frameStep,
-                            int expectedFrames, int from, int to) {
+                            const QString& folder, int evenWidth, int evenHeight,
+                            const QString& select, int expectedFrames, int from, int to) {
     const MediaInfo& media = context.media;
     SourceCrop crop;
     if (!CropIsWhole(params, media)) {
@@ -32,8 +32,8 @@ Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& co
     ToolLaunch extract;
     extract.stop = context.stop;
     const bool started = ExtractBoardFrames(extract, context.paths.ffmpegPath, params.sourcePath,
-                                            folder, evenWidth, evenHeight, frameStep, crop.x,
-                                            crop.y, crop.width, crop.height, SourceFilters(media));
+                                            folder, evenWidth, evenHeight, select, crop.x, crop.y,
+                                            crop.width, crop.height, SourceFilters(media));
 
     // The bar follows the frames as they appear.
     int written = 0;

@@ -19,13 +19,14 @@
 bool NeedsSourceFrames(const ConvertParams& params, const MediaInfo& media, std::uint32_t evenWidth,
                        std::uint32_t evenHeight);
 
-// Has ffmpeg write every `frameStep`-th frame of the source, through the source's filters and
-// the crop mapped to source pixels, at evenWidth x evenHeight into `folder` as img_0001.bmp
-// onward: file frame i is img_<i + 1>. Moves the bar from `from` toward `to` as the
-// `expectedFrames` frames appear. Fails when ffmpeg wrote no frame.
+// Has ffmpeg write the frames of the source that the select expression `select` passes
+// (RateMapping::SelectExpression; all when empty), through the source's filters and the crop
+// mapped to source pixels, at evenWidth x evenHeight into `folder` as img_0001.bmp onward, in
+// source order. Moves the bar from `from` toward `to` as the `expectedFrames` frames appear.
+// Fails when ffmpeg wrote no frame.
 Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& context,
-                            const QString& folder, int evenWidth, int evenHeight, int frameStep,
-                            int expectedFrames, int from, int to);
+                            const QString& folder, int evenWidth, int evenHeight,
+                            const QString& select, int expectedFrames, int from, int to);
 
 // Frame `index` of the context's in-memory frames at evenWidth x evenHeight: a board of an odd
 // side gets its last column or row once more, never a scaled picture.

@@ -7,6 +7,7 @@
 #include "engine/base/workfolder.h"
 #include "engine/board/formattable.h"
 #include "engine/board/framesequencelayout.h"
+#include "engine/media/ratemapping.h"
 #include "engine/media/sourceload.h"
 #include "engine/picture/framesource.h"
 #include "engine/writers/boardframes.h"
@@ -38,6 +39,9 @@ struct SequencePlan {
     std::uint32_t frameBytes = 0;
     std::uint32_t dataOffset = 0;
     bool cropNeeded = true;
+    // The source frame (from 0) each file frame shows, in file order; it never goes back.
+    std::vector<int> shows;
+    QString select; // ffmpeg's select expression for those frames
 };
 
 // Fills `plan`, or says why the job cannot be written.
@@ -66,13 +70,24 @@ QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const Board
     }
     plan.frameBytes = static_cast<std::uint32_t>(frameBytes);
     plan.frameStep = FrameStepFor(pixels);
-    plan.frameTotal = static_cast<std::uint32_t>(media.frameCount) / plan.frameStep;
-    if (plan.frameTotal == 0) {
+    // The file keeps the source's running time at its own rate.
+    const RateMapping rate(media.frameCount, media.frameRate, p.fps, plan.frameStep);
+    const std::uint64_t frameTotal = rate.FileFrames();
+    if (frameTotal == 0) {
         return QStringLiteral("the movie's %1 frames give no frame on this board, which keeps one "
                               "frame in %2")
             .arg(media.frameCount)
             .arg(plan.frameStep);
     }
+    if (frameTotal > std::numeric_limits<std::uint32_t>::max()) {
+        return QStringLiteral("the movie's %1 frames at %2 fps make %3 frames, more than a %4 file "
+                              "holds")
+            .arg(media.frameCount)
+            .arg(p.fps)
+            .arg(frameTotal)
+            .arg(QLatin1String(format.name));
+    }
+    plan.frameTotal = static_cast<std::uint32_t>(frameTotal);
     const std::uint64_t interval = std::uint64_t(plan.frameStep) * std::uint64_t(1000 / p.fps);
     if (interval > 0xffff) {
         return QStringLiteral("the frame interval of %1 ms does not fit a %2 file")
@@ -102,6 +117,11 @@ QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const Board
                 .arg(media.previewHeight);
         }
     }
+    plan.shows.resize(plan.frameTotal);
+    for (std::uint32_t k = 0; k < plan.frameTotal; ++k) {
+        plan.shows[k] = static_cast<int>(rate.SourceFrameOf(k));
+    }
+    plan.select = rate.SelectExpression();
     return {};
 }
 
@@ -122,35 +142,50 @@ BuildHeader(const BoardFormatInfo& format, const SequencePlan& plan, std::uint32
     return header;
 }
 
-// Where the file's frames come from: the preview frames (file frame i is preview frame
-// 1 + i x frameStep), or the frames extracted from the source for the board (img_<i + 1>,
-// already at the even board size).
+// Where the file's frames come from: the preview frames (source frame n is img_<n + 1>), or
+// the frames extracted from the source for the board (only the shown ones, in order, already
+// at the even board size).
 struct FrameOrigin {
     QString folder;
     bool extracted = false;
     const FrameSource* memory = nullptr; // frames made in memory, numbered as preview frames
 };
 
+// File frames in a row that show one picture: it is encoded once and stored for each.
+struct PictureRun {
+    int number = 0; // of the picture file, from 1
+    std::size_t firstFrame = 0;
+    std::size_t frames = 0;
+};
+
+std::vector<PictureRun> PictureRuns(const SequencePlan& plan, const FrameOrigin& origin) {
+    std::vector<PictureRun> runs;
+    for (std::size_t k = 0; k < plan.shows.size(); ++k) {
+        if (k > 0 && plan.shows[k] == plan.shows[k - 1]) {
+            ++runs.back().frames;
+            continue;
+        }
+        const int extracted = static_cast<int>(runs.size()) + 1;
+        runs.push_back({origin.extracted ? extracted : plan.shows[k] + 1, k, 1});
+    }
+    return runs;
+}
+
 EncodedFrame EncodeOneFrame(FrameEncoder& encoder, const ConvertParams& p,
                             const FrameOrigin& origin, const BoardFormatInfo& format,
-                            const SequencePlan& plan, std::size_t index) {
+                            const SequencePlan& plan, int number) {
     const int width = static_cast<int>(plan.evenWidth);
     const int height = static_cast<int>(plan.evenHeight);
     if (origin.memory) {
-        const std::uint64_t number = std::uint64_t(index) * plan.frameStep;
-        return encoder.EncodePicture(
-            EvenBoardFrame(*origin.memory, static_cast<int>(number), width, height),
-            format.pixelBytes);
+        return encoder.EncodePicture(EvenBoardFrame(*origin.memory, number - 1, width, height),
+                                     format.pixelBytes);
     }
     if (origin.extracted) {
-        return encoder.Encode(PreviewFramePath(origin.folder, static_cast<int>(index + 1)), 0, 0,
-                              plan.evenWidth, plan.evenHeight, width, height, false,
-                              format.pixelBytes);
+        return encoder.Encode(PreviewFramePath(origin.folder, number), 0, 0, plan.evenWidth,
+                              plan.evenHeight, width, height, false, format.pixelBytes);
     }
-    const std::uint64_t number = 1 + std::uint64_t(index) * plan.frameStep;
-    return encoder.Encode(PreviewFramePath(origin.folder, static_cast<int>(number)), p.crop.x,
-                          p.crop.y, p.crop.width, p.crop.height, width, height, plan.cropNeeded,
-                          format.pixelBytes);
+    return encoder.Encode(PreviewFramePath(origin.folder, number), p.crop.x, p.crop.y, p.crop.width,
+                          p.crop.height, width, height, plan.cropNeeded, format.pixelBytes);
 }
 
 bool WriteZeros(AtomicFile& out, qint64 count) {
@@ -219,21 +254,25 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
 
     // A board the preview frames cannot fill reads its frames from the source; that extraction
     // takes the bar to 500, the frames the rest of the way.
-    FrameOrigin origin{context.paths.clipFolder, false, context.frames};
+    FrameOrigin origin{context.paths.clipFolder,
+                       !context.frames &&
+                           NeedsSourceFrames(p, media, plan.evenWidth, plan.evenHeight),
+                       context.frames};
+    const std::vector<PictureRun> runs = PictureRuns(plan, origin);
     std::optional<WorkFolder> extracted;
     int framesFrom = 200;
-    if (!origin.memory && NeedsSourceFrames(p, media, plan.evenWidth, plan.evenHeight)) {
+    if (origin.extracted) {
         QDir().mkpath(context.paths.clipTempFolder);
         extracted.emplace(context.paths.clipTempFolder, QStringLiteral("job-frames"));
         if (!extracted->IsValid()) {
             return fail(extracted->ErrorString());
         }
-        origin = {extracted->Path(), true};
+        origin.folder = extracted->Path();
         framesFrom = 500;
         const Outcome got =
             ExtractSourceFrames(p, context, origin.folder, static_cast<int>(plan.evenWidth),
-                                static_cast<int>(plan.evenHeight), static_cast<int>(plan.frameStep),
-                                static_cast<int>(plan.frameTotal), 10, framesFrom);
+                                static_cast<int>(plan.evenHeight), plan.select,
+                                static_cast<int>(runs.size()), 10, framesFrom);
         if (!got) {
             return fail(got.detail);
         }
@@ -260,21 +299,26 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     ChunkBatch batch(out);
     QString stopReason;
 
+    // The workers encode each picture once; its chunk is stored for every file frame of its run.
     FrameEncoderPool encoders;
-    const std::function<EncodedFrame(std::size_t)> work = [&](std::size_t i) -> EncodedFrame {
+    const std::function<EncodedFrame(std::size_t)> work = [&](std::size_t r) -> EncodedFrame {
         std::unique_ptr<FrameEncoder> encoder;
         try {
             encoder = encoders.Take();
-            EncodedFrame frame = EncodeOneFrame(*encoder, p, origin, format, plan, i);
+            EncodedFrame frame = EncodeOneFrame(*encoder, p, origin, format, plan, runs[r].number);
             encoders.GiveBack(std::move(encoder));
             return frame;
         } catch (const std::bad_alloc&) {
-            return {{}, QStringLiteral("out of memory while encoding frame %1").arg(i + 1)};
+            return {{},
+                    QStringLiteral("out of memory while encoding frame %1")
+                        .arg(runs[r].firstFrame + 1)};
         }
     };
     progress.SetStage(ProgressStage::WritingFrames, 0);
-    const std::function<bool(std::size_t, EncodedFrame&)> deliver = [&](std::size_t i,
+    const std::function<bool(std::size_t, EncodedFrame&)> deliver = [&](std::size_t r,
                                                                         EncodedFrame& chunk) {
+        const PictureRun& run = runs[r];
+        const std::size_t i = run.firstFrame + run.frames - 1; // the run's last file frame
         const std::uint64_t n = frameTotal;
         const std::uint64_t span = 1000 - framesFrom;
         progress.SetProgress(static_cast<int>(framesFrom + (i * span) / n),
@@ -299,29 +343,32 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
                              ? QStringLiteral("frame %1 compresses to %2 bytes, more than a QMA "
                                               "frame table can hold (65535); use the QMD format "
                                               "for this board")
-                                   .arg(i + 1)
+                                   .arg(run.firstFrame + 1)
                                    .arg(padded)
                              : QStringLiteral("frame %1 compresses to %2 bytes, too many for a "
                                               "frame table entry")
-                                   .arg(i + 1)
+                                   .arg(run.firstFrame + 1)
                                    .arg(padded);
             return false;
         }
-        if (!batch.Add(chunk.compressed, qsizetype(padded))) {
-            stopReason = writeFailed();
-            return false;
-        }
         largestChunk = std::max(largestChunk, padded);
-        std::uint8_t* entry = table.data() + i * static_cast<std::size_t>(format.tableEntryBytes);
-        if (format.tableEntryBytes == 2) {
-            PutLe16(entry, static_cast<std::uint32_t>(padded));
-        } else {
-            PutLe32(entry, static_cast<std::uint32_t>(padded));
+        for (std::size_t k = run.firstFrame; k <= i; ++k) {
+            if (!batch.Add(chunk.compressed, qsizetype(padded))) {
+                stopReason = writeFailed();
+                return false;
+            }
+            std::uint8_t* entry =
+                table.data() + k * static_cast<std::size_t>(format.tableEntryBytes);
+            if (format.tableEntryBytes == 2) {
+                PutLe16(entry, static_cast<std::uint32_t>(padded));
+            } else {
+                PutLe32(entry, static_cast<std::uint32_t>(padded));
+            }
         }
         return true;
     };
-    const unsigned workers = WorkerCountFor(context.workerThreads, frameTotal);
-    if (!RunInOrder<EncodedFrame>(frameTotal, workers, WindowFor(workers, plan.frameBytes), work,
+    const unsigned workers = WorkerCountFor(context.workerThreads, runs.size());
+    if (!RunInOrder<EncodedFrame>(runs.size(), workers, WindowFor(workers, plan.frameBytes), work,
                                   deliver)) {
         return fail(stopReason);
     }

@@ -91,7 +91,7 @@ QString ReadablePicture(const QString& sourcePath, const WriterContext& context,
     ToolLaunch extract;
     extract.stop = context.stop;
     ExtractBoardFrames(extract, context.paths.ffmpegPath, sourcePath, folder, media.width,
-                       media.height, 1, 0, 0, 0, 0, SourceFilters(media));
+                       media.height, {}, 0, 0, 0, 0, SourceFilters(media));
     WaitForTool(extract);
     const QString first = PreviewFramePath(folder, 1);
     return QFileInfo::exists(first) ? first : sourcePath;

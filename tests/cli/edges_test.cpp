@@ -263,7 +263,8 @@ TEST_F(CliEdges, APreviewCropOfOnePixelConverts) {
 }
 
 TEST_F(CliEdges, DecodeRemovesItsOwnEarlierPicturesAndNothingElse) {
-    const QString board = out.File("three.qma");
+    // Three GIF frames at 25 fps are four board frames at 30 fps.
+    const QString board = out.File("four.qma");
     ASSERT_EQ(Cli({"convert", Source("frames3.gif"), board}).exitCode, 0);
     TempFolder folder;
     for (int n = 1; n <= 87; ++n) {
@@ -279,9 +280,10 @@ TEST_F(CliEdges, DecodeRemovesItsOwnEarlierPicturesAndNothingElse) {
 
     const ProgramRun r = Cli({"decode", board, folder.Path()});
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
-    EXPECT_TRUE(r.out.contains("wrote 3 pictures")) << qPrintable(r.out);
-    QStringList expected = others + QStringList{"frame_0001.png", "frame_0002.png",
-                                                "frame_0003.png", "frame_0099.png"};
+    EXPECT_TRUE(r.out.contains("wrote 4 pictures")) << qPrintable(r.out);
+    QStringList expected =
+        others + QStringList{"frame_0001.png", "frame_0002.png", "frame_0003.png", "frame_0004.png",
+                             "frame_0099.png"};
     expected.sort();
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
               expected);

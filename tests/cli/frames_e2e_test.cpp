@@ -200,6 +200,7 @@ TEST_F(FramesEndToEnd, MoviesAndAnimatedGifsBecomeFrameSequences) {
          98304,
          movieFrames / 2,
          66},
+        // 2 s at 30 fps written at 10 fps: 20 frames of 100 ms.
         {"movie.mp4",
          "odd.qmd",
          {"--modules", "5x1", "--module-size", "3x7", "--fps", "10", "--crop", "100,50,60,30"},
@@ -207,9 +208,11 @@ TEST_F(FramesEndToEnd, MoviesAndAnimatedGifsBecomeFrameSequences) {
          15,
          7,
          512,
-         movieFrames,
+         20,
          100},
         {"anim.gif", "g.qma", {"--fps", "10"}, "QMA2", 128, 64, 24576, gifFrames, 100},
+        // 4 s of GIF at 10 fps written at 30 fps: each frame three times, 120 frames of 33 ms.
+        {"anim.gif", "g30.qmd", {}, "QMD1", 128, 64, 32768, 120, 33},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);

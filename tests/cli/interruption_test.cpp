@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -79,6 +80,13 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000) {
         QThread::msleep(2);
     }
     return true;
+}
+
+// The process id a work folder's lock names, once the lock file is written whole (its id,
+// program and host lines); empty before.
+QByteArray LockOwner(const QString& folder) {
+    const QList<QByteArray> lines = TempFolder::ReadFile(folder + "/owner.lock").split('\n');
+    return lines.size() > 3 ? lines.front() : QByteArray();
 }
 
 bool AnyBelow(const QString& folder, const QString& pattern) {
@@ -169,13 +177,15 @@ TEST_F(Interruption, AKilledRunsFolderGoesAtTheNextStartAndALiveRunsFolderStays)
 
     QProcess killed;
     program.Start(killed, {"convert", clip_, outputs.File("killed.qmb")});
-    // Killed once its folder holds its lock: a folder is made just before its lock, and a
-    // folder without one is only swept when it is old.
+    // Killed once its folder's lock names it: a folder is made just before its lock, a folder
+    // without one is only swept when it is old, and a lock file is named before it is written.
     ASSERT_TRUE(WaitFor([&] {
-        const QStringList folders = program.RunFolders();
-        return folders.size() == 2 &&
-               QFileInfo::exists(program.Tmp() + u'/' + folders.at(0) + "/owner.lock") &&
-               QFileInfo::exists(program.Tmp() + u'/' + folders.at(1) + "/owner.lock");
+        QSet<QByteArray> owners;
+        for (const QString& folder : program.RunFolders()) {
+            owners << LockOwner(program.Tmp() + u'/' + folder);
+        }
+        return owners == QSet<QByteArray>{QByteArray::number(live.processId()),
+                                          QByteArray::number(killed.processId())};
     }));
     killed.kill(); // SIGKILL: nothing of the run cleans up
     killed.waitForFinished();

@@ -423,10 +423,12 @@ TEST_P(EachTiming, UnsteadyTimingKeepsTheRunningTimeWithinAFrame) {
     ASSERT_GT(frameMs, 0);
     EXPECT_LE(std::abs(frames * frameMs - c.runningMs), frameMs)
         << frames << " frames of " << frameMs << " ms";
+    // At the default 30 fps the frame sequences show 33 ms frames for as long as the source.
     for (const char* format : kMovieFormats) {
         const auto pictures = ConvertAndDecode(work, source, format);
         if (QString::fromLatin1(format) != QLatin1String(".qmb")) {
-            EXPECT_EQ(int(pictures.size()), frames) << format;
+            EXPECT_LE(std::abs(int(pictures.size()) * 33 - c.runningMs), 33)
+                << format << ": " << pictures.size() << " frames of 33 ms";
         }
     }
 }
@@ -501,24 +503,31 @@ QImage SixBits(QImage picture) {
 
 TEST_F(RealSources, BigBoardsAreAsSharpAsTheSourceScaledStraightToThem) {
     const QString source = Sources::Get().Path("hd.mp4");
+    // 2 s at 25 fps on boards that keep one frame in 22 and in 6 at 30 fps: the board shows
+    // the source frames on screen at k x 22 / 30 and k x 6 / 30 seconds.
     const struct {
         const char* format;
         const char* modules;
         const char* moduleSize;
-        int width, height, frameStep;
+        int width, height;
+        std::vector<int> shown;
     } cases[] = {
-        {".qmd", "64x32", "16x16", 1024, 512, 22},
-        {".qma", "16x8", "32x32", 512, 256, 6},
+        {".qmd", "64x32", "16x16", 1024, 512, {0, 18, 36}},
+        {".qma", "16x8", "32x32", 512, 256, {0, 5, 10, 15, 20, 25, 30, 35, 40, 45}},
     };
     for (const auto& c : cases) {
         const auto pictures = ConvertAndDecode(
             work, source, c.format, {"--modules", c.modules, "--module-size", c.moduleSize});
-        ASSERT_EQ(int(pictures.size()), 50 / c.frameStep) << c.format;
+        ASSERT_EQ(pictures.size(), c.shown.size()) << c.format;
         const QString folder = work.File(QStringLiteral("straight%1/").arg(c.width));
         QDir().mkpath(folder);
+        QStringList shown;
+        for (const int n : c.shown) {
+            shown << QStringLiteral("eq(n\\,%1)").arg(n);
+        }
         Sources::Get().Run({"-i", source, "-vf",
-                            QStringLiteral("select=not(mod(n\\,%1)),scale=%2:%3")
-                                .arg(c.frameStep)
+                            QStringLiteral("select=%1,scale=%2:%3")
+                                .arg(shown.join(u'+'))
                                 .arg(c.width)
                                 .arg(c.height),
                             "-fps_mode", "passthrough", folder + "ref_%04d.png"});

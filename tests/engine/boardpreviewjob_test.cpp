@@ -103,6 +103,30 @@ TEST_F(BoardPreviewJob, AFrameSequencePreviewTakesThePreviewFramesOfFiveSeconds)
     ExpectNothingTouched();
 }
 
+TEST_F(BoardPreviewJob, AFrameSequencePreviewLastsItsFiveSecondsAtTheJobsRate) {
+    job.WritePreviewFrames(200, 64, 32,
+                           [](int n) { return SolidImage(64, 32, qRgb(n, 255 - n, 0)); });
+    job.media.frameDurationMs = 40;
+    job.media.frameRate = 25;
+    params.sourcePath = job.temp.Write(QStringLiteral("source.mp4"), "a source of some bytes");
+    params.format = BoardFormat::Qma;
+    params.modulesAcross = 4;
+    params.modulesDown = 2;
+    params.fps = 50;
+    params.crop.width = 64;
+    params.crop.height = 32;
+
+    const BoardPreviewResult result =
+        RunBoardPreview(params, job.media, job.paths, workRoot.Path());
+    ASSERT_TRUE(result.outcome) << qPrintable(result.outcome.detail);
+    EXPECT_EQ(result.movie.fileFrames, 250); // 125 preview frames, each shown twice
+    EXPECT_EQ(result.movie.framePeriodUs, 20000);
+    EXPECT_EQ(result.movie.LoopUs(), 5000000);
+    ASSERT_EQ(result.movie.frames.size(), 250u);
+    EXPECT_EQ(result.movie.frames[19].picture.pixel(0, 0), qRgb(10 & 0xfc, (255 - 10) & 0xfc, 0));
+    ExpectNothingTouched();
+}
+
 TEST_F(BoardPreviewJob, ARefusedOrFailedJobSaysWhyAndLeavesNothing) {
     params.sourcePath = job.temp.File(QStringLiteral("missing.mp4"));
     const BoardPreviewResult refused =

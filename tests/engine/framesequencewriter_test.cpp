@@ -162,6 +162,8 @@ TEST(FrameSequenceWriter, HeaderFollowsBoardFrameStepAndRate) {
         {Format::Qma, 8, 4, 16, 16, 3, 10, 128, 64, 24576, 3, 100, 1},
         // 128 modules as 16 x 8: 32768 pixels keep every second frame, 1, 3, ..., 299.
         {Format::Qma, 16, 8, 16, 16, 300, 30, 256, 128, 98304, 150, 66, 2},
+        // 256 x 256 keeps one frame in 3: two frames still give one, shown for their time.
+        {Format::Qmd, 16, 16, 16, 16, 2, 30, 256, 256, 262144, 1, 99, 3},
         // 15 x 7 pixels are stored as frames of 16 x 8.
         {Format::Qma, 1, 1, 15, 7, 3, 30, 15, 7, 384, 3, 33, 1},
         {Format::Qmd, 5, 1, 3, 7, 3, 30, 15, 7, 512, 3, 33, 1},
@@ -195,6 +197,47 @@ TEST(FrameSequenceWriter, HeaderFollowsBoardFrameStepAndRate) {
             EXPECT_EQ(px[2], qRed(colour) >> 2) << i;
             if (bytesPerPixel == 4) {
                 EXPECT_EQ(px[3], 0) << i;
+            }
+        }
+    }
+}
+
+TEST(FrameSequenceWriter, FileFramesShowThePreviewFrameOnScreenAtTheirTime) {
+    struct Case {
+        const char* what;
+        int frames;
+        double rate; // of the preview frames
+        int fps;
+        int across, down;         // modules of 16 x 16
+        std::vector<int> numbers; // the preview frame of each file frame
+    };
+    const Case cases[] = {
+        {"slower source: frames repeat", 4, 10, 30, 8, 4, {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}},
+        {"faster source: frames are skipped", 10, 25, 10, 8, 4, {1, 3, 6, 8}},
+        {"29.97 fps at 30", 5, 30000.0 / 1001, 30, 8, 4, {1, 1, 2, 3, 4, 5}},
+        {"every 2nd kept, slower source", 4, 10, 30, 16, 8, {1, 1, 2, 3, 3, 4}},
+        {"same rate", 5, 24, 24, 8, 4, {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Format format : {Format::Qma, Format::Qmd}) {
+            BoardJob job;
+            job.WritePreviewFrames(c.frames, 40, 24,
+                                   [](int n) { return SolidImage(40, 24, NumberColour(n)); });
+            job.media.frameRate = c.rate;
+            ConvertParams p = JobFor(job, c.across, c.down, 16, 16);
+            p.fps = c.fps;
+            ASSERT_TRUE(Write(format, p, job.Context(3)).ok);
+            const SequenceFile s = ReadSequence(ReadAll(p.outputPath), format);
+            ASSERT_EQ(s.frames.size(), c.numbers.size()) << NameOf(format);
+            for (std::size_t k = 0; k < c.numbers.size(); ++k) {
+                ASSERT_FALSE(s.frames[k].isEmpty()) << k;
+                const auto* px = reinterpret_cast<const std::uint8_t*>(s.frames[k].constData());
+                EXPECT_EQ(px[2], qRed(NumberColour(c.numbers[k])) >> 2)
+                    << NameOf(format) << " file frame " << k;
+                if (k > 0 && c.numbers[k] == c.numbers[k - 1]) {
+                    EXPECT_EQ(s.compressed[k], s.compressed[k - 1]) << k;
+                }
             }
         }
     }
@@ -435,14 +478,6 @@ TEST(FrameSequenceWriter, RefusesJobsItCannotWriteAndLeavesTheOutputAlone) {
          },
          "65535"},
         {"no rows", Format::Qma, [](ConvertParams& p, MediaInfo&) { p.modulesDown = 0; }, "board"},
-        // 256 x 256 keeps one frame in 3: two frames give none.
-        {"N = 0", Format::Qmd,
-         [](ConvertParams& p, MediaInfo& m) {
-             p.modulesAcross = 16;
-             p.modulesDown = 16;
-             m.frameCount = 2;
-         },
-         "no frame"},
         {"crop outside", Format::Qma,
          [](ConvertParams& p, MediaInfo&) {
              p.crop.x = 40;

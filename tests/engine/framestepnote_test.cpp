@@ -1,5 +1,6 @@
 #include "engine/job/framestepnote.h"
 #include "engine/media/mediacommands.h"
+#include "engine/media/ratemapping.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +43,11 @@ TEST(FrameStepNote, SaysHowOftenTheBoardShowsAFrameOnlyWhenItSkips) {
               QStringLiteral("보드는 2번째 프레임마다 재생합니다: 15 fps"));
 }
 
-TEST(BoardFrameExtraction, KeepsEveryStepthFrameOfTheCropAtTheBoardSize) {
+TEST(BoardFrameExtraction, KeepsTheSelectedFramesOfTheCropAtTheBoardSize) {
     const auto filterOf = [](int step, int cropW, const QString& sourceFilters) {
-        const QStringList args = ExtractBoardFramesArguments("/m/a.mp4", "/w/", 1024, 512, step, 10,
-                                                             20, cropW, 300, sourceFilters);
+        const QString select = RateMapping(100, 30, 30, std::uint32_t(step)).SelectExpression();
+        const QStringList args = ExtractBoardFramesArguments("/m/a.mp4", "/w/", 1024, 512, select,
+                                                             10, 20, cropW, 300, sourceFilters);
         EXPECT_EQ(args.mid(4), (QStringList{"-fps_mode", "passthrough", "-y", "/w/img_%04d.bmp"}));
         return args.value(3);
     };

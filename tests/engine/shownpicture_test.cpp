@@ -210,7 +210,7 @@ TEST(SourceFilterChain, ARotatedInterlacedSourceIsTurnedAfterItsFieldsAreJoined)
               ExtractLastFrameArguments("/m/a.mp4", "/c/last.bmp", "/c/p.txt", 30, 320, 176, chain),
               EncodeScaledArguments("/m/a.mp4", "/m/a.264", 30, 128, 64, chain),
               EncodeCroppedArguments("/m/a.mp4", "/m/a.264", 30, 128, 64, 1, 2, 30, 40, chain),
-              ExtractBoardFramesArguments("/m/a.mp4", "/c/", 128, 64, 1, 0, 0, 0, 0, chain)}) {
+              ExtractBoardFramesArguments("/m/a.mp4", "/c/", 128, 64, {}, 0, 0, 0, 0, chain)}) {
             EXPECT_EQ(command.first(), input) << qPrintable(command.join(' '));
             EXPECT_EQ(command.count("-noautorotate"), input == "-noautorotate" ? 1 : 0);
         }

@@ -247,17 +247,21 @@ TEST(ToolRunner, StopEndsTheRunningToolAndRefusesNewStartsWithItsToken) {
         const char* what;
         QStringList shell;
     } cases[] = {
-        {"ends when asked", {"-c", "exec sleep 30"}},
-        {"ignores SIGTERM", {"-c", "trap '' TERM; exec sleep 30"}},
+        {"ends when asked", {"-c", "echo ready; exec sleep 30"}},
+        {"ignores SIGTERM", {"-c", "trap '' TERM; echo ready; exec sleep 30"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         StopSource stop;
         ToolLaunch launch;
         launch.stop = stop.Token();
+        // The stop comes once the tool is set up, from the wait's own loop.
+        launch.onOutputLine = [&stop](const QByteArray& line) {
+            if (line == "ready") {
+                QTimer::singleShot(0, [&stop] { stop.RequestStop(); });
+            }
+        };
         ASSERT_TRUE(StartTool(launch, "/bin/sh", c.shell, QDir::tempPath()));
-        // Asked from inside the wait, while the tool runs.
-        QTimer::singleShot(0, [&stop] { stop.RequestStop(); });
         QElapsedTimer timer;
         timer.start();
         WaitForTool(launch);

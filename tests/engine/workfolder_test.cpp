@@ -52,17 +52,30 @@ TEST(WorkFolder, SweepRemovesOnlyFoldersWhoseOwnerIsGone) {
         QDir(parent.Path()).mkpath(name);
         parent.Write(QStringLiteral("%1/x").arg(QLatin1String(name)), "work");
     }
-    const std::filesystem::path old(QFile::encodeName(parent.File("job-qmb-old000")).toStdString());
-    std::filesystem::last_write_time(old,
-                                     std::filesystem::last_write_time(old) - std::chrono::hours(2));
+    // Locks that name no process (a run cut off between making its lock and filling it): an
+    // old one is left over, a young one may still be being filled.
+    for (const char* name : {"job-qmb-cutold", "job-qmb-cutnew"}) {
+        QDir(parent.Path()).mkpath(name);
+        parent.Write(QStringLiteral("%1/").arg(QLatin1String(name)) +
+                         QLatin1String(kWorkFolderLockName),
+                     "");
+    }
+    const auto ageBy2h = [&parent](const QString& relative) {
+        const std::filesystem::path path(QFile::encodeName(parent.File(relative)).toStdString());
+        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) -
+                                                   std::chrono::hours(2));
+    };
+    ageBy2h("job-qmb-old000");
+    ageBy2h(QStringLiteral("job-qmb-cutold/") + QLatin1String(kWorkFolderLockName));
     // Not a work folder at all.
     QDir(parent.Path()).mkpath("jobs-of-the-operator");
 
-    EXPECT_EQ(SweepAbandonedWorkFolders(parent.Path(), QStringLiteral("job")), 2);
+    EXPECT_EQ(SweepAbandonedWorkFolders(parent.Path(), QStringLiteral("job")), 3);
     // Both sorted the same way: the live folder's random suffix may start with a capital.
     QStringList left = QDir(parent.Path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     left.sort();
-    QStringList expected{QDir(live.Path()).dirName(), "job-qmb-young0", "jobs-of-the-operator"};
+    QStringList expected{QDir(live.Path()).dirName(), "job-qmb-young0", "job-qmb-cutnew",
+                         "jobs-of-the-operator"};
     expected.sort();
     EXPECT_EQ(left, expected);
 }

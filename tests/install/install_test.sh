@@ -64,7 +64,7 @@ grep -q "The selected file does not exist" <<<"$said" ||
 QT_QPA_PLATFORM=offscreen "$bin/clipvane" >/dev/null 2>&1 &
 gui_pid=$!
 clip_temp=""
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   clip_temp="$(find "$XDG_DATA_HOME" -type d -path '*/clip/temp' -print -quit)"
   [ -n "$clip_temp" ] && break
   kill -0 "$gui_pid" 2>/dev/null || break

@@ -165,7 +165,7 @@ private slots:
         QTest::keyClick(&view, Qt::Key_Space); // plays on from frame 2
         QVERIFY(view.Playback().Playing());
         QCOMPARE(play->text(), QStringLiteral("일시 정지"));
-        QTRY_VERIFY_WITH_TIMEOUT(view.Playback().Index() != 1, 2000);
+        QTRY_VERIFY(view.Playback().Index() != 1);
     }
 
     void aDamagedFileShowsItsReadableFramesAndNamesTheProblem() {

@@ -50,7 +50,7 @@ private slots:
         QCOMPARE(view->windowTitle(), QStringLiteral("보드 보기 - written.qmd"));
         QVERIFY2(view->Movie().FirstProblem().isEmpty(), qPrintable(view->Movie().FirstProblem()));
         QCOMPARE(view->Movie().boardWidth, 128);
-        QCOMPARE(int(view->Movie().frames.size()), 25);
+        QCOMPARE(int(view->Movie().frames.size()), 30); // 1 s at 25 fps written at 30 fps
     }
 
     void previewOnBoardPlaysATrialAndTheNewestRequestReplacesIt() {

@@ -44,6 +44,22 @@ QVariant Stored(const char* key) {
     return OpenClipvaneSettings()->value(QLatin1String(key));
 }
 
+// A stand-in for the ffmpeg at `real` that runs it only once `gate` exists, so the load or job
+// that starts it stays in its tool until the test lets it go.
+QString HeldFfmpeg(const QString& folder, const QString& real, const QString& gate) {
+    const QString path = QDir(folder).filePath(QStringLiteral("held-ffmpeg"));
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly) ||
+        script.write(QStringLiteral("#!/bin/sh\nuntil [ -e '%1' ]; do sleep 0.01; done\n"
+                                    "exec '%2' \"$@\"\n")
+                         .arg(gate, real)
+                         .toUtf8()) < 0) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
 // The child processes of this test program now running.
 int RunningChildren() {
     int count = 0;
@@ -643,19 +659,28 @@ private slots:
         QVERIFY(QDir().mkpath(h.folder.filePath("boards")));
         h.prompts.AnswerNextFileDialog(output);
 
-        // While the tools run the dialog stays busy, the bar creeps and the preview plays.
+        // While the tools run the dialog stays busy, the bar creeps and the preview plays. The
+        // .qmb encoder is held until the sampler has seen the busy window and the preview play.
+        const bool heldTool = name.endsWith(QLatin1String(".qmb"));
+        const QString toolsGo = h.folder.filePath(QStringLiteral("tools-go"));
+        if (heldTool) {
+            h.paths.ffmpegPath = HeldFfmpeg(h.folder.path(), h.paths.ffmpegPath, toolsGo);
+        }
         auto* bar = h.Find<QProgressBar>("progressBar");
         int busySamples = 0;
         int highest = 0;
+        QSignalSpy frames(h.Find<CCropPreviewWnd>("preview"), &CCropPreviewWnd::cropChanged);
         QTimer sampler;
         connect(&sampler, &QTimer::timeout, [&] {
             if (bar->isVisible() && !h.Find<QWidget>("convertButton")->isEnabled()) {
                 ++busySamples;
                 highest = std::max(highest, bar->value());
             }
+            if (heldTool && busySamples > 0 && !frames.isEmpty()) {
+                QFile(toolsGo).open(QIODevice::WriteOnly);
+            }
         });
         sampler.start(10);
-        QSignalSpy frames(h.Find<CCropPreviewWnd>("preview"), &CCropPreviewWnd::cropChanged);
         QElapsedTimer job;
         job.start();
         QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
@@ -687,11 +712,14 @@ private slots:
             QStringLiteral("href=\"%1\"")
                 .arg(QUrl::fromLocalFile(h.folder.filePath("boards")).toString())));
         // A job shorter than a few timer periods (the frame writers on many cores) leaves the
-        // timers no chance to fire; only a longer one shows that the events were served.
-        if (jobMs > 250) {
+        // timers no chance to fire; only a held tool or a longer job shows that the events were
+        // served. The bar moves once the encoder reports, so only a longer job shows it.
+        if (heldTool || jobMs > 250) {
             QVERIFY(busySamples > 0);
-            QVERIFY(highest > 0);
             QVERIFY(frames.size() > 0);
+        }
+        if (jobMs > 250) {
+            QVERIFY(highest > 0);
         }
         QVERIFY(!bar->isVisible());
         QVERIFY(h.Find<QWidget>("convertButton")->isEnabled());
@@ -732,7 +760,7 @@ private slots:
         const QString first = h.MakeMovie();
         h.Load(first);
         QVERIFY(h.prompts.Messages().isEmpty());
-        // A longer source, so the tools are still running when the operator acts.
+        // A longer source, so the frame writers are still at work when the operator acts.
         const QString longer = LongClip(h);
         if (work != QLatin1String("load")) {
             h.Load(longer);
@@ -749,6 +777,11 @@ private slots:
         }
         h.prompts.AnswerNextFileDialog(work == QLatin1String("load") ? longer : output);
         h.prompts.AnswerNextQuestion(yes);
+        // The tools wait for the operator's act; the frame writers run in this process.
+        const QString toolsGo = h.folder.filePath(QStringLiteral("tools-go"));
+        if (work != QLatin1String("qma")) {
+            h.paths.ffmpegPath = HeldFfmpeg(h.folder.path(), h.paths.ffmpegPath, toolsGo);
+        }
 
         // Acts once the busy layout shows a stage; then watches the children end.
         auto* bar = h.Find<QProgressBar>("progressBar");
@@ -769,6 +802,7 @@ private slots:
                 } else {
                     QTest::mouseClick(h.Find<QWidget>("cancelButton"), Qt::LeftButton);
                 }
+                QFile(toolsGo).open(QIODevice::WriteOnly);
             } else if (acted && yes && childrenGoneMs < 0 && RunningChildren() == 0) {
                 childrenGoneMs = sinceAct.elapsed();
             }
@@ -789,7 +823,10 @@ private slots:
         }
         QVERIFY2(FilesBelow(h.paths.clipTempFolder).isEmpty(),
                  qPrintable(FilesBelow(h.paths.clipTempFolder).join(u' ')));
-        QTest::qWait(20); // a close asked for runs once the job's handler has returned
+        if (yes && how == QLatin1String("close")) {
+            // A close asked for runs once the job's handler has returned.
+            QTRY_VERIFY(!dialog.isVisible());
+        }
         if (yes) {
             QVERIFY(childrenGoneMs < 3000);
             QCOMPARE(TempBytes(output), earlier);
@@ -971,8 +1008,9 @@ private slots:
         QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(10, 10),
                                    dialog.mapToGlobal(QPoint(10, 10)));
         QApplication::sendEvent(&dialog, &keyboard);
-        QTest::qWait(30);
+        // A menu run in its own loop was closed there; one merely popped up is open now.
         QVERIFY(!closer.Shown());
+        QVERIFY(!QApplication::activePopupWidget());
         QVERIFY(dialog.isVisible());
     }
 

@@ -164,7 +164,8 @@ private slots:
         QCOMPARE(h.media.frameCount, 150);
         const QByteArray file = ReadAll(output);
         QVERIFY(file.size() > 64);
-        QCOMPARE(GetLe32(reinterpret_cast<const std::uint8_t*>(file.constData() + 12)), 150u);
+        // 6 s at 25 fps written at 30 fps.
+        QCOMPARE(GetLe32(reinterpret_cast<const std::uint8_t*>(file.constData() + 12)), 180u);
         QVERIFY(cropDuringLoad != QRect(0, 0, 320, 180));
         const CropRect crop = dialog.Snapshot().crop;
         QCOMPARE(QRect(int(crop.x), int(crop.y), int(crop.width), int(crop.height)),

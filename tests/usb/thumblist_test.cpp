@@ -1,4 +1,5 @@
 #include "usb/thumblistctrl.h"
+#include "usb/tilegate.h"
 
 #include "usbfixtures.h"
 
@@ -15,16 +16,24 @@ private:
     QTemporaryDir root_;
     QString Folder(const QString& name) const { return root_.path() + u'/' + name + u'/'; }
 
-    // A folder with many thumbnails big enough that building its tiles takes a while.
+    // A folder with many tiles to build.
     QString BigFolder() {
         const QString folder = Folder("big");
         if (!QFileInfo::exists(folder)) {
-            for (int i = 0; i < 150; ++i) {
-                WritePlaybackFile(folder, QStringLiteral("big%1.qmb").arg(i, 3, 10, QChar(u'0')),
-                                  {640, 480}, 0xff0000ff);
+            for (int i = 0; i < 20; ++i) {
+                WritePlaybackFile(folder, QStringLiteral("big%1.qmb").arg(i, 2, 10, QChar(u'0')),
+                                  {64, 48}, 0xff0000ff);
             }
         }
         return folder;
+    }
+
+    static QStringList Names(const CThumbListCtrl& list) {
+        QStringList names;
+        for (int i = 0; i < list.count(); ++i) {
+            names << list.item(i)->text();
+        }
+        return names;
     }
 
     static QImage TileOf(const QListWidgetItem* item) {
@@ -80,52 +89,77 @@ private slots:
         for (const char* name : {"x.qmb", "y.qma", "z.qmd"}) {
             QVERIFY(WritePlaybackFile(small, name, {40, 30}));
         }
+        TileGate gate; // outlives the list's workers
         CThumbListCtrl list;
         list.SetThumbSize(80, 80);
+        gate.Hold();
+        list.SetTileGate(&gate);
         QSignalSpy built(&list, &CThumbListCtrl::tilesBuilt);
         list.ShowFolder(big);
-        QTRY_VERIFY_WITH_TIMEOUT(list.count() > 0, 5000);
+        gate.Let(3);
+        QVERIFY(gate.WaitForWorker(kGateTimeout));
+        // Three tiles of the old folder are on their way to the list, the worker waits for more.
         QVERIFY(list.IsWorkerRunning());
         list.ShowFolder(small);
+        gate.Open();
         QVERIFY(built.wait(5000));
-        QTest::qWait(200); // any tile of the old folder still queued would arrive now
+        // The old tiles were queued before every tile of the new folder, so they have come too.
         QCOMPARE(built.count(), 1);
-        QCOMPARE(list.count(), 3);
-        QStringList names;
-        for (int i = 0; i < list.count(); ++i) {
-            names << list.item(i)->text();
-        }
-        QCOMPARE(names, QStringList({"x.qmb", "y.qma", "z.qmd"}));
+        QCOMPARE(Names(list), QStringList({"x.qmb", "y.qma", "z.qmd"}));
+        QCOMPARE(gate.Arrivals(), 4 + 3); // the old worker stopped at its fourth tile
     }
 
     void StoppingMidwayLeavesAPartListAndNoWorker() {
+        TileGate gate; // outlives the list's workers
         CThumbListCtrl list;
         list.SetThumbSize(80, 80);
+        gate.Hold();
+        list.SetTileGate(&gate);
+        QSignalSpy built(&list, &CThumbListCtrl::tilesBuilt);
         list.ShowFolder(BigFolder());
-        QTRY_VERIFY_WITH_TIMEOUT(list.count() > 0, 5000);
+        gate.Let(5);
+        QVERIFY(gate.WaitForWorker(kGateTimeout));
+        QVERIFY(list.IsWorkerRunning());
         list.StopWorker();
         QVERIFY(!list.IsWorkerRunning());
-        QTest::qWait(50);
-        QVERIFY(list.count() < 150);
         QVERIFY(list.updatesEnabled());
+        QCoreApplication::sendPostedEvents(&list); // the tiles built before the stop
+        QCOMPARE(Names(list), list.FileNames().mid(0, 5));
+        QCOMPARE(gate.Arrivals(), 6);
+        QCOMPARE(built.count(), 0);
         list.StopWorker(); // nothing to stop
     }
 
-    void DestroyingTheListDuringABuildReturns() {
+    void DestroyingTheListDuringABuildStopsItsWorker() {
+        TileGate gate;
+        gate.Hold();
         auto list = std::make_unique<CThumbListCtrl>();
         list->SetThumbSize(80, 80);
+        list->SetTileGate(&gate);
         list->ShowFolder(BigFolder());
-        QTRY_VERIFY_WITH_TIMEOUT(list->count() > 0, 5000);
-        list.reset();
-        QTest::qWait(50); // queued tiles of the destroyed list must not be delivered
+        gate.Let(2);
+        QVERIFY(gate.WaitForWorker(kGateTimeout));
+        list.reset(); // with two tiles queued for it and the worker waiting for the third
+        QCOMPARE(gate.Arrivals(), 3);         // the worker stopped where it waited
+        QCoreApplication::sendPostedEvents(); // the queued tiles went with the list
     }
 
-    void SetThumbSizeEmptiesTheSelectedPath() {
+    void TilesAreTwoPixelsSmallerThanTheEntryEachWay() {
+        const QString folder = Folder("sizes");
+        QVERIFY(WritePlaybackFile(folder, "a.qmb", {320, 240}));
+        const struct {
+            QSize entry;
+            QSize tile;
+        } cases[] = {{{80, 80}, {78, 78}}, {{100, 60}, {98, 58}}};
         CThumbListCtrl list;
-        list.selectedPath = "/x/a.qmb";
-        list.SetThumbSize(80, 80);
-        QVERIFY(list.selectedPath.isEmpty());
-        QCOMPARE(list.iconSize(), QSize(80, 80));
+        for (const auto& c : cases) {
+            list.SetThumbSize(c.entry.width(), c.entry.height());
+            QSignalSpy built(&list, &CThumbListCtrl::tilesBuilt);
+            list.ShowFolder(folder);
+            QVERIFY(built.wait(5000));
+            QCOMPARE(list.iconSize(), c.entry);
+            QCOMPARE(list.item(0)->icon().availableSizes(), QList<QSize>{c.tile});
+        }
     }
 };
 

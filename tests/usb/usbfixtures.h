@@ -9,6 +9,11 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <chrono>
+
+// How long a test waits for the thumbnail worker to reach a held gate before it fails.
+inline constexpr std::chrono::milliseconds kGateTimeout{10000};
+
 // A shell over fixture folders: the drives and the desktop are given; names are as on disk.
 class FixtureShell final : public FolderShell {
 public:

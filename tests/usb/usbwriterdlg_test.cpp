@@ -7,6 +7,7 @@
 #include "usb/listctrlex.h"
 #include "usb/thumblistctrl.h"
 #include "usb/thumbstatic.h"
+#include "usb/tilegate.h"
 #include "usb/usbwriterdlg.h"
 #include "widgets/scriptedprompts.h"
 
@@ -108,8 +109,9 @@ private:
         auto dialog = std::make_unique<CUsbWriterDlg>(services);
         dialog->show();
         QSignalSpy built(List(*dialog), &CThumbListCtrl::tilesBuilt);
-        if (!List(*dialog)->FileNames().isEmpty() || List(*dialog)->IsWorkerRunning()) {
-            built.wait(5000);
+        if ((!List(*dialog)->FileNames().isEmpty() || List(*dialog)->IsWorkerRunning()) &&
+            !built.wait(5000)) {
+            QTest::qFail("the tiles of the first folder were not built", __FILE__, __LINE__);
         }
         return dialog;
     }
@@ -145,6 +147,16 @@ private:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(items.front()).center());
         QCOMPARE(list->currentItem(), items.front());
+    }
+    // Clicks the folder `name` beside the one the tree shows.
+    static void ChooseFolder(const CUsbWriterDlg& d, const char* name) {
+        auto* tree = Find<CFolderTreeCtrl>(d, "folderTree");
+        QTreeWidgetItem* folder = tree->FindChildByName(tree->currentItem()->parent(), name);
+        QVERIFY2(folder, name);
+        tree->scrollToItem(folder);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(folder).center());
+        QCOMPARE(tree->currentItem(), folder);
     }
     static void ClickRow(const CUsbWriterDlg& d, int row, Qt::KeyboardModifiers mods = {}) {
         CListCtrlEx* list = Selection(d);
@@ -196,8 +208,8 @@ private slots:
                                          {"s1m1.qmb", 1048577}}) {
             QVERIFY(WriteFixture(r + "c/sizes/" + name, QByteArray(size, 'z')));
         }
-        for (int i = 0; i < 120; ++i) {
-            QVERIFY(WritePlaybackFile(r + "c/big/", QStringLiteral("m%1.qmb").arg(i), {640, 480}));
+        for (int i = 0; i < 12; ++i) {
+            QVERIFY(WritePlaybackFile(r + "c/big/", QStringLiteral("m%1.qmb").arg(i), {64, 48}));
         }
     }
 
@@ -623,40 +635,48 @@ private slots:
     }
 
     void SwitchingFoldersInTheTreeWhileBuilding() {
-        SetLastFolder(root_.path() + "/c/big");
+        TileGate gate;
         auto d = Open();
-        auto* tree = Find<CFolderTreeCtrl>(*d, "folderTree");
-        QSignalSpy built(List(*d), &CThumbListCtrl::tilesBuilt);
-        List(*d)->ShowFolder(root_.path() + "/c/big");
-        QTRY_VERIFY_WITH_TIMEOUT(List(*d)->count() > 0, 5000);
-        QTreeWidgetItem* clips = tree->FindChildByName(tree->currentItem()->parent(), "clips");
-        tree->scrollToItem(clips);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
-                          tree->visualItemRect(clips).center());
-        QTRY_COMPARE_WITH_TIMEOUT(List(*d)->CurrentFolder(), Clips(), 5000);
+        CThumbListCtrl* list = List(*d);
+        gate.Hold();
+        list->SetTileGate(&gate);
+        ChooseFolder(*d, "big");
+        QCOMPARE(list->CurrentFolder(), root_.path() + "/c/big/");
+        gate.Let(3);
+        QVERIFY(gate.WaitForWorker(kGateTimeout));
+        QTRY_COMPARE(list->count(), 3);
+        QVERIFY(list->IsWorkerRunning()); // the first tiles of big are listed, the rest to come
+
+        QSignalSpy built(list, &CThumbListCtrl::tilesBuilt);
+        ChooseFolder(*d, "clips");
+        QCOMPARE(list->CurrentFolder(), Clips());
+        gate.Open();
         QVERIFY(built.wait(5000));
-        QTest::qWait(100);
-        QCOMPARE(List(*d)->count(), 6);
-        QVERIFY(List(*d)->findItems("m0.qmb", Qt::MatchExactly).isEmpty());
+        QCOMPARE(built.count(), 1);
+        QCOMPARE(list->count(), 6);
+        QVERIFY(list->findItems("m0.qmb", Qt::MatchExactly).isEmpty());
+        QCOMPARE(gate.Arrivals(), 4 + 6); // big's worker stopped at its fourth tile
     }
 
     void ClosingDuringABuildReturns() {
-        SetLastFolder(root_.path() + "/c/big");
         for (bool escape : {false, true}) {
-            UsbWriterServices services;
-            services.prompts = &prompts_;
-            services.shell = &shell_;
-            CUsbWriterDlg d(services);
-            d.show();
-            QTRY_VERIFY_WITH_TIMEOUT(List(d)->count() > 0, 5000);
-            QVERIFY(List(d)->IsWorkerRunning());
+            SetLastFolder(Clips());
+            TileGate gate;
+            auto d = Open();
+            gate.Hold();
+            List(*d)->SetTileGate(&gate);
+            ChooseFolder(*d, "big");
+            gate.Let(2);
+            QVERIFY(gate.WaitForWorker(kGateTimeout));
+            QVERIFY(List(*d)->IsWorkerRunning());
             if (escape) {
-                QTest::keyClick(&d, Qt::Key_Escape);
+                QTest::keyClick(d.get(), Qt::Key_Escape);
             } else {
-                Click(d, "okButton");
+                Click(*d, "okButton");
             }
-            QVERIFY(!d.isVisible());
-            QVERIFY(!List(d)->IsWorkerRunning());
+            QVERIFY(!d->isVisible());
+            QVERIFY(!List(*d)->IsWorkerRunning());
+            QCOMPARE(gate.Arrivals(), 3); // stopped where it waited
         }
         QVERIFY(prompts_.Messages().isEmpty());
     }
@@ -684,24 +704,38 @@ private slots:
 
     void DrivePickerShowsASticksComingAndGoingWithinTwoSeconds() {
         QStringList mounted;
-        CDriveSelectDlg picker([&mounted] { return mounted; });
+        int listings = 0;
+        CDriveSelectDlg picker([&] {
+            ++listings;
+            return mounted;
+        });
         picker.show();
         QVERIFY(!picker.OkButton()->isEnabled());
+        // The drives are listed again at least every two seconds...
+        const auto* relist = picker.findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(relist && relist->isActive());
+        QVERIFY(relist->interval() <= 2000);
+        // ...and each listing shows what is mounted at once.
+        const auto relisted = [&](const QStringList& now) {
+            mounted = now;
+            const int before = listings;
+            return QTest::qWaitFor([&] { return listings > before; });
+        };
 
-        mounted = {"/media/u/G/"};
-        QTRY_COMPARE_WITH_TIMEOUT(picker.DriveCombo()->count(), 1, 2000);
+        QVERIFY(relisted({"/media/u/G/"}));
+        QCOMPARE(picker.DriveCombo()->count(), 1);
         QVERIFY(picker.OkButton()->isEnabled());
         QVERIFY(!picker.NoDriveLabel()->isVisible());
         QCOMPARE(picker.SelectedDrive(), QString("/media/u/G/"));
 
         // A second stick leaves the chosen one chosen.
-        mounted = {"/media/u/A/", "/media/u/G/"};
-        QTRY_COMPARE_WITH_TIMEOUT(picker.DriveCombo()->count(), 2, 2000);
+        QVERIFY(relisted({"/media/u/A/", "/media/u/G/"}));
+        QCOMPARE(picker.DriveCombo()->count(), 2);
         QCOMPARE(picker.SelectedDrive(), QString("/media/u/G/"));
         QCOMPARE(picker.DriveCombo()->currentText(), QString("/media/u/G/"));
 
-        mounted.clear();
-        QTRY_COMPARE_WITH_TIMEOUT(picker.DriveCombo()->count(), 0, 2000);
+        QVERIFY(relisted({}));
+        QCOMPARE(picker.DriveCombo()->count(), 0);
         QVERIFY(!picker.OkButton()->isEnabled());
         QVERIFY(picker.NoDriveLabel()->isVisible());
         QVERIFY(picker.SelectedDrive().isEmpty());
