@@ -34,11 +34,33 @@ bool TextNeedsFonts(int argc, char** argv) {
     return !AsksForHelp(args);
 }
 
+namespace {
+
+QtMessageHandler startupHandler = nullptr;
+
+// The platform's start-up notice that no runtime folder is set says nothing about the command
+// and is not printed; everything else goes on as before.
+void QuietStartup(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
+        return;
+    }
+    if (startupHandler) {
+        startupHandler(type, context, message);
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    }
+}
+
+} // namespace
+
 std::unique_ptr<QCoreApplication> MakeTextApplication(int& argc, char** argv) {
     if (!DisplayAvailable()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    return std::make_unique<QGuiApplication>(argc, argv);
+    startupHandler = qInstallMessageHandler(QuietStartup);
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    qInstallMessageHandler(startupHandler);
+    return app;
 }
 
 int RunTextCommand(const QStringList& args) {

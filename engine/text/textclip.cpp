@@ -71,6 +71,20 @@ int FittingSize(const QString& family, bool bold, bool smooth, const QStringList
     return low;
 }
 
+// The drawing of a scroll is held whole: at most 512 MB.
+constexpr long long kCanvasPixelsMax = 1LL << 27;
+
+bool CanvasFits(QSize canvas) {
+    return canvas.width() > 0 && canvas.height() > 0 &&
+           static_cast<long long>(canvas.width()) * canvas.height() <= kCanvasPixelsMax;
+}
+
+Outcome TooLarge(QSize canvas) {
+    return Outcome::Failure(QStringLiteral("the text is too large to draw (%1 x %2 pixels)")
+                                .arg(canvas.width())
+                                .arg(canvas.height()));
+}
+
 // The smallest rectangle holding every pixel that is not `background`; empty for none.
 QRect LitRect(const QImage& image, QRgb background) {
     int left = image.width();
@@ -167,12 +181,25 @@ void TextClip::Lay(const TextSpec& spec, bool movie) {
 
     const QFontMetrics metrics(font_);
     const int blockHeight = BlockHeight(font_, int(lines.size()), outline_);
+    // Room around the advance for glyphs that reach past it; the lit part is kept.
+    const int margin = metrics.height() + outline_;
     long long distance = 0;
     if (motion_ == TextMotion::ScrollLeft) {
-        // Room around the advance for glyphs that reach past it; the lit part is kept.
-        const int margin = metrics.height() + outline_;
-        const QSize canvas(metrics.horizontalAdvance(lines.front()) + 2 * (margin + outline_),
-                           board_.height());
+        const long long advance = metrics.horizontalAdvance(lines.front());
+        // A scroll that cannot fit 10 minutes is refused before it is drawn.
+        const long long shortest =
+            board_.width() +
+            std::max(0LL, metrics.horizontalAdvance(lines.front().trimmed()) - 2LL * margin);
+        if (ScrollFramesPerPass(shortest, speed_, fps_) * spec.repeat >
+            static_cast<long long>(kTextClipSecondsMax) * fps_) {
+            status_ = TooLong(ScrollFramesPerPass(shortest, speed_, fps_) * spec.repeat);
+            return;
+        }
+        const QSize canvas(int(advance) + 2 * (margin + outline_), board_.height());
+        if (!CanvasFits(canvas)) {
+            status_ = TooLarge(canvas);
+            return;
+        }
         const QImage drawn =
             Draw(lines, canvas, (board_.height() - blockHeight) / 2, TextAlign::Center);
         const QRect lit = LitRect(drawn, background_);
@@ -184,9 +211,12 @@ void TextClip::Lay(const TextSpec& spec, bool movie) {
         textStart_ = QPoint(board_.width(), 0);
         distance = board_.width() + text_.width();
     } else if (motion_ == TextMotion::ScrollUp) {
-        const int margin = metrics.height() + outline_;
-        const QImage drawn =
-            Draw(lines, QSize(board_.width(), blockHeight + 2 * margin), margin, spec.align);
+        const QSize canvas(board_.width(), blockHeight + 2 * margin);
+        if (!CanvasFits(canvas)) {
+            status_ = TooLarge(canvas);
+            return;
+        }
+        const QImage drawn = Draw(lines, canvas, margin, spec.align);
         const QRect lit = LitRect(drawn, background_);
         if (lit.isEmpty()) {
             status_ = Outcome::Failure(QStringLiteral("the message draws no pixel"));
@@ -216,12 +246,15 @@ void TextClip::Lay(const TextSpec& spec, bool movie) {
         frames_ = framesPerPass_ * spec.repeat;
     }
     if (frames_ > static_cast<long long>(kTextClipSecondsMax) * fps_) {
-        status_ = Outcome::Failure(
-            QStringLiteral("the clip would last %1 s, longer than %2 minutes; raise the speed or "
-                           "shorten the message")
-                .arg(double(frames_) / fps_, 0, 'f', 1)
-                .arg(kTextClipSecondsMax / 60));
+        status_ = TooLong(frames_);
     }
+}
+
+Outcome TextClip::TooLong(long long frames) const {
+    return Outcome::Failure(QStringLiteral("the clip would last %1 s, longer than %2 minutes; "
+                                           "raise the speed or shorten the message")
+                                .arg(double(frames) / fps_, 0, 'f', 1)
+                                .arg(kTextClipSecondsMax / 60));
 }
 
 QPoint TextClip::TextPosition(int index) const {

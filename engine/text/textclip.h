@@ -53,6 +53,7 @@ public:
 
 private:
     void Lay(const TextSpec& spec, bool movie);
+    Outcome TooLong(long long frames) const;
     QImage Draw(const QStringList& lines, QSize canvas, int top, TextAlign align) const;
 
     QSize board_;
