@@ -1,6 +1,8 @@
 #include "widgets/prompts.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -21,6 +23,8 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
 QString RunFileDialog(QWidget* owner, const FileRequest& request, QFileDialog::AcceptMode mode) {
     QFileDialog dialog(owner, request.title, request.folder);
     dialog.setAcceptMode(mode);
+    // The overwrite question is asked for the final name, with what is written beside it.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, mode == QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(request.nameFilters);
     if (!request.nameFilters.isEmpty()) {
@@ -57,8 +61,55 @@ QString WidgetPrompts::AskOpenFileName(QWidget* owner, const FileRequest& reques
     return RunFileDialog(owner, request, QFileDialog::AcceptOpen);
 }
 
+QStringList FilesASaveReplaces(const FileRequest& request, const QString& finalName) {
+    QStringList files{finalName};
+    if (request.alsoWritten) {
+        files += request.alsoWritten(finalName);
+    }
+    QStringList existing;
+    for (const QString& file : files) {
+        if (QFileInfo::exists(file) && !existing.contains(file)) {
+            existing << file;
+        }
+    }
+    return existing;
+}
+
+// Asks again with the final name in the dialog when it is not the chosen one with an extension
+// added, and before replacing anything; No goes back to the dialog.
 QString WidgetPrompts::AskSaveFileName(QWidget* owner, const FileRequest& request) {
-    return RunFileDialog(owner, request, QFileDialog::AcceptSave);
+    FileRequest shown = request;
+    for (;;) {
+        const QString chosen = RunFileDialog(owner, shown, QFileDialog::AcceptSave);
+        if (chosen.isEmpty()) {
+            return {};
+        }
+        const QString finalName = request.finalName ? request.finalName(chosen) : chosen;
+        shown.folder = QFileInfo(finalName).absolutePath();
+        shown.fileName = QFileInfo(finalName).fileName();
+        if (!finalName.startsWith(chosen)) {
+            continue; // renamed: the operator sees the name before anything is written
+        }
+        const QStringList replaced = FilesASaveReplaces(request, finalName);
+        if (replaced.isEmpty()) {
+            return finalName;
+        }
+        QStringList names;
+        for (const QString& file : replaced) {
+            names << QFileInfo(file).fileName();
+        }
+        const QString text =
+            names.size() == 1
+                ? QCoreApplication::translate("Prompts",
+                                              "%1 파일이 이미 있습니다.\n바꾸시겠습니까?")
+                      .arg(names[0])
+                : QCoreApplication::translate("Prompts", "다음 파일이 이미 있습니다.\n\n%1\n\n모두 "
+                                                         "바꾸시겠습니까?")
+                      .arg(names.join(u'\n'));
+        if (AskYesNo(owner, request.title, text)) {
+            return finalName;
+        }
+    }
 }
 
 QStringList NameFiltersOf(const QString& filterString) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 // The icon of a message box.
@@ -18,7 +20,17 @@ struct FileRequest {
     QString folder;          // initial folder
     QString fileName;        // suggested name; empty for none
     QStringList nameFilters; // Qt name filters; the first one is selected
+    // Save only. The name that is written for a chosen one (unset: the chosen name itself); a
+    // name it changes otherwise than by adding an extension is shown in the dialog again.
+    std::function<QString(const QString& chosen)> finalName = {};
+    // Save only. The files written beside the final name (a thumbnail), which the overwrite
+    // question names too when they exist.
+    std::function<QStringList(const QString& finalName)> alsoWritten = {};
 };
+
+// What a save of `finalName` would replace: it and the files of `request.alsoWritten` that
+// exist, in that order.
+QStringList FilesASaveReplaces(const FileRequest& request, const QString& finalName);
 
 // Every message box and file dialog of the program goes through one of these, so that tests can
 // script the operator's answers.
@@ -32,7 +44,8 @@ public:
     virtual bool ShowMessageWithAction(QWidget* owner, const QString& caption, const QString& text,
                                        MessageIcon icon, const QString& action) = 0;
     // The chosen path, or empty when the operator cancelled. The Open dialog accepts a name of a
-    // file that does not exist; the Save dialog asks before overwriting.
+    // file that does not exist; the Save dialog answers the request's final name and asks
+    // before it replaces any file (FilesASaveReplaces).
     virtual QString AskOpenFileName(QWidget* owner, const FileRequest& request) = 0;
     virtual QString AskSaveFileName(QWidget* owner, const FileRequest& request) = 0;
     // A modal question with Yes and No buttons, No the default. True for Yes.

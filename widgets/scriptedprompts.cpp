@@ -27,9 +27,27 @@ QString ScriptedPrompts::AskOpenFileName(QWidget*, const FileRequest& request) {
     return NextAnswer();
 }
 
+// The answer stands for the name the operator confirmed in the dialog: it becomes the final
+// name, and what that replaces is asked about as the Save dialog does.
 QString ScriptedPrompts::AskSaveFileName(QWidget*, const FileRequest& request) {
     fileAsks_.append(FileAsk{true, request});
-    return NextAnswer();
+    const QString chosen = NextAnswer();
+    if (chosen.isEmpty()) {
+        return {};
+    }
+    const QString finalName = request.finalName ? request.finalName(chosen) : chosen;
+    fileAsks_.back().finalName = finalName;
+    const QStringList replaced = FilesASaveReplaces(request, finalName);
+    if (replaced.isEmpty()) {
+        return finalName;
+    }
+    overwrites_.append(replaced);
+    bool replace = true;
+    if (!overwriteAnswers_.empty()) {
+        replace = overwriteAnswers_.front();
+        overwriteAnswers_.pop_front();
+    }
+    return replace ? finalName : QString();
 }
 
 QString ScriptedPrompts::NextAnswer() {

@@ -20,21 +20,28 @@ public:
     struct FileAsk {
         bool save;
         FileRequest request;
+        QString finalName = {}; // a save's answer as the request's final name
     };
 
     void AnswerNextFileDialog(const QString& path) { answers_.push_back(path); }
     // Answers the next question; an empty queue answers No.
     void AnswerNextQuestion(bool yes) { questionAnswers_.push_back(yes); }
+    // Answers the next overwrite question of a Save dialog; an empty queue answers Yes (the
+    // scripted answer is the operator's choice).
+    void AnswerNextOverwrite(bool replace) { overwriteAnswers_.push_back(replace); }
     // Whether the next message with an action button has that button pressed (else OK).
     void AnswerNextAction(bool pressed) { actionAnswers_.push_back(pressed); }
 
     const QList<Message>& Messages() const { return messages_; }
     const QList<FileAsk>& FileAsks() const { return fileAsks_; }
     const QList<Message>& Questions() const { return questions_; }
+    // The files each overwrite question of a Save dialog named, in the order asked.
+    const QList<QStringList>& Overwrites() const { return overwrites_; }
     void Clear() {
         messages_.clear();
         fileAsks_.clear();
         questions_.clear();
+        overwrites_.clear();
         actionAnswers_.clear();
     }
 
@@ -58,6 +65,8 @@ private:
     std::deque<bool> questionAnswers_;
     QList<Message> questions_;
     std::deque<bool> actionAnswers_;
+    std::deque<bool> overwriteAnswers_;
+    QList<QStringList> overwrites_;
     QList<Message> messages_;
     QList<FileAsk> fileAsks_;
 };

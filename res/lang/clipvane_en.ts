@@ -210,7 +210,7 @@
     </message>
     <message>
         <source>소스 파일 열기</source>
-        <translation>Open source file</translation>
+        <translation type="vanished">Open source file</translation>
     </message>
     <message>
         <source>영상, 애니메이션 GIF 또는 그림을 불러옵니다. 오른쪽 버튼: 최근 소스</source>
@@ -262,7 +262,7 @@
     </message>
     <message>
         <source>전광판의 가로 모듈 수 (1에서 1024)</source>
-        <translation>LED modules across the board (1 to 1024)</translation>
+        <translation type="vanished">LED modules across the board (1 to 1024)</translation>
     </message>
     <message>
         <source>세로 모듈 수</source>
@@ -270,7 +270,7 @@
     </message>
     <message>
         <source>전광판의 세로 모듈 수 (1에서 1024)</source>
-        <translation>LED modules down the board (1 to 1024)</translation>
+        <translation type="vanished">LED modules down the board (1 to 1024)</translation>
     </message>
     <message>
         <source>모듈 가로 픽셀 수</source>
@@ -278,7 +278,7 @@
     </message>
     <message>
         <source>모듈 하나의 가로 픽셀 수 (1에서 64)</source>
-        <translation>Pixels across one module (1 to 64)</translation>
+        <translation type="vanished">Pixels across one module (1 to 64)</translation>
     </message>
     <message>
         <source>모듈 세로 픽셀 수</source>
@@ -286,7 +286,7 @@
     </message>
     <message>
         <source>모듈 하나의 세로 픽셀 수 (1에서 64)</source>
-        <translation>Pixels down one module (1 to 64)</translation>
+        <translation type="vanished">Pixels down one module (1 to 64)</translation>
     </message>
     <message>
         <source>H.264 영상 스트림 (.qmb)</source>
@@ -318,7 +318,7 @@
     </message>
     <message>
         <source>이 밝기(0에서 100)보다 어두운 픽셀은 검게 됩니다</source>
-        <translation>Pixels darker than this level (0 to 100) turn black</translation>
+        <translation type="vanished">Pixels darker than this level (0 to 100) turn black</translation>
     </message>
     <message>
         <source>불러온 소스를 전광판 파일로 변환합니다</source>
@@ -330,7 +330,7 @@
     </message>
     <message>
         <source>USB 쓰기</source>
-        <translation>USB writer</translation>
+        <translation type="vanished">USB writer</translation>
     </message>
     <message>
         <source>완성된 영상 파일을 USB 드라이브에 씁니다</source>
@@ -354,15 +354,15 @@
     </message>
     <message>
         <source>상태</source>
-        <translation>Status</translation>
+        <translation type="vanished">Status</translation>
     </message>
     <message>
         <source>소스 경로</source>
-        <translation>Source path</translation>
+        <translation type="vanished">Source path</translation>
     </message>
     <message>
         <source>소스 정보</source>
-        <translation>Source information</translation>
+        <translation type="vanished">Source information</translation>
     </message>
     <message>
         <source>소스와 미리보기의 크기</source>
@@ -370,7 +370,7 @@
     </message>
     <message>
         <source>전광판 폭 (픽셀)</source>
-        <translation>Board width (pixels)</translation>
+        <translation type="vanished">Board width (pixels)</translation>
     </message>
     <message>
         <source>전광판의 가로 픽셀 수</source>
@@ -378,7 +378,7 @@
     </message>
     <message>
         <source>전광판 높이 (픽셀)</source>
-        <translation>Board height (pixels)</translation>
+        <translation type="vanished">Board height (pixels)</translation>
     </message>
     <message>
         <source>전광판의 세로 픽셀 수</source>
@@ -468,6 +468,26 @@
         <source>선택한 언어로 Clipvane을 다시 시작합니다.</source>
         <translation>Clipvane restarts in the chosen language.</translation>
     </message>
+    <message>
+        <source>전광판의 가로 모듈 수</source>
+        <translation>LED modules across the board</translation>
+    </message>
+    <message>
+        <source>전광판의 세로 모듈 수</source>
+        <translation>LED modules down the board</translation>
+    </message>
+    <message>
+        <source>모듈 하나의 가로 픽셀 수</source>
+        <translation>Pixels across one module</translation>
+    </message>
+    <message>
+        <source>모듈 하나의 세로 픽셀 수</source>
+        <translation>Pixels down one module</translation>
+    </message>
+    <message>
+        <source>%1 (%2에서 %3)</source>
+        <translation>%1 (%2 to %3)</translation>
+    </message>
 </context>
 <context>
     <name>CConverterApp</name>
@@ -520,6 +540,27 @@
     <message>
         <source>취소</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>Prompts</name>
+    <message>
+        <source>%1 파일이 이미 있습니다.
+바꾸시겠습니까?</source>
+        <translation>%1 already exists.
+Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>다음 파일이 이미 있습니다.
+
+%1
+
+모두 바꾸시겠습니까?</source>
+        <translation>These files already exist:
+
+%1
+
+Do you want to replace them all?</translation>
     </message>
 </context>
 <context>

@@ -198,7 +198,7 @@
     </message>
     <message>
         <source>소스 파일 열기</source>
-        <translation>소스 파일 열기</translation>
+        <translation type="vanished">소스 파일 열기</translation>
     </message>
     <message>
         <source>영상, 애니메이션 GIF 또는 그림을 불러옵니다. 오른쪽 버튼: 최근 소스</source>
@@ -250,7 +250,7 @@
     </message>
     <message>
         <source>전광판의 가로 모듈 수 (1에서 1024)</source>
-        <translation>전광판의 가로 모듈 수 (1에서 1024)</translation>
+        <translation type="vanished">전광판의 가로 모듈 수 (1에서 1024)</translation>
     </message>
     <message>
         <source>세로 모듈 수</source>
@@ -258,7 +258,7 @@
     </message>
     <message>
         <source>전광판의 세로 모듈 수 (1에서 1024)</source>
-        <translation>전광판의 세로 모듈 수 (1에서 1024)</translation>
+        <translation type="vanished">전광판의 세로 모듈 수 (1에서 1024)</translation>
     </message>
     <message>
         <source>모듈 가로 픽셀 수</source>
@@ -266,7 +266,7 @@
     </message>
     <message>
         <source>모듈 하나의 가로 픽셀 수 (1에서 64)</source>
-        <translation>모듈 하나의 가로 픽셀 수 (1에서 64)</translation>
+        <translation type="vanished">모듈 하나의 가로 픽셀 수 (1에서 64)</translation>
     </message>
     <message>
         <source>모듈 세로 픽셀 수</source>
@@ -274,7 +274,7 @@
     </message>
     <message>
         <source>모듈 하나의 세로 픽셀 수 (1에서 64)</source>
-        <translation>모듈 하나의 세로 픽셀 수 (1에서 64)</translation>
+        <translation type="vanished">모듈 하나의 세로 픽셀 수 (1에서 64)</translation>
     </message>
     <message>
         <source>H.264 영상 스트림 (.qmb)</source>
@@ -306,7 +306,7 @@
     </message>
     <message>
         <source>이 밝기(0에서 100)보다 어두운 픽셀은 검게 됩니다</source>
-        <translation>이 밝기(0에서 100)보다 어두운 픽셀은 검게 됩니다</translation>
+        <translation type="vanished">이 밝기(0에서 100)보다 어두운 픽셀은 검게 됩니다</translation>
     </message>
     <message>
         <source>불러온 소스를 전광판 파일로 변환합니다</source>
@@ -318,7 +318,7 @@
     </message>
     <message>
         <source>USB 쓰기</source>
-        <translation>USB 쓰기</translation>
+        <translation type="vanished">USB 쓰기</translation>
     </message>
     <message>
         <source>완성된 영상 파일을 USB 드라이브에 씁니다</source>
@@ -342,15 +342,15 @@
     </message>
     <message>
         <source>상태</source>
-        <translation>상태</translation>
+        <translation type="vanished">상태</translation>
     </message>
     <message>
         <source>소스 경로</source>
-        <translation>소스 경로</translation>
+        <translation type="vanished">소스 경로</translation>
     </message>
     <message>
         <source>소스 정보</source>
-        <translation>소스 정보</translation>
+        <translation type="vanished">소스 정보</translation>
     </message>
     <message>
         <source>소스와 미리보기의 크기</source>
@@ -358,7 +358,7 @@
     </message>
     <message>
         <source>전광판 폭 (픽셀)</source>
-        <translation>전광판 폭 (픽셀)</translation>
+        <translation type="vanished">전광판 폭 (픽셀)</translation>
     </message>
     <message>
         <source>전광판의 가로 픽셀 수</source>
@@ -366,7 +366,7 @@
     </message>
     <message>
         <source>전광판 높이 (픽셀)</source>
-        <translation>전광판 높이 (픽셀)</translation>
+        <translation type="vanished">전광판 높이 (픽셀)</translation>
     </message>
     <message>
         <source>전광판의 세로 픽셀 수</source>
@@ -456,6 +456,26 @@
         <source>선택한 언어로 Clipvane을 다시 시작합니다.</source>
         <translation>선택한 언어로 Clipvane을 다시 시작합니다.</translation>
     </message>
+    <message>
+        <source>전광판의 가로 모듈 수</source>
+        <translation>전광판의 가로 모듈 수</translation>
+    </message>
+    <message>
+        <source>전광판의 세로 모듈 수</source>
+        <translation>전광판의 세로 모듈 수</translation>
+    </message>
+    <message>
+        <source>모듈 하나의 가로 픽셀 수</source>
+        <translation>모듈 하나의 가로 픽셀 수</translation>
+    </message>
+    <message>
+        <source>모듈 하나의 세로 픽셀 수</source>
+        <translation>모듈 하나의 세로 픽셀 수</translation>
+    </message>
+    <message>
+        <source>%1 (%2에서 %3)</source>
+        <translation>%1 (%2에서 %3)</translation>
+    </message>
 </context>
 <context>
     <name>CConverterApp</name>
@@ -508,6 +528,27 @@
     <message>
         <source>취소</source>
         <translation>취소</translation>
+    </message>
+</context>
+<context>
+    <name>Prompts</name>
+    <message>
+        <source>%1 파일이 이미 있습니다.
+바꾸시겠습니까?</source>
+        <translation>%1 파일이 이미 있습니다.
+바꾸시겠습니까?</translation>
+    </message>
+    <message>
+        <source>다음 파일이 이미 있습니다.
+
+%1
+
+모두 바꾸시겠습니까?</source>
+        <translation>다음 파일이 이미 있습니다.
+
+%1
+
+모두 바꾸시겠습니까?</translation>
     </message>
 </context>
 <context>

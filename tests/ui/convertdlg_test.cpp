@@ -2,6 +2,10 @@
 
 #include "texts/dialogsettings.h"
 #include "texts/stringtable.h"
+#include "ui/boardpreviewrunner.h"
+#include "ui/boardviewdlg.h"
+#include "ui/boardviewlauncher.h"
+#include "ui/convertjobcontroller.h"
 #include "ui/croppreviewwnd.h"
 
 #include <QCheckBox>
@@ -19,9 +23,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -295,6 +302,19 @@ private slots:
         QCOMPARE(h.Find<QLabel>("boardWidthText")->text(), QStringLiteral("192"));
     }
 
+    // Closing takes the focus from a field being typed in: that is no commit.
+    void closingWithAFieldBeingTypedCommitsNothing() {
+        DialogHarness h;
+        h.Open();
+        QLineEdit* across = h.Find<QLineEdit>("modulesAcrossEdit");
+        across->setFocus();
+        across->selectAll();
+        QTest::keyClicks(across, "0");
+        h.Close();
+        QVERIFY(h.prompts.Messages().isEmpty());
+        QCOMPARE(Stored("GLBSET/SCRW").toInt(), 8);
+    }
+
     // Convert checks the fields first, then that a source is loaded, and says which.
     void convertNamesTheInvalidFieldOrTheMissingSource() {
         DialogHarness h;
@@ -373,6 +393,82 @@ private slots:
                           h.Text("cropWEdit").toInt(), h.Text("cropHEdit").toInt());
         QCOMPARE(shown, result);
         QVERIFY(h.prompts.Messages().isEmpty());
+    }
+
+    // Typing at a person's pace while the preview plays (every frame reports the crop): each
+    // key lands, BackSpace included, and the committed value is taken.
+    void fieldsTakeTypingAtAPersonsPaceWhileThePreviewPlays_data() {
+        QTest::addColumn<QString>("source"); // "movie" or "still"
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("label"); // a label the commit changes; empty: none
+        QTest::addColumn<QString>("labelText");
+        struct Row {
+            const char *name, *source, *field, *typed, *label, *labelText;
+        };
+        const Row rows[] = {
+            {"across", "movie", "modulesAcrossEdit", "4", "boardWidthText", "64"},
+            {"down", "movie", "modulesDownEdit", "12", "boardHeightText", "192"},
+            {"module width", "movie", "moduleWidthEdit", "8", "boardWidthText", "64"},
+            {"module height", "movie", "moduleHeightEdit", "32", "boardHeightText", "128"},
+            {"crop x", "movie", "cropXEdit", "10", "", ""},
+            {"crop y", "movie", "cropYEdit", "20", "", ""},
+            {"crop width", "movie", "cropWEdit", "100", "", ""},
+            {"crop height", "movie", "cropHEdit", "90", "", ""},
+            {"filter level", "still", "filterLevelEdit", "55", "", ""},
+        };
+        for (const Row& r : rows) {
+            QTest::newRow(r.name) << r.source << r.field << r.typed << r.label << r.labelText;
+        }
+    }
+    void fieldsTakeTypingAtAPersonsPaceWhileThePreviewPlays() {
+        QFETCH(QString, source);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, label);
+        QFETCH(QString, labelText);
+        DialogHarness h;
+        h.Open();
+        h.Load(source == QLatin1String("still") ? h.MakeStill() : h.MakeMovie());
+        QVERIFY(h.prompts.Messages().isEmpty());
+        QSignalSpy reports(h.Find<CCropPreviewWnd>("preview"), &CCropPreviewWnd::cropChanged);
+        QTRY_VERIFY(reports.size() >= 2); // playing
+        const QByteArray name = field.toLatin1();
+        QLineEdit* edit = h.Find<QLineEdit>(name.constData());
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, typed + u'7', Qt::NoModifier, 150);
+        QTest::keyClick(edit, Qt::Key_Backspace, Qt::NoModifier, 150);
+        const int reportsWhileTyping = reports.size();
+        QTest::qWait(150);
+        QTRY_VERIFY(reports.size() > reportsWhileTyping + 1); // frames went on meanwhile
+        QCOMPARE(edit->text(), typed);
+        QTest::keyClick(edit, Qt::Key_Tab, Qt::NoModifier, 150);
+        QCOMPARE(h.Text(name.constData()), typed);
+        if (!label.isEmpty()) {
+            QCOMPARE(h.Find<QLabel>(label.toLatin1().constData())->text(), labelText);
+        }
+        // The committed value stands while the frames go on.
+        const int afterCommit = reports.size();
+        QTRY_VERIFY(reports.size() > afterCommit + 1);
+        QCOMPARE(h.Text(name.constData()), typed);
+        QVERIFY(h.prompts.Messages().isEmpty());
+    }
+
+    // The frame rate list takes its keys at a person's pace too.
+    void frameRateTakesTypingWhileThePreviewPlays() {
+        DialogHarness h;
+        h.Open();
+        h.Load(h.MakeMovie());
+        QSignalSpy reports(h.Find<CCropPreviewWnd>("preview"), &CCropPreviewWnd::cropChanged);
+        QTRY_VERIFY(reports.size() >= 2);
+        auto* combo = h.Find<QComboBox>("fpsCombo");
+        combo->setFocus();
+        QTest::keyClicks(combo, QStringLiteral("16"), Qt::NoModifier, 150);
+        QTest::keyClick(combo, Qt::Key_Tab, Qt::NoModifier, 150);
+        QCOMPARE(combo->currentText(), QStringLiteral("16"));
+        h.Close();
+        QCOMPARE(Stored("GLBSET/FPS").toInt(), 16);
     }
 
     void cropEditsBeforeAnySourceCollapse() {
@@ -639,6 +735,120 @@ private slots:
         QVERIFY(h.Find<QWidget>("convertButton")->isEnabled());
     }
 
+    // The Save dialog's name gets the format's extension: added when missing, replacing another
+    // board format's; the dialog answers with that name and the job writes it.
+    void theOutputGetsTheFormatsExtension_data() {
+        QTest::addColumn<QString>("radio");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("magic");
+        QTest::newRow("qmd chosen as .qmb") << "qmdRadio"
+                                            << "clip.qmb"
+                                            << "clip.qmd" << QByteArray("QMD1");
+        QTest::newRow("qmd without extension") << "qmdRadio"
+                                               << "clip"
+                                               << "clip.qmd" << QByteArray("QMD1");
+        QTest::newRow("qma chosen as .QIB") << "qmaRadio"
+                                            << "clip.QIB"
+                                            << "clip.qma" << QByteArray("QMA2");
+        QTest::newRow("qma in capitals stays") << "qmaRadio"
+                                               << "CLIP.QMA"
+                                               << "CLIP.QMA" << QByteArray("QMA2");
+    }
+    void theOutputGetsTheFormatsExtension() {
+        QFETCH(QString, radio);
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, magic);
+        DialogHarness h;
+        h.Open();
+        h.Load(h.MakeMovie());
+        QTest::mouseClick(h.Find<QWidget>(radio.toLatin1().constData()), Qt::LeftButton);
+        const QString folder = h.folder.filePath("boards");
+        QVERIFY(QDir().mkpath(folder));
+        h.prompts.Clear();
+        h.prompts.AnswerNextFileDialog(folder + u'/' + chosen);
+        QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        QVERIFY2(h.prompts.Messages().isEmpty(), qPrintable(h.prompts.Messages().value(0).text));
+        QCOMPARE(h.prompts.FileAsks().size(), 1);
+        QCOMPARE(h.prompts.FileAsks()[0].finalName, folder + u'/' + written);
+        const QString thumbnail = QFileInfo(written).completeBaseName() + QStringLiteral(".bmp");
+        QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase),
+                 (QStringList{thumbnail, written}));
+        QCOMPARE(TempBytes(folder + u'/' + written).left(4), magic);
+        QVERIFY2(
+            h.Find<QLabel>("statusText")->text().startsWith(QStringLiteral("완료: ") + written),
+            qPrintable(h.Find<QLabel>("statusText")->text()));
+    }
+
+    // The overwrite question names every file the job replaces: the board file and the
+    // thumbnail beside it. No keeps both as they were; a picture there that is no thumbnail is
+    // not replaced, so not asked about.
+    void theOverwriteQuestionNamesTheThumbnailToo_data() {
+        QTest::addColumn<bool>("boardFile");  // out.qma exists
+        QTest::addColumn<QString>("picture"); // out.bmp: "none", "thumbnail" or "other"
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("both, replaced")
+            << true << "thumbnail" << true << QStringList{"out.qma", "out.bmp"};
+        QTest::newRow("only the thumbnail, kept")
+            << false << "thumbnail" << false << QStringList{"out.bmp"};
+        QTest::newRow("only the board file, kept")
+            << true << "none" << false << QStringList{"out.qma"};
+        QTest::newRow("a picture that is no thumbnail")
+            << false << "other" << true << QStringList{};
+        QTest::newRow("neither") << false << "none" << true << QStringList{};
+    }
+    void theOverwriteQuestionNamesTheThumbnailToo() {
+        QFETCH(bool, boardFile);
+        QFETCH(QString, picture);
+        QFETCH(bool, replace);
+        QFETCH(QStringList, named);
+        DialogHarness h;
+        h.Open();
+        h.Load(h.MakeMovie());
+        QTest::mouseClick(h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
+        const QString folder = h.folder.filePath("boards");
+        QVERIFY(QDir().mkpath(folder));
+        const QString board = folder + QStringLiteral("/out.qma");
+        const QString bmp = folder + QStringLiteral("/out.bmp");
+        const QByteArray earlier("not written by this job");
+        if (boardFile) {
+            QFile f(board);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+        }
+        if (picture == QLatin1String("thumbnail")) {
+            QImage frame(32, 16, QImage::Format_RGB888);
+            frame.fill(Qt::darkCyan);
+            QVERIFY(frame.save(bmp, "BMP"));
+        } else if (picture == QLatin1String("other")) {
+            QImage big(640, 480, QImage::Format_RGB888);
+            big.fill(Qt::darkRed);
+            QVERIFY(big.save(bmp, "BMP"));
+        }
+        const QByteArray boardBefore = TempBytes(board);
+        const QByteArray bmpBefore = TempBytes(bmp);
+        h.prompts.Clear();
+        h.prompts.AnswerNextFileDialog(folder + QStringLiteral("/out")); // the extension comes
+        h.prompts.AnswerNextOverwrite(replace);
+        QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        QVERIFY(h.prompts.Messages().isEmpty());
+        QList<QStringList> asked;
+        if (!named.isEmpty()) {
+            QStringList paths;
+            for (const QString& name : named) {
+                paths << folder + u'/' + name;
+            }
+            asked << paths;
+        }
+        QCOMPARE(h.prompts.Overwrites(), asked);
+        QCOMPARE(TempBytes(board) != boardBefore, replace);
+        QCOMPARE(TempBytes(bmp) != bmpBefore, replace && picture != QLatin1String("other"));
+        QCOMPARE(h.Find<QLabel>("statusText")->text().startsWith(QStringLiteral("완료: ")),
+                 replace);
+    }
+
     // One job from the File button to a board file, with the real tools.
     void convertWritesTheBoardFileThumbnailAndSize_data() {
         QTest::addColumn<QString>("radio");
@@ -777,10 +987,19 @@ private slots:
         }
         h.prompts.AnswerNextFileDialog(work == QLatin1String("load") ? longer : output);
         h.prompts.AnswerNextQuestion(yes);
-        // The tools wait for the operator's act; the frame writers run in this process.
+        // The tools wait for the operator's act; the frame writers run on their own, without a
+        // child to wait for: their job is held at its first stage until the operator has acted.
         const QString toolsGo = h.folder.filePath(QStringLiteral("tools-go"));
+        const auto acting = std::make_shared<QSemaphore>();
         if (work != QLatin1String("qma")) {
             h.paths.ffmpegPath = HeldFfmpeg(h.folder.path(), h.paths.ffmpegPath, toolsGo);
+        } else {
+            auto once = std::make_shared<std::atomic<bool>>(true);
+            dialog.findChild<ConvertJobController*>()->SetStageGate([acting, once](ProgressStage) {
+                if (once->exchange(false)) {
+                    acting->tryAcquire(1, 30000);
+                }
+            });
         }
 
         // Acts once the busy layout shows a stage; then watches the children end.
@@ -803,6 +1022,7 @@ private slots:
                     QTest::mouseClick(h.Find<QWidget>("cancelButton"), Qt::LeftButton);
                 }
                 QFile(toolsGo).open(QIODevice::WriteOnly);
+                acting->release();
             } else if (acted && yes && childrenGoneMs < 0 && RunningChildren() == 0) {
                 childrenGoneMs = sinceAct.elapsed();
             }
@@ -846,6 +1066,138 @@ private slots:
             QVERIFY(dialog.isVisible());
             QVERIFY(h.Find<QLabel>("statusText")->text().startsWith(QStringLiteral("완료: ")));
         }
+        QVERIFY(h.prompts.Messages().isEmpty());
+    }
+
+    // Each job has its own stop: Cancel of a conversion ends it alone, and the board preview's
+    // trial, running meanwhile, plays when it is done.
+    void cancellingAConversionLeavesTheBoardPreviewRunning() {
+        DialogHarness h;
+        CConvertDlg& dialog = h.Open();
+        h.Load(LongClip(h));
+        QTest::mouseClick(h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
+        QTest::mouseClick(h.Find<QWidget>("previewOnBoardButton"), Qt::LeftButton);
+        BoardPreviewRunner& trial = dialog.findChild<BoardViewLauncher*>()->Runner();
+        QVERIFY(trial.Busy());
+
+        // The conversion is held at its first stage until Cancel has been pressed there.
+        auto* jobs = dialog.findChild<ConvertJobController*>();
+        const auto held = std::make_shared<QSemaphore>();
+        auto once = std::make_shared<std::atomic<bool>>(true);
+        jobs->SetStageGate([held, once](ProgressStage) {
+            if (once->exchange(false)) {
+                held->tryAcquire(1, 30000);
+            }
+        });
+        bool trialRanAtCancel = false;
+        connect(jobs, &ConvertJobController::StateChanged, this,
+                [&](ConvertJobController::State state) {
+                    if (state != ConvertJobController::State::Converting) {
+                        return;
+                    }
+                    QTimer::singleShot(0, this, [&] {
+                        trialRanAtCancel = trial.Busy();
+                        QTest::mouseClick(h.Find<QWidget>("cancelButton"), Qt::LeftButton);
+                        held->release();
+                    });
+                });
+        const QString output = h.folder.filePath("cancelled.qma");
+        h.prompts.AnswerNextFileDialog(output);
+        QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        QVERIFY(!dialog.Busy());
+        QVERIFY(trialRanAtCancel);
+        QVERIFY(!QFile::exists(output));
+        QCOMPARE(h.Find<QLabel>("statusText")->text(), QStringLiteral("Ready"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!trial.Busy(), 30000);
+        auto* view = dialog.findChild<CBoardViewDlg*>(QStringLiteral("boardView"));
+        QVERIFY(view != nullptr);
+        QVERIFY2(view->Movie().FirstProblem().isEmpty(), qPrintable(view->Movie().FirstProblem()));
+        QVERIFY(!view->Movie().frames.empty());
+        QVERIFY(view->Playback().Playing());
+        QVERIFY(h.prompts.Messages().isEmpty());
+    }
+
+    // A job that ends while the stop question is shown: Yes to closing still closes.
+    void closingWhileTheJobEndsUnderTheQuestionCloses() {
+        DialogHarness h;
+        CConvertDlg& dialog = h.Open();
+        h.Load(h.MakeMovie());
+        QTest::mouseClick(h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
+        // Held at its first stage until the question is shown, then let finish.
+        const auto held = std::make_shared<QSemaphore>();
+        auto once = std::make_shared<std::atomic<bool>>(true);
+        dialog.findChild<ConvertJobController*>()->SetStageGate([held, once](ProgressStage) {
+            if (once->exchange(false)) {
+                held->tryAcquire(1, 30000);
+            }
+        });
+        h.prompts.onQuestion = [&](const ScriptedPrompts::Message&) {
+            held->release();
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog.Busy(), 30000);
+        };
+        h.prompts.AnswerNextQuestion(true);
+        connect(dialog.findChild<ConvertJobController*>(), &ConvertJobController::StateChanged,
+                this, [&](ConvertJobController::State state) {
+                    if (state == ConvertJobController::State::Converting) {
+                        QTimer::singleShot(0, &dialog, [&] { dialog.close(); });
+                    }
+                });
+        h.prompts.AnswerNextFileDialog(h.folder.filePath("ended.qma"));
+        QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        QCOMPARE(h.prompts.Questions().size(), 1);
+        QTRY_VERIFY(!dialog.isVisible());
+    }
+
+    // And the reverse: closing the board view stops its trial, and a conversion running
+    // meanwhile writes its file.
+    void closingTheBoardPreviewLeavesAConversionRunning() {
+        DialogHarness h;
+        CConvertDlg& dialog = h.Open();
+        h.Load(LongClip(h));
+        QTest::mouseClick(h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
+        QTest::mouseClick(h.Find<QWidget>("previewOnBoardButton"), Qt::LeftButton);
+        BoardPreviewRunner& trial = dialog.findChild<BoardViewLauncher*>()->Runner();
+        QVERIFY(trial.Busy());
+
+        // The conversion is held at its first stage until the trial has stopped.
+        auto* jobs = dialog.findChild<ConvertJobController*>();
+        const auto held = std::make_shared<QSemaphore>();
+        auto once = std::make_shared<std::atomic<bool>>(true);
+        jobs->SetStageGate([held, once](ProgressStage) {
+            if (once->exchange(false)) {
+                held->tryAcquire(1, 30000);
+            }
+        });
+        bool trialRanAtClose = false;
+        bool trialStoppedWhileHeld = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (!trial.Busy()) {
+                watch.stop();
+                trialStoppedWhileHeld =
+                    jobs->CurrentState() == ConvertJobController::State::Converting;
+                held->release();
+            }
+        });
+        connect(jobs, &ConvertJobController::StateChanged, this,
+                [&](ConvertJobController::State state) {
+                    if (state == ConvertJobController::State::Converting) {
+                        QTimer::singleShot(0, this, [&] {
+                            trialRanAtClose = trial.Busy();
+                            dialog.findChild<CBoardViewDlg*>(QStringLiteral("boardView"))->close();
+                            watch.start(5);
+                        });
+                    }
+                });
+        const QString output = h.folder.filePath("written.qma");
+        h.prompts.AnswerNextFileDialog(output);
+        QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        QVERIFY(!dialog.Busy());
+        QVERIFY(trialRanAtClose);
+        QVERIFY(trialStoppedWhileHeld);
+        QVERIFY(QFileInfo(output).size() > 64);
+        QVERIFY(h.Find<QLabel>("statusText")->text().startsWith(QStringLiteral("완료: ")));
         QVERIFY(h.prompts.Messages().isEmpty());
     }
 

@@ -1,0 +1,296 @@
+#include "ui/convertjobcontroller.h"
+
+#include "engine/base/filehelpers.h"
+#include "engine/base/outputpathcheck.h"
+#include "engine/board/formattable.h"
+#include "engine/board/jobcheck.h"
+#include "engine/job/formatwriters.h"
+#include "engine/media/loadwatcher.h"
+#include "engine/picture/thumbnailbmp.h"
+#include "ui/convertform.h"
+#include "ui/outputname.h"
+
+#include <QEventLoop>
+
+#include <utility>
+
+namespace {
+
+// Follows a load on its worker: what it sees goes to the controller's thread, and the load
+// ends as cancelled once the job's stop is asked.
+class LoadRelay final : public LoadWatcher {
+public:
+    using Begins = std::function<void(const MediaInfo&, const QString&, int)>;
+    using Arrived = std::function<void(int)>;
+    LoadRelay(JobContext& job, Begins begins, Arrived arrived)
+        : job_(job), begins_(std::move(begins)), arrived_(std::move(arrived)) {}
+
+    void LoadBegins(const MediaInfo& media, const QString& folder, int promisedFrames) override {
+        job_.Post([begins = begins_, media, folder, promisedFrames] {
+            begins(media, folder, promisedFrames);
+        });
+    }
+    void FramesArrived(int available) override {
+        job_.Post([arrived = arrived_, available] { arrived(available); });
+    }
+    bool CancelRequested() override { return job_.Stop().StopRequested(); }
+
+private:
+    JobContext& job_;
+    Begins begins_;
+    Arrived arrived_;
+};
+
+// A job's progress, passed on, then the stage gate.
+class GatedProgress final : public ProgressSink {
+public:
+    GatedProgress(ProgressSink& sink, ConvertJobController::StageGate gate)
+        : sink_(sink), gate_(std::move(gate)) {}
+    void StartProgressCreep(int intervalMs) override { sink_.StartProgressCreep(intervalMs); }
+    void SetProgress(int position, int ceiling) override { sink_.SetProgress(position, ceiling); }
+    void StopProgressCreep() override { sink_.StopProgressCreep(); }
+    void SetStage(ProgressStage stage, int percent) override {
+        sink_.SetStage(stage, percent);
+        if (gate_) {
+            gate_(stage);
+        }
+    }
+
+private:
+    ProgressSink& sink_;
+    ConvertJobController::StageGate gate_;
+};
+
+} // namespace
+
+ConvertJobController::ConvertJobController(const ToolPaths& paths, MediaInfo& media,
+                                           ConvertForm& form, ConvertJobView& view, QObject* parent)
+    : QObject(parent), paths_(paths), media_(media), form_(form), view_(view) {
+    connect(&runner_, &JobRunner::Progress, this, [this](JobId id, ProgressStage stage, int pct) {
+        if (id == job_) {
+            view_.Progress().SetStage(stage, pct);
+        }
+    });
+    connect(&runner_, &JobRunner::Position, this, [this](JobId id, int position, int ceiling) {
+        if (id == job_) {
+            view_.Progress().SetProgress(position, ceiling);
+        }
+    });
+    connect(&runner_, &JobRunner::Creep, this, [this](JobId id, int intervalMs) {
+        if (id != job_) {
+            return;
+        }
+        if (intervalMs > 0) {
+            view_.Progress().StartProgressCreep(intervalMs);
+        } else {
+            view_.Progress().StopProgressCreep();
+        }
+    });
+    connect(&runner_, &JobRunner::Finished, this,
+            [this](JobId id, const Outcome&) { OnFinished(id); });
+}
+
+ConvertJobController::~ConvertJobController() = default;
+
+void ConvertJobController::SetState(State state) {
+    if (state_ == state) {
+        return;
+    }
+    const bool wasIdle = state_ == State::Idle;
+    state_ = state;
+    if (wasIdle) {
+        view_.ShowBusy(true);
+    } else if (state == State::Idle) {
+        view_.ShowBusy(false);
+    }
+    emit StateChanged(state);
+}
+
+void ConvertJobController::Load(const QString& path) {
+    if (Busy() || path.isEmpty()) {
+        return;
+    }
+    previousJob_ = form_.Job();
+    form_.Job().sourcePath = path;
+    form_.SetSourceKind(false);
+    loading_ = true;
+    begun_ = false;
+    convertPending_ = false;
+    load_.reset();
+    SetState(State::Loading);
+    view_.ShowLoadStarts();
+    const auto begins = [this](const MediaInfo& media, const QString& folder, int promised) {
+        OnLoadBegins(media, folder, promised);
+    };
+    const auto arrived = [this](int available) {
+        if (loading_ && begun_) {
+            view_.ShowFramesArrived(available);
+        }
+    };
+    job_ = runner_.Start([this, path, paths = paths_, begins, arrived](JobContext& job) {
+        LoadRelay relay(job, begins, arrived);
+        auto load = std::make_shared<SourceLoad>(
+            LoadSource(path, paths, job.Progress(), LoadScope::AllFrames, &relay, job.Stop()));
+        job.Post([this, load] { load_ = load; });
+        return load->outcome;
+    });
+}
+
+void ConvertJobController::OnLoadBegins(const MediaInfo& media, const QString& folder,
+                                        int promisedFrames) {
+    if (!loading_) {
+        return;
+    }
+    begun_ = true;
+    form_.Job().crop = {0, 0, static_cast<std::uint32_t>(media.previewWidth),
+                        static_cast<std::uint32_t>(media.previewHeight)};
+    if (state_ == State::Loading) {
+        SetState(State::Previewing);
+    }
+    view_.ShowLoadBegins(media, folder, promisedFrames);
+}
+
+void ConvertJobController::Convert() {
+    if (Loading()) {
+        convertPending_ = true; // runs once the load has ended well
+        return;
+    }
+    if (Busy() || !view_.TakeAllFields()) {
+        return;
+    }
+    if (form_.Job().sourcePath.isEmpty()) {
+        view_.ShowNoSource();
+        return;
+    }
+    SetState(State::Converting);
+    // The source and the format first, then every value of the job, before the Save dialog.
+    const ConversionPlan plan = PlanConversion(form_.Job());
+    const Outcome checked = plan.outcome ? CheckJob(form_.Job(), media_) : plan.outcome;
+    if (!checked) {
+        SetState(State::Idle);
+        view_.ShowRefusal(checked.messageId);
+        return;
+    }
+    // The output gets the format's extension, and the overwrite question names the thumbnail
+    // beside it too (a picture there that is no thumbnail is kept, not replaced).
+    const BoardFormat format = plan.format->format;
+    const FileRequest request{
+        QString::fromLatin1(plan.format->saveTitle),
+        outputFolder_,
+        plan.suggestedFileName,
+        NameFiltersOf(QString::fromLatin1(plan.format->saveFilter)),
+        [format](const QString& chosen) { return OutputNameFor(chosen, format); },
+        [](const QString& output) {
+            const QString thumbnail = ThumbnailPathFor(output);
+            return IsThumbnailBmp(thumbnail) ? QStringList{thumbnail} : QStringList{};
+        }};
+    const QString output = view_.AskOutput(request);
+    if (output.isEmpty()) {
+        ConversionResult cancelled;
+        cancelled.stopped = true;
+        view_.ShowConversion(form_.Job(), cancelled);
+        SetState(State::Idle);
+        return;
+    }
+    // Neither the source nor a device, FIFO or folder is ever written over.
+    if (const Outcome allowed = CheckOutputPath(form_.Job().sourcePath, output); !allowed) {
+        SetState(State::Idle);
+        view_.ShowRefusal(allowed.messageId);
+        return;
+    }
+    outputFolder_ = output.left(output.size() - FileNameOfPath(output).size() - 1);
+    running_ = form_.Job();
+    running_.outputPath = output;
+    loading_ = false;
+    conversion_.reset();
+    view_.ShowConversionStarts();
+    job_ = runner_.Start([this, params = running_, media = media_, paths = paths_,
+                          writer = WriterOf(format), gate = stageGate_](JobContext& job) {
+        GatedProgress progress(job.Progress(), gate);
+        const WriterContext context{media, paths, progress, 0, job.Stop()};
+        auto result = std::make_shared<ConversionResult>(RunConversion(params, context, writer));
+        job.Post([this, result] { conversion_ = result; });
+        return result->outcome;
+    });
+}
+
+void ConvertJobController::Stop() {
+    if (job_ == 0 || state_ == State::Stopping) {
+        return;
+    }
+    SetState(State::Stopping);
+    runner_.Stop(job_);
+}
+
+void ConvertJobController::WaitUntilIdle() {
+    while (Busy()) {
+        QEventLoop loop;
+        connect(this, &ConvertJobController::StateChanged, &loop, [&loop](State state) {
+            if (state == State::Idle) {
+                loop.quit();
+            }
+        });
+        loop.exec();
+    }
+}
+
+void ConvertJobController::OnFinished(JobId id) {
+    if (id != job_) {
+        return;
+    }
+    job_ = 0;
+    if (loading_) {
+        LoadEnded();
+    } else {
+        ConversionEnded();
+    }
+}
+
+void ConvertJobController::LoadEnded() {
+    const bool stopped = state_ == State::Stopping || !load_ || load_->cancelled;
+    loading_ = false;
+    if (load_ && load_->outcome) {
+        media_ = load_->media;
+        form_.SetSourceKind(load_->sourceIsImage);
+        if (!begun_) {
+            form_.Job().crop = {0, 0, static_cast<std::uint32_t>(media_.previewWidth),
+                                static_cast<std::uint32_t>(media_.previewHeight)};
+        }
+        view_.ShowLoaded(begun_);
+        SetState(State::Idle);
+        if (std::exchange(convertPending_, false)) {
+            Convert();
+        }
+        return;
+    }
+    // Nothing of the new source stays, whether it was stopped or refused; a crop drawn on its
+    // frames goes with them.
+    convertPending_ = false;
+    if (begun_) {
+        form_.Job().crop = previousJob_.crop;
+    }
+    form_.Job().sourcePath = previousJob_.sourcePath;
+    form_.Job().format = previousJob_.format;
+    view_.ShowLoadUndone(begun_);
+    SetState(State::Idle);
+    if (!stopped) {
+        const MessageId message = load_->outcome.messageId != MessageId::None
+                                      ? load_->outcome.messageId
+                                      : MessageId::UnsupportedFormat;
+        view_.ShowLoadRefused(message);
+    }
+}
+
+void ConvertJobController::ConversionEnded() {
+    ConversionResult result = conversion_ ? *conversion_ : ConversionResult{};
+    if (!conversion_ || state_ == State::Stopping) {
+        result.stopped = result.stopped || !result.outcome;
+    }
+    view_.ShowConversion(running_, result);
+    SetState(State::Idle);
+    if (!result.stopped && !result.outcome) {
+        view_.ShowRefusal(result.outcome.messageId != MessageId::None
+                              ? result.outcome.messageId
+                              : MessageId::ConversionFailed);
+    }
+}
