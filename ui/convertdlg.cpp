@@ -6,11 +6,13 @@
 #include "engine/board/formattable.h"
 #include "engine/job/framestepnote.h"
 #include "engine/media/sourceload.h"
+#include "engine/text/textclip.h"
 #include "texts/dialogsettings.h"
 #include "texts/languagechoice.h"
 #include "texts/recentsources.h"
 #include "texts/settings.h"
 #include "texts/stringtable.h"
+#include "texts/textsettings.h"
 #include "ui/boardviewlauncher.h"
 #include "ui/convertdlgdescriptions.h"
 #include "ui/croppreviewwnd.h"
@@ -18,6 +20,7 @@
 #include "ui/fieldbinding.h"
 #include "ui/progresscreep.h"
 #include "ui/sourcepreview.h"
+#include "ui/textdlg.h"
 #include "ui/updowncontrol.h"
 #include "ui/windowmenus.h"
 #include "widgets/dialogfont.h"
@@ -77,6 +80,16 @@ CConvertDlg::CConvertDlg(const ToolPaths& paths, MediaInfo& media, int& language
     cancelButton_->setGeometry(358, 200, 50, 15); // dialog units, placed with the others
     cancelButton_->setAutoDefault(false);
     cancelButton_->hide();
+    // A text as the source, beside File.
+    textButton_ = new QPushButton(this);
+    textButton_->setObjectName(QStringLiteral("textButton"));
+    textButton_->setText(tr("텍스트…"));
+    textButton_->setGeometry(328, 20, 50, 14); // dialog units
+    textButton_->setAutoDefault(false);
+    textButton_->setAccessibleName(tr("텍스트…"));
+    textButton_->setAccessibleDescription(tr("보드 크기로 그린 문구를 소스로 합니다."));
+    textButton_->setToolTip(textButton_->accessibleDescription());
+    ui_->sourcePathText->setGeometry(17, 20, 309, 12);
     creep_ = new ProgressCreep(ui_->progressBar, this);
     source_ = new SourcePreview(preview_, paths_, media_, form_, this);
     PlaceControls();
@@ -118,14 +131,15 @@ void CConvertDlg::PlaceControls() {
 }
 
 // Reading order: the source, the crop, the frame rate, the board, the format, then the
-// commands.
+// commands; the Text button, which the form does not hold, last.
 void CConvertDlg::SetTabOrder() {
-    const std::array<QWidget*, 20> order{
+    const std::array<QWidget*, 21> order{
         ui_->fileButton,      ui_->cropXEdit,        ui_->cropYEdit,         ui_->cropWEdit,
         ui_->cropHEdit,       ui_->fpsCombo,         ui_->modulesAcrossEdit, ui_->modulesDownEdit,
         ui_->moduleWidthEdit, ui_->moduleHeightEdit, ui_->qmbRadio,          ui_->qmaRadio,
         ui_->qmdRadio,        ui_->qiaRadio,         ui_->qibRadio,          ui_->filterCheck,
-        ui_->filterLevelEdit, ui_->convertButton,    cancelButton_,          ui_->usbButton};
+        ui_->filterLevelEdit, ui_->convertButton,    cancelButton_,          ui_->usbButton,
+        textButton_};
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
         setTabOrder(order[i], order[i + 1]);
     }
@@ -145,6 +159,7 @@ void CConvertDlg::ConnectHandlers() {
             [this](int id) { highQuality_ = id; });
     connect(ui_->filterCheck, &QCheckBox::clicked, this, &CConvertDlg::OnFilterChanged);
     connect(ui_->fileButton, &QPushButton::clicked, this, &CConvertDlg::OnChooseSource);
+    connect(textButton_, &QPushButton::clicked, this, &CConvertDlg::ChooseText);
     ui_->fileButton->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui_->fileButton, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ShowRecentSources(ui_->fileButton->mapToGlobal(at)); });
@@ -192,6 +207,7 @@ void CConvertDlg::LoadSettings() {
     lastSourceFolder_ = s.lastSourceFolder;
     jobs_.SetOutputFolder(s.lastOutputFolder);
     recentSources_ = ReadRecentSources(*store);
+    lastText_ = ReadTextSpec(*store);
 }
 
 void CConvertDlg::SaveSettings() {
@@ -241,7 +257,7 @@ void CConvertDlg::WriteAllValues() {
     ShowStatusLine(ui_->statusText, status_);
     SetTextIfChanged(ui_->boardWidthText, QString::number(form_.BoardWidth()));
     SetTextIfChanged(ui_->boardHeightText, QString::number(form_.BoardHeight()));
-    SetTextIfChanged(ui_->infoText, source_->InfoLine());
+    SetTextIfChanged(ui_->infoText, jobs_.Text() ? textInfo_ : source_->InfoLine());
     ui_->filterCheck->setChecked(form_.Job().filter.enabled);
 }
 
@@ -274,8 +290,8 @@ void CConvertDlg::SetJob(const ConvertParams& job) {
 
 void CConvertDlg::EnableJobControls(bool idle) {
     for (QWidget* w : std::initializer_list<QWidget*>{
-             ui_->fileButton, ui_->convertButton, ui_->modulesAcrossSpin, ui_->modulesDownSpin,
-             ui_->modulesAcrossEdit, ui_->modulesDownEdit, ui_->fpsCombo}) {
+             ui_->fileButton, textButton_, ui_->convertButton, ui_->modulesAcrossSpin,
+             ui_->modulesDownSpin, ui_->modulesAcrossEdit, ui_->modulesDownEdit, ui_->fpsCombo}) {
         w->setEnabled(idle);
     }
     // A still has no frame rate.
@@ -329,6 +345,16 @@ void CConvertDlg::ShowBusy(bool busy) {
     }
     back->setFocus(Qt::OtherFocusReason);
     cancelButton_->hide();
+    // A text as the source, beside File.
+    textButton_ = new QPushButton(this);
+    textButton_->setObjectName(QStringLiteral("textButton"));
+    textButton_->setText(tr("텍스트…"));
+    textButton_->setGeometry(328, 20, 50, 14); // dialog units
+    textButton_->setAutoDefault(false);
+    textButton_->setAccessibleName(tr("텍스트…"));
+    textButton_->setAccessibleDescription(tr("보드 크기로 그린 문구를 소스로 합니다."));
+    textButton_->setToolTip(textButton_->accessibleDescription());
+    ui_->sourcePathText->setGeometry(17, 20, 309, 12);
     if (std::exchange(closeWhenStopped_, false)) {
         // Leave the job's handler first, then close as the operator asked.
         QTimer::singleShot(0, this, [this] { QDialog::reject(); });
@@ -367,6 +393,39 @@ void CConvertDlg::OnChooseSource() {
     const FileRequest request{QStringLiteral("Load Movie"), lastSourceFolder_, QString(),
                               NameFiltersOf(StringText(MessageId::OpenFilter))};
     LoadSourceFile(prompts_.AskOpenFileName(this, request));
+}
+
+void CConvertDlg::ChooseText() {
+    if (jobs_.Busy() || !TakeAllFields()) {
+        return;
+    }
+    const ConvertParams& job = form_.Job();
+    const QSize board(static_cast<int>(form_.BoardWidth()), static_cast<int>(form_.BoardHeight()));
+    CTextDlg dialog(lastText_, board,
+                    QSize(static_cast<int>(job.moduleWidth), static_cast<int>(job.moduleHeight)),
+                    job.fps, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        TakeText(dialog.Spec());
+    }
+}
+
+// The text becomes the source: its frames are drawn for the whole board when it is converted.
+void CConvertDlg::TakeText(const TextSpec& spec) {
+    lastText_ = spec;
+    StoreTextSpec(*OpenClipvaneSettings(), spec);
+    const bool still = spec.motion == TextMotion::Still;
+    const QSize board(static_cast<int>(form_.BoardWidth()), static_cast<int>(form_.BoardHeight()));
+    const TextClip clip(spec, board, form_.Job().fps, !still);
+    textInfo_ = TextInfoLine(spec, clip);
+    source_->Stop();
+    preview_->ResetPicture();
+    form_.Job().sourcePath.clear();
+    form_.SetSourceKind(still);
+    jobs_.SetText(spec);
+    ClearResult();
+    ShowSourceKind();
+    EnableJobControls(true);
+    WriteAllValues();
 }
 
 void CConvertDlg::LoadSourceFile(const QString& chosen) {

@@ -5,8 +5,10 @@
 #include "engine/board/formattable.h"
 #include "engine/board/jobcheck.h"
 #include "engine/job/formatwriters.h"
+#include "engine/job/textjob.h"
 #include "engine/media/loadwatcher.h"
 #include "engine/picture/thumbnailbmp.h"
+#include "engine/text/textclip.h"
 #include "ui/convertform.h"
 #include "ui/outputname.h"
 
@@ -106,10 +108,17 @@ void ConvertJobController::SetState(State state) {
     emit StateChanged(state);
 }
 
+void ConvertJobController::SetText(std::optional<TextSpec> text) {
+    if (!Busy()) {
+        text_ = std::move(text);
+    }
+}
+
 void ConvertJobController::Load(const QString& path) {
     if (Busy() || path.isEmpty()) {
         return;
     }
+    text_.reset();
     previousJob_ = form_.Job();
     form_.Job().sourcePath = path;
     form_.SetSourceKind(false);
@@ -156,6 +165,10 @@ void ConvertJobController::Convert() {
         return;
     }
     if (Busy() || !view_.TakeAllFields()) {
+        return;
+    }
+    if (text_) {
+        ConvertText();
         return;
     }
     if (form_.Job().sourcePath.isEmpty()) {
@@ -212,6 +225,71 @@ void ConvertJobController::Convert() {
         job.Post([this, result] { conversion_ = result; });
         return result->outcome;
     });
+}
+
+void ConvertJobController::ConvertText() {
+    SetState(State::Converting);
+    const ConvertParams job = MadeFramesParams(form_.Job());
+    const BoardGeometry board = BoardGeometryOf(job);
+    const BoardFormatInfo& format = FormatFor(job);
+    Outcome checked = CheckModuleLimit(job);
+    std::shared_ptr<const TextClip> clip;
+    if (checked) {
+        checked = CheckBoardSides(job);
+    }
+    if (checked) {
+        clip = std::make_shared<const TextClip>(
+            *text_, QSize(int(board.boardWidth), int(board.boardHeight)), job.fps,
+            format.source == SourceKind::Movie);
+        checked = clip->Status();
+        checked.messageId = MessageId::ConversionFailed;
+    }
+    if (checked) {
+        checked = CheckJob(job, MadeFramesMedia(*clip, job.fps));
+    }
+    if (!checked) {
+        SetState(State::Idle);
+        view_.ShowRefusal(checked.messageId);
+        return;
+    }
+    const BoardFormat chosen = format.format;
+    const FileRequest request{QString::fromLatin1(format.saveTitle),
+                              outputFolder_,
+                              QStringLiteral("text") + QLatin1String(format.extension),
+                              NameFiltersOf(QString::fromLatin1(format.saveFilter)),
+                              [chosen](const QString& name) { return OutputNameFor(name, chosen); },
+                              [](const QString& output) {
+                                  const QString thumbnail = ThumbnailPathFor(output);
+                                  return IsThumbnailBmp(thumbnail) ? QStringList{thumbnail}
+                                                                   : QStringList{};
+                              }};
+    const QString output = view_.AskOutput(request);
+    if (output.isEmpty()) {
+        ConversionResult cancelled;
+        cancelled.stopped = true;
+        view_.ShowConversion(form_.Job(), cancelled);
+        SetState(State::Idle);
+        return;
+    }
+    if (const Outcome allowed = CheckOutputPath({}, output); !allowed) {
+        SetState(State::Idle);
+        view_.ShowRefusal(allowed.messageId);
+        return;
+    }
+    outputFolder_ = output.left(output.size() - FileNameOfPath(output).size() - 1);
+    running_ = job;
+    running_.outputPath = output;
+    loading_ = false;
+    conversion_.reset();
+    view_.ShowConversionStarts();
+    job_ = runner_.Start(
+        [this, params = running_, clip, paths = paths_, gate = stageGate_](JobContext& context) {
+            GatedProgress progress(context.Progress(), gate);
+            auto result = std::make_shared<ConversionResult>(
+                RunMadeFramesConversion(params, *clip, paths, progress, context.Stop()));
+            context.Post([this, result] { conversion_ = result; });
+            return result->outcome;
+        });
 }
 
 void ConvertJobController::Stop() {

@@ -8,6 +8,7 @@
 #include "engine/job/conversionjob.h"
 #include "engine/media/mediainfo.h"
 #include "engine/media/sourceload.h"
+#include "engine/text/textspec.h"
 #include "widgets/prompts.h"
 
 #include <QObject>
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ConvertForm;
 
@@ -82,8 +84,12 @@ public:
     // Loads `path` (absolute, '/'-separated) as the new source; nothing while busy.
     void Load(const QString& path);
     // Takes the fields, plans and checks the job, asks for the output and runs it. During a
-    // load it runs once the load has ended well.
+    // load it runs once the load has ended well. With a text as the source, the text is drawn
+    // for the board and frame rate the fields hold and written in the format chosen.
     void Convert();
+    // Makes a text the source instead of a file (nothing: none); a Load ends it. Idle only.
+    void SetText(std::optional<TextSpec> text);
+    const std::optional<TextSpec>& Text() const { return text_; }
     // Asks the running job, and only it, to stop: a load ends as cancelled, a conversion
     // leaves nothing behind.
     void Stop();
@@ -108,6 +114,7 @@ private:
     void OnFinished(JobId id);
     void LoadEnded();
     void ConversionEnded();
+    void ConvertText();
 
     const ToolPaths& paths_;
     MediaInfo& media_;
@@ -125,4 +132,5 @@ private:
     std::shared_ptr<ConversionResult> conversion_;
     QString outputFolder_;
     StageGate stageGate_;
+    std::optional<TextSpec> text_;
 };
