@@ -1,7 +1,8 @@
 // clipvane-cli usb nand|play ROOT FILE... [--eject]: the USB writer's two write commands on a
 // folder that stands for the drive root, with the dialog's checks and messages in the language in
-// force; --eject removes the stick safely afterwards. clipvane-cli usb repair ROOT only settles a
-// write that was cut short there, as every write does first.
+// force; --eject removes the stick safely afterwards. A ROOT that is no removable drive's root is
+// a plain folder: the report says the files were written to it. clipvane-cli usb repair ROOT only
+// settles a write that was cut short there, as every write does first.
 #include "cli/commands.h"
 #include "cli/exitcodes.h"
 #include "cli/failure.h"
@@ -14,6 +15,7 @@
 #include "texts/stringtable.h"
 #include "usb/core/boardcodepage.h"
 #include "usb/core/folderscan.h"
+#include "usb/core/removabledrives.h"
 #include "usb/core/stickeject.h"
 #include "usb/core/stickrepair.h"
 #include "usb/core/usbitem.h"
@@ -109,8 +111,8 @@ int RunUsbCommand(const QStringList& arguments) {
     }
     if (repair) {
         StickRepairReport report;
-        if (const Outcome repaired = RepairStick(root, SystemStickSync(), &report); !repaired) {
-            return Fail(repaired.detail);
+        if (const UsbOutcome repaired = RepairStick(root, SystemStickSync(), &report); !repaired) {
+            return Fail(repaired.text);
         }
         return Report(StickRepairMessage(report));
     }
@@ -128,7 +130,7 @@ int RunUsbCommand(const QStringList& arguments) {
         }
         const UsbItemResult made = MakeUsbItem(info.absoluteFilePath());
         if (!made.outcome) {
-            return Fail(made.outcome.detail);
+            return Fail(made.text);
         }
         selection.append(made.item);
     }
@@ -136,18 +138,23 @@ int RunUsbCommand(const QStringList& arguments) {
     const UsbWriteResult written =
         nand ? WriteUsbNand(root, selection, codePage) : WriteUsbPlay(root, selection, codePage);
     if (!written.outcome) {
-        return Fail(written.outcome.detail);
+        return Fail(written.text);
     }
     for (const QString& warning : written.warnings) {
         Warn(TrimmedLines(warning));
     }
-    if (Report(UsbWriteSuccessMessage(written, nand)) != kExitOk) {
+    // A folder that is no removable drive's root holds the files; there is no stick to remove.
+    const QString folder = QFileInfo(root).absoluteFilePath();
+    const UsbTarget target = eject || IsDriveRoot(folder, ListRemovableFat32Drives())
+                                 ? UsbTarget::RemovableDrive
+                                 : UsbTarget::Folder;
+    if (Report(UsbWriteSuccessMessage(written, nand, target, folder)) != kExitOk) {
         return kExitFailed;
     }
     if (eject) {
-        const Outcome ejected = EjectStick(QFileInfo(root).absoluteFilePath());
+        const UsbOutcome ejected = EjectStick(QFileInfo(root).absoluteFilePath());
         if (!ejected) {
-            return Fail(ejected.detail);
+            return Fail(ejected.text);
         }
         return Report(EjectedMessage());
     }

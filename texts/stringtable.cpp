@@ -75,6 +75,19 @@ constexpr std::array kTable{
     Entry{MessageId::UsbWriteCancelled,
           QT_TRANSLATE_NOOP("StringTable",
                             "USB 쓰기를 취소했습니다. USB 드라이브는 이전 그대로입니다.\t")},
+    // %1 the file's path, %2 the reader's first problem (in English).
+    Entry{MessageId::UsbFileDamaged,
+          QT_TRANSLATE_NOOP("StringTable", "파일이 손상되어 쓸 수 없습니다: %1 (%2)\t")},
+    // %1 the file's path, %2 the name of the format it holds ("QMA").
+    Entry{
+        MessageId::UsbFileMislabelled,
+        QT_TRANSLATE_NOOP("StringTable", "파일 내용이 이름과 맞지 않습니다: %1 (%2 파일입니다)\t")},
+    // %1 the file's path, %2 what it begins with (in English).
+    Entry{MessageId::UsbNotBoardFile,
+          QT_TRANSLATE_NOOP("StringTable", "전광판 파일이 아닙니다: %1 (%2)\t")},
+    // %1 the folder.
+    Entry{MessageId::UsbWrittenToFolder,
+          QT_TRANSLATE_NOOP("StringTable", "모든 파일을 폴더에 썼습니다: %1\t")},
 };
 
 } // namespace

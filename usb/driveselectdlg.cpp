@@ -1,8 +1,10 @@
 #include "usb/driveselectdlg.h"
 
+#include "engine/base/filehelpers.h"
 #include "usb/core/removabledrives.h"
 #include "widgets/dialogfont.h"
 #include "widgets/dialogunits.h"
+#include "widgets/prompts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -10,8 +12,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-CDriveSelectDlg::CDriveSelectDlg(Lister lister, QWidget* parent)
-    : QDialog(parent), lister_(std::move(lister)) {
+CDriveSelectDlg::CDriveSelectDlg(Lister lister, QWidget* parent, Prompts* prompts)
+    : QDialog(parent), lister_(std::move(lister)), prompts_(prompts) {
     if (!lister_) {
         lister_ = [] { return ListRemovableFat32Drives(); };
     }
@@ -24,6 +26,13 @@ CDriveSelectDlg::CDriveSelectDlg(Lister lister, QWidget* parent)
     ok_->setDefault(true);
     auto* cancel = new QPushButton(tr("취소"), this);
     cancel->setGeometry(layout.Rect(130, 24, 50, 14));
+    refresh_ = new QPushButton(tr("새로 고침"), this);
+    refresh_->setObjectName(QStringLiteral("refreshButton"));
+    refresh_->setGeometry(layout.Rect(130, 41, 50, 14));
+    folder_ = new QPushButton(tr("폴더에 쓰기…"), this);
+    folder_->setObjectName(QStringLiteral("folderButton"));
+    folder_->setGeometry(layout.Rect(7, 75, 116, 14));
+    folder_->setVisible(prompts_ != nullptr);
     combo_ = new QComboBox(this);
     combo_->setObjectName(QStringLiteral("driveCombo"));
     // The template's height includes the drop-down part; the closed box keeps its own height.
@@ -38,6 +47,8 @@ CDriveSelectDlg::CDriveSelectDlg(Lister lister, QWidget* parent)
     noDrive_->setGeometry(layout.Rect(7, 24, 116, 40));
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(refresh_, &QPushButton::clicked, this, &CDriveSelectDlg::Relist);
+    connect(folder_, &QPushButton::clicked, this, &CDriveSelectDlg::OnWriteToFolder);
     connect(combo_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && index < offered_.size()) {
             selectedDrive_ = offered_[index];
@@ -74,8 +85,24 @@ void CDriveSelectDlg::Relist() {
     ok_->setEnabled(!offered_.isEmpty());
 }
 
-QString PickRemovableDrive(const CDriveSelectDlg::Lister& lister) {
-    CDriveSelectDlg dialog(lister);
+void CDriveSelectDlg::OnWriteToFolder() {
+    FileRequest request;
+    request.title = tr("쓸 폴더");
+    QString folder = prompts_->AskFolder(this, request);
+    if (folder.isEmpty()) {
+        return;
+    }
+    if (!IsPathSeparator(folder.back())) {
+        folder += u'/';
+    }
+    relist_->stop();
+    selectedDrive_ = folder;
+    accept();
+}
+
+QString PickRemovableDrive(const CDriveSelectDlg::Lister& lister, Prompts* prompts,
+                           QWidget* parent) {
+    CDriveSelectDlg dialog(lister, parent, prompts);
     if (dialog.exec() != QDialog::Accepted) {
         return {};
     }

@@ -5,6 +5,7 @@
 #include "texts/settings.h"
 #include "texts/stringtable.h"
 #include "usb/core/boardcodepage.h"
+#include "usb/core/removabledrives.h"
 #include "usb/core/stickeject.h"
 #include "usb/core/stickio.h"
 #include "usb/core/usblayout.h"
@@ -295,7 +296,8 @@ void CUsbWriterDlg::OnDeleteSelected() {
 }
 
 QString CUsbWriterDlg::PickDrive() {
-    return services_.pickDrive ? services_.pickDrive() : PickRemovableDrive();
+    return services_.pickDrive ? services_.pickDrive()
+                               : PickRemovableDrive(services_.listDrives, services_.prompts, this);
 }
 
 void CUsbWriterDlg::OnWriteUsbNand() {
@@ -377,16 +379,20 @@ void CUsbWriterDlg::ShowWriteResult(const UsbWriteResult& written, const QString
                                     bool nand) {
     if (!written.outcome) {
         if (written.outcome.messageId == MessageId::UsbWriteCancelled) {
-            ShowInfoMessage(written.outcome.detail);
+            ShowInfoMessage(written.text);
         } else {
-            ShowErrorMessage(written.outcome.detail);
+            ShowErrorMessage(written.text);
         }
         return;
     }
-    QStringList lines{UsbWriteSuccessMessage(written, nand)};
+    const bool canEject = services_.canEject ? services_.canEject(drive) : CanEjectStick(drive);
+    const QStringList drives =
+        services_.listDrives ? services_.listDrives() : ListRemovableFat32Drives();
+    const UsbTarget target =
+        canEject || IsDriveRoot(drive, drives) ? UsbTarget::RemovableDrive : UsbTarget::Folder;
+    QStringList lines{UsbWriteSuccessMessage(written, nand, target, drive)};
     lines += written.warnings;
     const QString text = lines.join(u'\n');
-    const bool canEject = services_.canEject ? services_.canEject(drive) : CanEjectStick(drive);
     if (!canEject) {
         ShowInfoMessage(text);
         return;
@@ -396,7 +402,7 @@ void CUsbWriterDlg::ShowWriteResult(const UsbWriteResult& written, const QString
                                                   MessageIcon::Information, EjectButtonText())) {
         return;
     }
-    Outcome ejected;
+    UsbOutcome ejected;
     {
         const BusyCursor busy;
         ejected = services_.eject ? services_.eject(drive) : EjectStick(drive);
@@ -404,7 +410,7 @@ void CUsbWriterDlg::ShowWriteResult(const UsbWriteResult& written, const QString
     if (ejected) {
         ShowInfoMessage(EjectedMessage());
     } else {
-        ShowErrorMessage(ejected.detail);
+        ShowErrorMessage(ejected.text);
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/jobrunner.h"
-#include "engine/base/outcome.h"
 #include "usb/core/usbitem.h"
+#include "usb/core/usboutcome.h"
 #include "usb/core/usbwrite.h"
 
 #include <QDialog>
@@ -34,15 +34,18 @@ struct UsbWriterServices {
     Prompts* prompts = nullptr;         // message boxes; required
     const FolderShell* shell = nullptr; // the folder tree's shell; nullptr: the system's
     // Asks for the drive to write to; empty when cancelled or none was chosen. Empty function:
-    // the drive picker over the system's removable FAT32 drives.
+    // the drive picker over `listDrives`, with "Write to a folder…" through `prompts`.
     std::function<QString()> pickDrive;
+    // The removable FAT32 drives' roots; empty function: the system's. A target that is none of
+    // them (and that the disk service cannot eject) is a plain folder.
+    std::function<QStringList()> listDrives;
     // Opens the board view, owned by `owner`, on a listed file; nullptr: no Board view button.
     std::function<void(QWidget* owner, const QString& filePath)> openBoardView;
     // Kept across openings; nullptr: the dialog's own, empty at every opening.
     UsbWriterSession* session = nullptr;
     // Safe removal of the drive written to. Empty functions: the system's disk service.
     std::function<bool(const QString& root)> canEject;
-    std::function<Outcome(const QString& root)> eject;
+    std::function<UsbOutcome(const QString& root)> eject;
     // The stick's flushes and name changes during a write; nullptr: the system's.
     StickSync* sync = nullptr;
 };
@@ -94,7 +97,8 @@ private:
     void OnWriteProgress(const UsbWriteProgress& progress);
     void OnWriteFinished(JobId id);
     void OnCancelWrite();
-    // Reports a write; the success box offers Eject when the drive belongs to the disk service.
+    // Reports a write; the success box offers Eject when the drive belongs to the disk service,
+    // and says the files were written to the folder when the target is no removable drive.
     void ShowWriteResult(const UsbWriteResult& written, const QString& drive, bool nand);
     void SetWriting(bool writing);
     void ShowSelectionRows();

@@ -112,6 +112,16 @@ QString WidgetPrompts::AskSaveFileName(QWidget* owner, const FileRequest& reques
     }
 }
 
+QString WidgetPrompts::AskFolder(QWidget* owner, const FileRequest& request) {
+    QFileDialog dialog(owner, request.title, request.folder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().first();
+}
+
 QStringList NameFiltersOf(const QString& filterString) {
     const QStringList parts = filterString.split(u'|');
     QStringList filters;

@@ -48,6 +48,9 @@ public:
     // before it replaces any file (FilesASaveReplaces).
     virtual QString AskOpenFileName(QWidget* owner, const FileRequest& request) = 0;
     virtual QString AskSaveFileName(QWidget* owner, const FileRequest& request) = 0;
+    // The chosen existing folder (request.folder is where it starts, the name and filters are
+    // not used), or empty when the operator cancelled.
+    virtual QString AskFolder(QWidget* owner, const FileRequest& request) = 0;
     // A modal question with Yes and No buttons, No the default. True for Yes.
     virtual bool AskYesNo(QWidget* owner, const QString& caption, const QString& text) = 0;
 };
@@ -61,6 +64,7 @@ public:
                                MessageIcon icon, const QString& action) override;
     QString AskOpenFileName(QWidget* owner, const FileRequest& request) override;
     QString AskSaveFileName(QWidget* owner, const FileRequest& request) override;
+    QString AskFolder(QWidget* owner, const FileRequest& request) override;
     bool AskYesNo(QWidget* owner, const QString& caption, const QString& text) override;
 };
 

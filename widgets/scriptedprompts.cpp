@@ -50,6 +50,11 @@ QString ScriptedPrompts::AskSaveFileName(QWidget*, const FileRequest& request) {
     return replace ? finalName : QString();
 }
 
+QString ScriptedPrompts::AskFolder(QWidget*, const FileRequest& request) {
+    fileAsks_.append(FileAsk{false, request, {}, true});
+    return NextAnswer();
+}
+
 QString ScriptedPrompts::NextAnswer() {
     if (answers_.empty()) {
         return {};

@@ -21,8 +21,10 @@ public:
         bool save;
         FileRequest request;
         QString finalName = {}; // a save's answer as the request's final name
+        bool folder = false; // a folder chooser (save is false)
     };
 
+    // Answers the next file or folder dialog.
     void AnswerNextFileDialog(const QString& path) { answers_.push_back(path); }
     // Answers the next question; an empty queue answers No.
     void AnswerNextQuestion(bool yes) { questionAnswers_.push_back(yes); }
@@ -56,6 +58,7 @@ public:
                                MessageIcon icon, const QString& action) override;
     QString AskOpenFileName(QWidget* owner, const FileRequest& request) override;
     QString AskSaveFileName(QWidget* owner, const FileRequest& request) override;
+    QString AskFolder(QWidget* owner, const FileRequest& request) override;
     bool AskYesNo(QWidget* owner, const QString& caption, const QString& text) override;
 
 private:

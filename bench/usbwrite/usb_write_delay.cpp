@@ -7,13 +7,14 @@
 #include "usb/usbwriterdlg.h"
 #include "widgets/scriptedprompts.h"
 
+#include "usbboardfiles.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -57,20 +58,10 @@ double LatenessP99(const std::function<void(std::function<void()> done)>& work) 
     return late[std::min(late.size() - 1, late.size() * 99 / 100)];
 }
 
-bool WriteSource(const QString& path, quint32 seed) {
+// A sound .qmb of kFileBytes: the writer reads every file as the board file readers do first.
+bool WriteSource(const QString& path, const QByteArray& bytes) {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    QByteArray block(1024 * 1024, Qt::Uninitialized);
-    QRandomGenerator random(seed);
-    for (qint64 done = 0; done < kFileBytes; done += block.size()) {
-        random.fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
-        if (f.write(block) != block.size()) {
-            return false;
-        }
-    }
-    return true;
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -94,10 +85,10 @@ int main(int argc, char** argv) {
         QDir().mkpath(folder);
     }
     UsbWriterSession session;
+    const QByteArray movie = QmbFileOfSize(kFileBytes);
     for (int i = 0; i < kFiles; ++i) {
         const QString path = sources + QStringLiteral("m%1.qmb").arg(i);
-        const UsbItemResult made =
-            WriteSource(path, quint32(i + 1)) ? MakeUsbItem(path) : UsbItemResult{};
+        const UsbItemResult made = WriteSource(path, movie) ? MakeUsbItem(path) : UsbItemResult{};
         if (!made.outcome) {
             std::fprintf(stderr, "usb-write-delay: cannot make %s\n", qPrintable(path));
             return 1;

@@ -34,4 +34,10 @@ enum class MessageId : int {
     UsbVerifying = 171,
     UsbMakingSafe = 172,
     UsbWriteCancelled = 173,
+    // A file the USB writer refuses before writing: damaged, of another format than its name
+    // says, no board file at all; and a write that went to a plain folder, not a drive.
+    UsbFileDamaged = 174,
+    UsbFileMislabelled = 175,
+    UsbNotBoardFile = 176,
+    UsbWrittenToFolder = 177,
 };

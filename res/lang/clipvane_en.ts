@@ -522,6 +522,18 @@
         <source>FAT32 이동식 드라이브가 없습니다</source>
         <translation>No removable FAT32 drive found</translation>
     </message>
+    <message>
+        <source>새로 고침</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>폴더에 쓰기…</source>
+        <translation>Write to a folder…</translation>
+    </message>
+    <message>
+        <source>쓸 폴더</source>
+        <translation>Folder to write to</translation>
+    </message>
 </context>
 <context>
     <name>CUsbWriterDlg</name>
@@ -686,6 +698,22 @@ Choose another name.	</translation>
     <message>
         <source>USB 쓰기를 취소했습니다. USB 드라이브는 이전 그대로입니다.	</source>
         <translation>The USB write was cancelled. The USB drive is as it was.	</translation>
+    </message>
+    <message>
+        <source>파일이 손상되어 쓸 수 없습니다: %1 (%2)	</source>
+        <translation>The file is damaged and cannot be written: %1 (%2)	</translation>
+    </message>
+    <message>
+        <source>파일 내용이 이름과 맞지 않습니다: %1 (%2 파일입니다)	</source>
+        <translation>The file's content does not match its name: %1 (it is a %2 file)	</translation>
+    </message>
+    <message>
+        <source>전광판 파일이 아닙니다: %1 (%2)	</source>
+        <translation>Not a board file: %1 (%2)	</translation>
+    </message>
+    <message>
+        <source>모든 파일을 폴더에 썼습니다: %1	</source>
+        <translation>All files were written to the folder %1.	</translation>
     </message>
 </context>
 <context>

@@ -502,6 +502,18 @@
         <source>FAT32 이동식 드라이브가 없습니다</source>
         <translation>FAT32 이동식 드라이브가 없습니다</translation>
     </message>
+    <message>
+        <source>새로 고침</source>
+        <translation>새로 고침</translation>
+    </message>
+    <message>
+        <source>폴더에 쓰기…</source>
+        <translation>폴더에 쓰기…</translation>
+    </message>
+    <message>
+        <source>쓸 폴더</source>
+        <translation>쓸 폴더</translation>
+    </message>
 </context>
 <context>
     <name>CUsbWriterDlg</name>
@@ -666,6 +678,22 @@ QMD 파일 포멧을 이용하세요.	</translation>
     <message>
         <source>USB 쓰기를 취소했습니다. USB 드라이브는 이전 그대로입니다.	</source>
         <translation>USB 쓰기를 취소했습니다. USB 드라이브는 이전 그대로입니다.	</translation>
+    </message>
+    <message>
+        <source>파일이 손상되어 쓸 수 없습니다: %1 (%2)	</source>
+        <translation>파일이 손상되어 쓸 수 없습니다: %1 (%2)	</translation>
+    </message>
+    <message>
+        <source>파일 내용이 이름과 맞지 않습니다: %1 (%2 파일입니다)	</source>
+        <translation>파일 내용이 이름과 맞지 않습니다: %1 (%2 파일입니다)	</translation>
+    </message>
+    <message>
+        <source>전광판 파일이 아닙니다: %1 (%2)	</source>
+        <translation>전광판 파일이 아닙니다: %1 (%2)	</translation>
+    </message>
+    <message>
+        <source>모든 파일을 폴더에 썼습니다: %1	</source>
+        <translation>모든 파일을 폴더에 썼습니다: %1	</translation>
     </message>
 </context>
 <context>

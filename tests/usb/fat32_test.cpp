@@ -5,6 +5,7 @@
 #include "usb/core/usbwrite.h"
 
 #include "tempfolder.h"
+#include "usbboardfiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -124,10 +125,10 @@ protected:
 };
 
 TEST_F(UsbFat32, NandLayoutIsACleanFat32TreeWithTheExactFiles) {
-    const QByteArray movie(300000, '\x42');
+    const QByteArray movie = QmbFileOfSize(300000);
+    const QByteArray frames = MovieFile("second_clip.qma", "q");
     UsbSelection selection;
-    for (const auto& [name, bytes] :
-         {std::pair{"a.qmb", movie}, {"second_clip.qma", QByteArray(5000, 'q')}}) {
+    for (const auto& [name, bytes] : {std::pair{"a.qmb", movie}, {"second_clip.qma", frames}}) {
         const UsbItemResult made = MakeUsbItem(sources.Write(name, bytes));
         ASSERT_TRUE(made.outcome);
         selection.append(made.item);
@@ -143,11 +144,11 @@ TEST_F(UsbFat32, NandLayoutIsACleanFat32TreeWithTheExactFiles) {
     EXPECT_EQ(ReadBack("/quadd.qcm"),
               ScenarioBytes(selection, ScenarioForm::Nand, BoardCodePage::Korean949));
     EXPECT_EQ(ReadBack("/nand1/a.qmb"), movie);
-    EXPECT_EQ(ReadBack("/nand1/second_clip.qma"), QByteArray(5000, 'q'));
+    EXPECT_EQ(ReadBack("/nand1/second_clip.qma"), frames);
 }
 
 TEST_F(UsbFat32, PlayLayoutIsACleanFat32TreeWithTheExactFiles) {
-    const UsbItemResult made = MakeUsbItem(sources.Write("clip.qmb", QByteArray(70000, '\x07')));
+    const UsbItemResult made = MakeUsbItem(sources.Write("clip.qmb", QmbFileOfSize(70000)));
     ASSERT_TRUE(made.outcome);
     const UsbItem& clip = made.item;
     FillImage([&](const QString& root) {
@@ -161,7 +162,7 @@ TEST_F(UsbFat32, PlayLayoutIsACleanFat32TreeWithTheExactFiles) {
                                                  "[Page999 pBgF 43291 pWait 0,10]\r\n"
                                                  "[Page999 pBgF 43291 pWait 0,10]\r\n"
                                                  "[SnrEnd]\r\n[snrsave]\r\n"));
-    EXPECT_EQ(ReadBack("/usbplay/clip.qmb"), QByteArray(70000, '\x07'));
+    EXPECT_EQ(ReadBack("/usbplay/clip.qmb"), QmbFileOfSize(70000));
 }
 
 } // namespace

@@ -112,4 +112,21 @@ TEST_F(UsbRemovableDrives, OffersNothingWithoutAMountTableOrAFat32Count) {
     EXPECT_TRUE(ListRemovableFat32Drives(missing).isEmpty());
 }
 
+// What the writer calls a stick: a listed root itself, also through a link or without its last
+// separator; a folder on it or elsewhere is a plain folder.
+TEST(UsbDriveRoot, IsAListedRootThroughLinksAndNotAFolderOnIt) {
+    TempFolder disk;
+    QDir().mkpath(disk.File("stick/clips"));
+    QFile::link(disk.File("stick"), disk.File("link"));
+    const QStringList drives{disk.File("stick/"), "/media/u/F/"};
+    EXPECT_TRUE(IsDriveRoot(disk.File("stick"), drives));
+    EXPECT_TRUE(IsDriveRoot(disk.File("stick/"), drives));
+    EXPECT_TRUE(IsDriveRoot(disk.File("link/"), drives));
+    EXPECT_TRUE(IsDriveRoot("/media/u/F", drives)); // not mounted here: compared as written
+    EXPECT_FALSE(IsDriveRoot(disk.File("stick/clips/"), drives));
+    EXPECT_FALSE(IsDriveRoot(disk.Path(), drives));
+    EXPECT_FALSE(IsDriveRoot(disk.File("stick/"), {}));
+    EXPECT_FALSE(IsDriveRoot({}, drives));
+}
+
 } // namespace

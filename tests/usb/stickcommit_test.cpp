@@ -7,6 +7,7 @@
 #include "usb/core/usbwrite.h"
 
 #include "tempfolder.h"
+#include "usbboardfiles.h"
 #include "usbdrivesnapshot.h"
 
 #include <QDir>
@@ -52,17 +53,18 @@ public:
     FaultSync() = default;
     FaultSync(Call call, int n, Fault fault) : call_(call), n_(n), fault_(fault), armed_(true) {}
 
-    QString SyncFile(QFile& file) override {
-        return Faulted(Call::FileFlush) ? kCause : StickSync::SyncFile(file);
+    Outcome SyncFile(QFile& file) override {
+        return Faulted(Call::FileFlush) ? Outcome::Failure(kCause) : StickSync::SyncFile(file);
     }
-    QString SyncFolder(const QString& folder) override {
-        return Faulted(Call::FolderFlush) ? kCause : StickSync::SyncFolder(folder);
+    Outcome SyncFolder(const QString& folder) override {
+        return Faulted(Call::FolderFlush) ? Outcome::Failure(kCause)
+                                          : StickSync::SyncFolder(folder);
     }
-    QString Rename(const QString& from, const QString& to) override {
-        return Faulted(Call::Rename) ? kCause : StickSync::Rename(from, to);
+    Outcome Rename(const QString& from, const QString& to) override {
+        return Faulted(Call::Rename) ? Outcome::Failure(kCause) : StickSync::Rename(from, to);
     }
-    QString Remove(const QString& path) override {
-        return Faulted(Call::Remove) ? kCause : StickSync::Remove(path);
+    Outcome Remove(const QString& path) override {
+        return Faulted(Call::Remove) ? Outcome::Failure(kCause) : StickSync::Remove(path);
     }
 
     int Count(Call call) const { return counts_[static_cast<int>(call)]; }
@@ -123,8 +125,9 @@ protected:
             counts[static_cast<int>(call)] = counting.Count(call);
         }
     }
-    UsbItem Item(const QString& name, const QByteArray& bytes) {
-        const UsbItemResult made = MakeUsbItem(sources.Write(name, bytes));
+    // A sound playback file of the name's format, made different by `tag`.
+    UsbItem Item(const QString& name, const QByteArray& tag) {
+        const UsbItemResult made = MakeUsbItem(sources.Write(name, MovieFile(name, tag)));
         EXPECT_TRUE(made.outcome) << qPrintable(made.outcome.detail);
         return made.item;
     }
@@ -217,8 +220,8 @@ TEST_F(StickCommit, AFaultAtAnyCallLeavesTheDriveWholeAfterTheRunOrTheNext) {
 
                 // The next run settles what it finds.
                 StickRepairReport report;
-                const Outcome repaired = RepairStick(drive.Path(), SystemStickSync(), &report);
-                ASSERT_TRUE(repaired) << qPrintable(repaired.detail);
+                const UsbOutcome repaired = RepairStick(drive.Path(), SystemStickSync(), &report);
+                ASSERT_TRUE(repaired) << qPrintable(repaired.outcome.detail);
                 EXPECT_TRUE(Whole(DriveSnapshot(drive.Path())));
                 EXPECT_FALSE(HasTemporaryFile(drive.Path()));
 
@@ -269,22 +272,23 @@ TEST_F(StickCommit, AStickTurnedReadOnlyMidCommitIsNamedAndRestoredByTheNextWrit
     FaultSync sync(Call::Rename, 2, Fault::ReadOnly);
     const UsbWriteResult written = WriteUsbNand(drive.Path(), selection, kKorean, sync);
     ASSERT_FALSE(written.outcome);
-    EXPECT_TRUE(written.outcome.detail.contains(CannotMoveMessage(
-        drive.Path() + "nand1/~cv1.tmp", drive.Path() + "nand1/a.qmb", FaultSync::kCause)))
-        << qPrintable(written.outcome.detail);
-    EXPECT_TRUE(written.outcome.detail.contains(
-        EarlierFileAsideMessage(drive.Path() + "nand1/a.qmb", drive.Path() + "nand1/~cv6.tmp")))
-        << qPrintable(written.outcome.detail);
-    EXPECT_TRUE(written.outcome.detail.endsWith(NextRunRestoresMessage(drive.Path())))
-        << qPrintable(written.outcome.detail);
-    EXPECT_EQ(drive.Read("nand1/~cv6.tmp"), QByteArray("old a"));
+    const UsbMessage moved = CannotMoveMessage(drive.Path() + "nand1/~cv1.tmp",
+                                               drive.Path() + "nand1/a.qmb", FaultSync::kCause);
+    const UsbMessage aside =
+        EarlierFileAsideMessage(drive.Path() + "nand1/a.qmb", drive.Path() + "nand1/~cv6.tmp");
+    const UsbMessage restores = NextRunRestoresMessage(drive.Path());
+    EXPECT_TRUE(written.text.contains(moved.text)) << qPrintable(written.text);
+    EXPECT_TRUE(written.text.contains(aside.text)) << qPrintable(written.text);
+    EXPECT_TRUE(written.text.endsWith(restores.text)) << qPrintable(written.text);
+    EXPECT_EQ(written.outcome.detail, moved.detail + "; " + aside.detail + "; " + restores.detail);
+    EXPECT_EQ(drive.Read("nand1/~cv6.tmp"), MovieFile("a.qmb", "old a"));
 
     // The next write first restores the earlier state, then writes its own.
     const UsbSelection play{selection[2]};
     ASSERT_TRUE(WriteUsbPlay(drive.Path(), play, kKorean).outcome);
-    EXPECT_EQ(drive.Read("nand1/a.qmb"), QByteArray("old a"));
+    EXPECT_EQ(drive.Read("nand1/a.qmb"), MovieFile("a.qmb", "old a"));
     EXPECT_EQ(drive.Read("usb2nand.qcf"), before.value("usb2nand.qcf"));
-    EXPECT_EQ(drive.Read("usbplay/c.qmb"), QByteArray("new c"));
+    EXPECT_EQ(drive.Read("usbplay/c.qmb"), MovieFile("c.qmb", "new c"));
     EXPECT_FALSE(QFileInfo::exists(drive.File("nand1/c.qmb")));
     EXPECT_FALSE(HasTemporaryFile(drive.Path()));
 }

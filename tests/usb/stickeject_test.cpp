@@ -5,6 +5,7 @@
 
 #include "programrun.h"
 #include "tempfolder.h"
+#include "usbboardfiles.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -79,12 +80,15 @@ TEST_F(UsbEject, UnmountsThenPowersOffTheObjectOwningTheMount) {
     StartService();
     EXPECT_TRUE(CanEjectStick(mountPoint + '/', address));
     EXPECT_FALSE(CanEjectStick("/media/operator/OTHER/", address));
-    const Outcome elsewhere = EjectStick("/media/operator/OTHER/", address);
-    EXPECT_EQ(elsewhere.detail,
-              CannotEjectMessage(NotMountedByDiskServiceMessage("/media/operator/OTHER")));
+    const UsbOutcome elsewhere = EjectStick("/media/operator/OTHER/", address);
+    const UsbMessage notMounted =
+        CannotEjectMessage(NotMountedByDiskServiceMessage("/media/operator/OTHER"));
+    EXPECT_EQ(elsewhere.text, notMounted.text);
+    EXPECT_EQ(elsewhere.outcome.detail, notMounted.detail);
+    EXPECT_TRUE(elsewhere.outcome.detail.contains("/media/operator/OTHER"));
 
-    const Outcome ejected = EjectStick(mountPoint + '/', address);
-    ASSERT_TRUE(ejected) << qPrintable(ejected.detail);
+    const UsbOutcome ejected = EjectStick(mountPoint + '/', address);
+    ASSERT_TRUE(ejected) << qPrintable(ejected.outcome.detail);
     EXPECT_EQ(ServiceCalls(), QStringList({"Unmount " + kStickBlock, "PowerOff " + kStickDrive}));
 }
 
@@ -96,11 +100,12 @@ TEST_F(UsbEject, ADriveThatCannotBePoweredOffIsOnlyUnmounted) {
 
 TEST_F(UsbEject, WithoutTheServiceNothingIsOfferedAndEjectSaysWhy) {
     EXPECT_FALSE(CanEjectStick(mountPoint, address));
-    const Outcome ejected = EjectStick(mountPoint, address);
+    const UsbOutcome ejected = EjectStick(mountPoint, address);
     EXPECT_FALSE(ejected);
-    EXPECT_TRUE(ejected.detail.startsWith(CannotEjectMessage({}).section(':', 0, 0)))
-        << qPrintable(ejected.detail);
-    EXPECT_TRUE(ejected.detail.contains("org.freedesktop.UDisks2")) << qPrintable(ejected.detail);
+    EXPECT_TRUE(ejected.text.startsWith(CannotEjectMessage(QString()).text.section(':', 0, 0)))
+        << qPrintable(ejected.text);
+    EXPECT_TRUE(ejected.outcome.detail.contains("org.freedesktop.UDisks2"))
+        << qPrintable(ejected.outcome.detail);
 }
 
 TEST_F(UsbEject, TheCommandLineEjectsAfterWritingWhenAsked) {
@@ -118,10 +123,11 @@ TEST_F(UsbEject, TheCommandLineEjectsAfterWritingWhenAsked) {
     env.insert("DBUS_SYSTEM_BUS_ADDRESS", address);
     const ProgramRun run = RunProgram(
         QStringLiteral(CLI_PATH),
-        {"usb", "play", drive.Path(), sources.Write("a.qmb", "A"), "--eject"}, env, 60000);
+        {"usb", "play", drive.Path(), sources.Write("a.qmb", MovieFile("a.qmb", "A")), "--eject"},
+        env, 60000);
     EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
     EXPECT_EQ(run.out.trimmed().split('\n').last(), "USB 드라이브를 꺼냈습니다. 이제 빼도 됩니다.");
-    EXPECT_EQ(drive.Read("usbplay/a.qmb"), QByteArray("A"));
+    EXPECT_EQ(drive.Read("usbplay/a.qmb"), MovieFile("a.qmb", "A"));
     EXPECT_EQ(ServiceCalls(), QStringList({"Unmount " + kStickBlock, "PowerOff " + kStickDrive}));
 }
 

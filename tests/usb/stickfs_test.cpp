@@ -6,6 +6,7 @@
 
 #include "programrun.h"
 #include "tempfolder.h"
+#include "usbboardfiles.h"
 #include "usbdrivesnapshot.h"
 
 #include <QDir>
@@ -39,8 +40,9 @@ protected:
             RunProgram(QStandardPaths::findExecutable("umount"), {stick});
         }
     }
-    UsbItem Source(const QString& name, qsizetype length, char fill) {
-        const UsbItemResult made = MakeUsbItem(sources.Write(name, QByteArray(length, fill)));
+    // A sound .qmb of `length` bytes.
+    UsbItem Source(const QString& name, qsizetype length) {
+        const UsbItemResult made = MakeUsbItem(sources.Write(name, QmbFileOfSize(length)));
         EXPECT_TRUE(made.outcome);
         return made.item;
     }
@@ -55,7 +57,7 @@ protected:
 class FillingSync final : public StickSync {
 public:
     explicit FillingSync(QString filler) : filler_(std::move(filler)) {}
-    QString SyncFile(QFile& file) override {
+    Outcome SyncFile(QFile& file) override {
         if (!filled_) {
             filled_ = true;
             QFile f(filler_);
@@ -74,23 +76,24 @@ private:
 };
 
 TEST_F(UsbSmallStick, TooLittleFreeSpaceIsRefusedBeforeAnythingIsWritten) {
-    ASSERT_TRUE(WriteUsbNand(stick, {Source("old.qmb", 20000, 'o')}, kKorean).outcome);
+    ASSERT_TRUE(WriteUsbNand(stick, {Source("old.qmb", 20000)}, kKorean).outcome);
     const QMap<QString, QByteArray> before = DriveSnapshot(stick);
 
-    const UsbSelection selection{Source("a.qmb", 150000, 'a'), Source("b.qmb", 150000, 'b')};
+    const UsbSelection selection{Source("a.qmb", 150000), Source("b.qmb", 150000)};
     const UsbWriteResult written = WriteUsbNand(stick, selection, kKorean);
     EXPECT_FALSE(written.outcome);
-    EXPECT_TRUE(
-        written.outcome.detail.startsWith(NotEnoughSpaceMessage(stick, 0, 0).section(':', 0, 0)))
+    EXPECT_TRUE(written.text.startsWith(NotEnoughSpaceMessage(stick, 0, 0).text.section(':', 0, 0)))
+        << qPrintable(written.text);
+    EXPECT_TRUE(written.outcome.detail.startsWith("not enough free space on " + stick))
         << qPrintable(written.outcome.detail);
     EXPECT_EQ(DriveSnapshot(stick), before);
 }
 
 TEST_F(UsbSmallStick, AStickFillingUpDuringTheCopiesSaysSoAndKeepsItsEarlierFiles) {
-    ASSERT_TRUE(WriteUsbNand(stick, {Source("a.qmb", 20000, 'o')}, kKorean).outcome);
+    ASSERT_TRUE(WriteUsbNand(stick, {Source("a.qmb", 20000)}, kKorean).outcome);
     const QMap<QString, QByteArray> before = DriveSnapshot(stick);
 
-    const UsbSelection selection{Source("a.qmb", 60000, 'a'), Source("b.qmb", 60000, 'b')};
+    const UsbSelection selection{Source("a.qmb", 60000), Source("b.qmb", 60000)};
     FillingSync sync(stick + "filler");
     const UsbWriteResult written = WriteUsbNand(stick, selection, kKorean, sync);
     EXPECT_FALSE(written.outcome);
@@ -113,8 +116,8 @@ TEST(UsbWriteTrace, EachFileIsFlushedBeforeItsRenameAndItsFolderAfter) {
     TempFolder config;
     TempFolder sources;
     TempFolder drive;
-    const QString a = sources.Write("a.qmb", QByteArray(5000, 'a'));
-    const QString b = sources.Write("b.qma", QByteArray(7000, 'b'));
+    const QString a = sources.Write("a.qmb", QmbFileOfSize(5000));
+    const QString b = sources.Write("b.qma", MovieFile("b.qma", "b"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", config.Path());
     env.insert("HOME", config.Path());
@@ -161,7 +164,7 @@ TEST(UsbWriteTrace, EachFileIsFlushedBeforeItsRenameAndItsFolderAfter) {
     }
     EXPECT_EQ(renames, 4); // a.qmb, b.qma, usb2nand.qcf, quadd.qcm
     EXPECT_TRUE(events.last().startsWith("flush " + root)) << qPrintable(events.join('\n'));
-    EXPECT_EQ(drive.Read("nand1/b.qma"), QByteArray(7000, 'b'));
+    EXPECT_EQ(drive.Read("nand1/b.qma"), MovieFile("b.qma", "b"));
 }
 
 // The real program over an earlier write, with an I/O error injected by strace at each rename
@@ -179,9 +182,10 @@ TEST(UsbWriteTrace, AFaultAtEachRenameAndFlushOfTheProgramLeavesTheDriveWholeAft
     env.insert("HOME", config.Path());
     const QString cli = QStringLiteral(CLI_PATH);
     QDir().mkpath(sources.File("old"));
-    const QStringList earlier{sources.Write("old/a.qmb", "old a"), sources.Write("old/b.qmb", "b")};
-    const QStringList later{sources.Write("a.qmb", QByteArray(5000, 'a')),
-                            sources.Write("b.qmb", QByteArray(7000, 'b'))};
+    const QStringList earlier{sources.Write("old/a.qmb", MovieFile("a.qmb", "old a")),
+                              sources.Write("old/b.qmb", MovieFile("b.qmb", "b"))};
+    const QStringList later{sources.Write("a.qmb", QmbFileOfSize(5000)),
+                            sources.Write("b.qmb", QmbFileOfSize(7000))};
     const auto writeEarlier = [&](const QString& root) {
         const ProgramRun run = RunProgram(cli, QStringList{"usb", "nand", root} + earlier, env);
         ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);

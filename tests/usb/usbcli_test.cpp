@@ -5,6 +5,7 @@
 
 #include "programrun.h"
 #include "tempfolder.h"
+#include "usbboardfiles.h"
 
 #include <QDir>
 #include <QProcess>
@@ -39,6 +40,10 @@ protected:
         return r;
     }
 
+    // A sound playback file of the name's format in the sources, made different by `tag`.
+    QString Movie(const QString& name, const QByteArray& tag) {
+        return sources.Write(name, MovieFile(name, tag));
+    }
     static QString Korean(int id) {
         return QString::fromUtf8(StringSource(static_cast<MessageId>(id))).trimmed();
     }
@@ -53,21 +58,20 @@ protected:
 
 TEST_F(UsbCli, WritesBothLayoutsAndReportsInKorean) {
     SetLanguage(1);
-    const QString a = sources.Write("a.qmb", "AAAA");
-    const QString b = sources.Write("영상.qma", "BB");
+    const QString a = Movie("a.qmb", "AAAA");
+    const QString b = Movie("영상.qma", "BB");
 
     const CliRun nand = Run({"nand", drive.Path(), a, b});
     EXPECT_EQ(nand.exitCode, 0) << qPrintable(nand.err);
-    EXPECT_EQ(
-        nand.out.split('\n'),
-        QStringList({Korean(107), "모든 파일이 USB 드라이브에 기록되었습니다. 이제 드라이브를 "
-                                  "빼도 됩니다."}));
+    // A plain folder, no removable drive: nothing to remove, the files are in the folder.
+    EXPECT_EQ(nand.out.split('\n'), QStringList({Korean(107), "모든 파일을 폴더에 썼습니다: " +
+                                                                  QDir::cleanPath(drive.Path())}));
     EXPECT_EQ(drive.Read("usb2nand.qcf"), NandConfigBytes());
     EXPECT_EQ(drive.Read("quadd.qcm"), QByteArray("\r\n[Snrload]\r\n[SnrInit]\r\n"
                                                   "[Page999 pBgF \"N:\\a.qmb\" pWait 0,10]\r\n"
                                                   "[Page999 pBgF \"N:\\\xbf\xb5\xbb\xf3.qma\" "
                                                   "pWait 0,10]\r\n[SnrEnd]\r\n[snrsave]\r\n"));
-    EXPECT_EQ(drive.Read("nand1/영상.qma"), QByteArray("BB"));
+    EXPECT_EQ(drive.Read("nand1/영상.qma"), MovieFile("영상.qma", "BB"));
 
     const CliRun play = Run({"play", drive.Path(), a});
     EXPECT_EQ(play.exitCode, 0) << qPrintable(play.err);
@@ -79,18 +83,20 @@ TEST_F(UsbCli, WritesBothLayoutsAndReportsInKorean) {
     EXPECT_EQ(older.out.split('\n').value(1),
               "usbplay 폴더에 시나리오에 없는 이전 파일이 1개 있습니다.");
     EXPECT_TRUE(drive.Read("quadd.qcm").contains("[Page999 pBgF 904 pWait 0,10]\r\n"));
-    EXPECT_EQ(drive.Read("usbplay/a.qmb"), QByteArray("AAAA"));
+    EXPECT_EQ(drive.Read("usbplay/a.qmb"), MovieFile("a.qmb", "AAAA"));
 }
 
 TEST_F(UsbCli, RefusesWhatTheDialogRefusesAndWritesNothing) {
     SetLanguage(1);
-    const QString a = sources.Write("a.qmb", "A");
-    QFile big(sources.File("big.qmb"));
-    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(big.resize(kNandSizeLimit));
-    big.close();
+    const QString a = Movie("a.qmb", "A");
+    const QString big = sources.Write("big.qmb", QmbFileOfSize(kNandSizeLimit));
     const QString zero = sources.File("zero.qmb");
     ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    // Files whose content is not what their names say, or not whole.
+    const QByteArray sound = MovieFile("t.qmb", "T");
+    const QString truncated = sources.Write("truncated.qmb", sound.chopped(5));
+    const QString jpeg = sources.Write("photo.qmb", QByteArray("\xff\xd8\xff\xe0\0\x10JFIF", 10));
+    const QString frames = sources.Write("frames.qmb", MovieFile("frames.qma", "F"));
     QStringList eleven;
     for (int i = 0; i < 11; ++i) {
         eleven << a;
@@ -105,10 +111,15 @@ TEST_F(UsbCli, RefusesWhatTheDialogRefusesAndWritesNothing) {
         {{"play", drive.Path(), sources.File("gone.qmb")},
          1,
          sources.File("gone.qmb") + ' ' + Korean(106)},
-        {{"nand", drive.Path(), big.fileName(), a}, 1, Korean(109)},
+        {{"nand", drive.Path(), big, a}, 1, Korean(109)},
         {{"play", drive.Path(), zero}, 1, "일반 파일이 아닙니다: " + zero},
-        {{"play", drive.Path(), a, sources.Write("NUL.qmb", "n")}, 1, sources.File("NUL.qmb")},
+        {{"play", drive.Path(), a, Movie("NUL.qmb", "n")}, 1, sources.File("NUL.qmb")},
         {{"nand", drive.File("none"), a}, 1, drive.File("none")},
+        {{"play", drive.Path(), a, truncated},
+         1,
+         Korean(174).section(':', 0, 0) + ": " + truncated},
+        {{"nand", drive.Path(), jpeg, a}, 1, Korean(176).section(':', 0, 0) + ": " + jpeg},
+        {{"play", drive.Path(), frames}, 1, frames + " (QMA"},
         {{"nand", drive.Path(), sources.Write("s.qia", "x")}, 2, "s.qia"},
         {{"copy", drive.Path(), a}, 2, "usage"},
         {{"play"}, 2, "usage"},
@@ -121,14 +132,14 @@ TEST_F(UsbCli, RefusesWhatTheDialogRefusesAndWritesNothing) {
         EXPECT_TRUE(DriveIsEmpty()) << qPrintable(c.args.join(' '));
     }
     // Exactly 30 MiB is taken.
-    const CliRun limit = Run({"nand", drive.Path(), big.fileName()});
+    const CliRun limit = Run({"nand", drive.Path(), big});
     EXPECT_EQ(limit.exitCode, 0) << qPrintable(limit.err);
 }
 
 TEST_F(UsbCli, TheEnglishResourcesWriteNamesInWindows1252) {
     SetLanguage(0);
-    const QString accented = sources.Write("café.qmb", "E");
-    const QString korean = sources.Write("영상.qmb", "K");
+    const QString accented = Movie("café.qmb", "E");
+    const QString korean = Movie("영상.qmb", "K");
 
     const CliRun refused = Run({"nand", drive.Path(), accented, korean});
     EXPECT_EQ(refused.exitCode, 1);
@@ -148,7 +159,7 @@ TEST_F(UsbCli, TheEnglishResourcesWriteNamesInWindows1252) {
 
 TEST_F(UsbCli, RepairOnlySettlesWhatAWriteLeftAndSaysWhatItDid) {
     SetLanguage(0);
-    const QString a = sources.Write("a.qmb", "AAAA");
+    const QString a = Movie("a.qmb", "AAAA");
     ASSERT_EQ(Run({"nand", drive.Path(), a}).exitCode, 0);
     const QByteArray scenario = drive.Read("quadd.qcm");
 
@@ -169,7 +180,7 @@ TEST_F(UsbCli, RepairOnlySettlesWhatAWriteLeftAndSaysWhatItDid) {
     const CliRun back = Run({"repair", drive.Path()});
     EXPECT_EQ(back.exitCode, 0) << qPrintable(back.err);
     EXPECT_EQ(back.out, "Took back a write that was cut short: the drive holds its earlier files.");
-    EXPECT_EQ(drive.Read("nand1/a.qmb"), QByteArray("AAAA"));
+    EXPECT_EQ(drive.Read("nand1/a.qmb"), MovieFile("a.qmb", "AAAA"));
     EXPECT_EQ(drive.Read("quadd.qcm"), scenario);
     EXPECT_EQ(QDir(drive.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList({"nand1", "quadd.qcm", "usb2nand.qcf"}));
@@ -185,7 +196,7 @@ TEST_F(UsbCli, RepairOnlySettlesWhatAWriteLeftAndSaysWhatItDid) {
 
 TEST_F(UsbCli, AStandardOutputThatCannotBeWrittenFailsTheRun) {
     SetLanguage(0);
-    const QString a = sources.Write("a.qmb", "AAAA");
+    const QString a = Movie("a.qmb", "AAAA");
     for (const QString command : {"nand", "repair"}) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -211,7 +222,7 @@ TEST_F(UsbCli, AnEarlierCopyThatCannotBeRemovedIsNamedInAWarning) {
         GTEST_SKIP() << "strace is not installed";
     }
     SetLanguage(0);
-    const QString a = sources.Write("a.qmb", "AAAA");
+    const QString a = Movie("a.qmb", "AAAA");
     ASSERT_EQ(Run({"nand", drive.Path(), a}).exitCode, 0);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", config.Path());
@@ -247,7 +258,7 @@ TEST_F(UsbCli, ACodePageConversionThatCannotRunRefusesTheWrite) {
         GTEST_SKIP() << "strace or the CP1252 conversion module is not installed";
     }
     SetLanguage(0);
-    const QString a = sources.Write("a.qmb", "AAAA");
+    const QString a = Movie("a.qmb", "AAAA");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", config.Path());
     env.insert("HOME", config.Path());

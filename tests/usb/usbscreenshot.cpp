@@ -107,8 +107,10 @@ bool Shoot(bool english, const QString& root, const QString& out) {
         }
     }
     {
-        // The drive picker with no stick: the list says so, OK is disabled.
-        CDriveSelectDlg picker([] { return QStringList(); });
+        // The drive picker with no stick: the list says so, OK is disabled, Refresh and "Write to a
+        // folder…" are offered.
+        ScriptedPrompts folderPrompts;
+        CDriveSelectDlg picker([] { return QStringList(); }, nullptr, &folderPrompts);
         picker.show();
         QTest::qWait(100);
         ok = picker.grab().save(out + (english ? QStringLiteral("/drive-picker-empty-en.png")

@@ -8,6 +8,7 @@
 #include "usb/core/usbwrite.h"
 
 #include "tempfolder.h"
+#include "usbboardfiles.h"
 #include "usbdrivesnapshot.h"
 
 #include <QDir>
@@ -29,22 +30,22 @@ class RecordingSync final : public StickSync {
 public:
     explicit RecordingSync(QString root) : root_(std::move(root)) {}
 
-    QString SyncFile(QFile& file) override {
+    Outcome SyncFile(QFile& file) override {
         events << QStringLiteral("file ") + file.fileName().mid(root_.size());
         if (onFile) {
             if (QString reason = onFile(++files_); !reason.isEmpty()) {
-                return reason;
+                return Outcome::Failure(reason);
             }
         }
         return StickSync::SyncFile(file);
     }
-    QString SyncFolder(const QString& folder) override {
+    Outcome SyncFolder(const QString& folder) override {
         const bool scenario = QFileInfo::exists(root_ + "quadd.qcm");
         events << QStringLiteral("folder ") + folder.mid(root_.size()) +
                       (scenario ? QStringLiteral(" (scenario there)") : QString());
         if (onFolder) {
             if (QString reason = onFolder(++folders_); !reason.isEmpty()) {
-                return reason;
+                return Outcome::Failure(reason);
             }
         }
         return StickSync::SyncFolder(folder);
@@ -62,7 +63,11 @@ private:
 
 class UsbTransaction : public ::testing::Test {
 protected:
-    UsbItem Source(const QString& name, const QByteArray& bytes) {
+    // A sound playback file of the name's format, made different by `tag`.
+    UsbItem Source(const QString& name, const QByteArray& tag) {
+        return Written(name, MovieFile(name, tag));
+    }
+    UsbItem Written(const QString& name, const QByteArray& bytes) {
         QDir().mkpath(QFileInfo(sources.File(name)).path());
         const QString path = sources.Write(name, bytes);
         const UsbItemResult made = MakeUsbItem(path);
@@ -101,7 +106,7 @@ TEST_F(UsbTransaction, EveryFileAndFolderIsFlushedAndTheScenarioComesLast) {
                                "folder  (scenario there)",
                                "folder  (scenario there)", // the journal gone
                            }));
-    EXPECT_EQ(drive.Read("nand1/a.qmb"), QByteArray("AAAA"));
+    EXPECT_EQ(drive.Read("nand1/a.qmb"), MovieFile("a.qmb", "AAAA"));
     EXPECT_FALSE(HasTemporaryFile(drive.Path()));
 
     // Over earlier files: they are moved aside while the run lasts and removed at its end.
@@ -170,14 +175,15 @@ TEST_F(UsbTransaction, AFileOnTheDriveIsNeverCopiedOverItself) {
         SCOPED_TRACE(qPrintable(path));
         const UsbWriteResult written = WriteUsbPlay(drive.Path(), {ItemOf(path)}, kKorean);
         EXPECT_FALSE(written.outcome);
-        EXPECT_EQ(written.outcome.detail, OverwritesItselfMessage(path));
+        EXPECT_EQ(written.text, OverwritesItselfMessage(path).text);
+        EXPECT_TRUE(written.outcome.detail.contains(path));
         EXPECT_EQ(DriveSnapshot(drive.Path()), before);
     }
     // Another file of the drive may go into the layout.
     ASSERT_TRUE(QDir().mkpath(drive.File("clips")));
-    drive.Write("clips/b.qmb", "from the stick");
+    drive.Write("clips/b.qmb", MovieFile("b.qmb", "from the stick"));
     ASSERT_TRUE(WriteUsbPlay(drive.Path(), {ItemOf(drive.File("clips/b.qmb"))}, kKorean).outcome);
-    EXPECT_EQ(drive.Read("usbplay/b.qmb"), QByteArray("from the stick"));
+    EXPECT_EQ(drive.Read("usbplay/b.qmb"), MovieFile("b.qmb", "from the stick"));
     EXPECT_EQ(drive.Read("usbplay/a.qmb"), QByteArray("on the stick"));
 }
 
@@ -193,8 +199,9 @@ TEST_F(UsbTransaction, NamesEqualWithoutCaseAreRefusedUnlessTheyAreOneFile) {
             const UsbWriteResult written = nand ? WriteUsbNand(drive.Path(), selection, kKorean)
                                                 : WriteUsbPlay(drive.Path(), selection, kKorean);
             EXPECT_FALSE(written.outcome);
+            EXPECT_EQ(written.text, SameNameTwiceMessage(first.filePath, second.filePath).text);
             EXPECT_EQ(written.outcome.detail,
-                      SameNameTwiceMessage(first.filePath, second.filePath));
+                      SameNameTwiceMessage(first.filePath, second.filePath).detail);
             EXPECT_TRUE(DriveIsEmpty());
         }
     }
@@ -228,13 +235,13 @@ public:
 };
 
 TEST_F(UsbTransaction, ProgressGoesThroughEveryFileCopiedThenVerifiedAndEndsFinishing) {
-    const QByteArray big(3 * 1024 * 1024 + 5, 'x'); // a few chunks
-    const UsbSelection selection{Source("a.qmb", big), Source("b.qma", "BB")};
+    const QByteArray big = QmbFileOfSize(3 * 1024 * 1024 + 5); // a few chunks
+    const UsbSelection selection{Written("a.qmb", big), Source("b.qma", "BB")};
     RecordingWatch watch;
     ASSERT_TRUE(WriteUsbNand(drive.Path(), selection, kKorean, SystemStickSync(), watch).outcome);
 
-    const qint64 total =
-        2 * (big.size() + 2 + NandConfigBytes().size() + drive.Read("quadd.qcm").size());
+    const qint64 total = 2 * (big.size() + selection[1].fileSize + NandConfigBytes().size() +
+                              drive.Read("quadd.qcm").size());
     QStringList steps;
     qint64 done = 0;
     for (const UsbWriteProgress& p : watch.reports) {
@@ -263,7 +270,7 @@ TEST_F(UsbTransaction, AStopBeforeTheCommitLeavesTheDriveAsItWasAndOneAfterItIsN
     const UsbItem oldA = Source("old/a.qmb", "old a");
     ASSERT_TRUE(WriteUsbNand(drive.Path(), {oldA}, kKorean).outcome);
     const QMap<QString, QByteArray> before = DriveSnapshot(drive.Path());
-    const UsbSelection selection{Source("new/a.qmb", QByteArray(2 * 1024 * 1024, 'a')),
+    const UsbSelection selection{Written("new/a.qmb", QmbFileOfSize(2 * 1024 * 1024)),
                                  Source("new/b.qmb", "new b")};
     RecordingWatch counting;
     ASSERT_TRUE(

@@ -5,6 +5,7 @@
 #include "usb/core/usbwrite.h"
 
 #include "tempfolder.h"
+#include "usbboardfiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,11 +16,22 @@ namespace {
 
 constexpr BoardCodePage kKorean = BoardCodePage::Korean949;
 
+// A detail by the wording rule: lower case first (or a path), one line, no full stop, and not
+// the operator's text (whose lines end with a tab).
+::testing::AssertionResult FollowsTheWordingRule(const QString& detail) {
+    if (detail.isEmpty() || detail.front().isUpper() || detail.contains(u'\t') ||
+        detail.contains(u'\n') || detail.endsWith(u'.')) {
+        return ::testing::AssertionFailure() << qPrintable(detail);
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // A source folder with playback files and a separate folder standing for the drive root.
 class UsbWriteTest : public ::testing::Test {
 protected:
-    UsbItem Source(const QString& name, const QByteArray& bytes) {
-        const QString path = sources.Write(name, bytes);
+    // A sound playback file of the name's format, made different by `tag`.
+    UsbItem Source(const QString& name, const QByteArray& tag) {
+        const QString path = sources.Write(name, MovieFile(name, tag));
         const UsbItemResult made = MakeUsbItem(path);
         EXPECT_TRUE(made.outcome) << qPrintable(path);
         return made.item;
@@ -57,8 +69,8 @@ TEST_F(UsbWriteTest, NandWritesConfigScenarioAndCopiesForTwoEntries) {
     EXPECT_EQ(scenario.count("\r\n"), 7);
     EXPECT_EQ(DriveEntries(), QStringList({"nand1", "quadd.qcm", "usb2nand.qcf"}));
     EXPECT_EQ(DriveEntries("nand1"), QStringList({"a.qmb", "b.qma"}));
-    EXPECT_EQ(drive.Read("nand1/a.qmb"), QByteArray("AAAA"));
-    EXPECT_EQ(drive.Read("nand1/b.qma"), QByteArray("BB"));
+    EXPECT_EQ(drive.Read("nand1/a.qmb"), MovieFile("a.qmb", "AAAA"));
+    EXPECT_EQ(drive.Read("nand1/b.qma"), MovieFile("b.qma", "BB"));
 }
 
 TEST_F(UsbWriteTest, PlayNamesFilesByCodeAndWritesNoNandConfig) {
@@ -74,7 +86,7 @@ TEST_F(UsbWriteTest, PlayNamesFilesByCodeAndWritesNoNandConfig) {
                                                   "[snrsave]\r\n"));
     EXPECT_EQ(DriveEntries(), QStringList({"quadd.qcm", "usbplay"}));
     EXPECT_EQ(DriveEntries("usbplay"), QStringList({"a.qmb", "clip.qmb"}));
-    EXPECT_EQ(drive.Read("usbplay/clip.qmb"), QByteArray("C2"));
+    EXPECT_EQ(drive.Read("usbplay/clip.qmb"), MovieFile("clip.qmb", "C2"));
 }
 
 TEST_F(UsbWriteTest, TheSameFileTwiceIsListedTwiceAndCopiedToOneName) {
@@ -103,7 +115,7 @@ TEST_F(UsbWriteTest, ExistingFoldersAreReusedAndOldFilesTruncated) {
     EXPECT_EQ(nand.olderFiles, 1);
     EXPECT_TRUE(UsbWriteSuccessMessage(nand, true).contains(OlderFilesMessage(1, "nand1")));
     EXPECT_EQ(drive.Read("nand1/other.qmb"), QByteArray("keep"));
-    EXPECT_EQ(drive.Read("nand1/a.qmb"), QByteArray("new"));
+    EXPECT_EQ(drive.Read("nand1/a.qmb"), MovieFile("a.qmb", "new"));
     EXPECT_EQ(drive.Read("usb2nand.qcf").size(), 17);
     EXPECT_EQ(drive.Read("quadd.qcm"), ScenarioBytes({a}, ScenarioForm::Nand, kKorean));
 
@@ -141,43 +153,92 @@ TEST_F(UsbWriteTest, EntriesThatAreMissingOrNotRegularFilesAreRefusedBeforeAnyth
         {gone, MessageId::FileMissing, gone.filePath + u' ' + StringText(MessageId::FileMissing)},
         {dangling, MessageId::FileMissing,
          dangling.filePath + u' ' + StringText(MessageId::FileMissing)},
-        {folder, MessageId::None, NotARegularFileMessage(folder.filePath)},
-        {device, MessageId::None, NotARegularFileMessage(device.filePath)},
+        {folder, MessageId::None, NotARegularFileMessage(folder.filePath).text},
+        {device, MessageId::None, NotARegularFileMessage(device.filePath).text},
     };
     for (const auto& c : cases) {
         for (bool nand : {true, false}) {
             SCOPED_TRACE(qPrintable(c.item.fileName + (nand ? " nand" : " play")));
-            const Outcome written = (nand ? WriteUsbNand(drive.Path(), {a, c.item, a}, kKorean)
-                                          : WriteUsbPlay(drive.Path(), {a, c.item, a}, kKorean))
-                                        .outcome;
-            EXPECT_FALSE(written);
-            EXPECT_EQ(written.messageId, c.messageId);
-            EXPECT_EQ(written.detail, c.message);
+            const UsbWriteResult written =
+                nand ? WriteUsbNand(drive.Path(), {a, c.item, a}, kKorean)
+                     : WriteUsbPlay(drive.Path(), {a, c.item, a}, kKorean);
+            EXPECT_FALSE(written.outcome);
+            EXPECT_EQ(written.outcome.messageId, c.messageId);
+            EXPECT_EQ(written.text, c.message);
+            EXPECT_TRUE(written.outcome.detail.contains(c.item.filePath));
+            EXPECT_TRUE(FollowsTheWordingRule(written.outcome.detail));
+            EXPECT_TRUE(DriveEntries().isEmpty());
+        }
+    }
+}
+
+// Each file is read as `clipvane-cli info` reads it before anything is written: a damaged file,
+// one of another format than its name says, or no board file at all is refused and named.
+TEST_F(UsbWriteTest, FilesThatAreDamagedOrMislabelledAreRefusedBeforeAnythingIsWritten) {
+    const UsbItem sound = Source("sound.qmb", "S");
+    const QByteArray qmb = MovieFile("x.qmb", "Q");
+    QByteArray badCrc = qmb;
+    badCrc[32] = static_cast<char>(badCrc[32] ^ 1); // the header's CRC
+    const QByteArray jpeg("\xff\xd8\xff\xe0\0\x10JFIF\0", 11);
+    const struct {
+        QString name;
+        QByteArray bytes;
+        MessageId messageId;
+        QString problem; // in the operator's text
+    } cases[] = {
+        {"truncated.qmb", qmb.chopped(7), MessageId::UsbFileDamaged, "the table's lengths"},
+        {"badheader.qmb", badCrc, MessageId::UsbFileDamaged, "headerCrc"},
+        {"photo.qmb", jpeg, MessageId::UsbNotBoardFile, "ffd8ffe0"},
+        {"empty.qmd", {}, MessageId::UsbNotBoardFile, "the file is empty"},
+        {"frames.qmb", MovieFile("x.qma", "A"), MessageId::UsbFileMislabelled, "QMA"},
+        {"movie.qma", qmb, MessageId::UsbFileMislabelled, "QMB"},
+        {"wide.qma", MovieFile("x.qmd", "D"), MessageId::UsbFileMislabelled, "QMD"},
+        {"chunk.qmd", MovieFile("x.qmd", "D").chopped(20), MessageId::UsbFileDamaged,
+         "runs past the end"},
+    };
+    for (const auto& c : cases) {
+        const QString path = sources.Write(c.name, c.bytes);
+        const UsbItem item{path, c.name, c.bytes.size()};
+        for (bool nand : {true, false}) {
+            SCOPED_TRACE(qPrintable(c.name + (nand ? " nand" : " play")));
+            const UsbWriteResult written = nand
+                                               ? WriteUsbNand(drive.Path(), {sound, item}, kKorean)
+                                               : WriteUsbPlay(drive.Path(), {sound, item}, kKorean);
+            EXPECT_FALSE(written.outcome);
+            EXPECT_EQ(written.outcome.messageId, c.messageId);
+            EXPECT_TRUE(written.outcome.detail.contains(path))
+                << qPrintable(written.outcome.detail);
+            EXPECT_TRUE(written.outcome.detail.contains(c.problem))
+                << qPrintable(written.outcome.detail);
+            EXPECT_TRUE(written.text.contains(path)) << qPrintable(written.text);
+            EXPECT_TRUE(written.text.startsWith(StringText(c.messageId).section(':', 0, 0)));
+            EXPECT_TRUE(FollowsTheWordingRule(written.outcome.detail));
             EXPECT_TRUE(DriveEntries().isEmpty());
         }
     }
 }
 
 TEST_F(UsbWriteTest, NandTakesThirtyMebibytesAndRefusesOneByteMore) {
-    QFile big(sources.File("big.qmb"));
-    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(big.resize(kNandSizeLimit - 1));
-    big.close();
-    const UsbItemResult made = MakeUsbItem(big.fileName());
-    ASSERT_TRUE(made.outcome);
-    const UsbItem& bigItem = made.item;
     const UsbItem one = Source("one.qmb", "1");
     const UsbItem two = Source("two.qmb", "22");
+    ASSERT_EQ(two.fileSize, one.fileSize + 1);
+    const UsbItemResult made =
+        MakeUsbItem(sources.Write("big.qmb", QmbFileOfSize(kNandSizeLimit - one.fileSize)));
+    ASSERT_TRUE(made.outcome);
+    const UsbItem& bigItem = made.item;
 
     const Outcome atLimit = WriteUsbNand(drive.Path(), {bigItem, one}, kKorean).outcome;
     ASSERT_TRUE(atLimit) << qPrintable(atLimit.detail);
-    EXPECT_EQ(QFileInfo(drive.File("nand1/big.qmb")).size(), kNandSizeLimit - 1);
+    EXPECT_EQ(QFileInfo(drive.File("nand1/big.qmb")).size(), kNandSizeLimit - one.fileSize);
 
     TempFolder other;
-    const Outcome over = WriteUsbNand(other.Path(), {bigItem, two}, kKorean).outcome;
-    EXPECT_FALSE(over);
-    EXPECT_EQ(over.messageId, MessageId::BoardCapacityExceeded);
-    EXPECT_EQ(over.detail, StringText(MessageId::BoardCapacityExceeded) + NandLimitNote());
+    const UsbWriteResult over = WriteUsbNand(other.Path(), {bigItem, two}, kKorean);
+    EXPECT_FALSE(over.outcome);
+    EXPECT_EQ(over.outcome.messageId, MessageId::BoardCapacityExceeded);
+    EXPECT_EQ(over.text, StringText(MessageId::BoardCapacityExceeded) + NandLimitNote());
+    EXPECT_TRUE(over.outcome.detail.contains(QString::number(kNandSizeLimit + 1)))
+        << qPrintable(over.outcome.detail);
+    EXPECT_TRUE(FollowsTheWordingRule(over.outcome.detail));
     EXPECT_TRUE(QDir(other.Path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
 
     // PLAY has no limit.
@@ -192,11 +253,12 @@ TEST_F(UsbWriteTest, NandLimitUsesTheSizesMeasuredWhenAdded) {
 }
 
 TEST_F(UsbWriteTest, AnEmptySelectionWritesNothing) {
-    for (const Outcome& o : {WriteUsbNand(drive.Path(), {}, kKorean).outcome,
-                             WriteUsbPlay(drive.Path(), {}, kKorean).outcome}) {
-        EXPECT_FALSE(o);
-        EXPECT_EQ(o.messageId, MessageId::NoFilesListed);
-        EXPECT_EQ(o.detail, StringText(MessageId::NoFilesListed));
+    for (const UsbWriteResult& o :
+         {WriteUsbNand(drive.Path(), {}, kKorean), WriteUsbPlay(drive.Path(), {}, kKorean)}) {
+        EXPECT_FALSE(o.outcome);
+        EXPECT_EQ(o.outcome.messageId, MessageId::NoFilesListed);
+        EXPECT_EQ(o.text, StringText(MessageId::NoFilesListed));
+        EXPECT_TRUE(FollowsTheWordingRule(o.outcome.detail));
     }
     EXPECT_TRUE(DriveEntries().isEmpty());
 }
@@ -207,7 +269,7 @@ TEST_F(UsbWriteTest, NamesGoIntoTheScenarioInTheBoardCodePage) {
 
     ASSERT_TRUE(WriteUsbNand(drive.Path(), {korean}, BoardCodePage::Korean949).outcome);
     EXPECT_TRUE(drive.Read("quadd.qcm").contains("\"N:\\\xbf\xb5\xbb\xf3.qmb\""));
-    EXPECT_EQ(drive.Read("nand1/영상.qmb"), QByteArray("K"));
+    EXPECT_EQ(drive.Read("nand1/영상.qmb"), MovieFile("영상.qmb", "K"));
 
     TempFolder western;
     ASSERT_TRUE(WriteUsbNand(western.Path(), {accented}, BoardCodePage::Western1252).outcome);
@@ -256,16 +318,17 @@ TEST_F(UsbWriteTest, ANameTheDriveCannotTakeIsRefusedBeforeAnythingIsWritten) {
         SCOPED_TRACE(qPrintable(c.item.fileName + (c.play ? " play" : " nand")));
         TempFolder target;
         const UsbSelection selection{a, c.item};
-        const Outcome o = (c.play ? WriteUsbPlay(target.Path(), selection, c.codePage)
-                                  : WriteUsbNand(target.Path(), selection, c.codePage))
-                              .outcome;
+        const UsbWriteResult r = c.play ? WriteUsbPlay(target.Path(), selection, c.codePage)
+                                        : WriteUsbNand(target.Path(), selection, c.codePage);
+        const Outcome& o = r.outcome;
         EXPECT_EQ(o.ok, !c.refused) << qPrintable(o.detail);
         if (c.refused) {
             EXPECT_TRUE(o.detail.contains(c.item.filePath)) << qPrintable(o.detail);
+            EXPECT_TRUE(FollowsTheWordingRule(o.detail));
             const bool reserved =
                 c.item.fileName.startsWith("CON.") || c.item.fileName.contains("nul") ||
                 c.item.fileName.contains("com1") || c.item.fileName.contains("LPT9");
-            EXPECT_EQ(o.detail == ReservedNameMessage(c.item.filePath), reserved);
+            EXPECT_EQ(r.text == ReservedNameMessage(c.item.filePath).text, reserved);
             EXPECT_TRUE(QDir(target.Path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
         }
     }
@@ -298,17 +361,20 @@ TEST(UsbItemMaking, AnEntryIsMeasuredAndAMissingOrIrregularFileIsNamed) {
     const struct {
         QString path;
         MessageId messageId;
-        QString detail;
+        QString text;
     } refused[] = {
         {folder.File("gone.qmb"), MessageId::FileMissing,
-         MissingFileMessage(folder.File("gone.qmb"))},
-        {folder.File("dir.qmb"), MessageId::None, NotARegularFileMessage(folder.File("dir.qmb"))},
+         MissingFileMessage(folder.File("gone.qmb")).text},
+        {folder.File("dir.qmb"), MessageId::None,
+         NotARegularFileMessage(folder.File("dir.qmb")).text},
     };
     for (const auto& c : refused) {
         const UsbItemResult r = MakeUsbItem(c.path);
         EXPECT_FALSE(r.outcome) << qPrintable(c.path);
         EXPECT_EQ(r.outcome.messageId, c.messageId) << qPrintable(c.path);
-        EXPECT_EQ(r.outcome.detail, c.detail);
+        EXPECT_EQ(r.text, c.text);
+        EXPECT_TRUE(r.outcome.detail.contains(c.path));
+        EXPECT_TRUE(FollowsTheWordingRule(r.outcome.detail));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "usb/usbwriterdlg.h"
 #include "widgets/scriptedprompts.h"
 
+#include "usbboardfiles.h"
 #include "usbdrivesnapshot.h"
 #include "usbfixtures.h"
 
@@ -24,6 +25,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <atomic>
@@ -34,7 +36,7 @@
 class GateSync final : public StickSync {
 public:
     explicit GateSync(QString at) : at_(std::move(at)) {}
-    QString SyncFile(QFile& file) override {
+    Outcome SyncFile(QFile& file) override {
         if (file.fileName().contains(at_) && !passed_.exchange(true)) {
             reached.release();
             proceed.acquire();
@@ -64,6 +66,8 @@ private:
     QString ejectFailure_;
     QStringList ejected_;
     StickSync* sync_ = nullptr;
+    bool realPicker_ = false; // the drive picker over sticks_, instead of pickedDrive_
+    QStringList sticks_;
 
     QString Clips() const { return shell_.drives[0] + "clips/"; }
 
@@ -96,15 +100,21 @@ private:
         services.prompts = &prompts_;
         services.shell = &shell_;
         services.session = session;
-        services.pickDrive = [this] {
-            ++picks_;
-            return pickedDrive_;
-        };
+        if (!realPicker_) {
+            services.pickDrive = [this] {
+                ++picks_;
+                return pickedDrive_;
+            };
+        }
+        // The picked drive stands for a stick unless the real picker runs.
+        services.listDrives = [this] { return realPicker_ ? sticks_ : QStringList{pickedDrive_}; };
         services.sync = sync_;
         services.canEject = [this](const QString&) { return ejectable_; };
         services.eject = [this](const QString& root) {
             ejected_ << root;
-            return ejectFailure_.isEmpty() ? Outcome::Success() : Outcome::Failure(ejectFailure_);
+            return ejectFailure_.isEmpty()
+                       ? UsbOutcome::Success()
+                       : UsbOutcome::Failure({QStringLiteral("cannot eject"), ejectFailure_});
         };
         auto dialog = std::make_unique<CUsbWriterDlg>(services);
         dialog->show();
@@ -138,6 +148,19 @@ private:
         if (d.IsWriting()) {
             QVERIFY(finished.wait(60000));
         }
+    }
+    // Runs `act` on the drive picker once a click has opened it (modal, inside that click).
+    static void OnPicker(std::function<void(CDriveSelectDlg&)> act) {
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [poll, act] {
+            if (auto* picker = qobject_cast<CDriveSelectDlg*>(QApplication::activeModalWidget())) {
+                poll->stop();
+                poll->deleteLater();
+                act(*picker);
+            }
+        });
+        poll->start();
     }
     static void Touch(const CUsbWriterDlg& d, const QString& name) {
         CThumbListCtrl* list = List(d);
@@ -194,11 +217,11 @@ private slots:
         shell_.drives = {r + "c/"};
         shell_.desktop = r + "desk";
         QVERIFY(QDir().mkpath(shell_.desktop));
-        QVERIFY(WritePlaybackFile(Clips(), "a.qmb", {320, 240}));
-        QVERIFY(WritePlaybackFile(Clips(), "b.qma", {40, 30}, 0xff00ff00));
-        QVERIFY(WritePlaybackFile(Clips(), "c.qmd"));
-        QVERIFY(WritePlaybackFile(Clips(), "d.qmb", {16, 16}));
-        QVERIFY(WritePlaybackFile(Clips(), "e.qmb", {16, 16}));
+        QVERIFY(WritePlaybackFile(Clips(), "a.qmb", {320, 240}, 0xffff0000, MovieFile("a.qmb")));
+        QVERIFY(WritePlaybackFile(Clips(), "b.qma", {40, 30}, 0xff00ff00, MovieFile("b.qma")));
+        QVERIFY(WritePlaybackFile(Clips(), "c.qmd", {}, 0, MovieFile("c.qmd")));
+        QVERIFY(WritePlaybackFile(Clips(), "d.qmb", {16, 16}, 0xffff0000, MovieFile("d.qmb")));
+        QVERIFY(WritePlaybackFile(Clips(), "e.qmb", {16, 16}, 0xffff0000, MovieFile("e.qmb")));
         QVERIFY(WriteFixture(Clips() + "broken.qmb", "x"));
         QVERIFY(WriteFixture(Clips() + "broken.bmp", "not a bitmap"));
         QVERIFY(WriteFixture(Clips() + "still.qia", "x"));
@@ -221,6 +244,8 @@ private slots:
         ejectFailure_.clear();
         ejected_.clear();
         sync_ = nullptr;
+        realPicker_ = false;
+        sticks_.clear();
         SetLastFolder(Clips());
     }
 
@@ -323,7 +348,7 @@ private slots:
         QCOMPARE(d->Selection().size(), 4);
         QCOMPARE(d->Selection()[1].filePath, Clips() + "d.qmb");
         QCOMPARE(d->Selection()[1].fileName, QString("d.qmb"));
-        QCOMPARE(d->Selection()[1].fileSize, 5);
+        QCOMPARE(d->Selection()[1].fileSize, QFileInfo(Clips() + "d.qmb").size());
         QCOMPARE(SizeLabel(*d), QString("TotalSize : 1KB"));
     }
 
@@ -412,6 +437,67 @@ private slots:
         QCOMPARE(Errors(), QStringList({Clips() + "e2.qmb " + StringText(MessageId::FileMissing)}));
     }
 
+    void AFileThatIsNoSoundBoardFileIsRefusedBeforeAnythingIsWritten() {
+        QTemporaryDir drive;
+        pickedDrive_ = drive.path();
+        auto d = Open();
+        Add(*d, "a.qmb");
+        Add(*d, "broken.qmb"); // one byte, no board file
+        Write(*d, "playButton");
+        QCOMPARE(Errors().size(), 1);
+        QVERIFY2(
+            Errors().front().startsWith(StringText(MessageId::UsbNotBoardFile).section(':', 0, 0) +
+                                        ": " + Clips() + "broken.qmb ("),
+            qPrintable(Errors().front()));
+        QVERIFY(QDir(drive.path()).isEmpty());
+    }
+
+    // No stick: the picker says so, Refresh lists again at once, and "Write to a folder…" takes
+    // a folder through the prompts; the success box says the files are in that folder.
+    void WithNoStickThePickerRefreshesAndWritesToAFolder() {
+        QTemporaryDir folder;
+        realPicker_ = true;
+        auto d = Open();
+        Add(*d, "a.qmb");
+        bool acted = false;
+        OnPicker([&](CDriveSelectDlg& picker) {
+            acted = true;
+            QVERIFY(picker.NoDriveLabel()->isVisible());
+            QVERIFY(!picker.OkButton()->isEnabled());
+            QVERIFY(picker.RefreshButton()->isVisible());
+            QVERIFY(picker.FolderButton()->isVisible());
+            sticks_ = {"/media/u/G/"};
+            QTest::mouseClick(picker.RefreshButton(), Qt::LeftButton);
+            QCOMPARE(picker.DriveCombo()->count(), 1);
+            QVERIFY(picker.OkButton()->isEnabled());
+            sticks_.clear();
+            QTest::mouseClick(picker.RefreshButton(), Qt::LeftButton);
+            QCOMPARE(picker.DriveCombo()->count(), 0);
+            prompts_.AnswerNextFileDialog(folder.path());
+            QTest::mouseClick(picker.FolderButton(), Qt::LeftButton);
+        });
+        Write(*d, "nandButton");
+        QVERIFY(acted);
+        QCOMPARE(prompts_.FileAsks().size(), 1);
+        QVERIFY(prompts_.FileAsks().front().folder);
+        QCOMPARE(prompts_.Messages().size(), 1);
+        QCOMPARE(prompts_.Messages().back().text,
+                 StringText(MessageId::BoardWritten) + '\n' +
+                     WrittenToFolderMessage(QDir::cleanPath(folder.path())));
+        QVERIFY(QFileInfo::exists(folder.filePath("nand1/a.qmb")));
+
+        // A folder cancelled leaves the picker open; Cancel there writes nothing.
+        prompts_.Clear();
+        OnPicker([&](CDriveSelectDlg& picker) {
+            QTest::mouseClick(picker.FolderButton(), Qt::LeftButton); // no answer: cancelled
+            QVERIFY(picker.isVisible());
+            picker.reject();
+        });
+        Write(*d, "playButton");
+        QVERIFY(prompts_.Messages().isEmpty());
+        QVERIFY(!QFileInfo::exists(folder.filePath("usbplay")));
+    }
+
     void TheSuccessBoxOffersEjectWhenTheDiskServiceHasTheDrive() {
         QTemporaryDir drive;
         pickedDrive_ = drive.path();
@@ -430,7 +516,7 @@ private slots:
         QCOMPARE(prompts_.Messages().back().text, EjectedMessage());
         QCOMPARE(prompts_.Messages().back().icon, MessageIcon::Information);
 
-        ejectFailure_ = CannotEjectMessage("target is busy");
+        ejectFailure_ = CannotEjectMessage("target is busy").text;
         prompts_.AnswerNextAction(true);
         Write(*d, "playButton");
         QCOMPARE(Errors(), QStringList({ejectFailure_}));

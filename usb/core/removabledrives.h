@@ -20,3 +20,7 @@ constexpr qint64 kFat32MinClusters = 65525;
 // The roots of the mounted FAT32 volumes on removable devices, each ending with a separator, in
 // a stable order (by root).
 QStringList ListRemovableFat32Drives(const DriveListerRoots& roots = {});
+
+// Whether `folder` is the root of a drive in `drives` (roots as ListRemovableFat32Drives gives
+// them), through links and with or without its last separator.
+bool IsDriveRoot(const QString& folder, const QStringList& drives);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/outcome.h"
+#include "usb/core/usboutcome.h"
 
 #include <QString>
 
@@ -13,4 +13,4 @@ bool CanEjectStick(const QString& mountPoint, const QString& busAddress = {});
 
 // Unmounts the file system at `mountPoint`, then powers off the drive it is on (when the drive
 // can be powered off). The failure names the service's reason.
-Outcome EjectStick(const QString& mountPoint, const QString& busAddress = {});
+UsbOutcome EjectStick(const QString& mountPoint, const QString& busAddress = {});

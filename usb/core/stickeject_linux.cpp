@@ -115,9 +115,9 @@ QMap<QString, Interfaces> ReadManagedObjects(const QDBusArgument& argument) {
 }
 
 bool FindStick(QDBusConnection& bus, const QString& mountPoint, StickObjects* stick,
-               QString* reason) {
+               UsbMessage* reason) {
     if (!bus.isConnected()) {
-        *reason = bus.lastError().message();
+        *reason = {bus.lastError().message(), bus.lastError().message()};
         return false;
     }
     const QDBusMessage reply = bus.call(
@@ -126,7 +126,7 @@ bool FindStick(QDBusConnection& bus, const QString& mountPoint, StickObjects* st
                                        QStringLiteral("GetManagedObjects")),
         QDBus::Block, kQueryTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        *reason = reply.errorMessage();
+        *reason = {reply.errorMessage(), reply.errorMessage()};
         return false;
     }
     const QMap<QString, Interfaces> objects =
@@ -152,13 +152,13 @@ bool FindStick(QDBusConnection& bus, const QString& mountPoint, StickObjects* st
 }
 
 bool CallWithOptions(QDBusConnection& bus, const QString& path, const char* interface,
-                     const char* method, QString* reason) {
+                     const char* method, UsbMessage* reason) {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QLatin1String(kService), path, QLatin1String(interface), QLatin1String(method));
     call << QVariantMap();
     const QDBusMessage reply = bus.call(call, QDBus::Block, kEjectTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
-        *reason = reply.errorMessage();
+        *reason = {reply.errorMessage(), reply.errorMessage()};
         return false;
     }
     return true;
@@ -169,21 +169,21 @@ bool CallWithOptions(QDBusConnection& bus, const QString& path, const char* inte
 bool CanEjectStick(const QString& mountPoint, const QString& busAddress) {
     Bus bus(busAddress);
     StickObjects stick;
-    QString reason;
+    UsbMessage reason;
     return FindStick(bus.Connection(), mountPoint, &stick, &reason);
 }
 
-Outcome EjectStick(const QString& mountPoint, const QString& busAddress) {
+UsbOutcome EjectStick(const QString& mountPoint, const QString& busAddress) {
     Bus bus(busAddress);
     StickObjects stick;
-    QString reason;
+    UsbMessage reason;
     if (!FindStick(bus.Connection(), mountPoint, &stick, &reason) ||
         !CallWithOptions(bus.Connection(), stick.block, kFilesystem, "Unmount", &reason)) {
-        return Outcome::Failure(CannotEjectMessage(reason));
+        return UsbOutcome::Failure(CannotEjectMessage(reason));
     }
     if (stick.canPowerOff &&
         !CallWithOptions(bus.Connection(), stick.drive, kDrive, "PowerOff", &reason)) {
-        return Outcome::Failure(CannotEjectMessage(reason));
+        return UsbOutcome::Failure(CannotEjectMessage(reason));
     }
-    return Outcome::Success();
+    return UsbOutcome::Success();
 }

@@ -32,13 +32,13 @@ bool CanEjectStick(const QString& mountPoint, const QString&) {
                DRIVE_REMOVABLE;
 }
 
-Outcome EjectStick(const QString& mountPoint, const QString&) {
+UsbOutcome EjectStick(const QString& mountPoint, const QString&) {
     const HANDLE volume =
         CreateFileW(reinterpret_cast<const wchar_t*>(VolumeDevice(mountPoint).utf16()),
                     GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_EXISTING, 0, nullptr);
     if (volume == INVALID_HANDLE_VALUE) {
-        return Outcome::Failure(CannotEjectMessage(LastErrorText()));
+        return UsbOutcome::Failure(CannotEjectMessage(LastErrorText()));
     }
     DWORD bytes = 0;
     PREVENT_MEDIA_REMOVAL allow{FALSE};
@@ -48,8 +48,8 @@ Outcome EjectStick(const QString& mountPoint, const QString&) {
         DeviceIoControl(volume, IOCTL_STORAGE_MEDIA_REMOVAL, &allow, sizeof allow, nullptr, 0,
                         &bytes, nullptr) &&
         DeviceIoControl(volume, IOCTL_STORAGE_EJECT_MEDIA, nullptr, 0, nullptr, 0, &bytes, nullptr);
-    const Outcome outcome =
-        ejected ? Outcome::Success() : Outcome::Failure(CannotEjectMessage(LastErrorText()));
+    const UsbOutcome outcome =
+        ejected ? UsbOutcome::Success() : UsbOutcome::Failure(CannotEjectMessage(LastErrorText()));
     CloseHandle(volume);
     return outcome;
 }

@@ -5,12 +5,12 @@
 
 #include <QFile>
 
-QString StickSync::Rename(const QString& from, const QString& to) {
+Outcome StickSync::Rename(const QString& from, const QString& to) {
     const int error = ReplaceFile(from, to);
-    return error != 0 ? SystemErrorText(error) : QString();
+    return error != 0 ? Outcome::Failure(SystemErrorText(error)) : Outcome::Success();
 }
 
-QString StickSync::Remove(const QString& path) {
+Outcome StickSync::Remove(const QString& path) {
     QFile file(path);
-    return file.remove() ? QString() : file.errorString();
+    return file.remove() ? Outcome::Success() : Outcome::Failure(file.errorString());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/outcome.h"
 #include "engine/base/systemerror.h"
 
 #include <QString>
@@ -27,16 +28,16 @@ QString LastSystemErrorText();
 // Flushes to the device what the stick writer has written, and changes names on the stick. The
 // writer calls SyncFile for every file it writes, before closing it, SyncFolder for every folder
 // whose names it changed, and Rename and Remove for every name it moves or removes; tests stand
-// in their own to see the calls or to fail one. Each returns an empty text on success, else the
-// system's reason.
+// in their own to see the calls or to fail one. A failure's detail is the system's text for the
+// error alone ("Input/output error"): the writer names the path in its own message.
 class StickSync {
 public:
     virtual ~StickSync() = default;
-    virtual QString SyncFile(QFile& file);
-    virtual QString SyncFolder(const QString& folder);
+    virtual Outcome SyncFile(QFile& file);
+    virtual Outcome SyncFolder(const QString& folder);
     // Renames `from` to `to`; the writer never renames onto a name that exists.
-    virtual QString Rename(const QString& from, const QString& to);
-    virtual QString Remove(const QString& path);
+    virtual Outcome Rename(const QString& from, const QString& to);
+    virtual Outcome Remove(const QString& path);
 };
 
 // The system's flush: fsync of the file (then its pages are dropped from the cache, so that the

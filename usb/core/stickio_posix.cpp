@@ -25,24 +25,24 @@ QString LastSystemErrorText() {
     return SystemErrorText(errno);
 }
 
-QString StickSync::SyncFile(QFile& file) {
+Outcome StickSync::SyncFile(QFile& file) {
     if (const int error = SyncFileToDisk(file); error != 0) {
-        return SystemErrorText(error);
+        return Outcome::Failure(SystemErrorText(error));
     }
     ::posix_fadvise(file.handle(), 0, 0, POSIX_FADV_DONTNEED);
-    return {};
+    return Outcome::Success();
 }
 
-QString StickSync::SyncFolder(const QString& folder) {
+Outcome StickSync::SyncFolder(const QString& folder) {
     const int fd =
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        return LastSystemErrorText();
+        return Outcome::Failure(LastSystemErrorText());
     }
     const bool synced = ::fsync(fd) == 0;
     const int error = errno;
     ::close(fd);
-    return synced ? QString() : SystemErrorText(error);
+    return synced ? Outcome::Success() : Outcome::Failure(SystemErrorText(error));
 }
 
 StickSync& SystemStickSync() {

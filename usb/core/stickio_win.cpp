@@ -33,14 +33,14 @@ QString LastSystemErrorText() {
     return SystemErrorText(errno);
 }
 
-QString StickSync::SyncFile(QFile& file) {
+Outcome StickSync::SyncFile(QFile& file) {
     const int error = SyncFileToDisk(file);
-    return error != 0 ? SystemErrorText(error) : QString();
+    return error != 0 ? Outcome::Failure(SystemErrorText(error)) : Outcome::Success();
 }
 
 // NTFS and FAT on Windows keep a folder's entries with the files they name.
-QString StickSync::SyncFolder(const QString&) {
-    return {};
+Outcome StickSync::SyncFolder(const QString&) {
+    return Outcome::Success();
 }
 
 StickSync& SystemStickSync() {

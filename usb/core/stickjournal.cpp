@@ -54,31 +54,31 @@ bool ParseJournal(const QByteArray& bytes, QList<StickMove>* moves) {
     return seal[0] == QByteArray::number(moves->size());
 }
 
-Outcome WriteJournal(const QString& root, const QList<StickMove>& moves, StickSync& sync) {
+UsbOutcome WriteJournal(const QString& root, const QList<StickMove>& moves, StickSync& sync) {
     const QString path = JournalPath(root);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-        return Outcome::Failure(CannotCreateMessage(path, file.errorString()));
+        return UsbOutcome::Failure(CannotCreateMessage(path, file.errorString()));
     }
     const QByteArray bytes = JournalBytes(moves);
-    QString reason;
+    UsbMessage reason;
     if (file.write(bytes) != bytes.size()) {
         reason = CannotWriteMessage(path, file.errorString());
-    } else if (const QString why = sync.SyncFile(file); !why.isEmpty()) {
-        reason = CannotSyncMessage(path, why);
+    } else if (const Outcome synced = sync.SyncFile(file); !synced) {
+        reason = CannotSyncMessage(path, synced.detail);
     }
     file.close();
-    if (reason.isEmpty()) {
-        if (const QString why = sync.SyncFolder(root); !why.isEmpty()) {
-            reason = CannotSyncMessage(root, why);
+    if (reason.IsEmpty()) {
+        if (const Outcome synced = sync.SyncFolder(root); !synced) {
+            reason = CannotSyncMessage(root, synced.detail);
         }
     }
-    if (!reason.isEmpty()) {
+    if (!reason.IsEmpty()) {
         // No move has begun: the stick is as it was once the journal is gone.
-        if (sync.Remove(path).isEmpty()) {
-            sync.SyncFolder(root);
+        if (sync.Remove(path)) {
+            (void)sync.SyncFolder(root);
         }
-        return Outcome::Failure(reason);
+        return UsbOutcome::Failure(reason);
     }
-    return Outcome::Success();
+    return UsbOutcome::Success();
 }

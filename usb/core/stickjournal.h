@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/base/outcome.h"
 #include "usb/core/stickio.h"
+#include "usb/core/usboutcome.h"
 
 #include <QByteArray>
 #include <QList>
@@ -29,4 +29,4 @@ bool ParseJournal(const QByteArray& bytes, QList<StickMove>* moves);
 
 // Creates the journal (there must be none), writes it, flushes it and the root folder. On failure
 // it is removed again; when even that fails, it stays for the next run to settle.
-Outcome WriteJournal(const QString& root, const QList<StickMove>& moves, StickSync& sync);
+UsbOutcome WriteJournal(const QString& root, const QList<StickMove>& moves, StickSync& sync);

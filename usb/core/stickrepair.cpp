@@ -24,44 +24,44 @@ QString WithSeparator(const QString& root) {
     return root.isEmpty() || IsPathSeparator(root.back()) ? root : root + u'/';
 }
 
-Outcome Move(StickSync& sync, const QString& from, const QString& to) {
-    if (const QString why = sync.Rename(from, to); !why.isEmpty()) {
-        return Outcome::Failure(CannotMoveMessage(from, to, why));
+UsbOutcome Move(StickSync& sync, const QString& from, const QString& to) {
+    if (const Outcome renamed = sync.Rename(from, to); !renamed) {
+        return UsbOutcome::Failure(CannotMoveMessage(from, to, renamed.detail));
     }
-    return Outcome::Success();
+    return UsbOutcome::Success();
 }
 
-Outcome Flush(StickSync& sync, const QString& folder) {
-    if (const QString why = sync.SyncFolder(folder); !why.isEmpty()) {
-        return Outcome::Failure(CannotSyncMessage(folder, why));
+UsbOutcome Flush(StickSync& sync, const QString& folder) {
+    if (const Outcome synced = sync.SyncFolder(folder); !synced) {
+        return UsbOutcome::Failure(CannotSyncMessage(folder, synced.detail));
     }
-    return Outcome::Success();
+    return UsbOutcome::Success();
 }
 
 // One move brought forward: the earlier file aside, the copy into place.
-Outcome MoveForward(const QString& root, const StickMove& move, StickSync& sync) {
+UsbOutcome MoveForward(const QString& root, const StickMove& move, StickSync& sync) {
     const QString temp = root + move.temp;
     const QString final = root + move.final;
     if (!Present(temp)) {
-        return Outcome::Success(); // in place
+        return UsbOutcome::Success(); // in place
     }
     if (Present(final)) {
         const QString aside = move.aside.isEmpty() ? QString() : root + move.aside;
         if (aside.isEmpty() || Present(aside)) {
-            return Outcome::Failure(CannotMoveMessage(temp, final, SystemErrorText(EEXIST)));
+            return UsbOutcome::Failure(CannotMoveMessage(temp, final, SystemErrorText(EEXIST)));
         }
-        if (Outcome moved = Move(sync, final, aside); !moved) {
+        if (UsbOutcome moved = Move(sync, final, aside); !moved) {
             return moved;
         }
     }
-    if (Outcome moved = Move(sync, temp, final); !moved) {
+    if (UsbOutcome moved = Move(sync, temp, final); !moved) {
         return moved;
     }
     return Flush(sync, FolderOf(final));
 }
 
 // One move taken back: the copy out of place again, the earlier file back at its name.
-Outcome MoveBack(const QString& root, const StickMove& move, StickSync& sync) {
+UsbOutcome MoveBack(const QString& root, const StickMove& move, StickSync& sync) {
     const QString temp = root + move.temp;
     const QString final = root + move.final;
     const QString aside = move.aside.isEmpty() ? QString() : root + move.aside;
@@ -69,18 +69,18 @@ Outcome MoveBack(const QString& root, const StickMove& move, StickSync& sync) {
     // Without the earlier file aside, a file at the final name of a replacing move may be the
     // earlier one: it stays.
     if (!Present(temp) && Present(final) && (aside.isEmpty() || Present(aside))) {
-        if (Outcome moved = Move(sync, final, temp); !moved) {
+        if (UsbOutcome moved = Move(sync, final, temp); !moved) {
             return moved;
         }
         changed = true;
     }
     if (!aside.isEmpty() && Present(aside) && !Present(final)) {
-        if (Outcome moved = Move(sync, aside, final); !moved) {
+        if (UsbOutcome moved = Move(sync, aside, final); !moved) {
             return moved;
         }
         changed = true;
     }
-    return changed ? Flush(sync, FolderOf(final)) : Outcome::Success();
+    return changed ? Flush(sync, FolderOf(final)) : UsbOutcome::Success();
 }
 
 } // namespace
@@ -94,21 +94,21 @@ SettleDirection DirectionToSettle(const QString& root, const QList<StickMove>& m
     return SettleDirection::Forward;
 }
 
-Outcome CarryMoves(const QString& root, const QList<StickMove>& moves, SettleDirection direction,
-                   StickSync& sync) {
+UsbOutcome CarryMoves(const QString& root, const QList<StickMove>& moves, SettleDirection direction,
+                      StickSync& sync) {
     const bool forward = direction == SettleDirection::Forward;
     for (qsizetype i = 0; i < moves.size(); ++i) {
         const StickMove& move = moves[forward ? i : moves.size() - 1 - i];
-        if (Outcome moved = forward ? MoveForward(root, move, sync) : MoveBack(root, move, sync);
+        if (UsbOutcome moved = forward ? MoveForward(root, move, sync) : MoveBack(root, move, sync);
             !moved) {
             return moved;
         }
     }
-    return Outcome::Success();
+    return UsbOutcome::Success();
 }
 
-Outcome ClearSettled(const QString& root, const QList<StickMove>& moves, SettleDirection direction,
-                     StickSync& sync, QStringList* leftovers) {
+UsbOutcome ClearSettled(const QString& root, const QList<StickMove>& moves,
+                        SettleDirection direction, StickSync& sync, QList<UsbMessage>* leftovers) {
     const bool forward = direction == SettleDirection::Forward;
     QStringList folders;
     for (const StickMove& move : moves) {
@@ -116,8 +116,8 @@ Outcome ClearSettled(const QString& root, const QList<StickMove>& moves, SettleD
         if (name.isEmpty() || !Present(root + name)) {
             continue;
         }
-        if (const QString why = sync.Remove(root + name); !why.isEmpty()) {
-            leftovers->append(CannotRemoveMessage(root + name, why));
+        if (const Outcome removed = sync.Remove(root + name); !removed) {
+            leftovers->append(CannotRemoveMessage(root + name, removed.detail));
             continue;
         }
         if (!folders.contains(FolderOf(root + name))) {
@@ -125,39 +125,39 @@ Outcome ClearSettled(const QString& root, const QList<StickMove>& moves, SettleD
         }
     }
     for (const QString& folder : folders) {
-        if (Outcome flushed = Flush(sync, folder); !flushed) {
+        if (UsbOutcome flushed = Flush(sync, folder); !flushed) {
             return flushed;
         }
     }
-    if (const QString why = sync.Remove(JournalPath(root)); !why.isEmpty()) {
-        leftovers->append(CannotRemoveMessage(JournalPath(root), why));
-        return Outcome::Success();
+    if (const Outcome removed = sync.Remove(JournalPath(root)); !removed) {
+        leftovers->append(CannotRemoveMessage(JournalPath(root), removed.detail));
+        return UsbOutcome::Success();
     }
     return Flush(sync, root);
 }
 
-Outcome SettleJournal(const QString& root, const QList<StickMove>& moves, SettleDirection direction,
-                      StickSync& sync, QStringList* leftovers) {
-    if (Outcome carried = CarryMoves(root, moves, direction, sync); !carried) {
+UsbOutcome SettleJournal(const QString& root, const QList<StickMove>& moves,
+                         SettleDirection direction, StickSync& sync, QList<UsbMessage>* leftovers) {
+    if (UsbOutcome carried = CarryMoves(root, moves, direction, sync); !carried) {
         return carried;
     }
     return ClearSettled(root, moves, direction, sync, leftovers);
 }
 
-QString UnsettledStateMessage(const QString& root, const QList<StickMove>& moves) {
-    QStringList lines;
+UsbOutcome WithUnsettledState(const UsbOutcome& failure, const QString& root,
+                              const QList<StickMove>& moves) {
+    UsbOutcome said = failure;
     for (const StickMove& move : moves) {
         if (!move.aside.isEmpty() && Present(root + move.aside)) {
-            lines.append(EarlierFileAsideMessage(root + move.final, root + move.aside));
+            said = said.Then(EarlierFileAsideMessage(root + move.final, root + move.aside));
         }
     }
-    lines.append(DirectionToSettle(root, moves) == SettleDirection::Forward
-                     ? NextRunFinishesMessage(root)
-                     : NextRunRestoresMessage(root));
-    return lines.join(u'\n');
+    return said.Then(DirectionToSettle(root, moves) == SettleDirection::Forward
+                         ? NextRunFinishesMessage(root)
+                         : NextRunRestoresMessage(root));
 }
 
-Outcome RepairStick(const QString& driveRoot, StickSync& sync, StickRepairReport* report) {
+UsbOutcome RepairStick(const QString& driveRoot, StickSync& sync, StickRepairReport* report) {
     StickRepairReport own;
     StickRepairReport& done = report ? *report : own;
     done = {};
@@ -166,31 +166,30 @@ Outcome RepairStick(const QString& driveRoot, StickSync& sync, StickRepairReport
     if (Present(journal)) {
         QFile file(journal);
         if (!file.open(QIODevice::ReadOnly)) {
-            return Outcome::Failure(CannotReadMessage(journal, file.errorString()));
+            return UsbOutcome::Failure(CannotReadMessage(journal, file.errorString()));
         }
         const QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError) {
-            return Outcome::Failure(CannotReadMessage(journal, file.errorString()));
+            return UsbOutcome::Failure(CannotReadMessage(journal, file.errorString()));
         }
         file.close();
         QList<StickMove> moves;
         if (ParseJournal(bytes, &moves)) {
             const SettleDirection direction = DirectionToSettle(root, moves);
-            QStringList leftovers; // removed below, as files no journal names
-            if (Outcome settled = SettleJournal(root, moves, direction, sync, &leftovers);
+            QList<UsbMessage> leftovers; // removed below, as files no journal names
+            if (UsbOutcome settled = SettleJournal(root, moves, direction, sync, &leftovers);
                 !settled) {
-                return Outcome::Failure(settled.detail + u'\n' +
-                                        UnsettledStateMessage(root, moves));
+                return WithUnsettledState(settled, root, moves);
             }
             done.action = direction == SettleDirection::Forward
                               ? StickRepairReport::Action::Finished
                               : StickRepairReport::Action::TakenBack;
         } else {
             // Its own write was cut short, so no move had begun.
-            if (const QString why = sync.Remove(journal); !why.isEmpty()) {
-                return Outcome::Failure(CannotRemoveMessage(journal, why));
+            if (const Outcome removed = sync.Remove(journal); !removed) {
+                return UsbOutcome::Failure(CannotRemoveMessage(journal, removed.detail));
             }
-            if (Outcome flushed = Flush(sync, root); !flushed) {
+            if (UsbOutcome flushed = Flush(sync, root); !flushed) {
                 return flushed;
             }
             done.action = StickRepairReport::Action::Discarded;
@@ -201,18 +200,18 @@ Outcome RepairStick(const QString& driveRoot, StickSync& sync, StickRepairReport
         const QStringList names = QDir(folder).entryList({QStringLiteral("~cv*.tmp")},
                                                          QDir::Files | QDir::Hidden | QDir::System);
         for (const QString& name : names) {
-            if (const QString why = sync.Remove(folder + name); !why.isEmpty()) {
-                return Outcome::Failure(CannotRemoveMessage(folder + name, why));
+            if (const Outcome removed = sync.Remove(folder + name); !removed) {
+                return UsbOutcome::Failure(CannotRemoveMessage(folder + name, removed.detail));
             }
         }
         if (!names.isEmpty()) {
             done.removedTemporaries += static_cast<int>(names.size());
-            if (Outcome flushed = Flush(sync, folder); !flushed) {
+            if (UsbOutcome flushed = Flush(sync, folder); !flushed) {
                 return flushed;
             }
         }
     }
-    return Outcome::Success();
+    return UsbOutcome::Success();
 }
 
 QString StickRepairMessage(const StickRepairReport& report) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/base/outcome.h"
 #include "usb/core/stickio.h"
 #include "usb/core/stickjournal.h"
+#include "usb/core/usboutcome.h"
 
 #include <QList>
 #include <QString>
@@ -25,22 +25,23 @@ SettleDirection DirectionToSettle(const QString& root, const QList<StickMove>& m
 
 // Carries the journal's moves through in `direction`, flushing each folder it changes. `root`
 // ends with a separator.
-Outcome CarryMoves(const QString& root, const QList<StickMove>& moves, SettleDirection direction,
-                   StickSync& sync);
+UsbOutcome CarryMoves(const QString& root, const QList<StickMove>& moves, SettleDirection direction,
+                      StickSync& sync);
 // After CarryMoves: removes what is left of the other side (the earlier files, or the copies),
 // flushes their folders, and removes the journal last. A file that cannot be removed does not
-// stop it: the reason is added to `leftovers` (the next repair removes it, as a `~cv` file that
+// stop it: its message is added to `leftovers` (the next repair removes it, as a `~cv` file that
 // no journal names). On failure the journal stays.
-Outcome ClearSettled(const QString& root, const QList<StickMove>& moves, SettleDirection direction,
-                     StickSync& sync, QStringList* leftovers);
+UsbOutcome ClearSettled(const QString& root, const QList<StickMove>& moves,
+                        SettleDirection direction, StickSync& sync, QList<UsbMessage>* leftovers);
 // Both.
-Outcome SettleJournal(const QString& root, const QList<StickMove>& moves, SettleDirection direction,
-                      StickSync& sync, QStringList* leftovers);
+UsbOutcome SettleJournal(const QString& root, const QList<StickMove>& moves,
+                         SettleDirection direction, StickSync& sync, QList<UsbMessage>* leftovers);
 
-// For the operator after a failed settle: where each earlier file is that is not at its name,
-// and that the next write or a repair restores the drive (or finishes the write, when the
-// journal settles forward).
-QString UnsettledStateMessage(const QString& root, const QList<StickMove>& moves);
+// A failed settle with what the operator needs after it: where each earlier file is that is not
+// at its name, and that the next write or a repair restores the drive (or finishes the write,
+// when the journal settles forward).
+UsbOutcome WithUnsettledState(const UsbOutcome& failure, const QString& root,
+                              const QList<StickMove>& moves);
 
 struct StickRepairReport {
     enum class Action {
@@ -56,8 +57,8 @@ struct StickRepairReport {
 // What every write run and the writer dialog do first on the drive at `root`: settle a journal
 // found there, then remove the `~cv*.tmp` files of the root and the layout folders that no
 // journal names.
-Outcome RepairStick(const QString& root, StickSync& sync = SystemStickSync(),
-                    StickRepairReport* report = nullptr);
+UsbOutcome RepairStick(const QString& root, StickSync& sync = SystemStickSync(),
+                       StickRepairReport* report = nullptr);
 
 // The operator's text of a repair that succeeded.
 QString StickRepairMessage(const StickRepairReport& report);

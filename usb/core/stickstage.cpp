@@ -45,12 +45,12 @@ StickStage::~StickStage() {
     (void)Discard();
 }
 
-QString StickStage::Discard() {
-    QStringList left;
+UsbOutcome StickStage::Discard() {
+    QList<UsbMessage> left;
     QStringList folders;
     for (const QString& path : std::as_const(temporaries_)) {
-        if (const QString why = sync_.Remove(path); !why.isEmpty()) {
-            left.append(CannotRemoveMessage(path, why));
+        if (const Outcome removed = sync_.Remove(path); !removed) {
+            left.append(CannotRemoveMessage(path, removed.detail));
         } else if (!folders.contains(FolderOf(path))) {
             folders.append(FolderOf(path));
         }
@@ -60,10 +60,13 @@ QString StickStage::Discard() {
         (void)sync_.SyncFolder(folder); // a name that comes back is removed by the next run
     }
     if (left.isEmpty()) {
-        return {};
+        return UsbOutcome::Success();
     }
-    left.append(NextRunRemovesMessage(root_));
-    return left.join(u'\n');
+    UsbOutcome said = UsbOutcome::Failure(left.takeFirst());
+    for (const UsbMessage& more : std::as_const(left)) {
+        said = said.Then(more);
+    }
+    return said.Then(NextRunRemovesMessage(root_));
 }
 
 QString StickStage::FreeTempName(const QString& folder) {
@@ -82,30 +85,30 @@ void StickStage::Report(UsbWriteProgress::Stage stage, const QString& finalPath)
     watch_.Report(progress_);
 }
 
-Outcome StickStage::Cancelled() const {
-    return Outcome::Failure(StringText(MessageId::UsbWriteCancelled), MessageId::UsbWriteCancelled);
+UsbOutcome StickStage::Cancelled() const {
+    return UsbOutcome::Failure(WriteCancelledMessage(), MessageId::UsbWriteCancelled);
 }
 
-Outcome StickStage::CreateTemp(const QString& finalPath, QFile& file, QString* tempPath) {
+UsbOutcome StickStage::CreateTemp(const QString& finalPath, QFile& file, QString* tempPath) {
     *tempPath = FreeTempName(FolderOf(finalPath));
     file.setFileName(*tempPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-        return Outcome::Failure(CannotCreateMessage(finalPath, file.errorString()));
+        return UsbOutcome::Failure(CannotCreateMessage(finalPath, file.errorString()));
     }
     temporaries_.append(*tempPath);
-    return Outcome::Success();
+    return UsbOutcome::Success();
 }
 
-Outcome StickStage::StageCopy(const QString& source, const QString& finalPath) {
+UsbOutcome StickStage::StageCopy(const QString& source, const QString& finalPath) {
     ++progress_.file;
     Report(UsbWriteProgress::Stage::Copying, finalPath);
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
-        return Outcome::Failure(CannotReadMessage(source, in.errorString()));
+        return UsbOutcome::Failure(CannotReadMessage(source, in.errorString()));
     }
     QFile out;
     QString tempPath;
-    if (Outcome created = CreateTemp(finalPath, out, &tempPath); !created) {
+    if (UsbOutcome created = CreateTemp(finalPath, out, &tempPath); !created) {
         return created;
     }
     QCryptographicHash checksum(kChecksum);
@@ -116,13 +119,13 @@ Outcome StickStage::StageCopy(const QString& source, const QString& finalPath) {
         }
         const QByteArray chunk = in.read(kChunk);
         if (in.error() != QFileDevice::NoError) {
-            return Outcome::Failure(CannotReadMessage(source, in.errorString()));
+            return UsbOutcome::Failure(CannotReadMessage(source, in.errorString()));
         }
         if (chunk.isEmpty()) {
             break;
         }
         if (!WriteAll(out, chunk)) {
-            return Outcome::Failure(CannotWriteMessage(finalPath, out.errorString()));
+            return UsbOutcome::Failure(CannotWriteMessage(finalPath, out.errorString()));
         }
         checksum.addData(chunk);
         length += chunk.size();
@@ -132,18 +135,18 @@ Outcome StickStage::StageCopy(const QString& source, const QString& finalPath) {
     return FinishStaged(out, tempPath, finalPath, length, checksum.result());
 }
 
-Outcome StickStage::StageBytes(const QByteArray& bytes, const QString& finalPath) {
+UsbOutcome StickStage::StageBytes(const QByteArray& bytes, const QString& finalPath) {
     ++progress_.file;
     if (watch_.StopRequested()) {
         return Cancelled();
     }
     QFile out;
     QString tempPath;
-    if (Outcome created = CreateTemp(finalPath, out, &tempPath); !created) {
+    if (UsbOutcome created = CreateTemp(finalPath, out, &tempPath); !created) {
         return created;
     }
     if (!WriteAll(out, bytes)) {
-        return Outcome::Failure(CannotWriteMessage(finalPath, out.errorString()));
+        return UsbOutcome::Failure(CannotWriteMessage(finalPath, out.errorString()));
     }
     progress_.bytesDone += bytes.size();
     Report(UsbWriteProgress::Stage::Copying, finalPath);
@@ -151,19 +154,19 @@ Outcome StickStage::StageBytes(const QByteArray& bytes, const QString& finalPath
                         QCryptographicHash::hash(bytes, kChecksum));
 }
 
-Outcome StickStage::FinishStaged(QFile& file, const QString& tempPath, const QString& finalPath,
-                                 qint64 length, const QByteArray& checksum) {
-    if (const QString reason = sync_.SyncFile(file); !reason.isEmpty()) {
-        return Outcome::Failure(CannotSyncMessage(finalPath, reason));
+UsbOutcome StickStage::FinishStaged(QFile& file, const QString& tempPath, const QString& finalPath,
+                                    qint64 length, const QByteArray& checksum) {
+    if (const Outcome synced = sync_.SyncFile(file); !synced) {
+        return UsbOutcome::Failure(CannotSyncMessage(finalPath, synced.detail));
     }
     file.close();
     if (file.error() != QFileDevice::NoError) {
-        return Outcome::Failure(CannotWriteMessage(finalPath, file.errorString()));
+        return UsbOutcome::Failure(CannotWriteMessage(finalPath, file.errorString()));
     }
 
     QFile back(tempPath);
     if (!back.open(QIODevice::ReadOnly)) {
-        return Outcome::Failure(CannotReadMessage(finalPath, back.errorString()));
+        return UsbOutcome::Failure(CannotReadMessage(finalPath, back.errorString()));
     }
     Report(UsbWriteProgress::Stage::Verifying, finalPath);
     QCryptographicHash readBack(kChecksum);
@@ -173,7 +176,7 @@ Outcome StickStage::FinishStaged(QFile& file, const QString& tempPath, const QSt
         }
         const QByteArray chunk = back.read(kChunk);
         if (back.error() != QFileDevice::NoError) {
-            return Outcome::Failure(CannotReadMessage(finalPath, back.errorString()));
+            return UsbOutcome::Failure(CannotReadMessage(finalPath, back.errorString()));
         }
         if (chunk.isEmpty()) {
             break;
@@ -183,16 +186,16 @@ Outcome StickStage::FinishStaged(QFile& file, const QString& tempPath, const QSt
         Report(UsbWriteProgress::Stage::Verifying, finalPath);
     }
     if (back.size() != length) {
-        return Outcome::Failure(ShortCopyMessage(finalPath, back.size(), length));
+        return UsbOutcome::Failure(ShortCopyMessage(finalPath, back.size(), length));
     }
     if (readBack.result() != checksum) {
-        return Outcome::Failure(CopyDiffersMessage(finalPath));
+        return UsbOutcome::Failure(CopyDiffersMessage(finalPath));
     }
     staged_.append({tempPath, finalPath});
-    return Outcome::Success();
+    return UsbOutcome::Success();
 }
 
-Outcome StickStage::PlaceAll(QStringList* warnings) {
+UsbOutcome StickStage::PlaceAll(QStringList* warnings) {
     if (watch_.StopRequested()) {
         return Cancelled();
     }
@@ -208,36 +211,41 @@ Outcome StickStage::PlaceAll(QStringList* warnings) {
         moves.append(
             {staged.tempPath.mid(root_.size()), staged.finalPath.mid(root_.size()), aside});
     }
-    if (Outcome journal = WriteJournal(root_, moves, sync_); !journal) {
+    if (UsbOutcome journal = WriteJournal(root_, moves, sync_); !journal) {
         if (!QFileInfo::exists(JournalPath(root_))) {
             return journal;
         }
         temporaries_.clear(); // the journal that could not be removed names them
-        return Outcome::Failure(journal.detail + u'\n' + UnsettledStateMessage(root_, moves));
+        return WithUnsettledState(journal, root_, moves);
     }
     // The commit point: from here the run goes through to its end, or back to where it began.
     temporaries_.clear();
     staged_.clear();
-    QStringList leftovers;
-    if (Outcome placed = CarryMoves(root_, moves, SettleDirection::Forward, sync_); !placed) {
+    QList<UsbMessage> leftovers;
+    if (UsbOutcome placed = CarryMoves(root_, moves, SettleDirection::Forward, sync_); !placed) {
         if (CarryMoves(root_, moves, SettleDirection::Back, sync_) &&
             ClearSettled(root_, moves, SettleDirection::Back, sync_, &leftovers)) {
             if (leftovers.isEmpty()) {
                 return placed; // the stick is as it was
             }
-            return Outcome::Failure(placed.detail + u'\n' + leftovers.join(u'\n') + u'\n' +
-                                    NextRunRemovesMessage(root_));
+            for (const UsbMessage& left : std::as_const(leftovers)) {
+                placed = placed.Then(left);
+            }
+            return placed.Then(NextRunRemovesMessage(root_));
         }
-        return Outcome::Failure(placed.detail + u'\n' + UnsettledStateMessage(root_, moves));
+        return WithUnsettledState(placed, root_, moves);
     }
     // Every file is in place: the earlier ones moved aside go, then the journal.
-    if (Outcome cleared = ClearSettled(root_, moves, SettleDirection::Forward, sync_, &leftovers);
+    if (UsbOutcome cleared =
+            ClearSettled(root_, moves, SettleDirection::Forward, sync_, &leftovers);
         !cleared) {
-        return Outcome::Failure(cleared.detail + u'\n' + UnsettledStateMessage(root_, moves));
+        return WithUnsettledState(cleared, root_, moves);
     }
     if (!leftovers.isEmpty()) {
-        *warnings += leftovers;
-        warnings->append(NextRunRemovesMessage(root_));
+        for (const UsbMessage& left : std::as_const(leftovers)) {
+            warnings->append(left.text);
+        }
+        warnings->append(NextRunRemovesMessage(root_).text);
     }
-    return Outcome::Success();
+    return UsbOutcome::Success();
 }

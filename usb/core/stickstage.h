@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/base/outcome.h"
 #include "usb/core/stickio.h"
+#include "usb/core/usboutcome.h"
 #include "usb/core/usbwritewatch.h"
 
 #include <QByteArray>
@@ -30,15 +30,15 @@ public:
 
     // Copies `source` to a temporary file beside `finalPath`, flushes it and checks that its
     // length and checksum read back as the source's.
-    Outcome StageCopy(const QString& source, const QString& finalPath);
+    UsbOutcome StageCopy(const QString& source, const QString& finalPath);
     // The same for a file made of `bytes`.
-    Outcome StageBytes(const QByteArray& bytes, const QString& finalPath);
+    UsbOutcome StageBytes(const QByteArray& bytes, const QString& finalPath);
     // Commits every staged file, in the order staged. What a finished write could not remove
-    // (an earlier file moved aside, the journal) is named in `warnings`.
-    Outcome PlaceAll(QStringList* warnings);
-    // After a failure: removes the temporary copies that no journal names. Returns the operator's
-    // text for those that could not be removed, empty when there are none.
-    QString Discard();
+    // (an earlier file moved aside, the journal) is named in `warnings`, the operator's texts.
+    UsbOutcome PlaceAll(QStringList* warnings);
+    // After a failure: removes the temporary copies that no journal names. Fails, naming them,
+    // when some could not be removed.
+    UsbOutcome Discard();
 
 private:
     struct Staged {
@@ -47,12 +47,12 @@ private:
     };
 
     // A new, empty file beside `finalPath` under a name no file has.
-    Outcome CreateTemp(const QString& finalPath, QFile& file, QString* tempPath);
+    UsbOutcome CreateTemp(const QString& finalPath, QFile& file, QString* tempPath);
     QString FreeTempName(const QString& folder);
-    Outcome FinishStaged(QFile& file, const QString& tempPath, const QString& finalPath,
-                         qint64 length, const QByteArray& checksum);
+    UsbOutcome FinishStaged(QFile& file, const QString& tempPath, const QString& finalPath,
+                            qint64 length, const QByteArray& checksum);
     void Report(UsbWriteProgress::Stage stage, const QString& finalPath);
-    Outcome Cancelled() const;
+    UsbOutcome Cancelled() const;
 
     StickSync& sync_;
     QString root_;

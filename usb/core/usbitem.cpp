@@ -7,13 +7,14 @@
 
 UsbItemResult MakeUsbItem(const QString& path) {
     const QFileInfo info(path);
-    if (!PathExists(path)) {
-        return {Outcome::Failure(MissingFileMessage(path), MessageId::FileMissing), {}};
+    const UsbOutcome refused =
+        !PathExists(path) ? UsbOutcome::Failure(MissingFileMessage(path), MessageId::FileMissing)
+        : !info.isFile()  ? UsbOutcome::Failure(NotARegularFileMessage(path))
+                          : UsbOutcome::Success();
+    if (!refused) {
+        return {refused.outcome, refused.text, {}};
     }
-    if (!info.isFile()) {
-        return {Outcome::Failure(NotARegularFileMessage(path)), {}};
-    }
-    return {Outcome::Success(), UsbItem{path, FileNameOfPath(path), info.size()}};
+    return {Outcome::Success(), {}, UsbItem{path, FileNameOfPath(path), info.size()}};
 }
 
 qint64 TotalSelectionSize(const UsbSelection& selection) {

@@ -15,7 +15,8 @@ struct UsbItem {
 using UsbSelection = QList<UsbItem>;
 
 struct UsbItemResult {
-    Outcome outcome; // the operator's message when the file is missing or not a regular file
+    Outcome outcome; // fails when the file is missing or not a regular file
+    QString text;    // then the operator's message
     UsbItem item;
 };
 

@@ -32,27 +32,28 @@ bool ReservedOnWindows(const QString& name) {
 
 // The name as the board reads it back from the scenario's bytes, and those bytes. A name the
 // code page cannot take, or a conversion that cannot run, refuses the selection.
-Outcome BoardName(const UsbItem& item, BoardCodePage codePage, QByteArray* bytes, QString* name) {
+UsbOutcome BoardName(const UsbItem& item, BoardCodePage codePage, QByteArray* bytes,
+                     QString* name) {
     QString unavailable;
     if (!EncodeForBoard(item.fileName, codePage, bytes, &unavailable)) {
-        return Outcome::Failure(
+        return UsbOutcome::Failure(
             unavailable.isEmpty()
                 ? NameNotInCodePageMessage(item.filePath, BoardCodePageName(codePage))
                 : CodePageUnavailableMessage(BoardCodePageName(codePage), unavailable));
     }
     *name = DecodeFromBoard(*bytes, codePage, &unavailable);
     if (!unavailable.isEmpty()) {
-        return Outcome::Failure(
+        return UsbOutcome::Failure(
             CodePageUnavailableMessage(BoardCodePageName(codePage), unavailable));
     }
-    return Outcome::Success();
+    return UsbOutcome::Success();
 }
 
-Outcome ScenarioLine(const UsbItem& item, ScenarioForm form, BoardCodePage codePage,
-                     QByteArray* line) {
+UsbOutcome ScenarioLine(const UsbItem& item, ScenarioForm form, BoardCodePage codePage,
+                        QByteArray* line) {
     QByteArray bytes;
     QString name;
-    if (Outcome named = BoardName(item, codePage, &bytes, &name); !named) {
+    if (UsbOutcome named = BoardName(item, codePage, &bytes, &name); !named) {
         return named;
     }
     if (form == ScenarioForm::Nand) {
@@ -60,7 +61,7 @@ Outcome ScenarioLine(const UsbItem& item, ScenarioForm form, BoardCodePage codeP
     } else {
         *line = "[Page999 pBgF " + QByteArray::number(BoardPathCode(name)) + " pWait 0,10]\r\n";
     }
-    return Outcome::Success();
+    return UsbOutcome::Success();
 }
 
 } // namespace
@@ -80,43 +81,44 @@ std::uint16_t BoardPathCode(const QString& fileName) {
     return Crc16Xmodem(bytes);
 }
 
-Outcome CheckBoardNames(const UsbSelection& selection, ScenarioForm form, BoardCodePage codePage) {
+UsbOutcome CheckBoardNames(const UsbSelection& selection, ScenarioForm form,
+                           BoardCodePage codePage) {
     for (const UsbItem& item : selection) {
         QByteArray bytes;
         QString boardName;
-        if (Outcome named = BoardName(item, codePage, &bytes, &boardName); !named) {
+        if (UsbOutcome named = BoardName(item, codePage, &bytes, &boardName); !named) {
             return named;
         }
         if (!AllowedOnFat(item.fileName)) {
-            return Outcome::Failure(NameNotForFatMessage(item.filePath));
+            return UsbOutcome::Failure(NameNotForFatMessage(item.filePath));
         }
         if (ReservedOnWindows(item.fileName)) {
-            return Outcome::Failure(ReservedNameMessage(item.filePath));
+            return UsbOutcome::Failure(ReservedNameMessage(item.filePath));
         }
         if (form == ScenarioForm::Play && PlayBoardPath(boardName).size() > kMaxBoardPathLength) {
-            return Outcome::Failure(BoardPathTooLongMessage(item.filePath));
+            return UsbOutcome::Failure(BoardPathTooLongMessage(item.filePath));
         }
     }
-    return Outcome::Success();
+    return UsbOutcome::Success();
 }
 
 QByteArray NandConfigBytes() {
     return QByteArrayLiteral("usb2nand1 nand1\r\n");
 }
 
-Outcome BuildScenario(const UsbSelection& selection, ScenarioForm form, BoardCodePage codePage,
-                      QByteArray* bytes) {
+UsbOutcome BuildScenario(const UsbSelection& selection, ScenarioForm form, BoardCodePage codePage,
+                         QByteArray* bytes) {
     *bytes = kScenarioHead;
     for (const UsbItem& item : selection) {
         QByteArray line;
-        if (Outcome made = ScenarioLine(item, form, codePage, &line); !made) {
+        if (UsbOutcome made = ScenarioLine(item, form, codePage, &line); !made) {
             bytes->clear();
             return made;
         }
         *bytes += line;
     }
     *bytes += kScenarioTail;
-    return Outcome::Success();
+    return UsbOutcome::Success();
 }
 
 QByteArray ScenarioBytes(const UsbSelection& selection, ScenarioForm form, BoardCodePage codePage) {

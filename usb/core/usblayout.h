@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/base/outcome.h"
 #include "usb/core/boardcodepage.h"
 #include "usb/core/usbitem.h"
+#include "usb/core/usboutcome.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,14 +31,15 @@ std::uint16_t BoardPathCode(const QString& fileName);
 // code-page conversion that cannot run, a character the code page has no code for, one that FAT
 // does not allow in names, a name that Windows reserves for a device (CON, NUL.qmb, COM1.qma, ...),
 // or a PLAY board path over 259 characters refuses the selection with a message naming the file.
-Outcome CheckBoardNames(const UsbSelection& selection, ScenarioForm form, BoardCodePage codePage);
+UsbOutcome CheckBoardNames(const UsbSelection& selection, ScenarioForm form,
+                           BoardCodePage codePage);
 
 // The 17 bytes of usb2nand.qcf.
 QByteArray NandConfigBytes();
 
 // The bytes of quadd.qcm. Fails, with no bytes, on a name the code page cannot take or a
 // conversion that cannot run, as CheckBoardNames does.
-Outcome BuildScenario(const UsbSelection& selection, ScenarioForm form, BoardCodePage codePage,
-                      QByteArray* bytes);
+UsbOutcome BuildScenario(const UsbSelection& selection, ScenarioForm form, BoardCodePage codePage,
+                         QByteArray* bytes);
 // The same bytes; empty on failure.
 QByteArray ScenarioBytes(const UsbSelection& selection, ScenarioForm form, BoardCodePage codePage);

@@ -17,8 +17,8 @@
 
 namespace {
 
-UsbWriteResult Failed(Outcome outcome) {
-    return UsbWriteResult{std::move(outcome), {}, 0, {}};
+UsbWriteResult Failed(const UsbOutcome& failure) {
+    return UsbWriteResult{failure.outcome, failure.text, {}, 0, {}};
 }
 
 // The files of the layout's folder that the scenario does not name (FAT names without case),
@@ -41,12 +41,12 @@ UsbWriteResult WriteLayout(const QString& root, const UsbSelection& selection, S
                            BoardCodePage codePage, StickSync& sync, UsbWriteWatch& watch) {
     const bool nand = form == ScenarioForm::Nand;
     if (QFileInfo(root).isDir()) {
-        if (Outcome repaired = RepairStick(root, sync); !repaired) {
+        if (UsbOutcome repaired = RepairStick(root, sync); !repaired) {
             return Failed(repaired);
         }
     }
     UsbWritePlan plan;
-    if (Outcome planned = PlanUsbWrite(root, selection, form, codePage, &plan); !planned) {
+    if (UsbOutcome planned = PlanUsbWrite(root, selection, form, codePage, &plan); !planned) {
         return Failed(planned);
     }
 
@@ -55,11 +55,11 @@ UsbWriteResult WriteLayout(const QString& root, const UsbSelection& selection, S
     if (madeFolder) {
         if (!MakeFolder(folder)) {
             return Failed(
-                Outcome::Failure(CannotMakeFolderMessage(plan.folder, LastSystemErrorText())));
+                UsbOutcome::Failure(CannotMakeFolderMessage(plan.folder, LastSystemErrorText())));
         }
-        if (const QString reason = sync.SyncFolder(plan.root); !reason.isEmpty()) {
+        if (const Outcome synced = sync.SyncFolder(plan.root); !synced) {
             QDir().rmdir(folder);
-            return Failed(Outcome::Failure(CannotSyncMessage(plan.root, reason)));
+            return Failed(UsbOutcome::Failure(CannotSyncMessage(plan.root, synced.detail)));
         }
     }
     qint64 bytes = plan.config.size() + plan.scenario.size();
@@ -68,7 +68,7 @@ UsbWriteResult WriteLayout(const QString& root, const UsbSelection& selection, S
     }
     const int files = static_cast<int>(plan.copies.size()) + (nand ? 2 : 1);
     UsbWriteResult result;
-    Outcome written = Outcome::Success();
+    UsbOutcome written = UsbOutcome::Success();
     {
         StickStage stage(sync, plan.root, watch, files, bytes);
         for (const UsbCopy& copy : plan.copies) {
@@ -86,14 +86,14 @@ UsbWriteResult WriteLayout(const QString& root, const UsbSelection& selection, S
             written = stage.PlaceAll(&result.warnings);
         }
         if (!written) {
-            if (const QString left = stage.Discard(); !left.isEmpty()) {
-                written = Outcome::Failure(written.detail + u'\n' + left, written.messageId);
+            if (const UsbOutcome discarded = stage.Discard(); !discarded) {
+                written = written.Then(discarded.Message());
             }
         }
     }
     if (!written) {
         if (madeFolder && QDir().rmdir(folder)) {
-            sync.SyncFolder(plan.root);
+            (void)sync.SyncFolder(plan.root);
         }
         return Failed(written);
     }
@@ -115,11 +115,14 @@ UsbWriteResult WriteUsbPlay(const QString& root, const UsbSelection& selection,
     return WriteLayout(root, selection, ScenarioForm::Play, codePage, sync, watch);
 }
 
-QString UsbWriteSuccessMessage(const UsbWriteResult& result, bool nand) {
+QString UsbWriteSuccessMessage(const UsbWriteResult& result, bool nand, UsbTarget target,
+                               const QString& root) {
     QStringList lines{StringText(nand ? MessageId::BoardWritten : MessageId::PlayWritten)};
     if (result.olderFiles > 0) {
         lines.append(OlderFilesMessage(result.olderFiles, result.folderName));
     }
-    lines.append(StickCanBeRemovedMessage());
+    lines.append(target == UsbTarget::RemovableDrive
+                     ? StickCanBeRemovedMessage()
+                     : WrittenToFolderMessage(QDir::toNativeSeparators(QDir::cleanPath(root))));
     return lines.join(u'\n');
 }

@@ -26,11 +26,13 @@
 // run cannot put the drive back itself, its message says where the earlier files are and that
 // the next write or `clipvane-cli usb repair` restores them.
 //
-// On failure the outcome's detail is the operator's message in the language in force and its
-// messageId the string-table entry when one applies (FileMissing, BoardCapacityExceeded,
-// NoFilesListed, UsbWriteCancelled).
+// On failure the outcome's detail names the path or value and the cause, its messageId is the
+// string-table entry when one applies (FileMissing, BoardCapacityExceeded, NoFilesListed,
+// UsbWriteCancelled, UsbFileDamaged, UsbFileMislabelled, UsbNotBoardFile), and `text` is the
+// operator's message in the language in force.
 struct UsbWriteResult {
     Outcome outcome;
+    QString text;         // on failure, what the dialog and clipvane-cli usb show
     QString folderName;   // nand1 or usbplay, once written
     int olderFiles = 0;   // files in that folder that the new scenario does not name
     QStringList warnings; // what a successful run could not remove, and that the next one will
@@ -46,6 +48,13 @@ UsbWriteResult WriteUsbPlay(const QString& root, const UsbSelection& selection,
                             BoardCodePage codePage, StickSync& sync = SystemStickSync(),
                             UsbWriteWatch& watch = NoUsbWriteWatch());
 
-// The operator's text after a successful run: text 107 or 111, the count of older files when
-// there are any, and that the drive can be removed.
-QString UsbWriteSuccessMessage(const UsbWriteResult& result, bool nand);
+// What a write went to: a removable drive, or a folder that is none (the files are in it, and
+// there is nothing to remove).
+enum class UsbTarget { RemovableDrive, Folder };
+
+// The operator's text after a successful run to `root`: text 107 or 111, the count of older
+// files when there are any, and that the drive can be removed, or for a folder that the files
+// were written to it.
+QString UsbWriteSuccessMessage(const UsbWriteResult& result, bool nand,
+                               UsbTarget target = UsbTarget::RemovableDrive,
+                               const QString& root = {});

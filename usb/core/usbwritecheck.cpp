@@ -1,6 +1,7 @@
 #include "usb/core/usbwritecheck.h"
 
 #include "engine/base/filehelpers.h"
+#include "engine/readers/boardfilecheck.h"
 #include "texts/stringtable.h"
 #include "usb/core/stickio.h"
 #include "usb/core/usbmessages.h"
@@ -17,25 +18,25 @@ struct CheckedEntry {
     FileIdentity identity;
 };
 
-Outcome CheckEntryFiles(const UsbSelection& selection, QList<CheckedEntry>* entries) {
+UsbOutcome CheckEntryFiles(const UsbSelection& selection, QList<CheckedEntry>* entries) {
     for (const UsbItem& item : selection) {
         const QFileInfo info(item.filePath);
         if (!info.exists()) {
-            return Outcome::Failure(MissingFileMessage(item.filePath), MessageId::FileMissing);
+            return UsbOutcome::Failure(MissingFileMessage(item.filePath), MessageId::FileMissing);
         }
         FileIdentity identity;
         if (!info.isFile() || !IdentifyFile(item.filePath, &identity)) {
-            return Outcome::Failure(NotARegularFileMessage(item.filePath));
+            return UsbOutcome::Failure(NotARegularFileMessage(item.filePath));
         }
         entries->append({&item, identity});
     }
-    return Outcome::Success();
+    return UsbOutcome::Success();
 }
 
 // One copy per name; the same file chosen again adds nothing, another file of that name (FAT
 // compares names without case) refuses the selection.
-Outcome CollectCopies(const QList<CheckedEntry>& entries, const QString& folder,
-                      QList<UsbCopy>* copies) {
+UsbOutcome CollectCopies(const QList<CheckedEntry>& entries, const QString& folder,
+                         QList<UsbCopy>* copies) {
     QList<const CheckedEntry*> kept;
     for (const CheckedEntry& entry : entries) {
         const CheckedEntry* same = nullptr;
@@ -49,30 +50,30 @@ Outcome CollectCopies(const QList<CheckedEntry>& entries, const QString& folder,
             continue;
         }
         if (same) {
-            return Outcome::Failure(
+            return UsbOutcome::Failure(
                 SameNameTwiceMessage(same->item->filePath, entry.item->filePath));
         }
         const QString destination = folder + entry.item->fileName;
         FileIdentity onDrive;
         if (IdentifyFile(destination, &onDrive) && onDrive == entry.identity) {
-            return Outcome::Failure(OverwritesItselfMessage(entry.item->filePath));
+            return UsbOutcome::Failure(OverwritesItselfMessage(entry.item->filePath));
         }
         kept.append(&entry);
         copies->append({entry.item->filePath, destination, QFileInfo(entry.item->filePath).size()});
     }
-    return Outcome::Success();
+    return UsbOutcome::Success();
 }
 
 qint64 RoundedUp(qint64 length, qint64 block) {
     return block > 0 ? (length + block - 1) / block * block : length;
 }
 
-Outcome CheckFreeSpace(const UsbWritePlan& plan) {
+UsbOutcome CheckFreeSpace(const UsbWritePlan& plan) {
     const qint64 scenarioBytes = plan.scenario.size() + plan.config.size();
     const QStorageInfo storage(plan.root);
     const qint64 available = storage.bytesAvailable();
     if (!storage.isValid() || available < 0) {
-        return Outcome::Success(); // the system cannot tell; the copies report a full drive
+        return UsbOutcome::Success(); // the system cannot tell; the copies report a full drive
     }
     const qint64 block = storage.blockSize();
     qint64 needed = RoundedUp(scenarioBytes, block);
@@ -83,30 +84,49 @@ Outcome CheckFreeSpace(const UsbWritePlan& plan) {
         needed += RoundedUp(copy.length, block);
     }
     if (needed > available) {
-        return Outcome::Failure(NotEnoughSpaceMessage(plan.root, needed, available));
+        return UsbOutcome::Failure(NotEnoughSpaceMessage(plan.root, needed, available));
     }
-    return Outcome::Success();
+    return UsbOutcome::Success();
+}
+
+// Each file copied is read as `clipvane-cli info` reads it: a damaged file, or one whose content
+// is not the format its name says, is refused.
+UsbOutcome CheckContents(const QList<UsbCopy>& copies) {
+    for (const UsbCopy& copy : copies) {
+        const BoardFileCheck check = CheckBoardFileAt(copy.source);
+        if (check.verdict == BoardFileVerdict::Sound) {
+            continue;
+        }
+        const MessageId id =
+            check.verdict == BoardFileVerdict::NotBoardFile  ? MessageId::UsbNotBoardFile
+            : check.verdict == BoardFileVerdict::OtherFormat ? MessageId::UsbFileMislabelled
+            : check.verdict == BoardFileVerdict::Damaged     ? MessageId::UsbFileDamaged
+                                                             : MessageId::None;
+        return UsbOutcome::Failure(RefusedContentMessage(copy.source, check), id);
+    }
+    return UsbOutcome::Success();
 }
 
 } // namespace
 
-Outcome PlanUsbWrite(const QString& root, const UsbSelection& selection, ScenarioForm form,
-                     BoardCodePage codePage, UsbWritePlan* plan) {
+UsbOutcome PlanUsbWrite(const QString& root, const UsbSelection& selection, ScenarioForm form,
+                        BoardCodePage codePage, UsbWritePlan* plan) {
     if (selection.isEmpty()) {
-        return Outcome::Failure(StringText(MessageId::NoFilesListed), MessageId::NoFilesListed);
+        return UsbOutcome::Failure(NoFilesListedMessage(), MessageId::NoFilesListed);
     }
     if (form == ScenarioForm::Nand && TotalSelectionSize(selection) > kNandSizeLimit) {
-        return Outcome::Failure(StringText(MessageId::BoardCapacityExceeded) + NandLimitNote(),
-                                MessageId::BoardCapacityExceeded);
+        return UsbOutcome::Failure(NandLimitMessage(TotalSelectionSize(selection)),
+                                   MessageId::BoardCapacityExceeded);
     }
     QList<CheckedEntry> entries;
-    if (Outcome files = CheckEntryFiles(selection, &entries); !files) {
+    if (UsbOutcome files = CheckEntryFiles(selection, &entries); !files) {
         return files;
     }
-    if (Outcome names = CheckBoardNames(selection, form, codePage); !names) {
+    if (UsbOutcome names = CheckBoardNames(selection, form, codePage); !names) {
         return names;
     }
-    if (Outcome scenario = BuildScenario(selection, form, codePage, &plan->scenario); !scenario) {
+    if (UsbOutcome scenario = BuildScenario(selection, form, codePage, &plan->scenario);
+        !scenario) {
         return scenario;
     }
     plan->config = form == ScenarioForm::Nand ? NandConfigBytes() : QByteArray();
@@ -114,14 +134,17 @@ Outcome PlanUsbWrite(const QString& root, const UsbSelection& selection, Scenari
     plan->folder = plan->root + (form == ScenarioForm::Nand ? QStringLiteral("nand1/")
                                                             : QStringLiteral("usbplay/"));
     if (!QFileInfo(plan->root).isDir()) {
-        return Outcome::Failure(NoDriveFolderMessage(plan->root));
+        return UsbOutcome::Failure(NoDriveFolderMessage(plan->root));
     }
     const QFileInfo folder(plan->folder.chopped(1));
     if ((folder.exists() || folder.isSymLink()) && !folder.isDir()) {
-        return Outcome::Failure(CannotMakeFolderMessage(plan->folder, SystemErrorText(ENOTDIR)));
+        return UsbOutcome::Failure(CannotMakeFolderMessage(plan->folder, SystemErrorText(ENOTDIR)));
     }
-    if (Outcome copies = CollectCopies(entries, plan->folder, &plan->copies); !copies) {
+    if (UsbOutcome copies = CollectCopies(entries, plan->folder, &plan->copies); !copies) {
         return copies;
     }
-    return CheckFreeSpace(*plan);
+    if (UsbOutcome space = CheckFreeSpace(*plan); !space) {
+        return space;
+    }
+    return CheckContents(plan->copies);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/base/outcome.h"
 #include "usb/core/boardcodepage.h"
 #include "usb/core/usbitem.h"
 #include "usb/core/usblayout.h"
+#include "usb/core/usboutcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +28,7 @@ struct UsbWritePlan {
 // the scenario files: an empty selection, the NAND limit, entries missing or not regular files,
 // names the board or the drive cannot take (a code-page conversion that cannot run included),
 // two entries of one name without case that are different files, an entry that is the drive's
-// own file it would replace, and the free space.
-Outcome PlanUsbWrite(const QString& root, const UsbSelection& selection, ScenarioForm form,
-                     BoardCodePage codePage, UsbWritePlan* plan);
+// own file it would replace, the free space, and last each file's content as the readers check
+// it (header, table, sums): a damaged file or one of another format than its name says.
+UsbOutcome PlanUsbWrite(const QString& root, const UsbSelection& selection, ScenarioForm form,
+                        BoardCodePage codePage, UsbWritePlan* plan);
