@@ -118,8 +118,8 @@ void ConvertJobController::Load(const QString& path) {
     if (Busy() || path.isEmpty()) {
         return;
     }
-    text_.reset();
     previousJob_ = form_.Job();
+    previousText_ = std::exchange(text_, std::nullopt);
     form_.Job().sourcePath = path;
     form_.SetSourceKind(false);
     loading_ = true;
@@ -349,6 +349,7 @@ void ConvertJobController::LoadEnded() {
     }
     form_.Job().sourcePath = previousJob_.sourcePath;
     form_.Job().format = previousJob_.format;
+    text_ = previousText_;
     view_.ShowLoadUndone(begun_);
     SetState(State::Idle);
     if (!stopped) {

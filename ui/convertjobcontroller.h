@@ -133,4 +133,5 @@ private:
     QString outputFolder_;
     StageGate stageGate_;
     std::optional<TextSpec> text_;
+    std::optional<TextSpec> previousText_; // what a failed load gives back
 };

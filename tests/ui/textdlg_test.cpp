@@ -192,6 +192,11 @@ private slots:
         QVERIFY2(info.startsWith(QStringLiteral("텍스트: 'SALE 50 %' — ")), qPrintable(info));
         QVERIFY2(info.endsWith(QStringLiteral(", 40 px/s")), qPrintable(info));
         QVERIFY(h.Find<QWidget>("qmaRadio")->isVisible());
+        // A file that cannot be loaded leaves the text as the source.
+        h.Load(h.folder.filePath("missing.mp4"));
+        QCOMPARE(h.prompts.Messages().size(), 1);
+        QCOMPARE(h.Find<QLabel>("infoText")->text(), info);
+        h.prompts.Clear();
 
         QTest::mouseClick(h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
         const QString output = h.folder.filePath("sale.qma");
