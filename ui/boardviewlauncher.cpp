@@ -81,7 +81,7 @@ void BoardViewLauncher::OnPreview() {
     previewModule_ = QSize(static_cast<int>(job->moduleWidth), static_cast<int>(job->moduleHeight));
     previewStarted_ = false;
     OpenView(previewModule_)->ShowWaiting(tr("보드 미리 보기를 만드는 중입니다..."));
-    runner_->Request(*job, media_, paths_);
+    runner_->Request(*job, media_, paths_, frames_ ? frames_() : nullptr);
 }
 
 void BoardViewLauncher::OnPreviewFirstFrame(const std::shared_ptr<BoardMovie>& sofar) {

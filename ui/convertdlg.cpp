@@ -103,6 +103,8 @@ CConvertDlg::CConvertDlg(const ToolPaths& paths, MediaInfo& media, int& language
         this, ui_->imageFormatGroup, paths_, media_, [this]() -> std::optional<ConvertParams> {
             return TakeAllFields() ? std::optional(Snapshot()) : std::nullopt;
         });
+    // A text as the source is previewed from its own frames.
+    boardView_->SetFrames([this] { return jobs_.TextFrames(); });
 }
 
 CConvertDlg::~CConvertDlg() {

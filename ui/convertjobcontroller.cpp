@@ -227,23 +227,35 @@ void ConvertJobController::Convert() {
     });
 }
 
-void ConvertJobController::ConvertText() {
-    SetState(State::Converting);
+std::shared_ptr<const FrameSource> ConvertJobController::TextFrames(Outcome* why) const {
     const ConvertParams job = MadeFramesParams(form_.Job());
-    const BoardGeometry board = BoardGeometryOf(job);
-    const BoardFormatInfo& format = FormatFor(job);
-    Outcome checked = CheckModuleLimit(job);
-    std::shared_ptr<const TextClip> clip;
+    Outcome checked =
+        text_ ? CheckModuleLimit(job)
+              : Outcome::Failure(QStringLiteral("no text is the source"), MessageId::SourceMissing);
     if (checked) {
         checked = CheckBoardSides(job);
     }
+    std::shared_ptr<const TextClip> clip;
     if (checked) {
+        const BoardGeometry board = BoardGeometryOf(job);
         clip = std::make_shared<const TextClip>(
             *text_, QSize(int(board.boardWidth), int(board.boardHeight)), job.fps,
-            format.source == SourceKind::Movie);
+            FormatFor(job).source == SourceKind::Movie);
         checked = clip->Status();
         checked.messageId = MessageId::ConversionFailed;
     }
+    if (why) {
+        *why = checked;
+    }
+    return checked ? clip : nullptr;
+}
+
+void ConvertJobController::ConvertText() {
+    SetState(State::Converting);
+    const ConvertParams job = MadeFramesParams(form_.Job());
+    const BoardFormatInfo& format = FormatFor(job);
+    Outcome checked;
+    const std::shared_ptr<const FrameSource> clip = TextFrames(&checked);
     if (checked) {
         checked = CheckJob(job, MadeFramesMedia(*clip, job.fps));
     }

@@ -90,6 +90,9 @@ public:
     // Makes a text the source instead of a file (nothing: none); a Load ends it. Idle only.
     void SetText(std::optional<TextSpec> text);
     const std::optional<TextSpec>& Text() const { return text_; }
+    // The text drawn for the board, frame rate and format kind the form holds; null with `why`
+    // set when there is no text or it cannot be drawn.
+    std::shared_ptr<const FrameSource> TextFrames(Outcome* why = nullptr) const;
     // Asks the running job, and only it, to stop: a load ends as cancelled, a conversion
     // leaves nothing behind.
     void Stop();

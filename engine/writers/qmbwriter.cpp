@@ -67,11 +67,14 @@ QString WithToolMessage(QString detail, const ToolLaunch& launch) {
     return detail + QStringLiteral(" (") + launch.Cause() + u')';
 }
 
-// The in-memory frames as raw rgb24 at the even board size, one frame per piece, then the end.
-std::function<QByteArray()> RawFrameFeed(const FrameSource& frames, int width, int height) {
+// The first `count` in-memory frames as raw rgb24 at the even board size, one frame per piece,
+// then the end.
+std::function<QByteArray()> RawFrameFeed(const FrameSource& frames, int count, int width,
+                                         int height) {
     auto next = std::make_shared<int>(0);
-    return [&frames, width, height, next]() -> QByteArray {
-        if (*next >= frames.FrameCount()) {
+    count = std::min(count, frames.FrameCount());
+    return [&frames, count, width, height, next]() -> QByteArray {
+        if (*next >= count) {
             return {};
         }
         const QImage frame =
@@ -182,7 +185,7 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
     };
     const QString sourceFilters = SourceFilters(media);
     if (context.frames) {
-        encode.feedInput = RawFrameFeed(*context.frames, evenWidth, evenHeight);
+        encode.feedInput = RawFrameFeed(*context.frames, media.frameCount, evenWidth, evenHeight);
         EncodeRawFrames(encode, paths.ffmpegPath, streamPath, params.fps, evenWidth, evenHeight);
     } else if (wholeCrop) {
         EncodeScaled(encode, paths.ffmpegPath, params.sourcePath, streamPath, params.fps, evenWidth,

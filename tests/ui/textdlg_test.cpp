@@ -4,6 +4,9 @@
 #include "engine/text/textclip.h"
 #include "texts/textsettings.h"
 #include "ui/boarddotswnd.h"
+#include "ui/boardpreviewrunner.h"
+#include "ui/boardviewdlg.h"
+#include "ui/boardviewlauncher.h"
 #include "ui/textdlg.h"
 
 #include <QCheckBox>
@@ -199,6 +202,16 @@ private slots:
         h.prompts.Clear();
 
         QTest::mouseClick(h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
+        // Preview on board plays the text's first seconds at the board's size.
+        QTest::mouseClick(h.Find<QWidget>("previewOnBoardButton"), Qt::LeftButton);
+        BoardPreviewRunner& runner = window.findChild<BoardViewLauncher*>()->Runner();
+        QTRY_VERIFY_WITH_TIMEOUT(!runner.Busy(), 30000);
+        auto* view = window.findChild<CBoardViewDlg*>(QStringLiteral("boardView"));
+        QVERIFY(view != nullptr);
+        QVERIFY2(view->Movie().FirstProblem().isEmpty(), qPrintable(view->Movie().FirstProblem()));
+        QCOMPARE(view->Movie().boardWidth, 128);
+        QCOMPARE(int(view->Movie().frames.size()), 5 * 30);
+        view->close();
         const QString output = h.folder.filePath("sale.qma");
         h.prompts.AnswerNextFileDialog(output);
         QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
