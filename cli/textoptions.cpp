@@ -76,7 +76,7 @@ std::optional<TextOptions> ParseTextOptions(const QStringList& args, QString& er
     }
     const CliArguments& given = parse.arguments;
     TextOptions o;
-    TextSpec& text = o.text;
+    TextDesign& text = o.text;
     ConvertParams& job = o.job;
     const auto wrong = [&error](const char* option, const QString& wants, const QString& got) {
         error = QStringLiteral("--%1 wants %2 (got \"%3\")").arg(QLatin1String(option), wants, got);
@@ -215,7 +215,7 @@ std::optional<TextOptions> ParseTextOptions(const QStringList& args, QString& er
     }
     const BoardGeometry board = BoardGeometryOf(job);
     const QSize size(static_cast<int>(board.boardWidth), static_cast<int>(board.boardHeight));
-    if (const Outcome checked = CheckTextSpec(text, size, format->source == SourceKind::Movie);
+    if (const Outcome checked = CheckTextDesign(text, size, format->source == SourceKind::Movie);
         !checked) {
         error = checked.detail;
         return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/board/convertparams.h"
-#include "engine/text/textspec.h"
+#include "engine/text/textdesign.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,9 +9,9 @@
 #include <optional>
 
 // The command line of `clipvane-cli text`: the text, the board and the output, with every
-// value checked that needs no font (CheckTextSpec and CheckJob's parts).
+// value checked that needs no font (CheckTextDesign and CheckJob's parts).
 struct TextOptions {
-    TextSpec text;
+    TextDesign text;
     ConvertParams job; // the output path absolute, the format from its extension; no source
     bool json = false;
 };

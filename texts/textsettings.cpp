@@ -28,48 +28,48 @@ int IntValue(QSettings& store, const char* key, int fallback, int low, int high)
 
 } // namespace
 
-TextSpec ReadTextSpec(QSettings& store) {
-    const TextSpec defaults;
-    TextSpec spec;
+TextDesign ReadTextDesign(QSettings& store) {
+    const TextDesign defaults;
+    TextDesign design;
     store.beginGroup(kGroup);
-    spec.message = store.value(QStringLiteral("message"), defaults.message)
-                       .toString()
-                       .left(kTextCharactersMax);
-    spec.fontFamily = store.value(QStringLiteral("font")).toString();
-    spec.sizePx = IntValue(store, "size", defaults.sizePx, 0, 65535);
-    spec.bold = store.value(QStringLiteral("bold"), false).toBool();
-    spec.color = ColourValue(store, "color", defaults.color);
-    spec.background = ColourValue(store, "background", defaults.background);
-    spec.outline = IntValue(store, "outline", defaults.outline, 0, kTextOutlineMax);
-    spec.outlineColor = ColourValue(store, "outlineColor", defaults.outlineColor);
-    spec.align = EnumValue(store, "align", defaults.align, TextAlign::Right);
-    spec.motion = EnumValue(store, "motion", defaults.motion, TextMotion::ScrollUp);
-    spec.speed = IntValue(store, "speed", defaults.speed, kTextSpeedMin, kTextSpeedMax);
-    spec.repeat = IntValue(store, "repeat", defaults.repeat, 1, kTextRepeatMax);
+    design.message = store.value(QStringLiteral("message"), defaults.message)
+                         .toString()
+                         .left(kTextCharactersMax);
+    design.fontFamily = store.value(QStringLiteral("font")).toString();
+    design.sizePx = IntValue(store, "size", defaults.sizePx, 0, 65535);
+    design.bold = store.value(QStringLiteral("bold"), false).toBool();
+    design.color = ColourValue(store, "color", defaults.color);
+    design.background = ColourValue(store, "background", defaults.background);
+    design.outline = IntValue(store, "outline", defaults.outline, 0, kTextOutlineMax);
+    design.outlineColor = ColourValue(store, "outlineColor", defaults.outlineColor);
+    design.align = EnumValue(store, "align", defaults.align, TextAlign::Right);
+    design.motion = EnumValue(store, "motion", defaults.motion, TextMotion::ScrollUp);
+    design.speed = IntValue(store, "speed", defaults.speed, kTextSpeedMin, kTextSpeedMax);
+    design.repeat = IntValue(store, "repeat", defaults.repeat, 1, kTextRepeatMax);
     bool ok = false;
     const double duration = store.value(QStringLiteral("duration")).toDouble(&ok);
-    spec.durationSeconds =
+    design.durationSeconds =
         ok && duration > 0 && duration <= kTextClipSecondsMax ? duration : defaults.durationSeconds;
-    spec.smooth = store.value(QStringLiteral("smooth"), false).toBool();
+    design.smooth = store.value(QStringLiteral("smooth"), false).toBool();
     store.endGroup();
-    return spec;
+    return design;
 }
 
-void StoreTextSpec(QSettings& store, const TextSpec& spec) {
+void StoreTextDesign(QSettings& store, const TextDesign& design) {
     store.beginGroup(kGroup);
-    store.setValue(QStringLiteral("message"), spec.message);
-    store.setValue(QStringLiteral("font"), spec.fontFamily);
-    store.setValue(QStringLiteral("size"), spec.sizePx);
-    store.setValue(QStringLiteral("bold"), spec.bold);
-    store.setValue(QStringLiteral("color"), TextColourName(spec.color));
-    store.setValue(QStringLiteral("background"), TextColourName(spec.background));
-    store.setValue(QStringLiteral("outline"), spec.outline);
-    store.setValue(QStringLiteral("outlineColor"), TextColourName(spec.outlineColor));
-    store.setValue(QStringLiteral("align"), static_cast<int>(spec.align));
-    store.setValue(QStringLiteral("motion"), static_cast<int>(spec.motion));
-    store.setValue(QStringLiteral("speed"), spec.speed);
-    store.setValue(QStringLiteral("repeat"), spec.repeat);
-    store.setValue(QStringLiteral("duration"), spec.durationSeconds);
-    store.setValue(QStringLiteral("smooth"), spec.smooth);
+    store.setValue(QStringLiteral("message"), design.message);
+    store.setValue(QStringLiteral("font"), design.fontFamily);
+    store.setValue(QStringLiteral("size"), design.sizePx);
+    store.setValue(QStringLiteral("bold"), design.bold);
+    store.setValue(QStringLiteral("color"), TextColourName(design.color));
+    store.setValue(QStringLiteral("background"), TextColourName(design.background));
+    store.setValue(QStringLiteral("outline"), design.outline);
+    store.setValue(QStringLiteral("outlineColor"), TextColourName(design.outlineColor));
+    store.setValue(QStringLiteral("align"), static_cast<int>(design.align));
+    store.setValue(QStringLiteral("motion"), static_cast<int>(design.motion));
+    store.setValue(QStringLiteral("speed"), design.speed);
+    store.setValue(QStringLiteral("repeat"), design.repeat);
+    store.setValue(QStringLiteral("duration"), design.durationSeconds);
+    store.setValue(QStringLiteral("smooth"), design.smooth);
     store.endGroup();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/text/textspec.h"
+#include "engine/text/textdesign.h"
 
 class QSettings;
 
 // The last text and its style, in the "Text" section of the settings store.
-TextSpec ReadTextSpec(QSettings& store);
-void StoreTextSpec(QSettings& store, const TextSpec& spec);
+TextDesign ReadTextDesign(QSettings& store);
+void StoreTextDesign(QSettings& store, const TextDesign& design);

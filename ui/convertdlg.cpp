@@ -209,7 +209,7 @@ void CConvertDlg::LoadSettings() {
     lastSourceFolder_ = s.lastSourceFolder;
     jobs_.SetOutputFolder(s.lastOutputFolder);
     recentSources_ = ReadRecentSources(*store);
-    lastText_ = ReadTextSpec(*store);
+    lastText_ = ReadTextDesign(*store);
 }
 
 void CConvertDlg::SaveSettings() {
@@ -416,23 +416,23 @@ void CConvertDlg::ChooseText() {
                     QSize(static_cast<int>(job.moduleWidth), static_cast<int>(job.moduleHeight)),
                     job.fps, this);
     if (dialog.exec() == QDialog::Accepted) {
-        TakeText(dialog.Spec());
+        TakeText(dialog.Design());
     }
 }
 
 // The text becomes the source: its frames are drawn for the whole board when it is converted.
-void CConvertDlg::TakeText(const TextSpec& spec) {
-    lastText_ = spec;
-    StoreTextSpec(*OpenClipvaneSettings(), spec);
-    const bool still = spec.motion == TextMotion::Still;
+void CConvertDlg::TakeText(const TextDesign& design) {
+    lastText_ = design;
+    StoreTextDesign(*OpenClipvaneSettings(), design);
+    const bool still = design.motion == TextMotion::Still;
     const QSize board(static_cast<int>(form_.BoardWidth()), static_cast<int>(form_.BoardHeight()));
-    const TextClip clip(spec, board, form_.Job().fps, !still);
-    textInfo_ = TextInfoLine(spec, clip);
+    const TextClip clip(design, board, form_.Job().fps, !still);
+    textInfo_ = TextInfoLine(design, clip);
     source_->Stop();
     preview_->ResetPicture();
     form_.Job().sourcePath.clear();
     form_.SetSourceKind(still);
-    jobs_.SetText(spec);
+    jobs_.SetText(design);
     ClearResult();
     ShowSourceKind();
     EnableJobControls(true);

@@ -72,7 +72,7 @@ public:
     // while a job or a load runs.
     void ChooseText();
     // The text the Text dialog starts with: the last one taken (or stored).
-    const TextSpec& LastText() const { return lastText_; }
+    const TextDesign& LastText() const { return lastText_; }
 
     // The loaded source; empty when none is.
     const QString& SourcePath() const { return form_.Job().sourcePath; }
@@ -128,7 +128,7 @@ private:
     void OnFilterChanged();
 
     void ShowRecentSources(const QPoint& at);
-    void TakeText(const TextSpec& spec);
+    void TakeText(const TextDesign& design);
     void OnChooseSource();
     void OnConvert();
     void AskToStop(bool thenClose);
@@ -163,6 +163,6 @@ private:
     int highQuality_ = 0;
     QString lastSourceFolder_;
     QString lastConvertedFile_;
-    TextSpec lastText_;
+    TextDesign lastText_;
     QString textInfo_; // the information line while a text is the source
 };

@@ -108,7 +108,7 @@ void ConvertJobController::SetState(State state) {
     emit StateChanged(state);
 }
 
-void ConvertJobController::SetText(std::optional<TextSpec> text) {
+void ConvertJobController::SetText(std::optional<TextDesign> text) {
     if (!Busy()) {
         text_ = std::move(text);
     }

@@ -8,7 +8,7 @@
 #include "engine/job/conversionjob.h"
 #include "engine/media/mediainfo.h"
 #include "engine/media/sourceload.h"
-#include "engine/text/textspec.h"
+#include "engine/text/textdesign.h"
 #include "widgets/prompts.h"
 
 #include <QObject>
@@ -88,8 +88,8 @@ public:
     // for the board and frame rate the fields hold and written in the format chosen.
     void Convert();
     // Makes a text the source instead of a file (nothing: none); a Load ends it. Idle only.
-    void SetText(std::optional<TextSpec> text);
-    const std::optional<TextSpec>& Text() const { return text_; }
+    void SetText(std::optional<TextDesign> text);
+    const std::optional<TextDesign>& Text() const { return text_; }
     // The text drawn for the board, frame rate and format kind the form holds; null with `why`
     // set when there is no text or it cannot be drawn.
     std::shared_ptr<const FrameSource> TextFrames(Outcome* why = nullptr) const;
@@ -135,6 +135,6 @@ private:
     std::shared_ptr<ConversionResult> conversion_;
     QString outputFolder_;
     StageGate stageGate_;
-    std::optional<TextSpec> text_;
-    std::optional<TextSpec> previousText_; // what a failed load gives back
+    std::optional<TextDesign> text_;
+    std::optional<TextDesign> previousText_; // what a failed load gives back
 };

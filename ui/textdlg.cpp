@@ -44,25 +44,26 @@ QLineEdit* ColourEdit(QWidget* parent, const char* name) {
 
 } // namespace
 
-QString TextInfoLine(const TextSpec& spec, const TextClip& clip) {
-    const QString message = Headline(spec.message);
-    if (spec.motion == TextMotion::Still) {
+QString TextInfoLine(const TextDesign& design, const TextClip& clip) {
+    const QString message = Headline(design.message);
+    if (design.motion == TextMotion::Still) {
         return CTextDlg::tr("텍스트: '%1' — %2 px").arg(message).arg(clip.FontPixelSize());
     }
     return CTextDlg::tr("텍스트: '%1' — %2초, %3 px/s")
         .arg(message)
         .arg(clip.Seconds(), 0, 'f', 1)
-        .arg(spec.speed);
+        .arg(design.speed);
 }
 
-CTextDlg::CTextDlg(const TextSpec& spec, QSize board, QSize moduleSize, int fps, QWidget* parent)
+CTextDlg::CTextDlg(const TextDesign& design, QSize board, QSize moduleSize, int fps,
+                   QWidget* parent)
     : QDialog(parent), board_(board), fps_(fps) {
     setObjectName(QStringLiteral("CTextDlg"));
     setFont(DialogFont());
     setWindowTitle(tr("텍스트"));
     Build();
     preview_->SetModuleSize(moduleSize);
-    SetControls(spec);
+    SetControls(design);
     Refresh();
 }
 
@@ -195,69 +196,69 @@ void CTextDlg::Build() {
     }
 }
 
-void CTextDlg::SetControls(const TextSpec& spec) {
+void CTextDlg::SetControls(const TextDesign& design) {
     const QSignalBlocker blockers[] = {
         QSignalBlocker(message_),  QSignalBlocker(font_),         QSignalBlocker(size_),
         QSignalBlocker(bold_),     QSignalBlocker(color_),        QSignalBlocker(background_),
         QSignalBlocker(outline_),  QSignalBlocker(outlineColor_), QSignalBlocker(align_),
         QSignalBlocker(motion_),   QSignalBlocker(speed_),        QSignalBlocker(repeat_),
         QSignalBlocker(duration_), QSignalBlocker(smooth_)};
-    message_->setPlainText(spec.message);
-    const TextFamilyChoice family = ChooseTextFamily(spec.fontFamily);
+    message_->setPlainText(design.message);
+    const TextFamilyChoice family = ChooseTextFamily(design.fontFamily);
     font_->setCurrentFont(QFont(family.family));
-    fontFamily_ = family.note.isEmpty() ? QString() : spec.fontFamily;
-    size_->setValue(spec.sizePx);
-    bold_->setChecked(spec.bold);
-    color_->setText(TextColourName(spec.color));
-    background_->setText(TextColourName(spec.background));
-    outline_->setValue(spec.outline);
-    outlineColor_->setText(TextColourName(spec.outlineColor));
-    align_->setCurrentIndex(align_->findData(static_cast<int>(spec.align)));
-    motion_->setCurrentIndex(motion_->findData(static_cast<int>(spec.motion)));
-    speed_->setValue(spec.speed);
-    repeat_->setValue(spec.repeat);
-    duration_->setValue(spec.durationSeconds);
-    smooth_->setChecked(spec.smooth);
+    fontFamily_ = family.note.isEmpty() ? QString() : design.fontFamily;
+    size_->setValue(design.sizePx);
+    bold_->setChecked(design.bold);
+    color_->setText(TextColourName(design.color));
+    background_->setText(TextColourName(design.background));
+    outline_->setValue(design.outline);
+    outlineColor_->setText(TextColourName(design.outlineColor));
+    align_->setCurrentIndex(align_->findData(static_cast<int>(design.align)));
+    motion_->setCurrentIndex(motion_->findData(static_cast<int>(design.motion)));
+    speed_->setValue(design.speed);
+    repeat_->setValue(design.repeat);
+    duration_->setValue(design.durationSeconds);
+    smooth_->setChecked(design.smooth);
 }
 
-TextSpec CTextDlg::Spec() const {
-    TextSpec spec;
-    spec.message = message_->toPlainText();
-    spec.fontFamily = fontFamily_.isEmpty() ? font_->currentFont().family() : fontFamily_;
-    spec.sizePx = size_->value();
-    spec.bold = bold_->isChecked();
+TextDesign CTextDlg::Design() const {
+    TextDesign design;
+    design.message = message_->toPlainText();
+    design.fontFamily = fontFamily_.isEmpty() ? font_->currentFont().family() : fontFamily_;
+    design.sizePx = size_->value();
+    design.bold = bold_->isChecked();
     // A colour being typed keeps the one before it.
-    spec.color = ParseTextColour(color_->text()).value_or(spec.color);
-    spec.background = ParseTextColour(background_->text()).value_or(spec.background);
-    spec.outline = outline_->value();
-    spec.outlineColor = ParseTextColour(outlineColor_->text()).value_or(spec.outlineColor);
-    spec.align = static_cast<TextAlign>(align_->currentData().toInt());
-    spec.motion = static_cast<TextMotion>(motion_->currentData().toInt());
-    spec.speed = speed_->value();
-    spec.repeat = repeat_->value();
-    spec.durationSeconds = duration_->value();
-    spec.smooth = smooth_->isChecked();
-    return spec;
+    design.color = ParseTextColour(color_->text()).value_or(design.color);
+    design.background = ParseTextColour(background_->text()).value_or(design.background);
+    design.outline = outline_->value();
+    design.outlineColor = ParseTextColour(outlineColor_->text()).value_or(design.outlineColor);
+    design.align = static_cast<TextAlign>(align_->currentData().toInt());
+    design.motion = static_cast<TextMotion>(motion_->currentData().toInt());
+    design.speed = speed_->value();
+    design.repeat = repeat_->value();
+    design.durationSeconds = duration_->value();
+    design.smooth = smooth_->isChecked();
+    return design;
 }
 
 void CTextDlg::Refresh() {
-    const TextSpec spec = Spec();
-    const bool scroll = spec.motion != TextMotion::Still;
+    const TextDesign design = Design();
+    const bool scroll = design.motion != TextMotion::Still;
     speed_->setEnabled(scroll);
     repeat_->setEnabled(scroll);
     duration_->setEnabled(!scroll);
-    outlineColor_->setEnabled(spec.outline > 0);
+    outlineColor_->setEnabled(design.outline > 0);
     const bool coloursWhole = ParseTextColour(color_->text()) &&
                               ParseTextColour(background_->text()) &&
                               ParseTextColour(outlineColor_->text());
-    const TextClip clip(spec, board_, fps_, scroll);
+    const TextClip clip(design, board_, fps_, scroll);
     QString summary;
     if (!coloursWhole) {
         summary = tr("색은 #RRGGBB로 입력하십시오.");
     } else if (!clip.Status()) {
         summary = clip.Status().detail;
     } else {
-        summary = TextInfoLine(spec, clip);
+        summary = TextInfoLine(design, clip);
         if (!clip.FontNote().isEmpty()) {
             summary += u'\n' + clip.FontNote();
         }

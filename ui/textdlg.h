@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/text/textspec.h"
+#include "engine/text/textdesign.h"
 
 #include <QDialog>
 #include <QImage>
@@ -24,12 +24,12 @@ class CTextDlg final : public QDialog {
     Q_OBJECT
 public:
     // For a board of `board` pixels in modules of `moduleSize`, at `fps`.
-    CTextDlg(const TextSpec& spec, QSize board, QSize moduleSize, int fps,
+    CTextDlg(const TextDesign& design, QSize board, QSize moduleSize, int fps,
              QWidget* parent = nullptr);
     ~CTextDlg() override;
 
     // The options as the controls hold them.
-    TextSpec Spec() const;
+    TextDesign Design() const;
     // The preview's picture: the frame that shows the text best.
     const QImage& PreviewPicture() const;
     // What the clip is ("Text: 'SALE 50 %' — 12.4 s at 40 px/s"), or why it cannot be made.
@@ -37,7 +37,7 @@ public:
 
 private:
     void Build();
-    void SetControls(const TextSpec& spec);
+    void SetControls(const TextDesign& design);
     void Refresh();
 
     QSize board_;
@@ -59,9 +59,9 @@ private:
     CBoardDotsWnd* preview_ = nullptr;
     QLabel* summary_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
-    QString fontFamily_; // the family of the spec the dialog came with, when not installed
+    QString fontFamily_; // the family of the design the dialog came with, when not installed
 };
 
 // The information line of a text source: "텍스트: 'SALE 50 %' — 12.4초, 40 px/s" in Korean,
 // "Text: 'SALE 50 %' — 12.4 s at 40 px/s" in English; a still text shows its size.
-QString TextInfoLine(const TextSpec& spec, const TextClip& clip);
+QString TextInfoLine(const TextDesign& design, const TextClip& clip);

@@ -30,16 +30,16 @@ double Seconds(const QElapsedTimer& timer) {
     return timer.nsecsElapsed() / 1e9;
 }
 
-TextSpec ScrollSpec(int speed, int repeat) {
-    TextSpec spec;
-    spec.message = QStringLiteral("오늘의 특가 SALE 50 % — 영업시간 10:00-22:00");
-    spec.motion = TextMotion::ScrollLeft;
-    spec.speed = speed;
-    spec.outline = 1;
-    spec.color = qRgb(255, 204, 0);
-    spec.outlineColor = qRgb(255, 0, 0);
-    spec.repeat = repeat;
-    return spec;
+TextDesign ScrollDesign(int speed, int repeat) {
+    TextDesign design;
+    design.message = QStringLiteral("오늘의 특가 SALE 50 % — 영업시간 10:00-22:00");
+    design.motion = TextMotion::ScrollLeft;
+    design.speed = speed;
+    design.outline = 1;
+    design.color = qRgb(255, 204, 0);
+    design.outlineColor = qRgb(255, 0, 0);
+    design.repeat = repeat;
+    return design;
 }
 
 // Every frame of the clip as the .qmb writer hands it to ffmpeg.
@@ -71,14 +71,14 @@ int main(int argc, char** argv) {
     }
 
     // A scroll of three passes of about 20 s each.
-    const TextClip measure(ScrollSpec(40, 1), kBoard, kFps, true);
+    const TextClip measure(ScrollDesign(40, 1), kBoard, kFps, true);
     if (!measure.Status()) {
         std::fprintf(stderr, "no clip: %s\n", qPrintable(measure.Status().detail));
         return 1;
     }
     const int speed = int(std::lround((kBoard.width() + measure.TextSize().width()) / 20.0));
     constexpr int kPasses = 3;
-    const TextClip clip(ScrollSpec(speed, kPasses), kBoard, kFps, true);
+    const TextClip clip(ScrollDesign(speed, kPasses), kBoard, kFps, true);
     const double playSeconds = clip.Seconds();
 
     // Rendering: the clip's frames, laid out and drawn from scratch, against their play time.
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     for (int round = 0; round < kRounds; ++round) {
         timer.start();
-        const TextClip fresh(ScrollSpec(speed, kPasses), kBoard, kFps, true);
+        const TextClip fresh(ScrollDesign(speed, kPasses), kBoard, kFps, true);
         std::uint64_t sum = 0;
         for (int k = 0; k < fresh.FrameCount(); ++k) {
             sum += fresh.Frame(k).constBits()[k % 64];

@@ -2,51 +2,51 @@
 
 #include <QRegularExpression>
 
-Outcome CheckTextSpec(const TextSpec& spec, QSize board, bool movie) {
-    if (spec.message.trimmed().isEmpty()) {
+Outcome CheckTextDesign(const TextDesign& design, QSize board, bool movie) {
+    if (design.message.trimmed().isEmpty()) {
         return Outcome::Failure(QStringLiteral("the message is empty"));
     }
-    if (spec.message.size() > kTextCharactersMax) {
+    if (design.message.size() > kTextCharactersMax) {
         return Outcome::Failure(QStringLiteral("the message has %1 characters, more than %2")
-                                    .arg(spec.message.size())
+                                    .arg(design.message.size())
                                     .arg(kTextCharactersMax));
     }
-    const bool scroll = spec.motion != TextMotion::Still;
+    const bool scroll = design.motion != TextMotion::Still;
     if (scroll && !movie) {
         return Outcome::Failure(QStringLiteral("a scrolling text needs a movie format (.qmb, "
                                                ".qma or .qmd)"));
     }
-    if (scroll && (spec.speed < kTextSpeedMin || spec.speed > kTextSpeedMax)) {
+    if (scroll && (design.speed < kTextSpeedMin || design.speed > kTextSpeedMax)) {
         return Outcome::Failure(QStringLiteral("the speed must be %1 to %2 board pixels per "
                                                "second (got %3)")
                                     .arg(kTextSpeedMin)
                                     .arg(kTextSpeedMax)
-                                    .arg(spec.speed));
+                                    .arg(design.speed));
     }
-    if (spec.repeat < 1 || spec.repeat > kTextRepeatMax) {
+    if (design.repeat < 1 || design.repeat > kTextRepeatMax) {
         return Outcome::Failure(QStringLiteral("the repeat count must be 1 to %1 (got %2)")
                                     .arg(kTextRepeatMax)
-                                    .arg(spec.repeat));
+                                    .arg(design.repeat));
     }
-    if (!(spec.durationSeconds > 0) || spec.durationSeconds > kTextClipSecondsMax) {
+    if (!(design.durationSeconds > 0) || design.durationSeconds > kTextClipSecondsMax) {
         return Outcome::Failure(QStringLiteral("the duration must be above 0 and at most %1 "
                                                "seconds (got %2)")
                                     .arg(kTextClipSecondsMax)
-                                    .arg(spec.durationSeconds));
+                                    .arg(design.durationSeconds));
     }
-    if (spec.outline < 0 || spec.outline > kTextOutlineMax) {
+    if (design.outline < 0 || design.outline > kTextOutlineMax) {
         return Outcome::Failure(QStringLiteral("the outline must be 0 to %1 pixels (got %2)")
                                     .arg(kTextOutlineMax)
-                                    .arg(spec.outline));
+                                    .arg(design.outline));
     }
-    if (spec.sizePx < 0) {
+    if (design.sizePx < 0) {
         return Outcome::Failure(
-            QStringLiteral("the text size must be at least 1 pixel (got %1)").arg(spec.sizePx));
+            QStringLiteral("the text size must be at least 1 pixel (got %1)").arg(design.sizePx));
     }
-    if (spec.sizePx > board.height()) {
+    if (design.sizePx > board.height()) {
         return Outcome::Failure(QStringLiteral("the text size %1 is larger than the board's "
                                                "height of %2 pixels")
-                                    .arg(spec.sizePx)
+                                    .arg(design.sizePx)
                                     .arg(board.height()));
     }
     return Outcome::Success();

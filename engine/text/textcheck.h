@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/outcome.h"
-#include "engine/text/textspec.h"
+#include "engine/text/textdesign.h"
 
 #include <QRgb>
 #include <QSize>
@@ -13,7 +13,7 @@
 // format, the speed, the repeat and duration, the outline and the size against the board.
 // `movie`: the output is a movie format. The first refusal, or success; each detail names the
 // value and its range.
-Outcome CheckTextSpec(const TextSpec& spec, QSize board, bool movie);
+Outcome CheckTextDesign(const TextDesign& design, QSize board, bool movie);
 
 // "#RRGGBB" (case-insensitive) as a colour; nothing for anything else.
 std::optional<QRgb> ParseTextColour(const QString& text);

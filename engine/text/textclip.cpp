@@ -107,11 +107,11 @@ QRect LitRect(const QImage& image, QRgb background) {
 
 } // namespace
 
-TextClip::TextClip(const TextSpec& spec, QSize board, int fps, bool movie)
-    : board_(board), fps_(fps), motion_(spec.motion), speed_(spec.speed),
-      background_(spec.background | 0xff000000u), outline_(spec.outline),
-      color_(spec.color | 0xff000000u), outlineColor_(spec.outlineColor | 0xff000000u),
-      smooth_(spec.smooth) {
+TextClip::TextClip(const TextDesign& design, QSize board, int fps, bool movie)
+    : board_(board), fps_(fps), motion_(design.motion), speed_(design.speed),
+      background_(design.background | 0xff000000u), outline_(design.outline),
+      color_(design.color | 0xff000000u), outlineColor_(design.outlineColor | 0xff000000u),
+      smooth_(design.smooth) {
     status_ = Outcome::Success();
     if (board.width() < 1 || board.height() < 1) {
         status_ = Outcome::Failure(QStringLiteral("the board has no pixels"));
@@ -121,7 +121,7 @@ TextClip::TextClip(const TextSpec& spec, QSize board, int fps, bool movie)
         status_ = Outcome::Failure(QStringLiteral("the frame rate must be at least 1"));
         return;
     }
-    if (Outcome checked = CheckTextSpec(spec, board, movie); !checked) {
+    if (Outcome checked = CheckTextDesign(design, board, movie); !checked) {
         status_ = std::move(checked);
         return;
     }
@@ -130,7 +130,7 @@ TextClip::TextClip(const TextSpec& spec, QSize board, int fps, bool movie)
                                                   "graphical application"));
         return;
     }
-    Lay(spec, movie);
+    Lay(design, movie);
 }
 
 QImage TextClip::Draw(const QStringList& lines, QSize canvas, int top, TextAlign align) const {
@@ -162,22 +162,22 @@ QImage TextClip::Draw(const QStringList& lines, QSize canvas, int top, TextAlign
     return image;
 }
 
-void TextClip::Lay(const TextSpec& spec, bool movie) {
-    QString message = spec.message;
+void TextClip::Lay(const TextDesign& design, bool movie) {
+    QString message = design.message;
     message.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QStringList lines = message.split(u'\n');
     if (motion_ == TextMotion::ScrollLeft) {
         lines = QStringList{lines.join(u' ')};
     }
-    const TextFamilyChoice family = ChooseTextFamily(spec.fontFamily);
+    const TextFamilyChoice family = ChooseTextFamily(design.fontFamily);
     fontNote_ = family.note;
     // A still text fits all its lines on the board; a scroll one line in the board's height.
     const bool still = motion_ == TextMotion::Still;
-    const int size = spec.sizePx > 0 ? spec.sizePx
-                                     : FittingSize(family.family, spec.bold, spec.smooth,
-                                                   still ? lines : QStringList{lines.front()},
-                                                   outline_, board_, still);
-    font_ = FontOf(family.family, size, spec.bold, spec.smooth);
+    const int size = design.sizePx > 0 ? design.sizePx
+                                       : FittingSize(family.family, design.bold, design.smooth,
+                                                     still ? lines : QStringList{lines.front()},
+                                                     outline_, board_, still);
+    font_ = FontOf(family.family, size, design.bold, design.smooth);
 
     const QFontMetrics metrics(font_);
     const int blockHeight = BlockHeight(font_, int(lines.size()), outline_);
@@ -190,9 +190,9 @@ void TextClip::Lay(const TextSpec& spec, bool movie) {
         const long long shortest =
             board_.width() +
             std::max(0LL, metrics.horizontalAdvance(lines.front().trimmed()) - 2LL * margin);
-        if (ScrollFramesPerPass(shortest, speed_, fps_) * spec.repeat >
+        if (ScrollFramesPerPass(shortest, speed_, fps_) * design.repeat >
             static_cast<long long>(kTextClipSecondsMax) * fps_) {
-            status_ = TooLong(ScrollFramesPerPass(shortest, speed_, fps_) * spec.repeat);
+            status_ = TooLong(ScrollFramesPerPass(shortest, speed_, fps_) * design.repeat);
             return;
         }
         const QSize canvas(int(advance) + 2 * (margin + outline_), board_.height());
@@ -216,7 +216,7 @@ void TextClip::Lay(const TextSpec& spec, bool movie) {
             status_ = TooLarge(canvas);
             return;
         }
-        const QImage drawn = Draw(lines, canvas, margin, spec.align);
+        const QImage drawn = Draw(lines, canvas, margin, design.align);
         const QRect lit = LitRect(drawn, background_);
         if (lit.isEmpty()) {
             status_ = Outcome::Failure(QStringLiteral("the message draws no pixel"));
@@ -226,7 +226,7 @@ void TextClip::Lay(const TextSpec& spec, bool movie) {
         textStart_ = QPoint(0, board_.height());
         distance = board_.height() + text_.height();
     } else {
-        text_ = Draw(lines, board_, (board_.height() - blockHeight) / 2, spec.align);
+        text_ = Draw(lines, board_, (board_.height() - blockHeight) / 2, design.align);
         if (LitRect(text_, background_).isEmpty()) {
             status_ = Outcome::Failure(QStringLiteral("the message draws no pixel"));
             return;
@@ -239,11 +239,11 @@ void TextClip::Lay(const TextSpec& spec, bool movie) {
         return;
     }
     if (motion_ == TextMotion::Still) {
-        framesPerPass_ = std::max<long long>(2, std::llround(spec.durationSeconds * fps_));
+        framesPerPass_ = std::max<long long>(2, std::llround(design.durationSeconds * fps_));
         frames_ = framesPerPass_;
     } else {
         framesPerPass_ = ScrollFramesPerPass(distance, speed_, fps_);
-        frames_ = framesPerPass_ * spec.repeat;
+        frames_ = framesPerPass_ * design.repeat;
     }
     if (frames_ > static_cast<long long>(kTextClipSecondsMax) * fps_) {
         status_ = TooLong(frames_);

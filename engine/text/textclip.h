@@ -2,7 +2,7 @@
 
 #include "engine/base/outcome.h"
 #include "engine/picture/framesource.h"
-#include "engine/text/textspec.h"
+#include "engine/text/textdesign.h"
 
 #include <QFont>
 #include <QImage>
@@ -27,12 +27,12 @@ constexpr long long ScrollFramesPerPass(long long distance, int speed, int fps) 
 // line breaks become spaces), vertically centred; its first frame has the text's first lit
 // column just beyond the right edge and its last frame the last lit column just gone past the
 // left one. A scroll up enters below the bottom edge and leaves above the top. A still text is
-// aligned and vertically centred; in a movie format it holds for the spec's duration.
+// aligned and vertically centred; in a movie format it holds for the design's duration.
 // Needs a QGuiApplication (TextFontsAvailable); Status() says why a clip cannot be made.
 class TextClip final : public FrameSource {
 public:
     // `movie`: frames for a movie format at `fps`; else one picture.
-    TextClip(const TextSpec& spec, QSize board, int fps, bool movie);
+    TextClip(const TextDesign& design, QSize board, int fps, bool movie);
 
     const Outcome& Status() const { return status_; }
 
@@ -52,7 +52,7 @@ public:
     QPoint TextPosition(int index) const;
 
 private:
-    void Lay(const TextSpec& spec, bool movie);
+    void Lay(const TextDesign& design, bool movie);
     Outcome TooLong(long long frames) const;
     QImage Draw(const QStringList& lines, QSize canvas, int top, TextAlign align) const;
 

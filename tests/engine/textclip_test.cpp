@@ -16,14 +16,14 @@ constexpr QRgb kText = 0xffffcc00u;
 constexpr QRgb kOutline = 0xffff0000u;
 constexpr QRgb kBackground = 0xff000040u;
 
-TextSpec Spec(const QString& message, TextMotion motion = TextMotion::Still) {
-    TextSpec spec;
-    spec.message = message;
-    spec.motion = motion;
-    spec.color = kText;
-    spec.outlineColor = kOutline;
-    spec.background = kBackground;
-    return spec;
+TextDesign Design(const QString& message, TextMotion motion = TextMotion::Still) {
+    TextDesign design;
+    design.message = message;
+    design.motion = motion;
+    design.color = kText;
+    design.outlineColor = kOutline;
+    design.background = kBackground;
+    return design;
 }
 
 QSet<QRgb> ColoursOf(const QImage& image) {
@@ -73,10 +73,10 @@ TEST(TextClip, WithoutSmoothingEveryPixelIsTheTextOutlineOrBackgroundColour) {
         {"odd board", "Ag", 1, false, {33, 17}},
     };
     for (const auto& c : cases) {
-        TextSpec spec = Spec(c.message);
-        spec.outline = c.outline;
-        spec.bold = c.bold;
-        const TextClip clip(spec, c.board, 30, false);
+        TextDesign design = Design(c.message);
+        design.outline = c.outline;
+        design.bold = c.bold;
+        const TextClip clip(design, c.board, 30, false);
         ASSERT_TRUE(clip.Status()) << c.what << ": " << qPrintable(clip.Status().detail);
         ASSERT_EQ(clip.FrameCount(), 1) << c.what;
         const QImage frame = clip.Frame(0);
@@ -90,9 +90,9 @@ TEST(TextClip, WithoutSmoothingEveryPixelIsTheTextOutlineOrBackgroundColour) {
 }
 
 TEST(TextClip, SmoothingBlendsTheEdges) {
-    TextSpec spec = Spec("SALE 50 %");
-    spec.smooth = true;
-    const TextClip clip(spec, {128, 32}, 30, false);
+    TextDesign design = Design("SALE 50 %");
+    design.smooth = true;
+    const TextClip clip(design, {128, 32}, 30, false);
     ASSERT_TRUE(clip.Status());
     EXPECT_GT(ColoursOf(clip.Frame(0)).size(), 2);
 }
@@ -118,12 +118,12 @@ TEST(TextClip, AScrollMovesByTheRoundedOffsetAndLastsUntilTheTextHasLeft) {
         const bool left = c.motion == TextMotion::ScrollLeft;
         const std::string what = (left ? "left " : "up ") + std::to_string(c.speed) + " px/s at " +
                                  std::to_string(c.fps) + " fps";
-        TextSpec spec =
-            Spec(left ? QStringLiteral("SALE 50 % 세일") : QStringLiteral("A\n나\nC"), c.motion);
-        spec.speed = c.speed;
-        spec.repeat = c.repeat;
-        spec.outline = 1;
-        const TextClip clip(spec, c.board, c.fps, true);
+        TextDesign design =
+            Design(left ? QStringLiteral("SALE 50 % 세일") : QStringLiteral("A\n나\nC"), c.motion);
+        design.speed = c.speed;
+        design.repeat = c.repeat;
+        design.outline = 1;
+        const TextClip clip(design, c.board, c.fps, true);
         ASSERT_TRUE(clip.Status()) << what << ": " << qPrintable(clip.Status().detail);
         const int along = left ? c.board.width() : c.board.height();
         const int extent = left ? clip.TextSize().width() : clip.TextSize().height();
@@ -162,9 +162,9 @@ TEST(TextClip, ScrollOffsetRoundsHalfUpAndNeverDrifts) {
 }
 
 TEST(TextClip, AStillTextInAMovieFormatHoldsForItsDuration) {
-    TextSpec spec = Spec("OPEN");
-    spec.durationSeconds = 2.5;
-    const TextClip clip(spec, {64, 16}, 30, true);
+    TextDesign design = Design("OPEN");
+    design.durationSeconds = 2.5;
+    const TextClip clip(design, {64, 16}, 30, true);
     ASSERT_TRUE(clip.Status());
     EXPECT_EQ(clip.FrameCount(), 75);
     EXPECT_EQ(clip.Frame(0), clip.Frame(74));
@@ -172,7 +172,7 @@ TEST(TextClip, AStillTextInAMovieFormatHoldsForItsDuration) {
 
 TEST(TextClip, TheDefaultSizeFitsTheBoardAndAGivenOneIsKept) {
     for (const QSize board : {QSize(128, 16), QSize(128, 32), QSize(256, 64)}) {
-        const TextClip fitted(Spec("Hg", TextMotion::ScrollLeft), board, 30, true);
+        const TextClip fitted(Design("Hg", TextMotion::ScrollLeft), board, 30, true);
         ASSERT_TRUE(fitted.Status());
         const int size = fitted.FontPixelSize();
         QFont larger(fitted.FontFamily());
@@ -180,7 +180,7 @@ TEST(TextClip, TheDefaultSizeFitsTheBoardAndAGivenOneIsKept) {
         EXPECT_GT(QFontMetrics(larger).height(), board.height()) << board.height();
         EXPECT_LE(fitted.TextSize().height(), board.height());
     }
-    TextSpec given = Spec("OPEN");
+    TextDesign given = Design("OPEN");
     given.sizePx = 11;
     const TextClip kept(given, {128, 32}, 30, false);
     ASSERT_TRUE(kept.Status());
@@ -198,7 +198,7 @@ TEST(TextClip, HangulDrawsRealGlyphs) {
         EXPECT_TRUE(QFontMetrics(font).inFont(syllable)) << qPrintable(family);
     }
     const auto picture = [](const QString& message) {
-        const TextClip clip(Spec(message), {32, 32}, 30, false);
+        const TextClip clip(Design(message), {32, 32}, 30, false);
         EXPECT_TRUE(clip.Status()) << qPrintable(message);
         return clip.Frame(0);
     };
@@ -215,56 +215,56 @@ TEST(TextClip, HangulDrawsRealGlyphs) {
 }
 
 TEST(TextClip, AFontThatIsNotInstalledFallsBackToTheDefaultWithANote) {
-    TextSpec spec = Spec("OPEN");
-    spec.fontFamily = QStringLiteral("No Such Family 123");
-    const TextClip clip(spec, {64, 16}, 30, false);
+    TextDesign design = Design("OPEN");
+    design.fontFamily = QStringLiteral("No Such Family 123");
+    const TextClip clip(design, {64, 16}, 30, false);
     ASSERT_TRUE(clip.Status());
     EXPECT_EQ(clip.FontFamily(), DefaultTextFamily());
     EXPECT_TRUE(clip.FontNote().contains(QLatin1String("No Such Family 123")));
-    const TextClip plain(Spec("OPEN"), {64, 16}, 30, false);
+    const TextClip plain(Design("OPEN"), {64, 16}, 30, false);
     EXPECT_TRUE(plain.FontNote().isEmpty());
 }
 
 TEST(TextClip, BadValuesAreRefused) {
     const auto with = [](auto change) {
-        TextSpec spec = Spec("SALE", TextMotion::ScrollLeft);
-        change(spec);
-        return spec;
+        TextDesign design = Design("SALE", TextMotion::ScrollLeft);
+        change(design);
+        return design;
     };
     const struct {
         const char* what;
-        TextSpec spec;
+        TextDesign design;
         bool movie;
         const char* says;
     } cases[] = {
-        {"empty", with([](TextSpec& s) { s.message = " \n "; }), true, "empty"},
-        {"too long", with([](TextSpec& s) { s.message = QString(2001, u'x'); }), true, "2000"},
-        {"speed 0", with([](TextSpec& s) { s.speed = 0; }), true, "speed"},
-        {"speed 501", with([](TextSpec& s) { s.speed = 501; }), true, "speed"},
-        {"scroll into a still", with([](TextSpec&) {}), false, "needs a movie format"},
-        {"size above the board", with([](TextSpec& s) { s.sizePx = 33; }), true, "larger"},
-        {"outline 3", with([](TextSpec& s) { s.outline = 3; }), true, "outline"},
-        {"repeat 0", with([](TextSpec& s) { s.repeat = 0; }), true, "repeat"},
-        {"duration 0", with([](TextSpec& s) {
+        {"empty", with([](TextDesign& s) { s.message = " \n "; }), true, "empty"},
+        {"too long", with([](TextDesign& s) { s.message = QString(2001, u'x'); }), true, "2000"},
+        {"speed 0", with([](TextDesign& s) { s.speed = 0; }), true, "speed"},
+        {"speed 501", with([](TextDesign& s) { s.speed = 501; }), true, "speed"},
+        {"scroll into a still", with([](TextDesign&) {}), false, "needs a movie format"},
+        {"size above the board", with([](TextDesign& s) { s.sizePx = 33; }), true, "larger"},
+        {"outline 3", with([](TextDesign& s) { s.outline = 3; }), true, "outline"},
+        {"repeat 0", with([](TextDesign& s) { s.repeat = 0; }), true, "repeat"},
+        {"duration 0", with([](TextDesign& s) {
              s.motion = TextMotion::Still;
              s.durationSeconds = 0;
          }),
          true, "duration"},
-        {"longer than 10 minutes", with([](TextSpec& s) {
+        {"longer than 10 minutes", with([](TextDesign& s) {
              s.message = QString(1500, u'W');
              s.speed = 1;
          }),
          true, "10 minutes"},
-        {"a message of spaces that draws nothing", with([](TextSpec& s) { s.message = "\t"; }),
+        {"a message of spaces that draws nothing", with([](TextDesign& s) { s.message = "\t"; }),
          true, "empty"},
     };
     for (const auto& c : cases) {
-        const TextClip clip(c.spec, {128, 32}, 30, c.movie);
+        const TextClip clip(c.design, {128, 32}, 30, c.movie);
         EXPECT_FALSE(clip.Status()) << c.what;
         EXPECT_TRUE(clip.Status().detail.contains(QLatin1String(c.says)))
             << c.what << ": " << qPrintable(clip.Status().detail);
     }
-    EXPECT_TRUE(TextClip(Spec("x"), {128, 32}, 30, true).Status());
+    EXPECT_TRUE(TextClip(Design("x"), {128, 32}, 30, true).Status());
 }
 
 TEST(TextClip, ColoursAreHashAndSixHexDigits) {
@@ -277,7 +277,7 @@ TEST(TextClip, ColoursAreHashAndSixHexDigits) {
 
 // A board of an odd side gets its last column and row again, never a scaled picture.
 TEST(TextClip, AnOddBoardsFrameIsExtendedToEvenWithItsLastColumnAndRow) {
-    const TextClip clip(Spec("Ag"), {33, 17}, 30, false);
+    const TextClip clip(Design("Ag"), {33, 17}, 30, false);
     ASSERT_TRUE(clip.Status());
     const QImage odd = clip.Frame(0);
     const QImage even = EvenBoardFrame(clip, 0, 34, 18);

@@ -54,12 +54,12 @@ QPushButton* OkButton(QWidget* dialog) {
     return Child<QDialogButtonBox>(dialog, "")->button(QDialogButtonBox::Ok);
 }
 
-TextSpec Sale() {
-    TextSpec spec;
-    spec.message = QStringLiteral("SALE 50 %");
-    spec.motion = TextMotion::ScrollLeft;
-    spec.speed = 40;
-    return spec;
+TextDesign Sale() {
+    TextDesign design;
+    design.message = QStringLiteral("SALE 50 %");
+    design.motion = TextMotion::ScrollLeft;
+    design.speed = 40;
+    return design;
 }
 
 } // namespace
@@ -77,7 +77,7 @@ private slots:
     // Each option, changed as the operator changes it, changes what the preview or the summary
     // shows.
     void thePreviewFollowsEveryOption() {
-        TextSpec start = Sale();
+        TextDesign start = Sale();
         start.motion = TextMotion::Still;
         start.outline = 1;
         CTextDlg dialog(start, QSize(128, 32), QSize(16, 16), 30);
@@ -145,16 +145,16 @@ private slots:
             }
             QCOMPARE(dialog.PreviewPicture().size(), QSize(128, 32));
         }
-        const TextSpec spec = dialog.Spec();
-        QCOMPARE(spec.message, QStringLiteral("영업중"));
-        QCOMPARE(spec.sizePx, 12);
-        QVERIFY(spec.bold);
-        QCOMPARE(spec.color, qRgb(255, 0, 0));
-        QCOMPARE(spec.outline, 2);
-        QCOMPARE(spec.motion, TextMotion::ScrollLeft);
-        QCOMPARE(spec.speed, 120);
-        QCOMPARE(spec.repeat, 3);
-        QVERIFY(spec.smooth);
+        const TextDesign design = dialog.Design();
+        QCOMPARE(design.message, QStringLiteral("영업중"));
+        QCOMPARE(design.sizePx, 12);
+        QVERIFY(design.bold);
+        QCOMPARE(design.color, qRgb(255, 0, 0));
+        QCOMPARE(design.outline, 2);
+        QCOMPARE(design.motion, TextMotion::ScrollLeft);
+        QCOMPARE(design.speed, 120);
+        QCOMPARE(design.repeat, 3);
+        QVERIFY(design.smooth);
     }
 
     // What the text cannot be keeps OK closed and says why.
@@ -232,7 +232,7 @@ private slots:
         h.Close();
 
         // The next session's dialog starts with the last text.
-        QCOMPARE(ReadTextSpec(*OpenClipvaneSettings()).message, QStringLiteral("SALE 50 %"));
+        QCOMPARE(ReadTextDesign(*OpenClipvaneSettings()).message, QStringLiteral("SALE 50 %"));
         DialogHarness again;
         again.Open();
         QString shown;

@@ -22,15 +22,15 @@
 
 namespace {
 
-TextSpec Sample() {
-    TextSpec spec;
-    spec.message = QStringLiteral("오늘만 SALE 50 %");
-    spec.color = qRgb(255, 204, 0);
-    spec.outline = 1;
-    spec.outlineColor = qRgb(200, 0, 0);
-    spec.motion = TextMotion::ScrollLeft;
-    spec.speed = 40;
-    return spec;
+TextDesign Sample() {
+    TextDesign design;
+    design.message = QStringLiteral("오늘만 SALE 50 %");
+    design.color = qRgb(255, 204, 0);
+    design.outline = 1;
+    design.outlineColor = qRgb(200, 0, 0);
+    design.motion = TextMotion::ScrollLeft;
+    design.speed = 40;
+    return design;
 }
 
 bool Shoot(const QString& language, const QString& outFolder, const QString& workFolder) {
@@ -59,7 +59,7 @@ bool Shoot(const QString& language, const QString& outFolder, const QString& wor
         MediaInfo media;
         int languageChoice = english ? kLanguageEnglish : kLanguageKorean;
         ScriptedPrompts prompts;
-        StoreTextSpec(*OpenClipvaneSettings(), Sample());
+        StoreTextDesign(*OpenClipvaneSettings(), Sample());
         CConvertDlg window(paths, media, languageChoice, prompts);
         window.show();
         QTimer accept;

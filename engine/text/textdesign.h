@@ -20,7 +20,7 @@ inline constexpr int kTextOutlineMax = 2; // pixels
 inline constexpr int kTextClipSecondsMax = 600;
 inline constexpr int kTextRepeatMax = 1000;
 
-struct TextSpec {
+struct TextDesign {
     QString message;    // UTF-8 decoded; lines split at '\n'
     QString fontFamily; // empty: the default family (one that holds Hangul)
     int sizePx = 0;     // the font's pixel size; 0: fits the board (height; a still text width too)
