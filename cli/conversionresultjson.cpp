@@ -17,10 +17,10 @@ QJsonValue EffectiveFps(const BoardFileReport& report) {
             continue;
         }
         if (field.key == QLatin1String("framePeriod")) {
-            return 1800.0 / value; // in 1/1800 s
+            return RoundedRate(1800.0 / value); // in 1/1800 s
         }
         if (field.key == QLatin1String("frameIntervalMs") && report.format.startsWith("QM")) {
-            return 1000.0 / value;
+            return RoundedRate(1000.0 / value);
         }
     }
     return QJsonValue::Null;

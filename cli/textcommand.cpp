@@ -118,9 +118,7 @@ int RunTextCommand(const QStringList& args) {
     }
     if (o.json) {
         QJsonObject object = ResultJson(params.outputPath, result);
-        if (!note.isEmpty()) {
-            object.insert(QStringLiteral("notes"), QJsonArray{note});
-        }
+        object.insert(QStringLiteral("notes"), note.isEmpty() ? QJsonArray() : QJsonArray{note});
         PrintJsonLine(object);
     } else {
         std::printf("%s\n", qPrintable(ConversionStatusLine(params.outputPath, result.outputKb)));
