@@ -60,11 +60,12 @@ int RunConvertCommand(const QStringList& args) {
     if (const Outcome allowed = CheckOutputPath(params.sourcePath, params.outputPath); !allowed) {
         return Fail(kExitFailed, allowed.detail);
     }
+    // Caught from the folder check on: its probe file beside the output goes whatever comes.
+    Interruption interruption;
     if (const Outcome writable = CheckOutputFolder(params.outputPath); !writable) {
         return Fail(kExitFailed, writable.detail);
     }
 
-    Interruption interruption;
     RunWorkFolder work;
     if (!work.IsReady()) {
         return Fail(kExitFailed, work.Error());
