@@ -60,7 +60,8 @@ int RunConvertCommand(const QStringList& args) {
     if (const Outcome allowed = CheckOutputPath(params.sourcePath, params.outputPath); !allowed) {
         return Fail(kExitFailed, allowed.detail);
     }
-    // Caught from the folder check on: its probe file beside the output goes whatever comes.
+    // From here on a signal stops the job: the folder check below leaves a short-lived file in
+    // the output's folder.
     Interruption interruption;
     if (const Outcome writable = CheckOutputFolder(params.outputPath); !writable) {
         return Fail(kExitFailed, writable.detail);

@@ -13,6 +13,7 @@
 #include "texts/settings.h"
 #include "texts/stringtable.h"
 #include "texts/textsettings.h"
+#include "ui/boardchooser.h"
 #include "ui/boardviewlauncher.h"
 #include "ui/convertdlgdescriptions.h"
 #include "ui/croppreviewwnd.h"
@@ -92,6 +93,7 @@ CConvertDlg::CConvertDlg(const ToolPaths& paths, MediaInfo& media, int& language
     ui_->sourcePathText->setGeometry(17, 20, 309, 12);
     creep_ = new ProgressCreep(ui_->progressBar, this);
     source_ = new SourcePreview(preview_, paths_, media_, form_, this);
+    boards_ = new BoardChooser(this, form_, prompts_);
     PlaceControls();
     fields_ = new FieldBinding(this, form_, prompts_);
     DescribeConvertDlgControls(this);
@@ -133,15 +135,36 @@ void CConvertDlg::PlaceControls() {
 }
 
 // Reading order: the source, the crop, the frame rate, the board, the format, then the
-// commands; the Text button, which the form does not hold, last.
+// commands; the saved boards' chooser and its buttons, then the Text button, last.
 void CConvertDlg::SetTabOrder() {
-    const std::array<QWidget*, 21> order{
-        ui_->fileButton,      ui_->cropXEdit,        ui_->cropYEdit,         ui_->cropWEdit,
-        ui_->cropHEdit,       ui_->fpsCombo,         ui_->modulesAcrossEdit, ui_->modulesDownEdit,
-        ui_->moduleWidthEdit, ui_->moduleHeightEdit, ui_->qmbRadio,          ui_->qmaRadio,
-        ui_->qmdRadio,        ui_->qiaRadio,         ui_->qibRadio,          ui_->filterCheck,
-        ui_->filterLevelEdit, ui_->convertButton,    cancelButton_,          ui_->usbButton,
-        textButton_};
+    const auto board = [this](const char* name) { return findChild<QWidget*>(name); };
+    const std::array<QWidget*, 27> order{ui_->fileButton,
+                                         ui_->cropXEdit,
+                                         ui_->cropYEdit,
+                                         ui_->cropWEdit,
+                                         ui_->cropHEdit,
+                                         ui_->fpsCombo,
+                                         ui_->modulesAcrossEdit,
+                                         ui_->modulesDownEdit,
+                                         ui_->moduleWidthEdit,
+                                         ui_->moduleHeightEdit,
+                                         ui_->qmbRadio,
+                                         ui_->qmaRadio,
+                                         ui_->qmdRadio,
+                                         ui_->qiaRadio,
+                                         ui_->qibRadio,
+                                         ui_->filterCheck,
+                                         ui_->filterLevelEdit,
+                                         ui_->convertButton,
+                                         cancelButton_,
+                                         ui_->usbButton,
+                                         board("boardCombo"),
+                                         board("boardSaveButton"),
+                                         board("boardDeleteButton"),
+                                         board("boardColourButton"),
+                                         board("boardImportButton"),
+                                         board("boardExportButton"),
+                                         textButton_};
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
         setTabOrder(order[i], order[i + 1]);
     }
@@ -151,12 +174,17 @@ void CConvertDlg::ConnectHandlers() {
     // A field is taken over when it is committed, never while it is typed.
     connect(fields_, &FieldBinding::committed, this, &CConvertDlg::OnCommitted);
     connect(preview_, &CCropPreviewWnd::cropChanged, this, &CConvertDlg::OnCropChanged);
-    connect(ui_->fpsCombo, &QComboBox::activated, this,
-            [this](int index) { form_.PickFps(index); });
+    connect(ui_->fpsCombo, &QComboBox::activated, this, [this](int index) {
+        form_.PickFps(index);
+        boards_->ShowChanged();
+    });
     for (QButtonGroup* formats : {&movieFormatButtons_, &imageFormatButtons_}) {
-        connect(formats, &QButtonGroup::idClicked, this,
-                [this](int id) { form_.PickFormat(static_cast<BoardFormat>(id)); });
+        connect(formats, &QButtonGroup::idClicked, this, [this](int id) {
+            form_.PickFormat(static_cast<BoardFormat>(id));
+            boards_->ShowChanged();
+        });
     }
+    connect(boards_, &BoardChooser::boardApplied, this, &CConvertDlg::ShowBoardValues);
     connect(&qualityButtons_, &QButtonGroup::idClicked, this,
             [this](int id) { highQuality_ = id; });
     connect(ui_->filterCheck, &QCheckBox::clicked, this, &CConvertDlg::OnFilterChanged);
@@ -180,13 +208,8 @@ void CConvertDlg::Initialise() {
     WriteAllValues();
     setWindowIcon(ProgramIcon());
     LoadSettings();
-    ui_->fpsCombo->setCurrentIndex(form_.FpsIndex());
-    imageFormatButtons_.button(static_cast<int>(form_.StillFormat()))->setChecked(true);
-    // QMC1 has no button of its own: then none is checked.
-    if (QAbstractButton* movieButton =
-            movieFormatButtons_.button(static_cast<int>(form_.MovieFormat()))) {
-        movieButton->setChecked(true);
-    }
+    boards_->ChooseLastBoard();
+    ShowFormatChoices();
     for (QWidget* w : std::initializer_list<QWidget*>{
              ui_->highCompressionRadio, ui_->highQualityRadio, ui_->filterCheck,
              ui_->filterLevelEdit, ui_->imageFormatGroup, ui_->qiaRadio, ui_->qibRadio}) {
@@ -222,6 +245,26 @@ void CConvertDlg::SaveSettings() {
     form_.Job().moduleHeight = s.job.moduleHeight;
 }
 
+void CConvertDlg::ShowFormatChoices() {
+    ui_->fpsCombo->setCurrentIndex(form_.FpsIndex());
+    imageFormatButtons_.button(static_cast<int>(form_.StillFormat()))->setChecked(true);
+    // QMC1 has no button of its own: then none is checked.
+    QAbstractButton* movieButton =
+        movieFormatButtons_.button(static_cast<int>(form_.MovieFormat()));
+    movieFormatButtons_.setExclusive(false);
+    for (QAbstractButton* button : movieFormatButtons_.buttons()) {
+        button->setChecked(button == movieButton);
+    }
+    movieFormatButtons_.setExclusive(true);
+}
+
+void CConvertDlg::ShowBoardValues() {
+    ShowFormatChoices();
+    WriteAllValues();
+    source_->ShowBoardSize();
+    source_->ShowFilter();
+}
+
 // --- the fields ---
 
 // What depends on a committed field: the board size, the filter, the crop in the preview.
@@ -243,6 +286,7 @@ void CConvertDlg::OnCommitted(const FormField& field) {
         break;
     }
     }
+    boards_->ShowChanged();
 }
 
 bool CConvertDlg::TakeAllFields() {
@@ -275,6 +319,7 @@ void CConvertDlg::OnFilterChanged() {
     fields_->Take(ui_->filterLevelEdit, false, true);
     form_.Job().filter.enabled = ui_->filterCheck->isChecked();
     source_->ShowFilter();
+    boards_->ShowChanged();
 }
 
 void CConvertDlg::SetJob(const ConvertParams& job) {
@@ -286,6 +331,7 @@ void CConvertDlg::SetJob(const ConvertParams& job) {
     WriteAllValues();
     source_->ShowBoardSize();
     source_->ShowCrop();
+    boards_->ShowChanged();
 }
 
 // --- layouts and progress ---
@@ -298,6 +344,7 @@ void CConvertDlg::EnableJobControls(bool idle) {
     }
     // A still has no frame rate.
     ui_->fpsCombo->setEnabled(idle && !form_.Still());
+    boards_->SetEnabled(idle);
     ui_->progressBar->setVisible(!idle);
     if (boardView_) {
         boardView_->SetIdle(idle);

@@ -20,6 +20,7 @@
 namespace Ui {
 class CConvertDlg;
 }
+class BoardChooser;
 class BoardViewLauncher;
 class CCropPreviewWnd;
 class FieldBinding;
@@ -126,6 +127,9 @@ private:
     void OnCommitted(const FormField& field);
     void OnCropChanged(const QRect& crop);
     void OnFilterChanged();
+    // The form's values after a board was chosen: the format choices, the rate and the fields.
+    void ShowBoardValues();
+    void ShowFormatChoices();
 
     void ShowRecentSources(const QPoint& at);
     void TakeText(const TextDesign& design);
@@ -150,6 +154,7 @@ private:
     ProgressCreep* creep_ = nullptr;
     SourcePreview* source_ = nullptr;
     FieldBinding* fields_ = nullptr;
+    BoardChooser* boards_ = nullptr;
     UsbWriterOpener usbWriterOpener_;
     // The job's values, with the movie and still format choices; its format is the choice of
     // the loaded source's kind (a movie before any source is loaded).

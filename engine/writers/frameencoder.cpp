@@ -6,7 +6,9 @@
 
 namespace {
 
-void LayOutBoardPixels(const Picture& picture, int bytesPerPixel,
+// kCorrected: through `lut`; otherwise as loaded, without a lookup per channel.
+template <bool kCorrected>
+void LayOutBoardPixels(const Picture& picture, const ColourLut& lut, int bytesPerPixel,
                        std::vector<std::uint8_t>& pixels) {
     const int width = picture.Width();
     const int height = picture.Height();
@@ -16,9 +18,12 @@ void LayOutBoardPixels(const Picture& picture, int bytesPerPixel,
     for (int y = 0; y < height; ++y) {
         const QRgb* row = picture.Row(y);
         for (int x = 0; x < width; ++x) {
-            at[0] = static_cast<std::uint8_t>(qBlue(row[x]) >> 2);
-            at[1] = static_cast<std::uint8_t>(qGreen(row[x]) >> 2);
-            at[2] = static_cast<std::uint8_t>(qRed(row[x]) >> 2);
+            const int blue = qBlue(row[x]);
+            const int green = qGreen(row[x]);
+            const int red = qRed(row[x]);
+            at[0] = static_cast<std::uint8_t>((kCorrected ? lut.Blue(blue) : blue) >> 2);
+            at[1] = static_cast<std::uint8_t>((kCorrected ? lut.Green(green) : green) >> 2);
+            at[2] = static_cast<std::uint8_t>((kCorrected ? lut.Red(red) : red) >> 2);
             if (bytesPerPixel == 4) {
                 at[3] = 0;
             }
@@ -49,8 +54,16 @@ EncodedFrame FrameEncoder::EncodeOrThrow(const QString& framePath, std::uint32_t
         }
     }
 
-    LayOutBoardPixels(picture, bytesPerPixel, pixels_);
+    LayOutPixels(picture, bytesPerPixel);
     return Compress(framePath);
+}
+
+void FrameEncoder::LayOutPixels(const Picture& picture, int bytesPerPixel) {
+    if (corrected_) {
+        LayOutBoardPixels<true>(picture, lut_, bytesPerPixel, pixels_);
+    } else {
+        LayOutBoardPixels<false>(picture, lut_, bytesPerPixel, pixels_);
+    }
 }
 
 EncodedFrame FrameEncoder::Compress(const QString& what) {
@@ -68,7 +81,7 @@ EncodedFrame FrameEncoder::EncodePicture(const QImage& frame, int bytesPerPixel)
         if (!picture.IsValid()) {
             return {};
         }
-        LayOutBoardPixels(picture, bytesPerPixel, pixels_);
+        LayOutPixels(picture, bytesPerPixel);
         return Compress(QStringLiteral("a frame made in memory"));
     } catch (const std::bad_alloc&) {
         return {{}, QStringLiteral("out of memory while encoding a frame made in memory")};
@@ -96,7 +109,7 @@ std::unique_ptr<FrameEncoder> FrameEncoderPool::Take() {
             return encoder;
         }
     }
-    return std::make_unique<FrameEncoder>();
+    return std::make_unique<FrameEncoder>(lut_);
 }
 
 void FrameEncoderPool::GiveBack(std::unique_ptr<FrameEncoder> encoder) {
