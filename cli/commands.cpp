@@ -37,7 +37,8 @@ constexpr std::array kCommands{
         "and exits 0",
         &RunConvertCommand, true},
     CliCommand{"text",
-               "MESSAGE OUTPUT [--modules AxD] [--module-size WxH] [--fps N] [--font FAMILY] "
+               "MESSAGE OUTPUT [--board NAME|FILE | --modules AxD --module-size WxH] [--fps N] "
+               "[--font FAMILY] "
                "[--size PX] [--bold] [--color #RRGGBB] [--background #RRGGBB] [--outline PX] "
                "[--outline-color #RRGGBB] [--align left|center|right] [--scroll none|left|up] "
                "[--speed PX] [--repeat N] [--duration S] [--smooth] [--text-file FILE] [--json]",
@@ -52,7 +53,9 @@ constexpr std::array kCommands{
                "edge until its last column has left) or up, --speed 1-500 board pixels per "
                "second (40), --repeat passes of a scroll (1), --duration seconds of a still text "
                "in a movie format (5), --smooth anti-aliases the glyphs (off: every pixel is one "
-               "of the colours); at most 2000 characters and 10 minutes; --json as for convert",
+               "of the colours); at most 2000 characters and 10 minutes; --board and the board's "
+               "options (--gamma, --brightness, --white, --no-correction) as for convert; --json "
+               "as for convert",
                &RunTextCommand, true},
     CliCommand{"info", "FILE... [--json] [--decode]",
                "check board files (.qmb .qma .qmd .qia .qib): print every header field, then "

@@ -1,5 +1,6 @@
 #include "cli/textoptions.h"
 
+#include "cli/boardoptions.h"
 #include "cli/optionparser.h"
 #include "engine/board/formattable.h"
 #include "engine/board/jobcheck.h"
@@ -7,6 +8,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <vector>
 
 namespace {
 
@@ -17,12 +20,6 @@ bool ParseInt(const QString& text, int& value) {
         value = n;
     }
     return ok;
-}
-
-// "AxB" of two whole numbers.
-bool ParsePair(const QString& text, int& a, int& b) {
-    const QStringList parts = text.toLower().split(u'x');
-    return parts.size() == 2 && ParseInt(parts[0], a) && ParseInt(parts[1], b);
 }
 
 template <typename T> struct Choice {
@@ -49,26 +46,29 @@ constexpr Choice<TextMotion> kScrolls[] = {
 } // namespace
 
 std::optional<TextOptions> ParseTextOptions(const QStringList& args, QString& error) {
-    static constexpr CliOption kOptions[] = {
-        {"modules", "AxD"},
-        {"module-size", "WxH"},
-        {"fps", "N"},
-        {"font", "FAMILY"},
-        {"size", "PX"},
-        {"bold", nullptr},
-        {"color", "#RRGGBB"},
-        {"background", "#RRGGBB"},
-        {"outline", "PX"},
-        {"outline-color", "#RRGGBB"},
-        {"align", "left|center|right"},
-        {"scroll", "none|left|up"},
-        {"speed", "PX"},
-        {"repeat", "N"},
-        {"duration", "S"},
-        {"smooth", nullptr},
-        {"text-file", "FILE"},
-        {"json", nullptr},
-    };
+    static const std::vector<CliOption> kOptions = [] {
+        std::vector<CliOption> options{
+            {"font", "FAMILY"},
+            {"size", "PX"},
+            {"bold", nullptr},
+            {"color", "#RRGGBB"},
+            {"background", "#RRGGBB"},
+            {"outline", "PX"},
+            {"outline-color", "#RRGGBB"},
+            {"align", "left|center|right"},
+            {"scroll", "none|left|up"},
+            {"speed", "PX"},
+            {"repeat", "N"},
+            {"duration", "S"},
+            {"smooth", nullptr},
+            {"text-file", "FILE"},
+            {"json", nullptr},
+            {"board", "NAME"},
+        };
+        const std::span<const CliOption> board = BoardValueOptions();
+        options.insert(options.end(), board.begin(), board.end());
+        return options;
+    }();
     const CliParse parse = ParseCliArguments(args, kOptions);
     if (!parse.outcome) {
         error = parse.outcome.detail;
@@ -81,12 +81,6 @@ std::optional<TextOptions> ParseTextOptions(const QStringList& args, QString& er
     const auto wrong = [&error](const char* option, const QString& wants, const QString& got) {
         error = QStringLiteral("--%1 wants %2 (got \"%3\")").arg(QLatin1String(option), wants, got);
         return std::nullopt;
-    };
-    const auto refused = [&error](const char* option, const Outcome& checked) {
-        if (!checked) {
-            error = QLatin1String(option) + QStringLiteral(": ") + checked.detail;
-        }
-        return !checked;
     };
 
     const QStringList positional = given.Positional();
@@ -122,36 +116,18 @@ std::optional<TextOptions> ParseTextOptions(const QStringList& args, QString& er
     }
     job.format = format->format;
 
-    if (given.IsSet("modules")) {
-        if (!ParsePair(given.Value("modules"), job.modulesAcross, job.modulesDown)) {
-            return wrong("modules", QStringLiteral("ACROSSxDOWN, two whole numbers"),
-                         given.Value("modules"));
-        }
-        if (refused("--modules", CheckModules(job.modulesAcross, job.modulesDown))) {
+    // A board's values first; the options given with it override them.
+    if (given.IsSet("board")) {
+        const BoardLookup board = LoadChosenBoard(given.Value("board"));
+        if (!board.outcome) {
+            error = QStringLiteral("--board: ") + board.outcome.detail;
             return std::nullopt;
         }
+        ApplyBoardProfile(board.profile, job);
     }
-    if (given.IsSet("module-size")) {
-        int width = 0;
-        int height = 0;
-        if (!ParsePair(given.Value("module-size"), width, height) || width < 0 || height < 0) {
-            return wrong("module-size", QStringLiteral("WIDTHxHEIGHT in pixels, two whole numbers"),
-                         given.Value("module-size"));
-        }
-        job.moduleWidth = static_cast<std::uint32_t>(width);
-        job.moduleHeight = static_cast<std::uint32_t>(height);
-        if (refused("--module-size", CheckModuleSize(job.moduleWidth, job.moduleHeight))) {
-            return std::nullopt;
-        }
-    }
-    if (given.IsSet("fps")) {
-        if (!ParseInt(given.Value("fps"), job.fps)) {
-            return wrong("fps", QStringLiteral("frames per second, a whole number"),
-                         given.Value("fps"));
-        }
-        if (refused("--fps", CheckFps(job.fps))) {
-            return std::nullopt;
-        }
+    if (const Outcome values = ReadBoardValueOptions(given, job); !values) {
+        error = values.detail;
+        return std::nullopt;
     }
 
     text.fontFamily = given.Value("font");

@@ -275,6 +275,38 @@ TEST(TextCommand, ATextFileGivesTheSamePictureAsTheMessageAndAMissingFontANote) 
     EXPECT_NE(Decoded(folder, folder.File("c.qia")).front(), a.front());
 }
 
+// A saved board gives the text its size and frame rate; the options given with it override it.
+TEST(TextCommand, ASavedBoardGivesTheTextItsSize) {
+    TempFolder home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.File(QStringLiteral("config")));
+    env.insert(QStringLiteral("HOME"), home.Path());
+    const ProgramRun saved = RunProgram(
+        kCli,
+        {"board", "save", "Counter", "--modules", "6x1", "--module-size", "16x16", "--fps", "25"},
+        env);
+    ASSERT_EQ(saved.exitCode, 0) << qPrintable(saved.err);
+    const QString output = home.File("open.qma");
+    const ProgramRun run = RunProgram(
+        kCli, {"text", "OPEN", output, "--board", "Counter", "--duration", "1", "--json"}, env);
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    const QJsonObject result = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    EXPECT_EQ(result.value("frames").toInt(), 25);
+    EXPECT_EQ(result.value("fps").toDouble(), 25);
+    const QList<QImage> frames = Decoded(home, output);
+    ASSERT_EQ(frames.size(), 25);
+    EXPECT_EQ(frames.front().size(), QSize(96, 16));
+    const ProgramRun overridden = RunProgram(
+        kCli, {"text", "OPEN", home.File("b.qia"), "--board", "Counter", "--modules", "2x1"}, env);
+    ASSERT_EQ(overridden.exitCode, 0) << qPrintable(overridden.err);
+    EXPECT_EQ(Decoded(home, home.File("b.qia")).front().size(), QSize(32, 16));
+    const ProgramRun unknown =
+        RunProgram(kCli, {"text", "OPEN", home.File("c.qia"), "--board", "Nobody"}, env);
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.err.contains(QLatin1String("--board: "))) << qPrintable(unknown.err);
+    EXPECT_FALSE(QFileInfo::exists(home.File("c.qia")));
+}
+
 TEST(TextCommand, BadInputIsRefusedWithNoFile) {
     const struct {
         const char* what;
