@@ -49,6 +49,27 @@ constexpr std::array kCommands{
                "checked as convert --out-dir checks them, their states written back to the "
                "file), or show its items and states; --json: one object per item",
                &RunQueueCommand, true},
+    CliCommand{"text",
+               "MESSAGE OUTPUT [--board NAME|FILE | --modules AxD --module-size WxH] [--fps N] "
+               "[--font FAMILY] "
+               "[--size PX] [--bold] [--color #RRGGBB] [--background #RRGGBB] [--outline PX] "
+               "[--outline-color #RRGGBB] [--align left|center|right] [--scroll none|left|up] "
+               "[--speed PX] [--repeat N] [--duration S] [--smooth] [--text-file FILE] [--json]",
+               "draw a text at the board's own size, one board pixel per font pixel, and write "
+               "it as OUTPUT (the extension picks the format as for convert: .qmb .qma .qmd for "
+               "a clip, .qia .qib for a still text); the message may hold several lines "
+               "(--text-file FILE: read it from a UTF-8 file instead, OUTPUT the only argument); "
+               "--font any installed family (default NanumGothic; one not installed falls back "
+               "with a note), --size in board pixels (default: fits the board's height), colours "
+               "as #RRGGBB (white on black by default), --outline 0-2 pixels (--outline-color, "
+               "black), --align (center), --scroll none (default), left (one line from the right "
+               "edge until its last column has left) or up, --speed 1-500 board pixels per "
+               "second (40), --repeat passes of a scroll (1), --duration seconds of a still text "
+               "in a movie format (5), --smooth anti-aliases the glyphs (off: every pixel is one "
+               "of the colours); at most 2000 characters and 10 minutes; --board and the board's "
+               "options (--gamma, --brightness, --white, --no-correction) as for convert; --json "
+               "as for convert",
+               &RunTextCommand, true},
     CliCommand{"info", "FILE... [--json] [--decode]",
                "check board files (.qmb .qma .qmd .qia .qib): print every header field, then "
                "\"ok\" or one line per problem; exit 0 only when every file is sound; --decode "

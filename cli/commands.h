@@ -23,6 +23,7 @@ std::span<const CliCommand> CliCommands();
 // The sub-commands, each in its own file.
 int RunProbeCommand(const QStringList& args);
 int RunConvertCommand(const QStringList& args);
+int RunTextCommand(const QStringList& args);
 int RunInfoCommand(const QStringList& args);
 int RunDecodeCommand(const QStringList& args);
 int RunUsbCommand(const QStringList& args);

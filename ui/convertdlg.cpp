@@ -6,11 +6,13 @@
 #include "engine/board/formattable.h"
 #include "engine/job/framestepnote.h"
 #include "engine/media/sourceload.h"
+#include "engine/text/textclip.h"
 #include "texts/dialogsettings.h"
 #include "texts/languagechoice.h"
 #include "texts/recentsources.h"
 #include "texts/settings.h"
 #include "texts/stringtable.h"
+#include "texts/textsettings.h"
 #include "ui/boardchooser.h"
 #include "ui/boardviewlauncher.h"
 #include "ui/convertdlgdescriptions.h"
@@ -19,6 +21,7 @@
 #include "ui/fieldbinding.h"
 #include "ui/progresscreep.h"
 #include "ui/sourcepreview.h"
+#include "ui/textdlg.h"
 #include "ui/updowncontrol.h"
 #include "ui/windowmenus.h"
 #include "widgets/dialogfont.h"
@@ -78,6 +81,16 @@ CConvertDlg::CConvertDlg(const ToolPaths& paths, MediaInfo& media, int& language
     cancelButton_->setGeometry(358, 200, 50, 15); // dialog units, placed with the others
     cancelButton_->setAutoDefault(false);
     cancelButton_->hide();
+    // A text as the source, beside File.
+    textButton_ = new QPushButton(this);
+    textButton_->setObjectName(QStringLiteral("textButton"));
+    textButton_->setText(tr("텍스트…"));
+    textButton_->setGeometry(328, 20, 50, 14); // dialog units
+    textButton_->setAutoDefault(false);
+    textButton_->setAccessibleName(tr("텍스트…"));
+    textButton_->setAccessibleDescription(tr("보드 크기로 그린 문구를 소스로 합니다."));
+    textButton_->setToolTip(textButton_->accessibleDescription());
+    ui_->sourcePathText->setGeometry(17, 20, 309, 12);
     creep_ = new ProgressCreep(ui_->progressBar, this);
     source_ = new SourcePreview(preview_, paths_, media_, form_, this);
     boards_ = new BoardChooser(this, form_, prompts_);
@@ -92,6 +105,8 @@ CConvertDlg::CConvertDlg(const ToolPaths& paths, MediaInfo& media, int& language
         this, ui_->imageFormatGroup, paths_, media_, [this]() -> std::optional<ConvertParams> {
             return TakeAllFields() ? std::optional(Snapshot()) : std::nullopt;
         });
+    // A text as the source is previewed from its own frames.
+    boardView_->SetFrames([this] { return jobs_.TextFrames(); });
 }
 
 CConvertDlg::~CConvertDlg() {
@@ -120,10 +135,10 @@ void CConvertDlg::PlaceControls() {
 }
 
 // Reading order: the source, the crop, the frame rate, the board, the format, then the
-// commands; the saved boards' chooser and its buttons last.
+// commands; the saved boards' chooser and its buttons, then the Text button, last.
 void CConvertDlg::SetTabOrder() {
     const auto board = [this](const char* name) { return findChild<QWidget*>(name); };
-    const std::array<QWidget*, 26> order{ui_->fileButton,
+    const std::array<QWidget*, 27> order{ui_->fileButton,
                                          ui_->cropXEdit,
                                          ui_->cropYEdit,
                                          ui_->cropWEdit,
@@ -148,7 +163,8 @@ void CConvertDlg::SetTabOrder() {
                                          board("boardDeleteButton"),
                                          board("boardColourButton"),
                                          board("boardImportButton"),
-                                         board("boardExportButton")};
+                                         board("boardExportButton"),
+                                         textButton_};
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
         setTabOrder(order[i], order[i + 1]);
     }
@@ -173,6 +189,7 @@ void CConvertDlg::ConnectHandlers() {
             [this](int id) { highQuality_ = id; });
     connect(ui_->filterCheck, &QCheckBox::clicked, this, &CConvertDlg::OnFilterChanged);
     connect(ui_->fileButton, &QPushButton::clicked, this, &CConvertDlg::OnChooseSource);
+    connect(textButton_, &QPushButton::clicked, this, &CConvertDlg::ChooseText);
     ui_->fileButton->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui_->fileButton, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ShowRecentSources(ui_->fileButton->mapToGlobal(at)); });
@@ -215,6 +232,7 @@ void CConvertDlg::LoadSettings() {
     lastSourceFolder_ = s.lastSourceFolder;
     jobs_.SetOutputFolder(s.lastOutputFolder);
     recentSources_ = ReadRecentSources(*store);
+    lastText_ = ReadTextDesign(*store);
 }
 
 void CConvertDlg::SaveSettings() {
@@ -285,7 +303,7 @@ void CConvertDlg::WriteAllValues() {
     ShowStatusLine(ui_->statusText, status_);
     SetTextIfChanged(ui_->boardWidthText, QString::number(form_.BoardWidth()));
     SetTextIfChanged(ui_->boardHeightText, QString::number(form_.BoardHeight()));
-    SetTextIfChanged(ui_->infoText, source_->InfoLine());
+    SetTextIfChanged(ui_->infoText, jobs_.Text() ? textInfo_ : source_->InfoLine());
     ui_->filterCheck->setChecked(form_.Job().filter.enabled);
 }
 
@@ -320,8 +338,8 @@ void CConvertDlg::SetJob(const ConvertParams& job) {
 
 void CConvertDlg::EnableJobControls(bool idle) {
     for (QWidget* w : std::initializer_list<QWidget*>{
-             ui_->fileButton, ui_->convertButton, ui_->modulesAcrossSpin, ui_->modulesDownSpin,
-             ui_->modulesAcrossEdit, ui_->modulesDownEdit, ui_->fpsCombo}) {
+             ui_->fileButton, textButton_, ui_->convertButton, ui_->modulesAcrossSpin,
+             ui_->modulesDownSpin, ui_->modulesAcrossEdit, ui_->modulesDownEdit, ui_->fpsCombo}) {
         w->setEnabled(idle);
     }
     // A still has no frame rate.
@@ -376,6 +394,16 @@ void CConvertDlg::ShowBusy(bool busy) {
     }
     back->setFocus(Qt::OtherFocusReason);
     cancelButton_->hide();
+    // A text as the source, beside File.
+    textButton_ = new QPushButton(this);
+    textButton_->setObjectName(QStringLiteral("textButton"));
+    textButton_->setText(tr("텍스트…"));
+    textButton_->setGeometry(328, 20, 50, 14); // dialog units
+    textButton_->setAutoDefault(false);
+    textButton_->setAccessibleName(tr("텍스트…"));
+    textButton_->setAccessibleDescription(tr("보드 크기로 그린 문구를 소스로 합니다."));
+    textButton_->setToolTip(textButton_->accessibleDescription());
+    ui_->sourcePathText->setGeometry(17, 20, 309, 12);
     if (std::exchange(closeWhenStopped_, false)) {
         // Leave the job's handler first, then close as the operator asked.
         QTimer::singleShot(0, this, [this] { QDialog::reject(); });
@@ -423,6 +451,39 @@ void CConvertDlg::OnChooseSource() {
     const FileRequest request{QStringLiteral("Load Movie"), lastSourceFolder_, QString(),
                               NameFiltersOf(StringText(MessageId::OpenFilter))};
     LoadSourceFile(prompts_.AskOpenFileName(this, request));
+}
+
+void CConvertDlg::ChooseText() {
+    if (jobs_.Busy() || !TakeAllFields()) {
+        return;
+    }
+    const ConvertParams& job = form_.Job();
+    const QSize board(static_cast<int>(form_.BoardWidth()), static_cast<int>(form_.BoardHeight()));
+    CTextDlg dialog(lastText_, board,
+                    QSize(static_cast<int>(job.moduleWidth), static_cast<int>(job.moduleHeight)),
+                    job.fps, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        TakeText(dialog.Design());
+    }
+}
+
+// The text becomes the source: its frames are drawn for the whole board when it is converted.
+void CConvertDlg::TakeText(const TextDesign& design) {
+    lastText_ = design;
+    StoreTextDesign(*OpenClipvaneSettings(), design);
+    const bool still = design.motion == TextMotion::Still;
+    const QSize board(static_cast<int>(form_.BoardWidth()), static_cast<int>(form_.BoardHeight()));
+    const TextClip clip(design, board, form_.Job().fps, !still);
+    textInfo_ = TextInfoLine(design, clip);
+    source_->Stop();
+    preview_->ResetPicture();
+    form_.Job().sourcePath.clear();
+    form_.SetSourceKind(still);
+    jobs_.SetText(design);
+    ClearResult();
+    ShowSourceKind();
+    EnableJobControls(true);
+    WriteAllValues();
 }
 
 void CConvertDlg::LoadSourceFile(const QString& chosen) {

@@ -69,6 +69,12 @@ public:
     // A file handed over by a second start (or none): raises the window and loads the file.
     void TakeHandedFile(const QString& path);
 
+    // Opens the Text dialog, as the Text button does; OK makes its text the source. Ignored
+    // while a job or a load runs.
+    void ChooseText();
+    // The text the Text dialog starts with: the last one taken (or stored).
+    const TextDesign& LastText() const { return lastText_; }
+
     // The loaded source; empty when none is.
     const QString& SourcePath() const { return form_.Job().sourcePath; }
     bool Busy() const { return jobs_.Busy(); }
@@ -126,6 +132,7 @@ private:
     void ShowFormatChoices();
 
     void ShowRecentSources(const QPoint& at);
+    void TakeText(const TextDesign& design);
     void OnChooseSource();
     void OnConvert();
     void AskToStop(bool thenClose);
@@ -139,6 +146,7 @@ private:
     Prompts& prompts_;
     std::unique_ptr<Ui::CConvertDlg> ui_;
     QPushButton* cancelButton_ = nullptr;
+    QPushButton* textButton_ = nullptr;
     CCropPreviewWnd* preview_ = nullptr;
     QButtonGroup movieFormatButtons_;
     QButtonGroup imageFormatButtons_;
@@ -160,4 +168,6 @@ private:
     int highQuality_ = 0;
     QString lastSourceFolder_;
     QString lastConvertedFile_;
+    TextDesign lastText_;
+    QString textInfo_; // the information line while a text is the source
 };

@@ -10,6 +10,8 @@
 #include "engine/media/correctionfilter.h"
 #include "engine/media/ffmpegprogress.h"
 #include "engine/media/mediacommands.h"
+#include "engine/picture/framesource.h"
+#include "engine/writers/boardframes.h"
 #include "engine/writers/boardsize.h"
 #include "engine/writers/qmbheader.h"
 #include "engine/writers/qmbstreamcut.h"
@@ -20,6 +22,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -63,6 +67,27 @@ QString WorkFileBaseName(const QString& sourcePath) {
 
 QString WithToolMessage(QString detail, const ToolLaunch& launch) {
     return detail + QStringLiteral(" (") + launch.Cause() + u')';
+}
+
+// The first `count` in-memory frames as raw rgb24 at the even board size, one frame per piece,
+// then the end.
+std::function<QByteArray()> RawFrameFeed(const FrameSource& frames, int count, int width,
+                                         int height) {
+    auto next = std::make_shared<int>(0);
+    count = std::min(count, frames.FrameCount());
+    return [&frames, count, width, height, next]() -> QByteArray {
+        if (*next >= count) {
+            return {};
+        }
+        const QImage frame =
+            EvenBoardFrame(frames, (*next)++, width, height).convertToFormat(QImage::Format_RGB888);
+        const qsizetype rowBytes = qsizetype(width) * 3;
+        QByteArray bytes(rowBytes * height, Qt::Uninitialized);
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(bytes.data() + y * rowBytes, frame.constScanLine(y), size_t(rowBytes));
+        }
+        return bytes;
+    };
 }
 
 // False when the run was stopped.
@@ -147,7 +172,8 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context,
     if (!workFolder.IsValid()) {
         return Fail(workFolder.ErrorString());
     }
-    const QString base = workFolder.Path() + WorkFileBaseName(params.sourcePath);
+    const QString base = workFolder.Path() + (context.frames ? QStringLiteral("frames")
+                                                             : WorkFileBaseName(params.sourcePath));
     const QString streamPath = base + QStringLiteral(".264");
     const QString listPath = base + QStringLiteral(".txt");
 
@@ -166,7 +192,11 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context,
     };
     const QString sourceFilters = SourceFilters(media);
     const QString boardFilters = BoardEncodeFilters(params.correction);
-    if (wholeCrop) {
+    if (context.frames) {
+        encode.feedInput = RawFrameFeed(*context.frames, media.frameCount, evenWidth, evenHeight);
+        EncodeRawFrames(encode, paths.ffmpegPath, streamPath, params.fps, evenWidth, evenHeight,
+                        boardFilters);
+    } else if (wholeCrop) {
         EncodeScaled(encode, paths.ffmpegPath, params.sourcePath, streamPath, params.fps, evenWidth,
                      evenHeight, sourceFilters, boardFilters);
     } else {
@@ -183,7 +213,7 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context,
     progress.SetStage(ProgressStage::ListingUnits, -1);
     progress.SetProgress(800, 850);
     if (FileSize(streamPath) < 1) {
-        if (!QFileInfo(params.sourcePath).isReadable()) {
+        if (!context.frames && !QFileInfo(params.sourcePath).isReadable()) {
             return Fail(QStringLiteral("cannot read the source %1")
                             .arg(QDir::toNativeSeparators(params.sourcePath)));
         }

@@ -251,6 +251,43 @@ TEST(ToolRunner, OutputBytesReachTheHandlerUnchanged) {
     EXPECT_GE(pieces, 1);
 }
 
+// The feed's pieces reach the tool whole and in order, far more than the runner keeps ahead,
+// and its empty piece ends the input; a tool that reads nothing ends the feed with its own end.
+TEST(ToolRunner, TheFeedIsTheToolsStandardInput) {
+    const struct {
+        const char* what;
+        QStringList args;
+        bool readsInput;
+    } cases[] = {
+        {"a tool that reads it all", {"copy"}, true},
+        {"a tool that ends at once", {"exit=3"}, false},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        QByteArray sent;
+        int pieces = 0;
+        ToolLaunch launch;
+        launch.feedInput = [&]() -> QByteArray {
+            if (pieces == 200) {
+                return {};
+            }
+            const QByteArray piece(50000, static_cast<char>('a' + pieces++ % 26));
+            sent += piece;
+            return piece;
+        };
+        ASSERT_TRUE(StartTool(launch, kChild, c.args, folder.Path(), folder.File("out.bin")))
+            << c.what;
+        EXPECT_TRUE(WaitForTool(launch)) << c.what;
+        if (c.readsInput) {
+            EXPECT_EQ(pieces, 200) << c.what;
+            EXPECT_EQ(folder.Read("out.bin"), sent) << c.what;
+            EXPECT_EQ(launch.ExitCode(), 0) << c.what;
+        } else {
+            EXPECT_EQ(launch.ExitCode(), 3) << c.what;
+        }
+    }
+}
+
 // A stop of the launch's token ends its tool, one that ignores the polite request too, and
 // refuses new starts with that token; another job's token still starts.
 TEST(ToolRunner, StopEndsTheRunningToolAndRefusesNewStartsWithItsToken) {
