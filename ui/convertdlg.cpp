@@ -135,12 +135,17 @@ void CConvertDlg::ConnectHandlers() {
     // A field is taken over when it is committed, never while it is typed.
     connect(fields_, &FieldBinding::committed, this, &CConvertDlg::OnCommitted);
     connect(preview_, &CCropPreviewWnd::cropChanged, this, &CConvertDlg::OnCropChanged);
-    connect(ui_->fpsCombo, &QComboBox::activated, this,
-            [this](int index) { form_.PickFps(index); });
+    connect(ui_->fpsCombo, &QComboBox::activated, this, [this](int index) {
+        form_.PickFps(index);
+        ShowBoardRate();
+    });
     for (QButtonGroup* formats : {&movieFormatButtons_, &imageFormatButtons_}) {
-        connect(formats, &QButtonGroup::idClicked, this,
-                [this](int id) { form_.PickFormat(static_cast<BoardFormat>(id)); });
+        connect(formats, &QButtonGroup::idClicked, this, [this](int id) {
+            form_.PickFormat(static_cast<BoardFormat>(id));
+            ShowBoardRate();
+        });
     }
+    connect(ui_->keepShapeCheck, &QCheckBox::toggled, this, &CConvertDlg::OnKeepShape);
     connect(&qualityButtons_, &QButtonGroup::idClicked, this,
             [this](int id) { highQuality_ = id; });
     connect(ui_->filterCheck, &QCheckBox::clicked, this, &CConvertDlg::OnFilterChanged);
@@ -149,8 +154,7 @@ void CConvertDlg::ConnectHandlers() {
     connect(ui_->fileButton, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ShowRecentSources(ui_->fileButton->mapToGlobal(at)); });
     connect(cancelButton_, &QPushButton::clicked, &jobs_, &ConvertJobController::Stop);
-    connect(ui_->statusText, &QLabel::linkActivated, this,
-            [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
+    connect(ui_->statusText, &QLabel::linkActivated, this, &CConvertDlg::OpenOutputFolder);
     connect(ui_->convertButton, &QPushButton::clicked, this, &CConvertDlg::OnConvert);
     connect(ui_->usbButton, &QPushButton::clicked, this, [this] {
         if (usbWriterOpener_) {
@@ -163,7 +167,13 @@ void CConvertDlg::Initialise() {
     WriteAllValues();
     setWindowIcon(ProgramIcon());
     LoadSettings();
+    ui_->fpsCombo->clear();
+    for (const int fps : ConvertForm::FpsChoices()) {
+        ui_->fpsCombo->addItem(QString::number(fps));
+    }
     ui_->fpsCombo->setCurrentIndex(form_.FpsIndex());
+    ui_->keepShapeCheck->setChecked(form_.KeepsShape());
+    preview_->SetKeepShape(form_.KeepsShape());
     imageFormatButtons_.button(static_cast<int>(form_.StillFormat()))->setChecked(true);
     // QMC1 has no button of its own: then none is checked.
     if (QAbstractButton* movieButton =
@@ -192,6 +202,7 @@ void CConvertDlg::LoadSettings() {
     lastSourceFolder_ = s.lastSourceFolder;
     jobs_.SetOutputFolder(s.lastOutputFolder);
     recentSources_ = ReadRecentSources(*store);
+    form_.SetKeepShape(ReadKeepBoardShape(*store), 0, 0);
 }
 
 void CConvertDlg::SaveSettings() {
@@ -200,6 +211,7 @@ void CConvertDlg::SaveSettings() {
     const auto store = OpenClipvaneSettings();
     SaveDialogSettings(*store, s);
     StoreRecentSources(*store, recentSources_);
+    StoreKeepBoardShape(*store, form_.KeepsShape());
     form_.Job().moduleWidth = s.job.moduleWidth;
     form_.Job().moduleHeight = s.job.moduleHeight;
 }
@@ -212,6 +224,11 @@ void CConvertDlg::OnCommitted(const FormField& field) {
     case FieldEffect::BoardWidth:
     case FieldEffect::BoardHeight:
         source_->ShowBoardSize();
+        if (form_.KeepsShape()) {
+            form_.KeepShape(true, static_cast<std::uint32_t>(media_.previewWidth),
+                            static_cast<std::uint32_t>(media_.previewHeight));
+            source_->ShowCrop();
+        }
         WriteAllValues();
         break;
     case FieldEffect::Filter:
@@ -243,6 +260,24 @@ void CConvertDlg::WriteAllValues() {
     SetTextIfChanged(ui_->boardHeightText, QString::number(form_.BoardHeight()));
     SetTextIfChanged(ui_->infoText, source_->InfoLine());
     ui_->filterCheck->setChecked(form_.Job().filter.enabled);
+    ShowBoardRate();
+}
+
+// A .qma or .qmd board above the frame-step size plays only every n-th frame: said as the
+// fields change, before any job.
+void CConvertDlg::ShowBoardRate() {
+    SetTextIfChanged(ui_->boardRateText,
+                     FrameStepNote(form_.Job(), StringText(MessageId::FrameStepNote)));
+}
+
+void CConvertDlg::OnKeepShape(bool keep) {
+    form_.SetKeepShape(keep, static_cast<std::uint32_t>(media_.previewWidth),
+                       static_cast<std::uint32_t>(media_.previewHeight));
+    preview_->SetKeepShape(keep);
+    if (keep) {
+        fields_->Write(true);
+        source_->ShowCrop();
+    }
 }
 
 // Every preview frame reports the crop: only a crop that changed is written, and only into the
@@ -473,6 +508,15 @@ QString CConvertDlg::AskOutput(const FileRequest& request) {
     return prompts_.AskSaveFileName(this, request);
 }
 
+bool CConvertDlg::AskBoardReadableName(const QString& chosen, const QString& offered,
+                                       const QString& codePage) {
+    return prompts_.AskYesNo(this, ProgramName(),
+                             tr("보드는 코드 페이지 %1에서 이름 \"%2\"을(를) 읽을 수 "
+                                "없습니다.\n보드가 읽을 수 있는 이름 \"%3\"(으)로 "
+                                "저장할까요?")
+                                 .arg(codePage, chosen, offered));
+}
+
 void CConvertDlg::ShowConversionStarts() {
     ui_->progressBar->setRange(0, 1000);
     ui_->progressBar->setValue(0);
@@ -482,12 +526,26 @@ void CConvertDlg::ShowConversion(const ConvertParams& params, const ConversionRe
     if (result.stopped) {
         ClearResult();
     } else if (result.outcome) {
+        QStringList notes{FrameStepNote(params, StringText(MessageId::FrameStepNote))};
+        if (!result.thumbnailMissing.isEmpty()) {
+            notes << tr("썸네일 없음: %1").arg(result.thumbnailMissing);
+        }
+        notes.removeAll(QString());
         status_ = {ConversionStatusLine(params.outputPath, result.outputKb), params.outputPath,
-                   result.outputKb, FrameStepNote(params, StringText(MessageId::FrameStepNote))};
+                   result.outputKb, notes.join(QStringLiteral("; "))};
         lastConvertedFile_ = params.outputPath;
         WriteAllValues();
         boardView_->OutputWritten(params.outputPath, QSize(static_cast<int>(params.moduleWidth),
                                                            static_cast<int>(params.moduleHeight)));
+    }
+}
+
+void CConvertDlg::OpenOutputFolder(const QString& link) {
+    if (!QDesktopServices::openUrl(QUrl(link))) {
+        prompts_.ShowMessage(
+            this, ProgramName(),
+            tr("폴더를 열 수 없습니다: %1").arg(QDir::toNativeSeparators(QUrl(link).toLocalFile())),
+            MessageIcon::Exclamation);
     }
 }
 

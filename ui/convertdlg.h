@@ -102,6 +102,8 @@ private:
     void ShowNoSource() override;
     void ShowRefusal(MessageId message) override;
     QString AskOutput(const FileRequest& request) override;
+    bool AskBoardReadableName(const QString& chosen, const QString& offered,
+                              const QString& codePage) override;
     ProgressSink& Progress() override { return *this; }
     void ShowLoadStarts() override;
     void ShowLoadBegins(const MediaInfo& media, const QString& folder, int promisedFrames) override;
@@ -116,6 +118,9 @@ private:
     void OnCommitted(const FormField& field);
     void OnCropChanged(const QRect& crop);
     void OnFilterChanged();
+    void OnKeepShape(bool keep);
+    void ShowBoardRate();
+    void OpenOutputFolder(const QString& link);
 
     void ShowRecentSources(const QPoint& at);
     void OnChooseSource();

@@ -7,6 +7,8 @@
 #include "engine/job/formatwriters.h"
 #include "engine/media/loadwatcher.h"
 #include "engine/picture/thumbnailbmp.h"
+#include "texts/boardcodepage.h"
+#include "texts/settings.h"
 #include "ui/convertform.h"
 #include "ui/outputname.h"
 
@@ -184,7 +186,7 @@ void ConvertJobController::Convert() {
             const QString thumbnail = ThumbnailPathFor(output);
             return IsThumbnailBmp(thumbnail) ? QStringList{thumbnail} : QStringList{};
         }};
-    const QString output = view_.AskOutput(request);
+    const QString output = AskBoardOutput(request);
     if (output.isEmpty()) {
         ConversionResult cancelled;
         cancelled.stopped = true;
@@ -212,6 +214,22 @@ void ConvertJobController::Convert() {
         job.Post([this, result] { conversion_ = result; });
         return result->outcome;
     });
+}
+
+// The Save dialog; a name the board's code page cannot take is warned of, with a name it can
+// read offered in the dialog again.
+QString ConvertJobController::AskBoardOutput(FileRequest request) {
+    const BoardCodePage codePage = BoardCodePageInForce(*OpenClipvaneSettings());
+    const QString output = view_.AskOutput(request);
+    const QString name = FileNameOfPath(output);
+    const QString readable = BoardReadableName(name, codePage);
+    if (output.isEmpty() || readable == name ||
+        !view_.AskBoardReadableName(name, readable, BoardCodePageName(codePage))) {
+        return output;
+    }
+    request.folder = output.left(output.size() - name.size() - 1);
+    request.fileName = readable;
+    return view_.AskOutput(request);
 }
 
 void ConvertJobController::Stop() {

@@ -1,6 +1,7 @@
 #include "ui/croppreviewwnd.h"
 
 #include "engine/picture/picture.h"
+#include "ui/boardshape.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -134,6 +135,9 @@ void CCropPreviewWnd::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const QPoint at = ClientPoint(event->position());
+    const QSize shape = keepShape_ ? boardSize_ : QSize();
+    tracker_.SetShape(shape);
+    rubberBand_.SetShape(shape);
     const CropTracker::Hit hit = tracker_.HitTest(at);
     if (hit == CropTracker::Hit::Nothing) {
         gesture_ = Gesture::RubberBand;
@@ -230,7 +234,19 @@ void CCropPreviewWnd::ApplyClamped(Edges r, int oldWidth, int oldHeight) {
     };
     clampAxis(r.left, r.right, p.left, p.right, oldWidth);
     clampAxis(r.top, r.bottom, p.top, p.bottom, oldHeight);
-    cropRect_ = r.Moved(-p.left, -p.top);
+    cropRect_ = Shaped(r, p).Moved(-p.left, -p.top);
+}
+
+// With the shape kept, `rect` shrunk to the board's aspect from its top-left corner, inside
+// `bounds`.
+Edges CCropPreviewWnd::Shaped(Edges rect, Edges bounds) const {
+    if (!keepShape_ || boardSize_.isEmpty() || rect.IsEmpty()) {
+        return rect;
+    }
+    const QSize size(rect.Width(), rect.Height());
+    const QSize shaped = BoardShapedSize(size, WidthLeadsShrinking(size, boardSize_), boardSize_,
+                                         QSize(bounds.right - rect.left, bounds.bottom - rect.top));
+    return {rect.left, rect.top, rect.left + shaped.width(), rect.top + shaped.height()};
 }
 
 void CCropPreviewWnd::StepPreset() {
@@ -238,7 +254,10 @@ void CCropPreviewWnd::StepPreset() {
     const int pw = pictureRect_.Width();
     const int ph = pictureRect_.Height();
     if (presetStep_ != 0) {
-        cropRect_ = {0, 0, pw, ph};
+        // The whole picture, or with the shape kept the largest board-shaped part, centred.
+        const Edges whole{0, 0, pw, ph};
+        const Edges shaped = Shaped(whole, whole);
+        cropRect_ = shaped.Moved((pw - shaped.Width()) / 2, (ph - shaped.Height()) / 2);
         return;
     }
     // The board-size rectangle, centred; a board larger than the picture is limited to it.

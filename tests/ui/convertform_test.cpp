@@ -209,7 +209,8 @@ TEST(ConvertForm, TheJobsFormatIsTheChoiceOfItsSourcesKind) {
 }
 
 TEST(ConvertForm, TheFrameRateListShowsTheHighestEntryNotAboveTheRate) {
-    const std::pair<int, int> cases[] = {{25, 24}, {60, 50}, {16, 16}, {10, 10}, {5, 50}};
+    const std::pair<int, int> cases[] = {{25, 25}, {27, 25}, {24, 24}, {60, 50},
+                                         {16, 16}, {10, 10}, {5, 50}};
     for (const auto& [rate, shown] : cases) {
         ConvertForm form;
         form.Job().fps = rate;

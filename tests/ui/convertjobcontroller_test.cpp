@@ -39,6 +39,10 @@ public:
         calls << "save";
         return output;
     }
+    bool AskBoardReadableName(const QString&, const QString&, const QString&) override {
+        calls << "board name";
+        return false;
+    }
     ProgressSink& Progress() override { return progress_; }
     void ShowLoadStarts() override { calls << "load starts"; }
     void ShowLoadBegins(const MediaInfo&, const QString&, int) override { calls << "begins"; }
