@@ -82,6 +82,11 @@ void CCropPreviewWnd::SetCrop(qint64 x, qint64 y, qint64 width, qint64 height) {
         const qint64 top = (y >= ph || y < 0) ? 0 : y;
         cropRect_ = {int(left), int(top), int(std::min(left + width, pw)),
                      int(std::min(top + height, ph))};
+        // The tracker shows (and takes the next press on) the new rectangle at once, not only
+        // from the next frame on.
+        if (gesture_ != Gesture::Tracker) {
+            tracker_.rect = cropRect_.Moved(pictureRect_.left, pictureRect_.top);
+        }
     } else {
         const QSize client = ClientSize();
         cropRect_ = {0, 0, int(std::min<qint64>(width, client.width())),
