@@ -1,8 +1,11 @@
 #include "app/converterapp.h"
 
+#include "app/closeonsignal.h"
 #include "app/instancechannel.h"
+#include "app/startarguments.h"
 
 #include "engine/base/workfolder.h"
+#include "engine/board/jobcheck.h"
 #include "texts/dialogsettings.h"
 #include "texts/languagechoice.h"
 #include "texts/settings.h"
@@ -11,18 +14,33 @@
 #include "usb/usbwriterdlg.h"
 #include "widgets/prompts.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
 constexpr int kLoadFailedExitCode = -1;
 constexpr int kAlreadyRunningExitCode = 1;
+constexpr int kWrongArgumentsExitCode = 2;
 
 QString ProgramName() {
     return QStringLiteral("Clipvane");
+}
+
+// Closes the windows that hold the event loop above `window` (a question, a file dialog, the
+// USB writer), innermost first, so that its own close can follow; one that refuses stays.
+void CloseModalsAbove(const QWidget* window) {
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (modal == window || !modal->close() || QApplication::activeModalWidget() == modal) {
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -49,11 +67,7 @@ QString CConverterApp::LockFilePath(const ToolPaths& paths) {
     return root + QStringLiteral("clipvane.lock");
 }
 
-int CConverterApp::Run(const QString& initialFile) {
-    PrepareWorkFolders(paths); // a failure shows later, when the preview frames are extracted
-    // Job folders of a window that was killed mid-job; a running job's folder keeps its lock.
-    SweepAbandonedWorkFolders(paths.clipTempFolder, QLatin1String(kJobFolderPrefix));
-
+bool CConverterApp::InstallLanguage() {
     const auto store = OpenClipvaneSettings();
     languageChoice = ReadLanguageChoice(*store);
     const LanguagePlan plan =
@@ -62,13 +76,56 @@ int CConverterApp::Run(const QString& initialFile) {
     const Outcome loaded = LoadLanguageLibrary(plan, paths.programFolder, languageResources_);
     if (!loaded) {
         prompts_.ShowMessage(nullptr, ProgramName(), loaded.detail, MessageIcon::Exclamation);
-        return kLoadFailedExitCode;
+        return false;
     }
     if (!plan.libraryPath.isEmpty()) {
         languageInstalled_ = QCoreApplication::installTranslator(&languageResources_);
     }
     if (LoadQtTranslations(PlanIsKorean(plan), qtTranslations_)) {
         qtTranslationsInstalled_ = QCoreApplication::installTranslator(&qtTranslations_);
+    }
+    return true;
+}
+
+int CConverterApp::Start(const QStringList& arguments) {
+    const StartRequest request = ReadStartArguments(arguments);
+    switch (request.kind) {
+    case StartRequest::Kind::BoardView:
+        return RunBoardView(request.file);
+    case StartRequest::Kind::Wrong:
+        std::fprintf(stderr, "clipvane: %s\nusage: clipvane [FILE | --view FILE]\n",
+                     qPrintable(request.problem));
+        return kWrongArgumentsExitCode;
+    case StartRequest::Kind::Window:
+        break;
+    }
+    return Run(request.file);
+}
+
+int CConverterApp::RunBoardView(const QString& path) {
+    if (!InstallLanguage()) {
+        return kLoadFailedExitCode;
+    }
+    // The grid of the modules the window was last left with.
+    const ConvertParams stored = LoadDialogSettings(*OpenClipvaneSettings()).job;
+    const auto side = [](std::uint32_t pixels) {
+        return static_cast<int>(std::clamp(pixels, kModuleSizeMin, kModuleSizeMax));
+    };
+    CBoardViewDlg view;
+    view.SetModuleSize(QSize(side(stored.moduleWidth), side(stored.moduleHeight)));
+    view.show();
+    view.OpenFile(path, paths.ffmpegPath);
+    view.exec();
+    return 0;
+}
+
+int CConverterApp::Run(const QString& initialFile) {
+    PrepareWorkFolders(paths); // a failure shows later, when the preview frames are extracted
+    // Job folders of a window that was killed mid-job; a running job's folder keeps its lock.
+    SweepAbandonedWorkFolders(paths.clipTempFolder, QLatin1String(kJobFolderPrefix));
+
+    if (!InstallLanguage()) {
+        return kLoadFailedExitCode;
     }
 
     // A second copy would replace the preview frames that the first one is playing: it hands
@@ -116,6 +173,12 @@ int CConverterApp::Run(const QString& initialFile) {
             QTimer::singleShot(0, &dialog,
                                [&dialog, initialFile] { dialog.LoadSourceFile(initialFile); });
         }
+        // A logout, a shutdown or `kill` closes the window as the close box does, with the
+        // question whether to stop a running job answered yes.
+        const CloseOnSignal signalClose([&dialog] {
+            CloseModalsAbove(&dialog);
+            dialog.CloseStoppingJob();
+        });
         result = dialog.exec();
         if (result == CConvertDlg::kLanguageChangedResult) {
             restartSource = dialog.SourcePath();

@@ -26,6 +26,15 @@ public:
     // change the program starts again in the new language, with the same source.
     int Run(const QString& initialFile = {});
 
+    // The board view on the board file at `path` until it is closed, in the stored language,
+    // with the module grid of the stored job; the working folders are not touched. Returns 0, or
+    // -1 when the language resources could not be loaded.
+    int RunBoardView(const QString& path);
+
+    // The program for its arguments (without its own name), as ReadStartArguments reads them:
+    // Run, RunBoardView, or 2 with the problem on standard error.
+    int Start(const QStringList& arguments);
+
     // Starts the program again with `arguments`; by default a new process of this program.
     std::function<bool(const QStringList& arguments)> restart;
 
@@ -37,6 +46,10 @@ public:
     static QString LockFilePath(const ToolPaths& paths);
 
 private:
+    // Reads the stored language and installs its translations; false, after the Load Error
+    // message, when they cannot be loaded.
+    bool InstallLanguage();
+
     Prompts& prompts_;
     QTranslator languageResources_;
     QTranslator qtTranslations_;

@@ -10,7 +10,6 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.clipvane.Clipvane"));
     WidgetPrompts prompts;
     CConverterApp converter(prompts, ResolveToolPathsForThisProgram());
-    // clipvane [FILE]: the file is loaded as the source.
-    const QStringList arguments = QCoreApplication::arguments();
-    return converter.Run(arguments.size() > 1 ? arguments[1] : QString());
+    // clipvane [FILE | --view FILE]: a source to load, or a board file to play.
+    return converter.Start(QCoreApplication::arguments().mid(1));
 }

@@ -19,6 +19,7 @@ public:
     void SetDotShape(DotShape shape);
 
     const QImage& Picture() const { return picture_; }
+    QSize ModuleSize() const { return moduleSize_; }
     bool GridShown() const { return gridShown_; }
     DotShape Shape() const { return shape_; }
     DotLayout Layout() const { return LayOutDots(picture_.size(), size()); }

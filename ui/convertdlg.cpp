@@ -396,6 +396,15 @@ void CConvertDlg::reject() {
     QDialog::reject();
 }
 
+void CConvertDlg::CloseStoppingJob() {
+    if (!jobs_.Busy()) {
+        QDialog::reject();
+        return;
+    }
+    closeWhenStopped_ = true;
+    jobs_.Stop(); // a load's tools as much as a conversion's
+}
+
 // --- source loading and the preview animation ---
 
 void CConvertDlg::OnChooseSource() {

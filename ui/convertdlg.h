@@ -78,6 +78,10 @@ public:
     // The exit code of the Language commands: the program restarts in the new language.
     static constexpr int kLanguageChangedResult = -1;
 
+    // A close with the stop question answered yes (a logout, a shutdown, `kill`): a running job
+    // or load stops, and the window closes once it has ended; an idle window closes at once.
+    void CloseStoppingJob();
+
 public slots:
     // The close box and Escape end here: while a job runs the operator is asked to stop it.
     void reject() override;
