@@ -1,7 +1,8 @@
 // Screenshots of the main window for docs/: Korean and English, idle with a loaded movie, busy
 // during a conversion (the stage and its percentage on the bar) and done (the result line with
-// its folder link); with --portrait NAME only the window with a portrait phone clip loaded
-// (convertdlg-<language>-portrait-NAME.png). Run under a display server (xvfb-run) or offscreen:
+// its folder link), and with a wide .qma board and its shape kept; with --portrait NAME only the
+// window with a portrait phone clip loaded (convertdlg-<language>-portrait-NAME.png). Run under a
+// display server (xvfb-run) or offscreen:
 //   clipvane_screenshots OUTPUT_FOLDER [--portrait NAME]
 #include "texts/languagechoice.h"
 #include "texts/settings.h"
@@ -9,10 +10,13 @@
 #include "widgets/scriptedprompts.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,6 +65,7 @@ bool Shoot(const QString& language, const QString& clip, const QString& outFolde
     LoadQtTranslations(!english, qtTranslator);
     QCoreApplication::installTranslator(&qtTranslator);
 
+    OpenClipvaneSettings()->clear(); // each language starts from the defaults
     ToolPaths paths = ResolveToolPaths(workFolder, workFolder);
     paths.nalspanPath = QStringLiteral(CLIPVANE_BIN_DIR "/nalspan");
     paths.qzipPath = QStringLiteral(CLIPVANE_BIN_DIR "/qzip");
@@ -111,6 +116,18 @@ bool Shoot(const QString& language, const QString& clip, const QString& outFolde
         QTest::qWait(300);
         const QString done = outFolder + QStringLiteral("/convertdlg-%1-done.png").arg(language);
         ok = dialog.grab().save(done) && ok;
+
+        // A wide .qma board: its real rate beside its size, and the crop kept to its shape.
+        QTest::mouseClick(dialog.findChild<QRadioButton*>("qmaRadio"), Qt::LeftButton);
+        auto* across = dialog.findChild<QLineEdit*>("modulesAcrossEdit");
+        across->setFocus();
+        across->selectAll();
+        QTest::keyClicks(across, QStringLiteral("32"));
+        QTest::keyClick(across, Qt::Key_Return);
+        QTest::mouseClick(dialog.findChild<QCheckBox*>("keepShapeCheck"), Qt::LeftButton);
+        QTest::qWait(300);
+        const QString board = outFolder + QStringLiteral("/convertdlg-%1-board.png").arg(language);
+        ok = dialog.grab().save(board) && ok;
         for (const auto& m : prompts.Messages()) {
             std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
         }
