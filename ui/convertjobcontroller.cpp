@@ -186,7 +186,7 @@ void ConvertJobController::Convert() {
             const QString thumbnail = ThumbnailPathFor(output);
             return IsThumbnailBmp(thumbnail) ? QStringList{thumbnail} : QStringList{};
         }};
-    const QString output = AskBoardOutput(request);
+    const QString output = AskBoardOutput(request, format);
     if (output.isEmpty()) {
         ConversionResult cancelled;
         cancelled.stopped = true;
@@ -216,11 +216,15 @@ void ConvertJobController::Convert() {
     });
 }
 
-// The Save dialog; a name the board's code page cannot take is warned of, with a name it can
+// The Save dialog. A movie goes on the USB stick under its name, which the scenario gives the
+// board in its code page: a name that the code page cannot take is warned of, with a name it can
 // read offered in the dialog again.
-QString ConvertJobController::AskBoardOutput(FileRequest request) {
-    const BoardCodePage codePage = BoardCodePageInForce(*OpenClipvaneSettings());
+QString ConvertJobController::AskBoardOutput(FileRequest request, BoardFormat format) {
     const QString output = view_.AskOutput(request);
+    if (IsStillFormat(format)) {
+        return output;
+    }
+    const BoardCodePage codePage = BoardCodePageInForce(*OpenClipvaneSettings());
     const QString name = FileNameOfPath(output);
     const QString readable = BoardReadableName(name, codePage);
     if (output.isEmpty() || readable == name ||

@@ -112,7 +112,7 @@ private:
     void OnFinished(JobId id);
     void LoadEnded();
     void ConversionEnded();
-    QString AskBoardOutput(FileRequest request);
+    QString AskBoardOutput(FileRequest request, BoardFormat format);
 
     const ToolPaths& paths_;
     MediaInfo& media_;

@@ -94,42 +94,51 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("offered");
         QTest::addColumn<QString>("codePage");
+        QTest::addColumn<bool>("still");
         QTest::newRow("Thai in CP949")
             << kLanguageKorean << QStringLiteral("clip\u0E01\u0E02.qmb") << "clip__.qmb"
-            << "CP949";
+            << "CP949" << false;
         QTest::newRow("Korean in CP1252")
             << kLanguageEnglish << QStringLiteral("영상a.qmb") << "__a.qmb"
-            << "CP1252";
+            << "CP1252" << false;
         QTest::newRow("Korean in CP949") << kLanguageKorean << QStringLiteral("영상a.qmb") << ""
-                                         << "";
+                                         << "" << false;
         QTest::newRow("accents in CP1252")
             << kLanguageEnglish << QStringLiteral("caf\u00E9.qmb") << ""
-            << "";
+            << "" << false;
+        // A still never goes on the stick: its name is the operator's own.
+        QTest::newRow("a still in CP949")
+            << kLanguageKorean << QStringLiteral("clip\u0E01.qia") << ""
+            << "" << true;
     }
     void outputNameTheBoardCannotReadIsWarned() {
         QFETCH(int, language);
         QFETCH(QString, name);
         QFETCH(QString, offered);
         QFETCH(QString, codePage);
+        QFETCH(bool, still);
         OpenClipvaneSettings()->setValue("Language/language", language);
         DialogHarness h;
-        const QString movie = h.MakeMovie();
+        const QString source = still ? h.MakeStill() : h.MakeMovie();
         h.Open();
-        h.Load(movie);
+        h.Load(source);
         QTRY_VERIFY(!h.dialog->Busy());
         const QString chosen = h.folder.filePath(name);
         h.prompts.AnswerNextFileDialog(chosen);
         h.prompts.AnswerNextQuestion(true);
         h.prompts.AnswerNextFileDialog(QString()); // cancels a second dialog
-        QTest::mouseClick(h.Find<QRadioButton>("qmaRadio"), Qt::LeftButton);
+        const QString extension = still ? QStringLiteral(".qia") : QStringLiteral(".qma");
+        if (!still) {
+            QTest::mouseClick(h.Find<QRadioButton>("qmaRadio"), Qt::LeftButton);
+        }
         QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
         QTRY_VERIFY(!h.dialog->Busy());
         QVERIFY2(h.prompts.Messages().isEmpty(), qPrintable(h.prompts.Messages().value(0).text));
         if (offered.isEmpty()) {
             QVERIFY(h.prompts.Questions().isEmpty());
             QCOMPARE(h.prompts.FileAsks().size(), 2); // Open, Save
-            QVERIFY(
-                QFileInfo(h.folder.filePath(QFileInfo(name).completeBaseName() + ".qma")).isFile());
+            QVERIFY(QFileInfo(h.folder.filePath(QFileInfo(name).completeBaseName() + extension))
+                        .isFile());
             return;
         }
         QCOMPARE(h.prompts.Questions().size(), 1);
