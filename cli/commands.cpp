@@ -10,32 +10,36 @@ constexpr std::array kCommands{
     CliCommand{"probe", "SOURCE [--json]",
                "load a source and print its size, frames, frame duration, preview size and "
                "whether it is a still picture; --json prints one JSON object with the same keys "
-               "(numbers as numbers, yes/no as true/false, the notes as an array)",
-               &RunProbeCommand},
-    CliCommand{"convert",
-               "SOURCE OUTPUT [--modules AxD] [--module-size WxH] [--fps N] [--crop X,Y,W,H] "
-               "[--filter LEVEL] [--qmc1] [--no-thumbnail] [--json]",
-               "convert a source for a board; OUTPUT's extension picks the format (.qmb .qma "
-               ".qmd for movies, .qia .qib for stills); modules 1-1024 each, module size 1-64 "
-               "pixels each, fps 1-120, filter level 0-100; defaults: 8x4 modules of 16x16, 30 "
-               "fps, the whole preview, filter off; --crop is in preview pixels; --qmc1 writes "
-               "the second .qmb header variant; OUTPUT may not be the source, a device, a FIFO "
-               "or a folder; the thumbnail NAME.bmp beside it replaces only an earlier "
-               "thumbnail (a 24-bit BMP of at most 320x240), never another file; "
-               "--no-thumbnail writes none; --json prints the result as one JSON object (output, "
-               "size-bytes, size-kb, thumbnail or null with thumbnail-missing, frames, fps); "
-               "SIGINT, SIGTERM and SIGHUP stop the tools, remove the work files and the partial "
-               "output and exit 130, 143 and 129; once the output is in place the job finishes "
-               "and exits 0",
-               &RunConvertCommand},
+               "(numbers as numbers, yes/no as true/false, the notes as an array), a failure as "
+               "one object (error, exit)",
+               &RunProbeCommand, true},
+    CliCommand{
+        "convert",
+        "SOURCE OUTPUT [--modules AxD] [--module-size WxH] [--fps N] [--crop X,Y,W,H] "
+        "[--filter LEVEL] [--qmc1] [--no-thumbnail] [--json]",
+        "convert a source for a board; OUTPUT's extension picks the format (.qmb .qma "
+        ".qmd for movies, .qia .qib for stills); modules 1-1024 each, module size 1-64 "
+        "pixels each, fps 1-120, filter level 0-100; defaults: 8x4 modules of 16x16, 30 "
+        "fps, the whole preview, filter off; --crop is in preview pixels; --qmc1 writes "
+        "the second .qmb header variant; OUTPUT may not be the source, a device, a FIFO "
+        "or a folder; the thumbnail NAME.bmp beside it replaces only an earlier "
+        "thumbnail (a 24-bit BMP of at most 320x240), never another file; "
+        "--no-thumbnail writes none; --json prints the result as one JSON object (output, "
+        "size-bytes, size-kb, thumbnail or null with thumbnail-missing, frames, fps to three "
+        "decimals, notes), a failure as one object (error, exit); "
+        "SIGINT, SIGTERM and SIGHUP stop the tools, remove the work files and the partial "
+        "output and exit 130, 143 and 129; once the output is in place the job finishes "
+        "and exits 0",
+        &RunConvertCommand, true},
     CliCommand{"info", "FILE... [--json] [--decode]",
                "check board files (.qmb .qma .qmd .qia .qib): print every header field, then "
                "\"ok\" or one line per problem; exit 0 only when every file is sound; --decode "
                "also decodes every picture (ffmpeg for .qmb) and prints their count (fewer than "
                "the stream holds is a problem); --json "
                "prints one JSON object per file with the same keys (file, the header fields, "
-               "numbers as numbers, notes and problems as arrays, ok, decoded-pictures)",
-               &RunInfoCommand},
+               "numbers as numbers, notes and problems as arrays, ok, decoded-pictures), a failure "
+               "of the command as one object (error, exit)",
+               &RunInfoCommand, true},
     CliCommand{"decode", "FILE OUTDIR [--scale K]",
                "write what the board will show as PNG pictures: every frame, or the still "
                "picture; --scale enlarges K times (1-64) with nearest pixels; earlier "

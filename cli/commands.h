@@ -12,6 +12,8 @@ struct CliCommand {
     const char* synopsis; // the arguments, for the usage text
     const char* summary;  // one line for --help
     int (*run)(const QStringList& args);
+    // Takes --json: with it, a failure is printed as one JSON object too (cli/failure.h).
+    bool takesJson = false;
 };
 
 // The commands that need no widgets, in the order of the usage text; `view`, which opens a

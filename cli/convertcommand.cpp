@@ -15,6 +15,7 @@
 #include "engine/readers/boardfilereader.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <cstdio>
@@ -41,10 +42,10 @@ QJsonValue EffectiveFps(const BoardFileReport& report) {
             continue;
         }
         if (field.key == QLatin1String("framePeriod")) {
-            return 1800.0 / value; // in 1/1800 s
+            return RoundedRate(1800.0 / value); // in 1/1800 s
         }
         if (field.key == QLatin1String("frameIntervalMs") && report.format.startsWith("QM")) {
-            return 1000.0 / value;
+            return RoundedRate(1000.0 / value);
         }
     }
     return QJsonValue::Null;
@@ -99,11 +100,19 @@ int RunConvertCommand(const QStringList& args) {
     if (const Outcome sides = CheckBoardSides(params); !sides) {
         return Fail(kExitFailed, sides.detail);
     }
+    if (const Outcome encoder = CheckEncoderPicture(params); !encoder) {
+        return Fail(kExitFailed, encoder.detail);
+    }
     if (const Outcome allowed = CheckOutputPath(params.sourcePath, params.outputPath); !allowed) {
         return Fail(kExitFailed, allowed.detail);
     }
-
+    // From here on a signal stops the job: the folder check below leaves a short-lived file in
+    // the output's folder.
     Interruption interruption;
+    if (const Outcome writable = CheckOutputFolder(params.outputPath); !writable) {
+        return Fail(kExitFailed, writable.detail);
+    }
+
     RunWorkFolder work;
     if (!work.IsReady()) {
         return Fail(kExitFailed, work.Error());
@@ -133,9 +142,15 @@ int RunConvertCommand(const QStringList& args) {
                               .arg(params.sourcePath, QLatin1String(format.extension)));
     }
     const MediaInfo& media = load.media;
+    // With --json the notes go into the result, so that the output stays one object.
+    QStringList jsonNotes;
     if (media.shortRead) {
-        std::printf("note: %s\n",
-                    qPrintable(ShortReadNote(media, QString::fromLatin1(kShortReadPattern))));
+        const QString note = ShortReadNote(media, QString::fromLatin1(kShortReadPattern));
+        if (o.json) {
+            jsonNotes << note;
+        } else {
+            std::printf("note: %s\n", qPrintable(note));
+        }
     }
     if (o.wholePreview) {
         params.crop = {0, 0, static_cast<std::uint32_t>(media.previewWidth),
@@ -162,8 +177,14 @@ int RunConvertCommand(const QStringList& args) {
     if (!result.outcome) {
         return Fail(kExitFailed, QStringLiteral("conversion failed: ") + result.outcome.detail);
     }
+    const QString frameStepNote = FrameStepNote(params, QString::fromLatin1(kFrameStepPattern));
     if (o.json) {
-        PrintJsonLine(ResultJson(params.outputPath, result));
+        if (!frameStepNote.isEmpty()) {
+            jsonNotes << frameStepNote;
+        }
+        QJsonObject object = ResultJson(params.outputPath, result);
+        object.insert(QStringLiteral("notes"), QJsonArray::fromStringList(jsonNotes));
+        PrintJsonLine(object);
     } else {
         std::printf("%s\n", qPrintable(ConversionStatusLine(params.outputPath, result.outputKb)));
         if (result.thumbnailWritten) {
@@ -182,9 +203,8 @@ int RunConvertCommand(const QStringList& args) {
         Warn(QStringLiteral("%1 came after %2 was written; the job is done")
                  .arg(QLatin1String(interruption.SignalName()), params.outputPath));
     }
-    if (const QString note = FrameStepNote(params, QString::fromLatin1(kFrameStepPattern));
-        !note.isEmpty()) {
-        std::printf("note: %s\n", qPrintable(note));
+    if (!o.json && !frameStepNote.isEmpty()) {
+        std::printf("note: %s\n", qPrintable(frameStepNote));
     }
     return kExitOk;
 }

@@ -83,7 +83,7 @@ int RunCliProgram(const QStringList& args, std::span<const CliCommand> commands)
     if (AsksForHelp(rest)) {
         return PrintCommandHelp(*command);
     }
-    SetFailingCommand(command);
+    SetFailingCommand(command, command->takesJson && AsksForJson(rest));
     const int exitCode = command->run ? command->run(rest) : RunHelp(rest, commands);
     SetFailingCommand(nullptr);
     return exitCode;

@@ -1,15 +1,34 @@
 #include "cli/failure.h"
 
+#include "cli/jsonoutput.h"
+
+#include <QJsonObject>
+
 #include <cstdio>
 
 namespace {
 
 const CliCommand* failingCommand = nullptr;
+bool jsonFailures = false;
+
+// The failure as the one JSON object of the command's output.
+void PrintJsonFailure(const QString& message, int exitCode, const QString& usage = {}) {
+    QJsonObject object;
+    object.insert(QStringLiteral("error"), message);
+    object.insert(QStringLiteral("exit"), exitCode);
+    if (!usage.isEmpty()) {
+        object.insert(QStringLiteral("usage"), usage);
+    }
+    std::fflush(stdout);
+    PrintJsonLine(object);
+    std::fflush(stdout);
+}
 
 } // namespace
 
-void SetFailingCommand(const CliCommand* command) {
+void SetFailingCommand(const CliCommand* command, bool json) {
     failingCommand = command;
+    jsonFailures = command != nullptr && json;
 }
 
 void Warn(const QString& message) {
@@ -20,11 +39,19 @@ void Warn(const QString& message) {
 }
 
 int Failed(const QString& message, int exitCode) {
+    if (jsonFailures) {
+        PrintJsonFailure(message, exitCode);
+        return exitCode;
+    }
     Warn(message);
     return exitCode;
 }
 
 int UsageError(const QString& message) {
+    if (jsonFailures) {
+        PrintJsonFailure(message, kExitUsage, UsageLine(*failingCommand));
+        return kExitUsage;
+    }
     Failed(message, kExitUsage);
     if (failingCommand) {
         std::fprintf(stderr, "%s\n", UsageLine(*failingCommand).toUtf8().constData());

@@ -3,12 +3,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cmath>
 #include <cstdio>
 
 void PrintJsonLine(const QJsonObject& object) {
     const QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact);
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
     std::fputc('\n', stdout);
+}
+
+double RoundedRate(double rate) {
+    return std::round(rate * 1000.0) / 1000.0;
 }
 
 QJsonValue JsonFieldValue(const QString& text) {

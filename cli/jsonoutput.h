@@ -10,6 +10,9 @@
 
 void PrintJsonLine(const QJsonObject& object);
 
+// A rate for the JSON forms: rounded to three decimals (30.303, not 30.303030303030305).
+double RoundedRate(double rate);
+
 // A field's text as JSON: a whole decimal number as a number, anything else as a string.
 QJsonValue JsonFieldValue(const QString& text);
 

@@ -82,6 +82,18 @@ CliParse ParseCliArguments(const QStringList& args, std::span<const CliOption> o
     return parse;
 }
 
+bool AsksForJson(const QStringList& args) {
+    for (const QString& arg : args) {
+        if (arg == QLatin1String("--")) {
+            return false;
+        }
+        if (arg == QLatin1String("--json")) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool AsksForHelp(const QStringList& args) {
     for (const QString& arg : args) {
         if (arg == QLatin1String("--")) {

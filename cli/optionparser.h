@@ -44,3 +44,5 @@ CliParse ParseCliArguments(const QStringList& args, std::span<const CliOption> o
 
 // Whether `args` ask for help ("--help", "-help" or "-h" before any "--").
 bool AsksForHelp(const QStringList& args);
+// True when `args` hold the switch --json before any "--".
+bool AsksForJson(const QStringList& args);

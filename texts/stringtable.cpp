@@ -58,12 +58,29 @@ constexpr std::array kTable{
     Entry{MessageId::LoadingFramesOf,
           QT_TRANSLATE_NOOP("StringTable", "불러오는 중: 프레임 %2개 중 %1개")},
     Entry{MessageId::LoadingFrames, QT_TRANSLATE_NOOP("StringTable", "불러오는 중: 프레임 %1개")},
+    Entry{MessageId::NoSourceLoaded,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "불러온 소스가 없습니다. [파일] 버튼으로 소스를 먼저 불러오십시오.")},
+    // %1 the seconds the trial holds.
+    Entry{MessageId::BoardPreviewTitle,
+          QT_TRANSLATE_NOOP("StringTable", "보드 미리 보기 (처음 %1초)")},
+    // %1 the frame shown, %2 the trial's frames, %3 the seconds they hold.
+    Entry{MessageId::BoardPreviewCounter,
+          QT_TRANSLATE_NOOP("StringTable", "프레임 %1 / %2 (처음 %3초)")},
     Entry{MessageId::OutputIsSource,
           QT_TRANSLATE_NOOP("StringTable",
                             "저장할 파일이 소스 파일과 같습니다.\n다른 이름을 고르세요.\t")},
     Entry{MessageId::OutputNotRegular,
           QT_TRANSLATE_NOOP("StringTable", "저장할 경로가 일반 파일이 아닙니다(장치, FIFO, "
                                            "소켓 또는 폴더).\n다른 이름을 고르세요.\t")},
+    Entry{MessageId::OutputFolderNotWritable,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "저장할 폴더에 파일을 쓸 수 없습니다.\n다른 폴더를 고르세요.\t")},
+    // The numbers are those of kH264PictureMax (engine/board/jobcheck.h).
+    Entry{MessageId::EncoderPictureLimit,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "QMB 파일 포멧은 가로, 세로 각각 16384 픽셀, 16 x 16 픽셀 블록 "
+                            "1032192개 까지만 지원합니다.\n보드를 줄이세요.\t")},
     // %1 the file's name, %2 its number, %3 the number of files, %4 and %5 the bytes done and
     // in all.
     Entry{MessageId::UsbCopying,

@@ -5,6 +5,8 @@
 CBoardDotsWnd::CBoardDotsWnd(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(64, 32);
+    // The picture takes the focus first, so that the view's keys reach it.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void CBoardDotsWnd::SetPicture(const QImage& picture) {

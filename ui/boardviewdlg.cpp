@@ -1,5 +1,6 @@
 #include "ui/boardviewdlg.h"
 
+#include "texts/stringtable.h"
 #include "ui/boarddotswnd.h"
 #include "widgets/namedbutton.h"
 
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -72,7 +74,9 @@ CBoardViewDlg::CBoardViewDlg(QWidget* parent) : QDialog(parent) {
     problemLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     // The counter and the time change with every frame: at a fixed size they cost no relayout.
-    for (auto [label, widest] : {std::pair{frameLabel_, tr("프레임 %1 / %2").arg(88888).arg(88888)},
+    const QString widestCounter =
+        StringText(MessageId::BoardPreviewCounter).arg(88888).arg(88888).arg(88);
+    for (auto [label, widest] : {std::pair{frameLabel_, widestCounter},
                                  std::pair{timeLabel_, QStringLiteral("88:88.88 / 88:88.88")}}) {
         label->setFixedSize(label->fontMetrics().horizontalAdvance(widest) + 8,
                             label->sizeHint().height());
@@ -97,6 +101,14 @@ CBoardViewDlg::CBoardViewDlg(QWidget* parent) : QDialog(parent) {
     frameTimer_.setSingleShot(true);
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, &CBoardViewDlg::OnTick);
+    // Space pauses and plays wherever the focus is in the view, a button or a switch included.
+    auto* playPause = new QShortcut(QKeySequence(Qt::Key_Space), this);
+    playPause->setContext(Qt::WindowShortcut);
+    connect(playPause, &QShortcut::activated, this, [this] {
+        if (playButton_->isEnabled()) {
+            OnPlayPause();
+        }
+    });
     connect(playButton_, &QPushButton::clicked, this, &CBoardViewDlg::OnPlayPause);
     connect(backButton_, &QPushButton::clicked, this, [this] { OnStep(-1); });
     connect(forwardButton_, &QPushButton::clicked, this, [this] { OnStep(1); });
@@ -105,6 +117,7 @@ CBoardViewDlg::CBoardViewDlg(QWidget* parent) : QDialog(parent) {
             [this](bool round) { dots_->SetDotShape(round ? DotShape::Round : DotShape::Square); });
     clock_.start();
     ShowMovie({}, {});
+    dots_->setFocus(Qt::OtherFocusReason); // the picture, not the first switch, when shown
 }
 
 CBoardViewDlg::~CBoardViewDlg() {
@@ -129,6 +142,7 @@ void CBoardViewDlg::OpenFile(const QString& path, const QString& ffmpegPath) {
 
 void CBoardViewDlg::ShowWaiting(const QString& text) {
     frameTimer_.stop();
+    firstSeconds_ = 0;
     playback_.SetMovie(nullptr);
     movie_ = {};
     dots_->SetPicture({});
@@ -142,8 +156,9 @@ void CBoardViewDlg::ShowWaiting(const QString& text) {
     }
 }
 
-void CBoardViewDlg::ShowMovie(BoardMovie movie, const QString& name) {
+void CBoardViewDlg::ShowMovie(BoardMovie movie, const QString& name, int firstSeconds) {
     frameTimer_.stop();
+    firstSeconds_ = firstSeconds;
     movie_ = std::move(movie);
     playback_.SetMovie(&movie_);
     setWindowTitle(name.isEmpty() ? tr("보드 보기") : tr("보드 보기 - %1").arg(name));
@@ -265,7 +280,11 @@ void CBoardViewDlg::ShowFrame() {
     }
     labelsShownAtUs_ = now;
     const int total = std::max(movie_.fileFrames, movie_.frames.back().number);
-    frameLabel_->setText(tr("프레임 %1 / %2").arg(frame->number).arg(total));
+    frameLabel_->setText(firstSeconds_ > 0 ? StringText(MessageId::BoardPreviewCounter)
+                                                 .arg(frame->number)
+                                                 .arg(total)
+                                                 .arg(firstSeconds_)
+                                           : tr("프레임 %1 / %2").arg(frame->number).arg(total));
     timeLabel_->setText(movie_.Still() ? QString()
                                        : QStringLiteral("%1 / %2").arg(TimeText(frame->showAtUs),
                                                                        TimeText(movie_.LoopUs())));
@@ -273,11 +292,6 @@ void CBoardViewDlg::ShowFrame() {
 
 void CBoardViewDlg::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Space:
-        if (playButton_->isEnabled()) {
-            OnPlayPause();
-        }
-        return;
     case Qt::Key_Left:
         if (backButton_->isEnabled()) {
             OnStep(-1);

@@ -24,8 +24,9 @@ public:
 
     // Decodes the file at `path` (ffmpeg from `ffmpegPath` for .qmb) and plays it.
     void OpenFile(const QString& path, const QString& ffmpegPath);
-    // Plays a decoded movie; `name` is shown in the title.
-    void ShowMovie(BoardMovie movie, const QString& name);
+    // Plays a decoded movie; `name` is shown in the title. `firstSeconds` > 0 for a trial that
+    // holds only the source's first seconds, which the frame counter then says.
+    void ShowMovie(BoardMovie movie, const QString& name, int firstSeconds = 0);
     // The movie shown, now more of it decoded (and its report made): goes on where the
     // playback is, playing or paused as it was.
     void ContinueMovie(BoardMovie movie);
@@ -71,7 +72,8 @@ private:
     QLabel* timeLabel_;
     QLabel* infoLabel_;
     QLabel* problemLabel_;
-    QSize sizedFor_;                               // the board size the window was last fitted to
+    int firstSeconds_ = 0; // the trial shown holds the source's first seconds only
+    QSize sizedFor_;       // the board size the window was last fitted to
     std::int64_t labelsShownAtUs_ = INT64_MIN / 2; // when the counter and time were last set
 };
 

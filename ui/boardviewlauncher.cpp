@@ -1,9 +1,11 @@
 #include "ui/boardviewlauncher.h"
 
+#include "engine/board/formattable.h"
 #include "texts/stringtable.h"
 #include "ui/boardpreviewrunner.h"
 #include "ui/boardviewdlg.h"
 #include "widgets/namedbutton.h"
+#include "widgets/prompts.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -14,11 +16,25 @@ namespace {
 
 constexpr int kGap = 4; // pixels between the buttons and the control above
 
+// The message boxes on the screen, for a launcher given no prompts.
+Prompts& ScreenPrompts() {
+    static WidgetPrompts prompts;
+    return prompts;
+}
+
+// Whether a trial of `seconds` holds less than the whole source.
+bool HoldsFirstSecondsOnly(const MediaInfo& media, int seconds) {
+    return media.frameDurationMs > 0 &&
+           static_cast<qint64>(media.frameCount) * media.frameDurationMs > seconds * 1000LL;
+}
+
 } // namespace
 
 BoardViewLauncher::BoardViewLauncher(QWidget* window, const QWidget* placeBelow,
-                                     const ToolPaths& paths, const MediaInfo& media, JobSource job)
-    : QObject(window), window_(window), paths_(paths), media_(media), job_(std::move(job)),
+                                     const ToolPaths& paths, const MediaInfo& media, JobSource job,
+                                     Prompts* prompts)
+    : QObject(window), window_(window), prompts_(prompts ? *prompts : ScreenPrompts()),
+      paths_(paths), media_(media), job_(std::move(job)),
       previewButton_(MakeNamedButton(window, tr("보드 미리 보기"), "previewOnBoardButton")),
       boardViewButton_(MakeNamedButton(window, tr("보드 보기"), "boardViewButton")),
       runner_(std::make_unique<BoardPreviewRunner>()) {
@@ -78,10 +94,25 @@ void BoardViewLauncher::OnPreview() {
     if (!job) {
         return;
     }
+    if (job->sourcePath.isEmpty()) {
+        // As Convert says it; no view opens on nothing.
+        prompts_.ShowMessage(window_, QStringLiteral("Clipvane Error"),
+                             StringText(MessageId::NoSourceLoaded), MessageIcon::Error);
+        return;
+    }
+    previewSeconds_ =
+        IsStillFormat(job->format) || !HoldsFirstSecondsOnly(media_, kBoardPreviewSeconds)
+            ? 0
+            : kBoardPreviewSeconds;
     previewModule_ = QSize(static_cast<int>(job->moduleWidth), static_cast<int>(job->moduleHeight));
     previewStarted_ = false;
     OpenView(previewModule_)->ShowWaiting(tr("보드 미리 보기를 만드는 중입니다..."));
     runner_->Request(*job, media_, paths_);
+}
+
+QString BoardViewLauncher::PreviewName() const {
+    return previewSeconds_ > 0 ? StringText(MessageId::BoardPreviewTitle).arg(previewSeconds_)
+                               : tr("보드 미리 보기");
 }
 
 void BoardViewLauncher::OnPreviewFirstFrame(const std::shared_ptr<BoardMovie>& sofar) {
@@ -89,7 +120,7 @@ void BoardViewLauncher::OnPreviewFirstFrame(const std::shared_ptr<BoardMovie>& s
         return; // closed meanwhile
     }
     view_->SetModuleSize(previewModule_);
-    view_->ShowMovie(std::move(*sofar), tr("보드 미리 보기"));
+    view_->ShowMovie(std::move(*sofar), PreviewName(), previewSeconds_);
     previewStarted_ = true;
 }
 
@@ -109,6 +140,6 @@ void BoardViewLauncher::OnPreviewDone(const std::shared_ptr<BoardPreviewResult>&
     if (started) {
         view_->ContinueMovie(std::move(result->movie));
     } else {
-        view_->ShowMovie(std::move(result->movie), tr("보드 미리 보기"));
+        view_->ShowMovie(std::move(result->movie), PreviewName(), previewSeconds_);
     }
 }

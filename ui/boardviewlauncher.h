@@ -16,6 +16,7 @@
 
 class BoardPreviewRunner;
 class CBoardViewDlg;
+class Prompts;
 class QPushButton;
 class QWidget;
 
@@ -29,8 +30,10 @@ public:
     // The job as the window's values stand; nothing when they do not read.
     using JobSource = std::function<std::optional<ConvertParams>()>;
 
+    // `prompts` tells the operator what Preview on board cannot do (message boxes on the
+    // screen when null).
     BoardViewLauncher(QWidget* window, const QWidget* placeBelow, const ToolPaths& paths,
-                      const MediaInfo& media, JobSource job);
+                      const MediaInfo& media, JobSource job, Prompts* prompts = nullptr);
     ~BoardViewLauncher() override;
 
     // After a successful Convert: offers the board view on `outputPath`.
@@ -49,8 +52,10 @@ private:
     void OnPreview();
     void OnPreviewFirstFrame(const std::shared_ptr<BoardMovie>& sofar);
     void OnPreviewDone(const std::shared_ptr<BoardPreviewResult>& result);
+    QString PreviewName() const; // the trial's name in the view's title
 
     QWidget* window_;
+    Prompts& prompts_;
     const ToolPaths& paths_;
     const MediaInfo& media_;
     JobSource job_;
@@ -61,5 +66,6 @@ private:
     QString writtenPath_;
     QSize writtenModule_;
     QSize previewModule_;
+    int previewSeconds_ = 0;      // the trial holds the source's first seconds only
     bool previewStarted_ = false; // the view plays the trial's first picture
 };

@@ -27,6 +27,16 @@ enum class MessageId : int {
     LoadingFrames = 131,    // the same, the total unknown
     OutputIsSource = 140,   // the chosen output is the source file itself
     OutputNotRegular = 141, // the chosen output is a device, a FIFO, a socket or a folder
+    // The chosen output's folder takes no new file.
+    OutputFolderNotWritable = 145,
+    // A .qmb board larger than its H.264 encoder takes (kH264PictureMax).
+    EncoderPictureLimit = 146,
+    // Convert or Preview on board with no source loaded.
+    NoSourceLoaded = 150,
+    // The board view of a Preview on board that holds the source's first seconds: its title
+    // and its frame counter.
+    BoardPreviewTitle = 151,
+    BoardPreviewCounter = 152,
 
     // The USB writer's bar: a file copied to the drive, a copy read back, the files going into
     // place and the drive flushed; and a write stopped before its commit point.

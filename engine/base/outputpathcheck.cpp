@@ -1,7 +1,10 @@
 #include "engine/base/outputpathcheck.h"
 
+#include "engine/base/atomicfile.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <filesystem>
 #include <system_error>
@@ -88,4 +91,22 @@ Outcome CheckOutputPath(const QString& sourcePath, const QString& outputPath) {
                                 MessageId::OutputNotRegular);
     }
     return Outcome::Success();
+}
+
+Outcome CheckOutputFolder(const QString& outputPath) {
+    AtomicFile probe(outputPath);
+    if (probe.Open()) {
+        return Outcome::Success(); // the probe goes with it, never committed
+    }
+    const QString shown = QDir::toNativeSeparators(outputPath);
+    // The system's cause, after the file's "cannot create OUT: ".
+    QString cause = probe.ErrorString();
+    if (const QString lead = QStringLiteral("cannot create %1: ").arg(shown);
+        cause.startsWith(lead)) {
+        cause.remove(0, lead.size());
+    }
+    const QString folder = QDir::toNativeSeparators(QFileInfo(probe.TargetPath()).absolutePath());
+    return Outcome::Failure(QStringLiteral("cannot create %1: the folder %2 takes no new file: %3")
+                                .arg(shown, folder, cause),
+                            MessageId::OutputFolderNotWritable);
 }

@@ -20,3 +20,9 @@ OutputPathProblem OutputPathProblemOf(const QString& sourcePath, const QString& 
 // MessageId::OutputIsSource, MessageId::OutputNotRegular or MessageId::ConversionFailed for the
 // dialogs.
 Outcome CheckOutputPath(const QString& sourcePath, const QString& outputPath);
+
+// Checks, before any work, that the folder of `outputPath` (of the file a link there names)
+// takes a new file, by making and removing the short temporary file the output is written
+// under. "cannot create OUT: the folder F takes no new file: Permission denied", with
+// MessageId::OutputFolderNotWritable.
+Outcome CheckOutputFolder(const QString& outputPath);

@@ -99,6 +99,15 @@ bool ReportsAnError(const QString& line) {
     return words.match(line).hasMatch();
 }
 
+// ffmpeg's closing lines after a failure, which repeat that it failed but not why: a line
+// before them says that.
+bool SummarisesAFailure(const QString& line) {
+    return line == QLatin1String("Conversion failed!") ||
+           line == QLatin1String("Error marking filters as finished") ||
+           line.startsWith(QLatin1String("Error initializing output stream ")) ||
+           line.startsWith(QLatin1String("Cannot determine format of input stream "));
+}
+
 // Writes what the tool sends to its standard output into the file, and keeps why it could not.
 struct OutputFile {
     QFile file;
@@ -190,16 +199,19 @@ QString ToolLaunch::CauseLine() const {
     static const QRegularExpression lineEnd(QStringLiteral("[\r\n]"));
     const QStringList lines = ErrorTail().split(lineEnd, Qt::SkipEmptyParts);
     QString reported;
+    QString summary;
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
         const QString line = it->trimmed();
         if (HoldsSystemErrorText(line)) {
             return line;
         }
-        if (reported.isEmpty() && ReportsAnError(line)) {
+        if (SummarisesAFailure(line)) {
+            summary = summary.isEmpty() ? line : summary;
+        } else if (reported.isEmpty() && ReportsAnError(line)) {
             reported = line;
         }
     }
-    return reported;
+    return reported.isEmpty() ? summary : reported;
 }
 
 QString ToolLaunch::Cause() const {

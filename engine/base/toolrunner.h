@@ -49,8 +49,11 @@ struct ToolLaunch {
     QString LastErrorLine() const; // the last line of it that is not blank, trimmed
     // The line of the tool's standard error that says why it failed: the last one that holds
     // the system's text for an error ("av_interleaved_write_frame(): Input/output error"),
-    // else the last one that reports an error or a failure; lines end with '\n' or, as
-    // ffmpeg's progress does, '\r'. Empty when the tool named no cause.
+    // else the last one that reports an error or a failure other than ffmpeg's closing lines
+    // ("Conversion failed!", "Error initializing output stream ...", "Error marking filters as
+    // finished", "Cannot determine format of input stream ..."; those only when no other line
+    // does); lines end with '\n' or, as ffmpeg's progress does, '\r'. Empty when the tool
+    // named no cause.
     QString CauseLine() const;
     // "ffmpeg: <CauseLine>", or what the tool's end said when it named no cause ("ffmpeg ended
     // with exit code 0 and named no cause", "could not start ffmpeg: <cause>").

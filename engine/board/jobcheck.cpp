@@ -92,6 +92,38 @@ Outcome CheckBoardSides(const ConvertParams& params) {
     return Outcome::Success();
 }
 
+Outcome CheckEncoderPicture(const ConvertParams& params) {
+    if (FormatFor(params).family != BoardFamily::MovieStream) {
+        return Outcome::Success();
+    }
+    const std::uint64_t boardWidth =
+        std::uint64_t(params.moduleWidth) * std::uint64_t(params.modulesAcross);
+    const std::uint64_t boardHeight =
+        std::uint64_t(params.moduleHeight) * std::uint64_t(params.modulesDown);
+    // The stream's picture: the board with its sides rounded up to even.
+    const std::uint64_t width = (boardWidth + 1) & ~std::uint64_t(1);
+    const std::uint64_t height = (boardHeight + 1) & ~std::uint64_t(1);
+    const std::uint64_t macroblocks = ((width + 15) / 16) * ((height + 15) / 16);
+    const EncoderPictureLimit& limit = kH264PictureMax;
+    if (width <= limit.width && height <= limit.height && macroblocks <= limit.macroblocks) {
+        return Outcome::Success();
+    }
+    return Outcome::Failure(QStringLiteral("a %1 board of %2 x %3 pixels is larger than its H.264 "
+                                           "encoder takes: at most %4 x %5 pixels and %6 blocks "
+                                           "of 16 x 16 pixels (this one is encoded at %7 x %8, "
+                                           "%9 blocks)")
+                                .arg(QLatin1String(FormatFor(params).extension))
+                                .arg(boardWidth)
+                                .arg(boardHeight)
+                                .arg(limit.width)
+                                .arg(limit.height)
+                                .arg(limit.macroblocks)
+                                .arg(width)
+                                .arg(height)
+                                .arg(macroblocks),
+                            MessageId::EncoderPictureLimit);
+}
+
 Outcome CheckModuleLimit(const ConvertParams& params) {
     const BoardFormatInfo& format = FormatFor(params);
     const long long modules =
@@ -113,7 +145,8 @@ Outcome CheckJob(const ConvertParams& params, const MediaInfo& media) {
          {CheckModules(params.modulesAcross, params.modulesDown),
           CheckModuleSize(params.moduleWidth, params.moduleHeight), CheckFps(params.fps),
           filterCounts ? CheckFilterLevel(params.filter.level) : Outcome::Success(),
-          CheckCrop(params.crop, media), CheckBoardSides(params), CheckModuleLimit(params)}) {
+          CheckCrop(params.crop, media), CheckBoardSides(params), CheckEncoderPicture(params),
+          CheckModuleLimit(params)}) {
         if (!part) {
             return part;
         }

@@ -20,6 +20,17 @@ inline constexpr int kFilterLevelMax = 100;
 // The largest board side the 16-bit size fields of every header hold.
 inline constexpr std::uint64_t kBoardSideMax = 65535;
 
+// The largest picture the H.264 encoder of a .qmb stream (libx264 as ffmpeg opens it) takes,
+// its sides rounded up to even as the stream is encoded: at most 16,384 pixels a side, and at
+// most 1,032,192 macroblocks of 16 x 16 pixels (16,384 x 16,128), where ffmpeg's own picture
+// check refuses 16,384 x 16,130 and 16,256 x 16,256.
+struct EncoderPictureLimit {
+    std::uint64_t width;
+    std::uint64_t height;
+    std::uint64_t macroblocks;
+};
+inline constexpr EncoderPictureLimit kH264PictureMax{16384, 16384, 1032192};
+
 // The parts of the check, each for the values one control or option holds. A refusal carries
 // MessageId::ConversionFailed (MessageId::ModuleLimit for the module limit) and a detail that
 // names the value and its range.
@@ -33,8 +44,11 @@ Outcome CheckCrop(const CropRect& crop, const MediaInfo& media);
 Outcome CheckBoardSides(const ConvertParams& params);
 // At most the format's module limit (128 for QMA).
 Outcome CheckModuleLimit(const ConvertParams& params);
+// For a format written as an H.264 stream (.qmb): a board within kH264PictureMax, else
+// MessageId::EncoderPictureLimit.
+Outcome CheckEncoderPicture(const ConvertParams& params);
 
 // All of the above, in this order: modules, module size, frame rate, the filter level (when the
 // filter of a still format is on), the crop against the preview, the board's sides, the
-// format's module limit. The first refusal, or success.
+// encoder's picture, the format's module limit. The first refusal, or success.
 Outcome CheckJob(const ConvertParams& params, const MediaInfo& media);

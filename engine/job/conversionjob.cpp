@@ -93,6 +93,10 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
         result.outcome = allowed;
         return result;
     }
+    if (const Outcome writable = CheckOutputFolder(snapshot.outputPath); !writable) {
+        result.outcome = writable;
+        return result;
+    }
     OutputCommit commit(PlanThumbnail(snapshot, context, thumbnail));
     WriterContext committing = context;
     committing.commit = &commit;

@@ -39,7 +39,8 @@ struct ConversionResult {
 };
 
 // Plans the job again, checks it (CheckJob with the context's media), refuses an output path
-// that is the source or not a regular file (CheckOutputPath), calls the format's writer with
+// that is the source or not a regular file (CheckOutputPath) or in a folder that takes no new
+// file (CheckOutputFolder), calls the format's writer with
 // `params` (a snapshot: the caller's state may change while the writer serves events), commits
 // the output with the thumbnail frame (ThumbnailFrameNumber) beside it as one pair
 // (OutputCommit) and measures it. The thumbnail never replaces the source, anything that is not

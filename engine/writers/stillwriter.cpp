@@ -79,7 +79,7 @@ QString PlanStill(const ConvertParams& p, const MediaInfo& media, StillLayout la
 // The picture to encode: the source itself when the picture layer reads it, else the source's
 // first frame as ffmpeg shows it (WebP, TIFF, a one-frame movie), written into `folder`.
 QString ReadablePicture(const QString& sourcePath, const WriterContext& context,
-                        const QString& folder) {
+                        const QString& folder, QString& toolCause) {
     if (QImageReader(sourcePath).canRead()) {
         return sourcePath;
     }
@@ -93,7 +93,11 @@ QString ReadablePicture(const QString& sourcePath, const WriterContext& context,
                        media.height, {}, 0, 0, 0, 0, SourceFilters(media));
     WaitForTool(extract);
     const QString first = PreviewFramePath(folder, 1);
-    return QFileInfo::exists(first) ? first : sourcePath;
+    if (QFileInfo::exists(first)) {
+        return first;
+    }
+    toolCause = extract.Cause();
+    return sourcePath;
 }
 
 } // namespace
@@ -144,9 +148,11 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
     progress.SetProgress(900, 950);
     progress.SetStage(ProgressStage::Encoding, -1);
 
+    // Why ffmpeg gave no picture either, for a source that Qt cannot read.
+    QString ffmpegCause;
     const StillEncoding encoded =
-        EncodeStillImage(ReadablePicture(p.sourcePath, context, workFolder.Path()), pixelPath,
-                         compressedPath, layout, request);
+        EncodeStillImage(ReadablePicture(p.sourcePath, context, workFolder.Path(), ffmpegCause),
+                         pixelPath, compressedPath, layout, request);
     PutLe16(&header[4], encoded.width);
     PutLe16(&header[6], encoded.height);
     PutLe32(&header[8],
@@ -154,7 +160,9 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
     PutLe32(&header[28], encoded.pixelBytes);
     progress.SetProgress(950, 999);
     if (encoded.pixelBytes == 0 || context.stop.StopRequested()) {
-        return fail(encoded.error);
+        return fail(ffmpegCause.isEmpty() || context.stop.StopRequested()
+                        ? encoded.error
+                        : encoded.error + QStringLiteral(" (") + ffmpegCause + u')');
     }
 
     QFile compressed(compressedPath);

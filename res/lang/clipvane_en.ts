@@ -718,6 +718,30 @@ Choose another name.	</translation>
         <translation>The USB write was cancelled. The USB drive is as it was.	</translation>
     </message>
     <message>
+        <source>저장할 폴더에 파일을 쓸 수 없습니다.
+다른 폴더를 고르세요.	</source>
+        <translation>The folder to save to cannot take a new file.
+Choose another folder.	</translation>
+    </message>
+    <message>
+        <source>QMB 파일 포멧은 가로, 세로 각각 16384 픽셀, 16 x 16 픽셀 블록 1032192개 까지만 지원합니다.
+보드를 줄이세요.	</source>
+        <translation>The QMB file format supports at most 16384 pixels a side and 1032192 blocks of 16 x 16 pixels.
+Make the board smaller.	</translation>
+    </message>
+    <message>
+        <source>불러온 소스가 없습니다. [파일] 버튼으로 소스를 먼저 불러오십시오.</source>
+        <translation>No source is loaded. Load one with the File button first.</translation>
+    </message>
+    <message>
+        <source>보드 미리 보기 (처음 %1초)</source>
+        <translation>Preview on board (first %1 s)</translation>
+    </message>
+    <message>
+        <source>프레임 %1 / %2 (처음 %3초)</source>
+        <translation>Frame %1 / %2 (first %3 s)</translation>
+    </message>
+    <message>
         <source>파일이 손상되어 쓸 수 없습니다: %1 (%2)	</source>
         <translation>The file is damaged and cannot be written: %1 (%2)	</translation>
     </message>

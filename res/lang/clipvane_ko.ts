@@ -705,6 +705,30 @@ QMD 파일 포멧을 이용하세요.	</translation>
         <translation>USB 쓰기를 취소했습니다. USB 드라이브는 이전 그대로입니다.	</translation>
     </message>
     <message>
+        <source>저장할 폴더에 파일을 쓸 수 없습니다.
+다른 폴더를 고르세요.	</source>
+        <translation>저장할 폴더에 파일을 쓸 수 없습니다.
+다른 폴더를 고르세요.	</translation>
+    </message>
+    <message>
+        <source>QMB 파일 포멧은 가로, 세로 각각 16384 픽셀, 16 x 16 픽셀 블록 1032192개 까지만 지원합니다.
+보드를 줄이세요.	</source>
+        <translation>QMB 파일 포멧은 가로, 세로 각각 16384 픽셀, 16 x 16 픽셀 블록 1032192개 까지만 지원합니다.
+보드를 줄이세요.	</translation>
+    </message>
+    <message>
+        <source>불러온 소스가 없습니다. [파일] 버튼으로 소스를 먼저 불러오십시오.</source>
+        <translation>불러온 소스가 없습니다. [파일] 버튼으로 소스를 먼저 불러오십시오.</translation>
+    </message>
+    <message>
+        <source>보드 미리 보기 (처음 %1초)</source>
+        <translation>보드 미리 보기 (처음 %1초)</translation>
+    </message>
+    <message>
+        <source>프레임 %1 / %2 (처음 %3초)</source>
+        <translation>프레임 %1 / %2 (처음 %3초)</translation>
+    </message>
+    <message>
         <source>파일이 손상되어 쓸 수 없습니다: %1 (%2)	</source>
         <translation>파일이 손상되어 쓸 수 없습니다: %1 (%2)	</translation>
     </message>

@@ -103,6 +103,43 @@ TEST_F(CliEdges, BadOutputPathsAreRefusedBeforeAnyWorkAndDestroyNothing) {
     EXPECT_TRUE(QDir(out.Path()).entryList({".cv*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// The output's folder is tried before the source is read: a source that cannot be loaded is
+// not what the refusal names.
+TEST_F(CliEdges, AnOutputFolderThatTakesNoNewFileIsRefusedBeforeTheSourceIsRead) {
+    QDir(out.Path()).mkpath("locked");
+    const struct {
+        const char* folder;
+        const char* cause;
+    } cases[] = {
+        {"missing", "No such file or directory"},
+        // By the folder's permissions, or as root by its immutable flag.
+        {"locked", "(Permission denied|Operation not permitted)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        if (QByteArray(c.folder) == "locked") {
+            readOnly = std::make_unique<ReadOnlyFolder>(out.File("locked"));
+            if (!readOnly->Enforced()) {
+                continue; // nothing makes a folder read-only here
+            }
+        }
+        const QString output = out.File(QLatin1String(c.folder) + "/out.qmd");
+        const ProgramRun r = Cli({"convert", Source("notes.mp4"), output});
+        EXPECT_EQ(r.exitCode, 1) << qPrintable(r.err);
+        const QString expected =
+            QStringLiteral("clipvane-cli: convert: cannot create %1: the folder %2 takes no new "
+                           "file: %3\n")
+                .arg(QRegularExpression::escape(output),
+                     QRegularExpression::escape(out.File(QLatin1String(c.folder))),
+                     QLatin1String(c.cause));
+        EXPECT_TRUE(QRegularExpression("^" + expected + "$").match(r.err).hasMatch())
+            << qPrintable(r.err);
+    }
+    EXPECT_TRUE(
+        QDir(out.File("locked")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
 // A PNG header of 20000 x 20000 pixels with a token of data: enough for every reader to know
 // the size.
 QByteArray HugePngHeader() {
@@ -182,6 +219,12 @@ TEST_F(CliEdges, FailuresNameTheirCause) {
          {"convert", Source("movie.mp4"), out.File(QString(300, u'n') + ".qmb")},
          "File name too long",
          "Unknown error"},
+        {"board larger than the H.264 encoder takes",
+         {"convert", Source("notes.mp4"), out.File("big.qmb"), "--modules", "1024x1024",
+          "--module-size", "16x16"},
+         "a .qmb board of 16384 x 16384 pixels is larger than its H.264 encoder takes: at most "
+         "16384 x 16384 pixels and 1032192 blocks",
+         "Conversion failed!"},
         {"huge picture",
          {"probe", hugePng},
          "20000 x 20000 pixels, more than ffmpeg decodes",
@@ -358,6 +401,76 @@ TEST_F(CliEdges, JsonFormsReadBackAsOneObjectPerFile) {
     const QJsonObject bad = ParsedObject(lines[1]);
     EXPECT_EQ(bad.value("ok"), QJsonValue(false));
     EXPECT_FALSE(bad.value("problems").toArray().isEmpty());
+}
+
+// With --json a failure is the command's one output line, an object with the message and the
+// exit code (and the usage line after a wrong command line), and nothing goes to standard error.
+TEST_F(CliEdges, JsonFailuresAreOneObjectWithTheErrorAndTheExitCode) {
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* says;
+        const char* usage; // the usage line's start, or nullptr for none
+    } cases[] = {
+        {{"probe", "--json", out.File("missing.mp4")}, 1, "does not exist", nullptr},
+        {{"probe", "--json"}, 2, "probe takes one SOURCE", "usage: clipvane-cli probe "},
+        {{"convert", Source("notes.mp4"), out.File("n.qmd"), "--json"}, 1, "notes.mp4", nullptr},
+        {{"convert", Source("movie.mp4"), out.File("m.qmd"), "--fps", "500", "--json"},
+         2,
+         "--fps",
+         "usage: clipvane-cli convert "},
+        {{"info", "--json", "--decode", "--bogus"}, 2, "--bogus", "usage: clipvane-cli info "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.args.join(u' ')));
+        const ProgramRun r = Cli(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.err, QString());
+        const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1) << qPrintable(r.out);
+        const QJsonObject failure = ParsedObject(lines[0]);
+        EXPECT_TRUE(failure.value("error").toString().contains(QLatin1String(c.says)))
+            << qPrintable(lines[0]);
+        EXPECT_EQ(failure.value("exit").toInt(-1), c.exitCode);
+        if (c.usage != nullptr) {
+            EXPECT_TRUE(failure.value("usage").toString().startsWith(QLatin1String(c.usage)))
+                << qPrintable(lines[0]);
+        } else {
+            EXPECT_FALSE(failure.contains("usage"));
+        }
+    }
+    // Without --json, or with it after "--" or for a command without it, the text form stays.
+    for (const QStringList& args :
+         {QStringList{"probe", out.File("missing.mp4")}, QStringList{"probe", "--", "--json"},
+          QStringList{"decode", "--json"}}) {
+        SCOPED_TRACE(qPrintable(args.join(u' ')));
+        const ProgramRun r = Cli(args);
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_EQ(r.out, QString());
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("clipvane-cli: "))) << qPrintable(r.err);
+    }
+}
+
+// The effective rate read back from the written file's header, rounded to three decimals.
+TEST_F(CliEdges, JsonRatesAreRoundedToThreeDecimals) {
+    const struct {
+        const char* output;
+        const char* fps;
+        double rate; // of the header: 1800 / framePeriod for .qmb, 1000 / interval for the rest
+    } cases[] = {
+        {"r.qmb", "30", 30.0},   // framePeriod 60
+        {"r7.qmb", "7", 7.004},  // framePeriod 257: 7.00389...
+        {"r.qma", "30", 30.303}, // 33 ms: 30.30303...
+        {"r.qmd", "24", 24.39},  // 41 ms: 24.3902...
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const ProgramRun r =
+            Cli({"convert", Source("long.mp4"), out.File(c.output), "--fps", c.fps, "--json"});
+        ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+        EXPECT_TRUE(r.out.contains(QStringLiteral("\"fps\":%1,").arg(c.rate))) << qPrintable(r.out);
+        EXPECT_EQ(ParsedObject(r.out.trimmed()).value("fps").toDouble(), c.rate);
+    }
 }
 
 } // namespace

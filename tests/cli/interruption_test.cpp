@@ -134,8 +134,12 @@ TEST_F(Interruption, EachSignalAtEachStageEndsTheToolsAndRemovesTheWorkAndThePar
          [](const QString& tmp, const QString&) { return AnyBelow(tmp, "img_0001.bmp"); }},
         {"encode", false, "out.qmb",
          [](const QString& tmp, const QString&) { return AnyBelow(tmp, "job-qmb-*"); }},
+        // The output's temporary file once the frames are there: the folder check before the
+        // load makes one too.
         {"writing", false, "out.qma",
-         [](const QString&, const QString& outputs) { return AnyBelow(outputs, ".cv*.tmp"); }},
+         [](const QString& tmp, const QString& outputs) {
+             return AnyBelow(tmp, "img_0001.*") && AnyBelow(outputs, ".cv*.tmp");
+         }},
     };
     for (const Stage& stage : stages) {
         for (const auto& s : kinds) {

@@ -157,4 +157,45 @@ TEST(OutputPathCheck, RefusesTheSourceAndWhatIsNotARegularFile) {
     }
 }
 
+// The folder is tried by making the output's temporary file there, and nothing is left behind.
+TEST(OutputPathCheck, RefusesAFolderThatTakesNoNewFile) {
+    TempFolder folder;
+    folder.Write("plain", "a file, not a folder");
+    QDir(folder.Path()).mkdir("locked");
+    folder.Write("locked/earlier.qmb", "earlier");
+    ASSERT_TRUE(QFile::link(folder.File("locked/earlier.qmb"), folder.File("to-locked.qmb")));
+    ReadOnlyFolder readOnly(folder.File("locked"));
+    const struct {
+        const char* output;
+        bool ok;
+        const char* says; // the folder named and the system's cause
+    } cases[] = {
+        {"new.qmb", true, ""},
+        {"missing/new.qmb", false, "the folder %1missing takes no new file: No such file"},
+        {"plain/new.qmb", false, "the folder %1plain takes no new file: Not a directory"},
+        {"locked/new.qmb", false, "the folder %1locked takes no new file: "},
+        // A link is written through: the folder of the file it names counts.
+        {"to-locked.qmb", false, "the folder %1locked takes no new file: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        if (QByteArray(c.output).contains("locked") && !readOnly.Enforced()) {
+            continue; // nothing makes a folder read-only here
+        }
+        const Outcome outcome = CheckOutputFolder(folder.File(c.output));
+        EXPECT_EQ(outcome.ok, c.ok) << qPrintable(outcome.detail);
+        if (!c.ok) {
+            EXPECT_TRUE(outcome.detail.startsWith(
+                QStringLiteral("cannot create %1: ").arg(folder.File(c.output))))
+                << qPrintable(outcome.detail);
+            EXPECT_TRUE(outcome.detail.contains(QString::fromLatin1(c.says).arg(folder.Path())))
+                << qPrintable(outcome.detail);
+            EXPECT_EQ(outcome.messageId, MessageId::OutputFolderNotWritable);
+        }
+    }
+    EXPECT_EQ(Entries(folder), (QStringList{"plain", "to-locked.qmb"}));
+    EXPECT_EQ(QDir(folder.File("locked")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"earlier.qmb"});
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/writers/qmbwriter.h"
 
 #include "engine/base/bytes.h"
+#include "engine/board/jobcheck.h"
 #include "engine/media/mediacommands.h"
 #include "engine/writers/qmbheader.h"
 #include "qmbfile.h"
@@ -433,6 +434,69 @@ TEST_F(QmbWriter, BoardBeyondTheHeaderSizeFieldsIsRefusedBeforeEncoding) {
     EXPECT_TRUE(result.detail.contains("larger than")) << qPrintable(result.detail);
     EXPECT_FALSE(QFile::exists(outputs_.File("out.qmb")));
     EXPECT_TRUE(progress_.events.empty());
+}
+
+// The job check's encoder limit against the encoder itself: at each edge the board the check
+// takes encodes, and the next one, which it refuses, fails in ffmpeg too. One picture each; the
+// largest board's encode holds about 2 GB for a few seconds.
+TEST_F(QmbWriter, TheJobCheckTakesTheBoardsTheH264EncoderTakes) {
+    const QString picture = clips_->File("one-picture.mp4");
+    ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=64x48:rate=10", "-frames:v", "1",
+                           "-pix_fmt", "yuv420p", picture}));
+    const struct {
+        const char* what;
+        int across, down;
+        std::uint32_t moduleWidth, moduleHeight;
+        bool taken;
+    } cases[] = {
+        {"widest", 1024, 1, 16, 16, true},                      // 16384 x 16
+        {"wider by one pixel", 565, 1, 29, 16, false},          // 16385, encoded at 16386
+        {"tallest", 1, 1024, 16, 16, true},                     // 16 x 16384
+        {"most blocks", 1024, 1008, 16, 16, true},              // 16384 x 16128
+        {"one row of modules more", 1024, 1009, 16, 16, false}, // 16384 x 16144
+        {"square", 1016, 1016, 16, 16, false},                  // 16256 x 16256, within each side
+        {"every module at 16 pixels", 1024, 1024, 16, 16, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConvertParams p = Params(Source(), outputs_.File("out.qmb"));
+        p.modulesAcross = c.across;
+        p.modulesDown = c.down;
+        p.moduleWidth = c.moduleWidth;
+        p.moduleHeight = c.moduleHeight;
+        const Outcome checked = CheckJob(p, media_);
+        EXPECT_EQ(checked.ok, c.taken) << qPrintable(checked.detail);
+        if (!c.taken) {
+            EXPECT_EQ(checked.messageId, MessageId::EncoderPictureLimit);
+            EXPECT_TRUE(checked.detail.contains(QStringLiteral(
+                "at most 16384 x 16384 pixels and 1032192 blocks of 16 x 16 pixels")))
+                << qPrintable(checked.detail);
+        }
+        const auto even = [](std::uint64_t side) { return int((side + 1) & ~std::uint64_t(1)); };
+        QStringList encode = EncodeScaledArguments(
+            picture, outputs_.File("big.264"), 10, even(std::uint64_t(c.across) * c.moduleWidth),
+            even(std::uint64_t(c.down) * c.moduleHeight), QString());
+        encode.insert(encode.size() - 1, QStringLiteral("-frames:v"));
+        encode.insert(encode.size() - 1, QStringLiteral("1"));
+        EXPECT_EQ(RunFfmpeg(encode), c.taken);
+        QFile::remove(outputs_.File("big.264"));
+    }
+    // Past the check, the writer names the encoder's own refusal rather than ffmpeg's closing line.
+    ConvertParams huge = Params(Source(), outputs_.File("huge.qmb"));
+    huge.modulesAcross = 1024;
+    huge.modulesDown = 1024;
+    const Outcome written = Write(huge);
+    EXPECT_FALSE(written.ok);
+    EXPECT_TRUE(written.detail.contains(QStringLiteral("Picture size 16384x16384 is invalid")))
+        << qPrintable(written.detail);
+    EXPECT_FALSE(written.detail.contains(QStringLiteral("Conversion failed!")))
+        << qPrintable(written.detail);
+    // The other formats have no such limit.
+    ConvertParams qmd = Params(Source(), outputs_.File("out.qmd"));
+    qmd.format = BoardFormat::Qmd;
+    qmd.modulesAcross = 1024;
+    qmd.modulesDown = 1024;
+    EXPECT_TRUE(CheckEncoderPicture(qmd).ok);
 }
 
 TEST_F(QmbWriter, WorkFolderThatCannotBeMadeFailsTheJob) {

@@ -312,6 +312,19 @@ TEST(StillWriter, StepsTheProgressToTheEnd) {
     EXPECT_EQ(job.progress.calls, expected);
 }
 
+// A source that neither Qt nor ffmpeg reads: the failure quotes ffmpeg's own error line.
+TEST(StillWriter, ASourceNoReaderTakesNamesFfmpegsCause) {
+    StillJob job;
+    job.paths.ffmpegPath = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    ConvertParams p = job.Params(job.Source(SolidImage(40, 20, qRgb(200, 100, 0))), 8, 4, 16, 16);
+    p.sourcePath = job.temp.Write("pics/x.png", "junk");
+    const Outcome outcome = Write(StillLayout::Rgb565, p, job.Context());
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.detail.contains(QStringLiteral("(ffmpeg: "))) << qPrintable(outcome.detail);
+    EXPECT_TRUE(outcome.detail.contains(QStringLiteral("Invalid data found")))
+        << qPrintable(outcome.detail);
+}
+
 TEST(StillWriter, FailuresWriteNothingAndKeepThePreviousOutput) {
     const QString doesNothing = QStandardPaths::findExecutable(QStringLiteral("true"));
     struct Case {

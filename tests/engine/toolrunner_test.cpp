@@ -43,6 +43,18 @@ TEST(ToolRunner, TheCauseIsTheLineThatNamesTheError) {
          {"[mov,mp4 @ 0x5] moov atom not found", "notes.mp4: Invalid data found when processing "
                                                  "input"},
          "toolchild: notes.mp4: Invalid data found when processing input"},
+        {"an encoder that refuses the picture",
+         {"[libx264 @ 0x5] [IMGUTILS @ 0x6] Picture size 16384x16384 is invalid",
+          "Error initializing output stream 0:0 -- Error while opening encoder for output stream "
+          "#0:0 - maybe incorrect parameters such as bit_rate, rate, width or height",
+          "Conversion failed!"},
+         "toolchild: [libx264 @ 0x5] [IMGUTILS @ 0x6] Picture size 16384x16384 is invalid"},
+        {"an undecodable input",
+         {"Error while decoding stream #0:0: Invalid data found when processing input",
+          "Cannot determine format of input stream 0:0 after EOF",
+          "Error marking filters as finished", "Conversion failed!"},
+         "toolchild: Error while decoding stream #0:0: Invalid data found when processing input"},
+        {"nothing but the closing lines", {"Conversion failed!"}, "toolchild: Conversion failed!"},
         {"statistics only",
          {"[libx264 @ 0x5] kb/s:82.27"},
          "toolchild ended with exit code 0 and named no cause"},

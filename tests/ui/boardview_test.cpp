@@ -168,6 +168,39 @@ private slots:
         QTRY_VERIFY(view.Playback().Index() != 1);
     }
 
+    // The view opens with the picture focused, and Space pauses and plays wherever the focus is,
+    // without pressing the control that has it.
+    void theViewOpensOnThePictureAndSpacePausesFromAnyControl() {
+        const QString file = WriteFile(folder_, QStringLiteral("space.qmd"), ThreeFrameQmd());
+        QWidget owner;
+        CBoardViewDlg* view = CBoardViewDlg::ShowFor(&owner, QSize(4, 4));
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        view->OpenFile(file, {});
+        QCOMPARE(view->focusWidget(), static_cast<QWidget*>(view->Dots()));
+        auto* grid = Child<QCheckBox>(*view, "gridCheck");
+        auto* round = Child<QCheckBox>(*view, "roundCheck");
+        const bool gridShown = grid->isChecked();
+        const bool roundDots = round->isChecked();
+        bool playing = view->Playback().Playing();
+        QVERIFY(playing);
+        for (const char* name :
+             {"boardDots", "gridCheck", "roundCheck", "playButton", "backButton", "boardDots"}) {
+            QWidget* focus = Child<QWidget>(*view, name);
+            focus->setFocus(Qt::TabFocusReason);
+            QCOMPARE(view->focusWidget(), focus);
+            const int frame = view->Playback().Index();
+            QTest::keyClick(focus, Qt::Key_Space);
+            playing = !playing;
+            QVERIFY2(view->Playback().Playing() == playing, name);
+            if (!playing) {
+                QCOMPARE(view->Playback().Index(), frame); // not stepped back
+            }
+            QVERIFY2(grid->isChecked() == gridShown, name);
+            QVERIFY2(round->isChecked() == roundDots, name);
+        }
+        delete view;
+    }
+
     void aDamagedFileShowsItsReadableFramesAndNamesTheProblem() {
         QByteArray file = ThreeFrameQmd();
         file.chop(30); // into the last chunk

@@ -6,6 +6,8 @@
 #include "ui/boardviewdlg.h"
 #include "ui/boardviewlauncher.h"
 
+#include "texts/stringtable.h"
+
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -87,6 +89,69 @@ private slots:
         // No output, no thumbnail, nothing beside the source.
         QCOMPARE(QDir(h.folder.path()).entryList(QDir::Files), before);
         QVERIFY(!h.Find<QPushButton>("boardViewButton")->isVisible());
+    }
+
+    // A trial of a source longer than the trial says it holds the first seconds, in the title
+    // and in the frame counter; a shorter source's trial is the whole source and says nothing.
+    void previewOnBoardOfALongSourceSaysItHoldsTheFirstFiveSeconds() {
+        DialogHarness h;
+        CConvertDlg& dialog = h.Open();
+        h.Load(h.MakeMedia(QStringLiteral("six.mp4"), {"-i", "testsrc2=size=160x120:rate=10", "-t",
+                                                       "6", "-pix_fmt", "yuv420p"}));
+        QTest::mouseClick(h.Find<QWidget>("qmdRadio"), Qt::LeftButton);
+        QTest::mouseClick(h.Find<QPushButton>("previewOnBoardButton"), Qt::LeftButton);
+        BoardPreviewRunner& runner = dialog.findChild<BoardViewLauncher*>()->Runner();
+        QTRY_VERIFY_WITH_TIMEOUT(!runner.Busy(), 30000);
+        CBoardViewDlg* view = View(h);
+        QVERIFY(view != nullptr);
+        QCOMPARE(view->windowTitle(), QStringLiteral("보드 보기 - 보드 미리 보기 (처음 5초)"));
+        QTest::mouseClick(view->findChild<QPushButton*>("playButton"), Qt::LeftButton); // pause
+        QVERIFY(!view->Playback().Playing());
+        const QString counter = view->findChild<QLabel*>("frameLabel")->text();
+        QVERIFY2(counter.startsWith(QStringLiteral("프레임 ")) &&
+                     counter.endsWith(QStringLiteral(" / 150 (처음 5초)")),
+                 qPrintable(counter));
+        // The whole counter fits the label's fixed width.
+        QLabel* label = view->findChild<QLabel*>("frameLabel");
+        QVERIFY(label->fontMetrics().horizontalAdvance(counter) <= label->width());
+
+        // The board view of a written file names the file alone again.
+        const QString output = h.folder.filePath(QStringLiteral("six.qmd"));
+        h.prompts.AnswerNextFileDialog(output);
+        QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        QTest::mouseClick(h.Find<QPushButton>("boardViewButton"), Qt::LeftButton);
+        QCOMPARE(view->windowTitle(), QStringLiteral("보드 보기 - six.qmd"));
+        QTest::mouseClick(view->findChild<QPushButton*>("playButton"), Qt::LeftButton);
+        QVERIFY(!view->findChild<QLabel*>("frameLabel")->text().contains(QStringLiteral("5초")));
+    }
+
+    // Without a source, Preview on board opens no view and says what Convert says.
+    void previewOnBoardWithoutASourceSaysWhatConvertSays() {
+        DialogHarness h;
+        h.Open();
+        QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        QCOMPARE(h.prompts.Messages().size(), 1);
+        const ScriptedPrompts::Message convert = h.prompts.Messages().front();
+
+        // The launcher on a window of its own, with prompts of its own.
+        QWidget window;
+        QWidget above(&window);
+        above.setGeometry(0, 0, 100, 20);
+        ScriptedPrompts prompts;
+        const ToolPaths paths;
+        const MediaInfo media;
+        BoardViewLauncher launcher(
+            &window, &above, paths, media, [] { return std::optional(ConvertParams{}); }, &prompts);
+        window.show();
+        QTest::mouseClick(launcher.PreviewButton(), Qt::LeftButton);
+        QCOMPARE(prompts.Messages().size(), 1);
+        const ScriptedPrompts::Message preview = prompts.Messages().front();
+        QCOMPARE(preview.caption, convert.caption);
+        QCOMPARE(preview.text, convert.text);
+        QCOMPARE(preview.icon, convert.icon);
+        QCOMPARE(preview.text, StringText(MessageId::NoSourceLoaded));
+        QVERIFY(window.findChild<CBoardViewDlg*>() == nullptr);
+        QVERIFY(!launcher.Runner().Busy());
     }
 };
 
