@@ -200,6 +200,12 @@ void ConvertJobController::Convert() {
         view_.ShowRefusal(allowed.messageId);
         return;
     }
+    // A folder that takes no new file is found before the job starts, not after its encode.
+    if (const Outcome writable = CheckOutputFolder(output); !writable) {
+        SetState(State::Idle);
+        view_.ShowRefusal(writable.messageId);
+        return;
+    }
     outputFolder_ = output.left(output.size() - FileNameOfPath(output).size() - 1);
     running_ = form_.Job();
     running_.outputPath = output;

@@ -3,6 +3,7 @@
 #include "dialogharness.h"
 
 #include "texts/settings.h"
+#include "texts/stringtable.h"
 #include "ui/croppreviewwnd.h"
 
 #include <QCheckBox>
@@ -153,6 +154,24 @@ private slots:
         QCOMPARE(QDir(again.folder), QDir(h.folder.path()));
         // Cancelled: nothing written.
         QCOMPARE(QDir(h.folder.path()).entryList({"*.qma", "*.qmb"}), QStringList());
+    }
+
+    // A folder that takes no new file (here one gone since the Save dialog showed it; a
+    // read-only one refuses nothing to root) is refused with its own message, and the window is
+    // idle again with nothing written.
+    void outputFolderThatTakesNoFileIsRefused() {
+        DialogHarness h;
+        const QString movie = h.MakeMovie();
+        h.Open();
+        h.Load(movie);
+        QTRY_VERIFY(!h.dialog->Busy());
+        h.prompts.AnswerNextFileDialog(h.folder.filePath(QStringLiteral("missing/out.qmb")));
+        QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        QTRY_VERIFY(!h.dialog->Busy());
+        QCOMPARE(h.prompts.Messages().size(), 1);
+        QCOMPARE(h.prompts.Messages()[0].text, StringText(MessageId::OutputFolderNotWritable));
+        QCOMPARE(h.Find<QLabel>("statusText")->text(), QStringLiteral("Ready"));
+        QVERIFY(!QFileInfo::exists(h.folder.filePath(QStringLiteral("missing"))));
     }
 
     // --- Keep board shape ---
