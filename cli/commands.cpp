@@ -15,13 +15,18 @@ constexpr std::array kCommands{
                &RunProbeCommand, true},
     CliCommand{
         "convert",
-        "SOURCE OUTPUT [--modules AxD] [--module-size WxH] [--fps N] [--crop X,Y,W,H] "
-        "[--filter LEVEL] [--qmc1] [--no-thumbnail] [--json]",
+        "SOURCE OUTPUT [--board NAME|FILE.json] [--modules AxD] [--module-size WxH] "
+        "[--fps N] [--crop X,Y,W,H] [--filter LEVEL] [--qmc1] [--gamma G|R,G,B] "
+        "[--brightness PCT] [--white R,G,B] [--no-correction] [--no-thumbnail] [--json]",
         "convert a source for a board; OUTPUT's extension picks the format (.qmb .qma "
         ".qmd for movies, .qia .qib for stills); modules 1-1024 each, module size 1-64 "
         "pixels each, fps 1-120, filter level 0-100; defaults: 8x4 modules of 16x16, 30 "
         "fps, the whole preview, filter off; --crop is in preview pixels; --qmc1 writes "
-        "the second .qmb header variant; OUTPUT may not be the source, a device, a FIFO "
+        "the second .qmb header variant; --board takes a saved board's values (or a "
+        "board file's), which the options given with it override; --gamma (1.0-4.0, one "
+        "or one per channel), --brightness (10-100 %) and --white (gains 50-100 % each) "
+        "turn the board's colour correction on, --no-correction off; OUTPUT may not be "
+        "the source, a device, a FIFO "
         "or a folder; the thumbnail NAME.bmp beside it replaces only an earlier "
         "thumbnail (a 24-bit BMP of at most 320x240), never another file; "
         "--no-thumbnail writes none; --json prints the result as one JSON object (output, "
@@ -45,6 +50,17 @@ constexpr std::array kCommands{
                "picture; --scale enlarges K times (1-64) with nearest pixels; earlier "
                "frame_NNNN.png and picture.png in OUTDIR are removed first, nothing else",
                &RunDecodeCommand},
+    CliCommand{"board",
+               "list [--json] | show NAME [--json] | save NAME [OPTIONS] [--movie FORMAT] "
+               "[--still FORMAT] [--qmc1] [--qib] [--replace] | remove NAME | export NAME FILE | "
+               "import FILE [--replace]",
+               "keep boards by name in the settings: list them (--json: one JSON object per "
+               "board), show one, save one from convert's board options (--modules, "
+               "--module-size, --fps, --filter, --gamma, --brightness, --white; --movie QMB2, "
+               "QMC1, QMA or QMD, --still QIA or QIB; --qmc1 and --qib for short), remove one, "
+               "export one to a JSON file, import one from it; a name is 1-64 characters "
+               "without '/' or '\\' and is not replaced without --replace",
+               &RunBoardCommand, true},
     CliCommand{"usb", "nand|play ROOT FILE... [--eject] | repair ROOT",
                "write up to ten .qmb/.qma/.qmd files with the board's scenario files to a drive "
                "root (ROOT, a folder): nand puts them into nand1/ (30 MB at most) with "

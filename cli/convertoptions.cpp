@@ -1,53 +1,32 @@
 #include "cli/convertoptions.h"
 
+#include "cli/boardoptions.h"
 #include "cli/optionparser.h"
+#include "cli/optionvalues.h"
 #include "engine/board/formattable.h"
 #include "engine/board/jobcheck.h"
 
 #include <QFileInfo>
 
-#include <type_traits>
-
-namespace {
-
-// Whole numbers only; the ranges are CheckJob's.
-template <typename T> bool ParseWhole(const QString& text, T& value) {
-    bool ok = false;
-    const T n = std::is_signed_v<T> ? T(text.toInt(&ok, 10)) : T(text.toUInt(&ok, 10));
-    if (ok) {
-        value = n;
-    }
-    return ok;
-}
-constexpr auto ParseInt = ParseWhole<int>;
-constexpr auto ParseUnsigned = ParseWhole<std::uint32_t>;
-
-// "AxB".
-template <typename T, typename Parse> bool ParsePair(const QString& text, Parse parse, T& a, T& b) {
-    const QStringList parts = text.toLower().split(u'x');
-    return parts.size() == 2 && parse(parts[0], a) && parse(parts[1], b);
-}
-
-} // namespace
+#include <vector>
 
 std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QString& error) {
-    static constexpr CliOption kOptions[] = {
-        {"modules", "AxD"},  {"module-size", "WxH"}, {"fps", "N"},      {"crop", "X,Y,W,H"},
-        {"filter", "LEVEL"}, {"qmc1", nullptr},      {"json", nullptr}, {"no-thumbnail", nullptr},
-    };
+    static const std::vector<CliOption> kOptions = [] {
+        std::vector<CliOption> options{{"crop", "X,Y,W,H"},
+                                       {"qmc1", nullptr},
+                                       {"json", nullptr},
+                                       {"no-thumbnail", nullptr},
+                                       {"board", "NAME"}};
+        const std::span<const CliOption> board = BoardValueOptions();
+        options.insert(options.end(), board.begin(), board.end());
+        return options;
+    }();
     const CliParse parse = ParseCliArguments(args, kOptions);
     if (!parse.outcome) {
         error = parse.outcome.detail;
         return std::nullopt;
     }
     const CliArguments& given = parse.arguments;
-    // A refusal of CheckJob's for an option's values, as "--option: <detail>".
-    const auto refused = [&error](const char* option, const Outcome& checked) {
-        if (!checked) {
-            error = QLatin1String(option) + QStringLiteral(": ") + checked.detail;
-        }
-        return !checked;
-    };
     ConvertOptions o;
     ConvertParams& job = o.job;
     const QStringList positional = given.Positional();
@@ -65,37 +44,18 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
         return std::nullopt;
     }
     job.format = format->format;
-    if (given.IsSet("modules")) {
-        if (!ParsePair(given.Value("modules"), ParseInt, job.modulesAcross, job.modulesDown)) {
-            error = QStringLiteral("--modules wants ACROSSxDOWN, two whole numbers (got \"%1\")")
-                        .arg(given.Value("modules"));
+    // A board's values first; the options given with it override them.
+    if (given.IsSet("board")) {
+        const BoardLookup board = LoadChosenBoard(given.Value("board"));
+        if (!board.outcome) {
+            error = QStringLiteral("--board: ") + board.outcome.detail;
             return std::nullopt;
         }
-        if (refused("--modules", CheckModules(job.modulesAcross, job.modulesDown))) {
-            return std::nullopt;
-        }
+        ApplyBoardProfile(board.profile, job);
     }
-    if (given.IsSet("module-size")) {
-        if (!ParsePair(given.Value("module-size"), ParseUnsigned, job.moduleWidth,
-                       job.moduleHeight)) {
-            error = QStringLiteral("--module-size wants WIDTHxHEIGHT in pixels, two whole "
-                                   "numbers (got \"%1\")")
-                        .arg(given.Value("module-size"));
-            return std::nullopt;
-        }
-        if (refused("--module-size", CheckModuleSize(job.moduleWidth, job.moduleHeight))) {
-            return std::nullopt;
-        }
-    }
-    if (given.IsSet("fps")) {
-        if (!ParseInt(given.Value("fps"), job.fps)) {
-            error = QStringLiteral("--fps wants frames per second, a whole number (got \"%1\")")
-                        .arg(given.Value("fps"));
-            return std::nullopt;
-        }
-        if (refused("--fps", CheckFps(job.fps))) {
-            return std::nullopt;
-        }
+    if (const Outcome values = ReadBoardValueOptions(given, job); !values) {
+        error = values.detail;
+        return std::nullopt;
     }
     if (given.IsSet("crop")) {
         const QStringList parts = given.Value("crop").split(u',');
@@ -110,19 +70,8 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
         }
         o.wholePreview = false; // checked against the preview once the source is loaded
     }
-    if (given.IsSet("filter")) {
-        if (!ParseInt(given.Value("filter"), job.filter.level)) {
-            error = QStringLiteral("--filter wants a level, a whole number (got \"%1\")")
-                        .arg(given.Value("filter"));
-            return std::nullopt;
-        }
-        job.filter.enabled = true;
-        if (refused("--filter", CheckFilterLevel(job.filter.level))) {
-            return std::nullopt;
-        }
-    }
     if (given.IsSet("qmc1")) {
-        if (job.format != BoardFormat::Qmb2) {
+        if (job.format != BoardFormat::Qmb2 && job.format != BoardFormat::Qmc1) {
             error = QStringLiteral("--qmc1 applies to .qmb output only");
             return std::nullopt;
         }

@@ -11,6 +11,7 @@
 #include "texts/recentsources.h"
 #include "texts/settings.h"
 #include "texts/stringtable.h"
+#include "ui/boardchooser.h"
 #include "ui/boardviewlauncher.h"
 #include "ui/convertdlgdescriptions.h"
 #include "ui/croppreviewwnd.h"
@@ -79,6 +80,7 @@ CConvertDlg::CConvertDlg(const ToolPaths& paths, MediaInfo& media, int& language
     cancelButton_->hide();
     creep_ = new ProgressCreep(ui_->progressBar, this);
     source_ = new SourcePreview(preview_, paths_, media_, form_, this);
+    boards_ = new BoardChooser(this, form_, prompts_);
     PlaceControls();
     fields_ = new FieldBinding(this, form_, prompts_);
     DescribeConvertDlgControls(this);
@@ -117,15 +119,37 @@ void CConvertDlg::PlaceControls() {
     qualityButtons_.addButton(ui_->highQualityRadio, 1);
 }
 
-// Reading order: the source, the crop, the frame rate, the board, the format, then the
-// commands.
+// Reading order: the source, the crop and its shape, the frame rate, the board, the format, then
+// the commands; the saved boards' chooser and its buttons last.
 void CConvertDlg::SetTabOrder() {
-    const std::array<QWidget*, 20> order{
-        ui_->fileButton,      ui_->cropXEdit,        ui_->cropYEdit,         ui_->cropWEdit,
-        ui_->cropHEdit,       ui_->fpsCombo,         ui_->modulesAcrossEdit, ui_->modulesDownEdit,
-        ui_->moduleWidthEdit, ui_->moduleHeightEdit, ui_->qmbRadio,          ui_->qmaRadio,
-        ui_->qmdRadio,        ui_->qiaRadio,         ui_->qibRadio,          ui_->filterCheck,
-        ui_->filterLevelEdit, ui_->convertButton,    cancelButton_,          ui_->usbButton};
+    const auto board = [this](const char* name) { return findChild<QWidget*>(name); };
+    const std::array<QWidget*, 27> order{ui_->fileButton,
+                                         ui_->cropXEdit,
+                                         ui_->cropYEdit,
+                                         ui_->cropWEdit,
+                                         ui_->cropHEdit,
+                                         ui_->keepShapeCheck,
+                                         ui_->fpsCombo,
+                                         ui_->modulesAcrossEdit,
+                                         ui_->modulesDownEdit,
+                                         ui_->moduleWidthEdit,
+                                         ui_->moduleHeightEdit,
+                                         ui_->qmbRadio,
+                                         ui_->qmaRadio,
+                                         ui_->qmdRadio,
+                                         ui_->qiaRadio,
+                                         ui_->qibRadio,
+                                         ui_->filterCheck,
+                                         ui_->filterLevelEdit,
+                                         ui_->convertButton,
+                                         cancelButton_,
+                                         ui_->usbButton,
+                                         board("boardCombo"),
+                                         board("boardSaveButton"),
+                                         board("boardDeleteButton"),
+                                         board("boardColourButton"),
+                                         board("boardImportButton"),
+                                         board("boardExportButton")};
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
         setTabOrder(order[i], order[i + 1]);
     }
@@ -137,14 +161,17 @@ void CConvertDlg::ConnectHandlers() {
     connect(preview_, &CCropPreviewWnd::cropChanged, this, &CConvertDlg::OnCropChanged);
     connect(ui_->fpsCombo, &QComboBox::activated, this, [this](int index) {
         form_.PickFps(index);
+        boards_->ShowChanged();
         ShowBoardRate();
     });
     for (QButtonGroup* formats : {&movieFormatButtons_, &imageFormatButtons_}) {
         connect(formats, &QButtonGroup::idClicked, this, [this](int id) {
             form_.PickFormat(static_cast<BoardFormat>(id));
+            boards_->ShowChanged();
             ShowBoardRate();
         });
     }
+    connect(boards_, &BoardChooser::boardApplied, this, &CConvertDlg::ShowBoardValues);
     connect(ui_->keepShapeCheck, &QCheckBox::toggled, this, &CConvertDlg::OnKeepShape);
     connect(&qualityButtons_, &QButtonGroup::idClicked, this,
             [this](int id) { highQuality_ = id; });
@@ -171,15 +198,10 @@ void CConvertDlg::Initialise() {
     for (const int fps : ConvertForm::FpsChoices()) {
         ui_->fpsCombo->addItem(QString::number(fps));
     }
-    ui_->fpsCombo->setCurrentIndex(form_.FpsIndex());
     ui_->keepShapeCheck->setChecked(form_.KeepsShape());
     preview_->SetKeepShape(form_.KeepsShape());
-    imageFormatButtons_.button(static_cast<int>(form_.StillFormat()))->setChecked(true);
-    // QMC1 has no button of its own: then none is checked.
-    if (QAbstractButton* movieButton =
-            movieFormatButtons_.button(static_cast<int>(form_.MovieFormat()))) {
-        movieButton->setChecked(true);
-    }
+    boards_->ChooseLastBoard();
+    ShowFormatChoices();
     for (QWidget* w : std::initializer_list<QWidget*>{
              ui_->highCompressionRadio, ui_->highQualityRadio, ui_->filterCheck,
              ui_->filterLevelEdit, ui_->imageFormatGroup, ui_->qiaRadio, ui_->qibRadio}) {
@@ -216,6 +238,35 @@ void CConvertDlg::SaveSettings() {
     form_.Job().moduleHeight = s.job.moduleHeight;
 }
 
+void CConvertDlg::ShowFormatChoices() {
+    ui_->fpsCombo->setCurrentIndex(form_.FpsIndex());
+    imageFormatButtons_.button(static_cast<int>(form_.StillFormat()))->setChecked(true);
+    // QMC1 has no button of its own: then none is checked.
+    QAbstractButton* movieButton =
+        movieFormatButtons_.button(static_cast<int>(form_.MovieFormat()));
+    movieFormatButtons_.setExclusive(false);
+    for (QAbstractButton* button : movieFormatButtons_.buttons()) {
+        button->setChecked(button == movieButton);
+    }
+    movieFormatButtons_.setExclusive(true);
+}
+
+void CConvertDlg::ShowBoardValues() {
+    ShowFormatChoices();
+    FollowBoardShape();
+    WriteAllValues();
+    source_->ShowBoardSize();
+    source_->ShowFilter();
+}
+
+void CConvertDlg::FollowBoardShape() {
+    if (form_.KeepsShape()) {
+        form_.KeepShape(true, static_cast<std::uint32_t>(media_.previewWidth),
+                        static_cast<std::uint32_t>(media_.previewHeight));
+        source_->ShowCrop();
+    }
+}
+
 // --- the fields ---
 
 // What depends on a committed field: the board size, the filter, the crop in the preview.
@@ -224,11 +275,7 @@ void CConvertDlg::OnCommitted(const FormField& field) {
     case FieldEffect::BoardWidth:
     case FieldEffect::BoardHeight:
         source_->ShowBoardSize();
-        if (form_.KeepsShape()) {
-            form_.KeepShape(true, static_cast<std::uint32_t>(media_.previewWidth),
-                            static_cast<std::uint32_t>(media_.previewHeight));
-            source_->ShowCrop();
-        }
+        FollowBoardShape();
         WriteAllValues();
         break;
     case FieldEffect::Filter:
@@ -242,6 +289,7 @@ void CConvertDlg::OnCommitted(const FormField& field) {
         break;
     }
     }
+    boards_->ShowChanged();
 }
 
 bool CConvertDlg::TakeAllFields() {
@@ -292,6 +340,7 @@ void CConvertDlg::OnFilterChanged() {
     fields_->Take(ui_->filterLevelEdit, false, true);
     form_.Job().filter.enabled = ui_->filterCheck->isChecked();
     source_->ShowFilter();
+    boards_->ShowChanged();
 }
 
 void CConvertDlg::SetJob(const ConvertParams& job) {
@@ -303,6 +352,7 @@ void CConvertDlg::SetJob(const ConvertParams& job) {
     WriteAllValues();
     source_->ShowBoardSize();
     source_->ShowCrop();
+    boards_->ShowChanged();
 }
 
 // --- layouts and progress ---
@@ -315,6 +365,7 @@ void CConvertDlg::EnableJobControls(bool idle) {
     }
     // A still has no frame rate.
     ui_->fpsCombo->setEnabled(idle && !form_.Still());
+    boards_->SetEnabled(idle);
     ui_->progressBar->setVisible(!idle);
     if (boardView_) {
         boardView_->SetIdle(idle);

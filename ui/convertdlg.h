@@ -20,6 +20,7 @@
 namespace Ui {
 class CConvertDlg;
 }
+class BoardChooser;
 class BoardViewLauncher;
 class CCropPreviewWnd;
 class FieldBinding;
@@ -122,7 +123,12 @@ private:
     void OnCommitted(const FormField& field);
     void OnCropChanged(const QRect& crop);
     void OnFilterChanged();
+    // The form's values after a board was chosen: the format choices, the rate and the fields.
+    void ShowBoardValues();
+    void ShowFormatChoices();
     void OnKeepShape(bool keep);
+    // With the board's shape kept, the crop follows a new board size.
+    void FollowBoardShape();
     void ShowBoardRate();
     void OpenOutputFolder(const QString& link);
 
@@ -147,6 +153,7 @@ private:
     ProgressCreep* creep_ = nullptr;
     SourcePreview* source_ = nullptr;
     FieldBinding* fields_ = nullptr;
+    BoardChooser* boards_ = nullptr;
     UsbWriterOpener usbWriterOpener_;
     // The job's values, with the movie and still format choices; its format is the choice of
     // the loaded source's kind (a movie before any source is loaded).

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -138,6 +140,14 @@ QStringList NameFiltersOf(const QString& filterString) {
         filters << description + QStringLiteral(" (") + patterns.join(u' ') + u')';
     }
     return filters;
+}
+
+QString WidgetPrompts::AskText(QWidget* owner, const QString& caption, const QString& label,
+                               const QString& text) {
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(owner, caption, label, QLineEdit::Normal, text, &ok);
+    return ok ? answer : QString();
 }
 
 bool WidgetPrompts::AskYesNo(QWidget* owner, const QString& caption, const QString& text) {

@@ -53,6 +53,9 @@ public:
     virtual QString AskFolder(QWidget* owner, const FileRequest& request) = 0;
     // A modal question with Yes and No buttons, No the default. True for Yes.
     virtual bool AskYesNo(QWidget* owner, const QString& caption, const QString& text) = 0;
+    // A modal question for one line of text, starting with `text`; empty when cancelled.
+    virtual QString AskText(QWidget* owner, const QString& caption, const QString& label,
+                            const QString& text) = 0;
 };
 
 // Message boxes and file dialogs on the screen.
@@ -66,6 +69,8 @@ public:
     QString AskSaveFileName(QWidget* owner, const FileRequest& request) override;
     QString AskFolder(QWidget* owner, const FileRequest& request) override;
     bool AskYesNo(QWidget* owner, const QString& caption, const QString& text) override;
+    QString AskText(QWidget* owner, const QString& caption, const QString& label,
+                    const QString& text) override;
 };
 
 // "Description|patterns|Description|patterns|...|" as Qt name filters

@@ -76,3 +76,17 @@ bool ScriptedPrompts::AskYesNo(QWidget*, const QString& caption, const QString& 
     questionAnswers_.pop_front();
     return yes;
 }
+
+QString ScriptedPrompts::AskText(QWidget*, const QString& caption, const QString& label,
+                                 const QString&) {
+    questions_.append(Message{caption, label, MessageIcon::Information});
+    if (onQuestion) {
+        onQuestion(questions_.back());
+    }
+    if (textAnswers_.empty()) {
+        return {};
+    }
+    const QString text = textAnswers_.front();
+    textAnswers_.pop_front();
+    return text;
+}

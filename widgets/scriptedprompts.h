@@ -31,6 +31,8 @@ public:
     // Answers the next overwrite question of a Save dialog; an empty queue answers Yes (the
     // scripted answer is the operator's choice).
     void AnswerNextOverwrite(bool replace) { overwriteAnswers_.push_back(replace); }
+    // Answers the next text question; an empty queue (or an empty answer) cancels it.
+    void AnswerNextText(const QString& text) { textAnswers_.push_back(text); }
     // Whether the next message with an action button has that button pressed (else OK).
     void AnswerNextAction(bool pressed) { actionAnswers_.push_back(pressed); }
 
@@ -60,12 +62,16 @@ public:
     QString AskSaveFileName(QWidget* owner, const FileRequest& request) override;
     QString AskFolder(QWidget* owner, const FileRequest& request) override;
     bool AskYesNo(QWidget* owner, const QString& caption, const QString& text) override;
+    // Recorded among the questions, with the label as its text.
+    QString AskText(QWidget* owner, const QString& caption, const QString& label,
+                    const QString& text) override;
 
 private:
     QString NextAnswer();
 
     std::deque<QString> answers_;
     std::deque<bool> questionAnswers_;
+    std::deque<QString> textAnswers_;
     QList<Message> questions_;
     std::deque<bool> actionAnswers_;
     std::deque<bool> overwriteAnswers_;

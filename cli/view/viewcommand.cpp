@@ -1,5 +1,6 @@
 #include "cli/view/viewcommand.h"
 
+#include "cli/boardoptions.h"
 #include "cli/exitcodes.h"
 #include "cli/failure.h"
 #include "cli/optionparser.h"
@@ -38,12 +39,21 @@ std::optional<QSize> ModuleSizeOf(const QString& text) {
 }
 
 ViewOptions ParseViewOptions(const QStringList& args) {
-    static constexpr CliOption kOptions[] = {{"module-size", "WxH"}};
+    static constexpr CliOption kOptions[] = {{"module-size", "WxH"}, {"board", "NAME"}};
     const CliParse parse = ParseCliArguments(args, kOptions);
     if (!parse.outcome) {
         return {parse.outcome};
     }
     ViewOptions options{Outcome::Success()};
+    // The board's module grid, unless --module-size gives another.
+    if (parse.arguments.IsSet("board")) {
+        const BoardLookup board = LoadChosenBoard(parse.arguments.Value("board"));
+        if (!board.outcome) {
+            return {Outcome::Failure(QStringLiteral("--board: ") + board.outcome.detail)};
+        }
+        options.moduleSize = QSize(static_cast<int>(board.profile.moduleWidth),
+                                   static_cast<int>(board.profile.moduleHeight));
+    }
     for (const QString& sizeText : parse.arguments.Values("module-size")) {
         const std::optional<QSize> size = ModuleSizeOf(sizeText);
         if (!size) {
@@ -75,9 +85,10 @@ int RunViewCommand(const QStringList& args) {
 }
 
 constexpr CliCommand kViewCommand{
-    "view", "FILE [--module-size WxH]",
+    "view", "FILE [--board NAME|FILE.json] [--module-size WxH]",
     "play a board file in the board view as the board shows it (needs a display); "
-    "--module-size sets the module grid, 16x16 by default",
+    "--module-size sets the module grid, 16x16 by default or the module size of the board "
+    "--board names",
     &RunViewCommand};
 
 } // namespace

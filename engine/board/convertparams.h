@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/board/boardformat.h"
+#include "engine/picture/colourcorrection.h"
 
 #include <QString>
 
@@ -38,6 +39,9 @@ struct ConvertParams {
     CropRect crop;
     BoardFormat format = BoardFormat::Qmb2;
     StillFilter filter; // stills only
+    // The board's own colour correction, applied once to the pixels the board receives; off
+    // unless the board asks for it.
+    ColourCorrection correction;
 };
 
 // The board's size in pixels.

@@ -56,6 +56,50 @@ Outcome CheckFilterLevel(int level) {
     return Outcome::Success();
 }
 
+constexpr const char* kChannels[] = {"red", "green", "blue"};
+
+Outcome CheckGamma(const std::array<double, 3>& gamma) {
+    for (int channel = 0; channel < 3; ++channel) {
+        if (!(gamma[channel] >= kGammaMin && gamma[channel] <= kGammaMax)) {
+            return Outcome::Failure(QStringLiteral("the %1 gamma must be %2 to %3 (got %4)")
+                                        .arg(QLatin1String(kChannels[channel]))
+                                        .arg(kGammaMin, 0, 'f', 1)
+                                        .arg(kGammaMax, 0, 'f', 1)
+                                        .arg(gamma[channel]),
+                                    MessageId::ConversionFailed);
+        }
+    }
+    return Outcome::Success();
+}
+
+Outcome CheckBrightness(int brightness) {
+    if (!InRange(brightness, kBrightnessMin, kBrightnessMax)) {
+        return OutOfRange("the brightness", kBrightnessMin, kBrightnessMax, brightness, " %");
+    }
+    return Outcome::Success();
+}
+
+Outcome CheckWhite(const std::array<int, 3>& white) {
+    for (int channel = 0; channel < 3; ++channel) {
+        if (!InRange(white[channel], kWhiteGainMin, kWhiteGainMax)) {
+            const QByteArray what = QByteArray("the ") + kChannels[channel] + " gain";
+            return OutOfRange(what.constData(), kWhiteGainMin, kWhiteGainMax, white[channel], " %");
+        }
+    }
+    return Outcome::Success();
+}
+
+Outcome CheckColourCorrection(const ColourCorrection& correction) {
+    for (const Outcome& part :
+         {CheckGamma(correction.gamma), CheckBrightness(correction.brightness),
+          CheckWhite(correction.white)}) {
+        if (!part) {
+            return part;
+        }
+    }
+    return Outcome::Success();
+}
+
 Outcome CheckCrop(const CropRect& crop, const MediaInfo& media) {
     const auto fits = [](std::uint32_t pos, std::uint32_t size, int limit) {
         return size >= 1 && std::uint64_t(pos) + size <= std::uint64_t(std::max(limit, 0));
@@ -145,6 +189,7 @@ Outcome CheckJob(const ConvertParams& params, const MediaInfo& media) {
          {CheckModules(params.modulesAcross, params.modulesDown),
           CheckModuleSize(params.moduleWidth, params.moduleHeight), CheckFps(params.fps),
           filterCounts ? CheckFilterLevel(params.filter.level) : Outcome::Success(),
+          params.correction.enabled ? CheckColourCorrection(params.correction) : Outcome::Success(),
           CheckCrop(params.crop, media), CheckBoardSides(params), CheckEncoderPicture(params),
           CheckModuleLimit(params)}) {
         if (!part) {

@@ -4,6 +4,7 @@
 #include "engine/board/convertparams.h"
 #include "engine/media/mediainfo.h"
 
+#include <array>
 #include <cstdint>
 
 // The one check of a job's values, called by the main dialog and the console before anything
@@ -19,6 +20,16 @@ inline constexpr int kFilterLevelMin = 0;
 inline constexpr int kFilterLevelMax = 100;
 // The largest board side the 16-bit size fields of every header hold.
 inline constexpr std::uint64_t kBoardSideMax = 65535;
+// The board's colour correction (engine/picture/colourcorrection.h).
+inline constexpr double kGammaMin = 1.0;
+inline constexpr double kGammaMax = 4.0;
+inline constexpr int kBrightnessMin = 10; // percent
+inline constexpr int kBrightnessMax = 100;
+inline constexpr int kWhiteGainMin = 50; // percent, each of red, green and blue
+inline constexpr int kWhiteGainMax = 100;
+// A saved board's name (engine/board/boardprofile.h), in characters; no '/' or '\\'.
+inline constexpr int kBoardNameMin = 1;
+inline constexpr int kBoardNameMax = 64;
 
 // The largest picture the H.264 encoder of a .qmb stream (libx264 as ffmpeg opens it) takes,
 // its sides rounded up to even as the stream is encoded: at most 16,384 pixels a side, and at
@@ -38,6 +49,12 @@ Outcome CheckModules(int across, int down);                         // 1 to 1024
 Outcome CheckModuleSize(std::uint32_t width, std::uint32_t height); // 1 to 64 pixels each
 Outcome CheckFps(int fps);                                          // 1 to 120
 Outcome CheckFilterLevel(int level);                                // 0 to 100
+Outcome CheckGamma(const std::array<double, 3>& gamma);             // 1.0 to 4.0 each
+Outcome CheckBrightness(int brightness);                            // 10 to 100 %
+Outcome CheckWhite(const std::array<int, 3>& white);                // 50 to 100 % each
+// The three above, whether or not the correction is on, so a stored correction is always one
+// that can be used.
+Outcome CheckColourCorrection(const ColourCorrection& correction);
 // Inside the preview and at least one pixel wide and high.
 Outcome CheckCrop(const CropRect& crop, const MediaInfo& media);
 // Each side of the board at most 65,535 pixels.
@@ -49,6 +66,7 @@ Outcome CheckModuleLimit(const ConvertParams& params);
 Outcome CheckEncoderPicture(const ConvertParams& params);
 
 // All of the above, in this order: modules, module size, frame rate, the filter level (when the
-// filter of a still format is on), the crop against the preview, the board's sides, the
-// encoder's picture, the format's module limit. The first refusal, or success.
+// filter of a still format is on), the colour correction (when on), the crop against the preview,
+// the board's sides, the encoder's picture, the format's module limit. The first refusal, or
+// success.
 Outcome CheckJob(const ConvertParams& params, const MediaInfo& media);

@@ -37,6 +37,11 @@ QString AfterSourceFilters(const QString& sourceFilters, const QString& filter) 
     return sourceFilters.isEmpty() ? filter : sourceFilters + u',' + filter;
 }
 
+// `filter`, then the board's own filters.
+QString BeforeBoardFilters(const QString& filter, const QString& boardFilters) {
+    return boardFilters.isEmpty() ? filter : filter + u',' + boardFilters;
+}
+
 // The encoder options of every board stream: no audio, the H.264 profile, fast, a key frame
 // at least every second frame, 4:2:0.
 QStringList EncoderOptions(const char* profile) {
@@ -192,11 +197,13 @@ QStringList ProbeArguments(const QString& sourcePath) {
 }
 
 QStringList EncodeScaledArguments(const QString& sourcePath, const QString& streamPath, int fps,
-                                  int width, int height, const QString& sourceFilters) {
+                                  int width, int height, const QString& sourceFilters,
+                                  const QString& boardFilters) {
     const QStringList input = SourceInput(sourcePath, sourceFilters) +
                               QStringList{QStringLiteral("-vcodec"), QStringLiteral("libx264")};
-    const QStringList scale{QStringLiteral("-vf"),
-                            AfterSourceFilters(sourceFilters, Size(width, height))};
+    const QStringList scale{
+        QStringLiteral("-vf"),
+        BeforeBoardFilters(AfterSourceFilters(sourceFilters, Size(width, height)), boardFilters)};
     const QStringList encoder = EncoderOptions("baseline");
     return IsGifSource(sourcePath) ? input + encoder + scale + StreamOutput(fps, streamPath)
                                    : input + scale + encoder + StreamOutput(fps, streamPath);
@@ -204,7 +211,8 @@ QStringList EncodeScaledArguments(const QString& sourcePath, const QString& stre
 
 QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& streamPath, int fps,
                                    int width, int height, int cropX, int cropY, int cropW,
-                                   int cropH, const QString& sourceFilters) {
+                                   int cropH, const QString& sourceFilters,
+                                   const QString& boardFilters) {
     const QString cropAndScale = QStringLiteral("crop=%1:%2:%3:%4,scale=%5:%6")
                                      .arg(cropW)
                                      .arg(cropH)
@@ -213,8 +221,10 @@ QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& str
                                      .arg(width)
                                      .arg(height);
     return SourceInput(sourcePath, sourceFilters) +
-           QStringList{QStringLiteral("-filter:v"), AfterSourceFilters(sourceFilters, cropAndScale),
-                       QStringLiteral("-vcodec"), QStringLiteral("libx264")} +
+           QStringList{
+               QStringLiteral("-filter:v"),
+               BeforeBoardFilters(AfterSourceFilters(sourceFilters, cropAndScale), boardFilters),
+               QStringLiteral("-vcodec"), QStringLiteral("libx264")} +
            EncoderOptions("high") + StreamOutput(fps, streamPath);
 }
 
@@ -282,16 +292,17 @@ bool ProbeSource(ToolLaunch& launch, const QString& ffprobePath, const QString& 
 
 bool EncodeScaled(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                   const QString& streamPath, int fps, int width, int height,
-                  const QString& sourceFilters) {
-    return StartOnSource(
-        launch, ffmpegPath, sourcePath,
-        EncodeScaledArguments(sourcePath, streamPath, fps, width, height, sourceFilters));
+                  const QString& sourceFilters, const QString& boardFilters) {
+    return StartOnSource(launch, ffmpegPath, sourcePath,
+                         EncodeScaledArguments(sourcePath, streamPath, fps, width, height,
+                                               sourceFilters, boardFilters));
 }
 
 bool EncodeCropped(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                    const QString& streamPath, int fps, int width, int height, int cropX, int cropY,
-                   int cropW, int cropH, const QString& sourceFilters) {
+                   int cropW, int cropH, const QString& sourceFilters,
+                   const QString& boardFilters) {
     return StartOnSource(launch, ffmpegPath, sourcePath,
                          EncodeCroppedArguments(sourcePath, streamPath, fps, width, height, cropX,
-                                                cropY, cropW, cropH, sourceFilters));
+                                                cropY, cropW, cropH, sourceFilters, boardFilters));
 }

@@ -13,7 +13,8 @@
 // launch with an output line handler also gets ffmpeg's progress report (WithProgressOutput).
 //
 // `sourceFilters` (SourceFilters of the source) go ahead of the command's own scale or crop;
-// empty, the commands are exactly the ordinary ones.
+// empty, the commands are exactly the ordinary ones. The encodes' `boardFilters` (the board's
+// colour correction, ColourCorrectionFilter) come after the scale, on the board's pixels.
 
 // The filters that turn the decoded source into the picture MediaInfo describes: only its first
 // seconds when so limited, deinterlace, composite over black, square the pixels, resample to a
@@ -34,10 +35,12 @@ QStringList ExtractLastFrameArguments(const QString& sourcePath, const QString& 
                                       int height, const QString& sourceFilters = {});
 QStringList ProbeArguments(const QString& sourcePath);
 QStringList EncodeScaledArguments(const QString& sourcePath, const QString& streamPath, int fps,
-                                  int width, int height, const QString& sourceFilters = {});
+                                  int width, int height, const QString& sourceFilters = {},
+                                  const QString& boardFilters = {});
 QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& streamPath, int fps,
                                    int width, int height, int cropX, int cropY, int cropW,
-                                   int cropH, const QString& sourceFilters = {});
+                                   int cropH, const QString& sourceFilters = {},
+                                   const QString& boardFilters = {});
 
 // The source's frames for a board larger than the preview frames serve: the frames that the
 // select expression `select` passes (RateMapping::SelectExpression; every frame when empty),
@@ -77,9 +80,10 @@ bool ParseProbeReport(MediaInfo& media, const QString& logPath);
 // Encodes the whole source, scaled to width x height, as a raw H.264 stream.
 bool EncodeScaled(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                   const QString& streamPath, int fps, int width, int height,
-                  const QString& sourceFilters = {});
+                  const QString& sourceFilters = {}, const QString& boardFilters = {});
 
 // Encodes a crop of the source (in source pixels), scaled to width x height.
 bool EncodeCropped(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                    const QString& streamPath, int fps, int width, int height, int cropX, int cropY,
-                   int cropW, int cropH, const QString& sourceFilters = {});
+                   int cropW, int cropH, const QString& sourceFilters = {},
+                   const QString& boardFilters = {});

@@ -6,7 +6,9 @@
 
 namespace {
 
-void LayOutBoardPixels(const Picture& picture, int bytesPerPixel,
+// kCorrected: through `lut`; otherwise as loaded, without a lookup per channel.
+template <bool kCorrected>
+void LayOutBoardPixels(const Picture& picture, const ColourLut& lut, int bytesPerPixel,
                        std::vector<std::uint8_t>& pixels) {
     const int width = picture.Width();
     const int height = picture.Height();
@@ -16,9 +18,12 @@ void LayOutBoardPixels(const Picture& picture, int bytesPerPixel,
     for (int y = 0; y < height; ++y) {
         const QRgb* row = picture.Row(y);
         for (int x = 0; x < width; ++x) {
-            at[0] = static_cast<std::uint8_t>(qBlue(row[x]) >> 2);
-            at[1] = static_cast<std::uint8_t>(qGreen(row[x]) >> 2);
-            at[2] = static_cast<std::uint8_t>(qRed(row[x]) >> 2);
+            const int blue = qBlue(row[x]);
+            const int green = qGreen(row[x]);
+            const int red = qRed(row[x]);
+            at[0] = static_cast<std::uint8_t>((kCorrected ? lut.Blue(blue) : blue) >> 2);
+            at[1] = static_cast<std::uint8_t>((kCorrected ? lut.Green(green) : green) >> 2);
+            at[2] = static_cast<std::uint8_t>((kCorrected ? lut.Red(red) : red) >> 2);
             if (bytesPerPixel == 4) {
                 at[3] = 0;
             }
@@ -49,7 +54,11 @@ EncodedFrame FrameEncoder::EncodeOrThrow(const QString& framePath, std::uint32_t
         }
     }
 
-    LayOutBoardPixels(picture, bytesPerPixel, pixels_);
+    if (corrected_) {
+        LayOutBoardPixels<true>(picture, lut_, bytesPerPixel, pixels_);
+    } else {
+        LayOutBoardPixels<false>(picture, lut_, bytesPerPixel, pixels_);
+    }
     EncodedFrame frame;
     frame.compressed = deflater_.Compress(pixels_.data(), pixels_.size());
     if (frame.compressed.isEmpty()) {
@@ -79,7 +88,7 @@ std::unique_ptr<FrameEncoder> FrameEncoderPool::Take() {
             return encoder;
         }
     }
-    return std::make_unique<FrameEncoder>();
+    return std::make_unique<FrameEncoder>(lut_);
 }
 
 void FrameEncoderPool::GiveBack(std::unique_ptr<FrameEncoder> encoder) {

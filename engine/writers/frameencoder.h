@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/deflatefile.h"
+#include "engine/picture/colourcorrection.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,10 +25,14 @@ struct EncodedFrame {
 // serves one thread at a time; separate objects may run on separate threads.
 class FrameEncoder {
 public:
+    // `lut` is the board's colour correction, applied before the pixels lose their low bits.
+    explicit FrameEncoder(const ColourLut& lut = {}) : lut_(lut), corrected_(!lut.IsIdentity()) {}
+
     // Loads the frame picture, crops it to (cropX, cropY, cropW, cropH) and resamples it to
     // targetWidth x targetHeight when `cropNeeded` (or when the picture is not already that
-    // size), lays out the board pixels (blue, green, red each shifted right by 2, and a zero
-    // byte when bytesPerPixel is 4; rows top to bottom) and compresses them in memory.
+    // size), lays out the board pixels (blue, green, red each through the colour table, then
+    // shifted right by 2, and a zero byte when bytesPerPixel is 4; rows top to bottom) and
+    // compresses them in memory.
     EncodedFrame Encode(const QString& framePath, std::uint32_t cropX, std::uint32_t cropY,
                         std::uint32_t cropW, std::uint32_t cropH, int targetWidth, int targetHeight,
                         bool cropNeeded, int bytesPerPixel);
@@ -37,6 +42,8 @@ private:
                                std::uint32_t cropW, std::uint32_t cropH, int targetWidth,
                                int targetHeight, bool cropNeeded, int bytesPerPixel);
 
+    ColourLut lut_;
+    bool corrected_ = false; // the table changes some value
     std::vector<std::uint8_t> pixels_;
     RawDeflater deflater_;
 };
@@ -45,11 +52,15 @@ private:
 // gives it back, so a run makes no more encoders than it has frames in progress at once.
 class FrameEncoderPool {
 public:
+    // Every encoder of the run corrects the colours through `lut`.
+    explicit FrameEncoderPool(const ColourLut& lut = {}) : lut_(lut) {}
+
     // An idle encoder, or a new one when none is idle.
     std::unique_ptr<FrameEncoder> Take();
     void GiveBack(std::unique_ptr<FrameEncoder> encoder);
 
 private:
+    ColourLut lut_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<FrameEncoder>> idle_;
 };

@@ -292,7 +292,7 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     QString stopReason;
 
     // The workers encode each picture once; its chunk is stored for every file frame of its run.
-    FrameEncoderPool encoders;
+    FrameEncoderPool encoders{ColourLut(p.correction)};
     const std::function<EncodedFrame(std::size_t)> work = [&](std::size_t r) -> EncodedFrame {
         std::unique_ptr<FrameEncoder> encoder;
         try {

@@ -7,6 +7,7 @@
 #include "engine/base/toolrunner.h"
 #include "engine/base/workfolder.h"
 #include "engine/board/formattable.h"
+#include "engine/media/correctionfilter.h"
 #include "engine/media/ffmpegprogress.h"
 #include "engine/media/mediacommands.h"
 #include "engine/writers/boardsize.h"
@@ -104,6 +105,12 @@ SourceCrop SourceCropOf(const ConvertParams& params, int previewScale, int sourc
 }
 
 Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) {
+    BoardRandom random;
+    return WriteQmbFile(params, context, random);
+}
+
+Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context,
+                     BoardRandom& random) {
     const MediaInfo& media = context.media;
     const ToolPaths& paths = context.paths;
     ProgressSink& progress = context.progress;
@@ -125,7 +132,6 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
                         .arg(media.previewScale));
     }
 
-    BoardRandom random;
     const BoardGeometry board = BoardGeometryOf(params);
     const auto evenWidth = static_cast<int>(RoundUpEven(board.boardWidth));
     const auto evenHeight = static_cast<int>(RoundUpEven(board.boardHeight));
@@ -158,14 +164,15 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) 
         }
     };
     const QString sourceFilters = SourceFilters(media);
+    const QString boardFilters = BoardEncodeFilters(params.correction);
     if (wholeCrop) {
         EncodeScaled(encode, paths.ffmpegPath, params.sourcePath, streamPath, params.fps, evenWidth,
-                     evenHeight, sourceFilters);
+                     evenHeight, sourceFilters, boardFilters);
     } else {
         const SourceCrop crop = SourceCropOf(params, media.previewScale, media.width, media.height);
         EncodeCropped(encode, paths.ffmpegPath, params.sourcePath, streamPath, params.fps,
-                      evenWidth, evenHeight, crop.x, crop.y, crop.width, crop.height,
-                      sourceFilters);
+                      evenWidth, evenHeight, crop.x, crop.y, crop.width, crop.height, sourceFilters,
+                      boardFilters);
     }
     WaitForTool(encode);
     if (context.stop.StopRequested()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/boardrandom.h"
 #include "engine/board/convertparams.h"
 #include "engine/media/mediainfo.h"
 #include "engine/writers/writercontext.h"
@@ -13,6 +14,11 @@
 // in a private folder below the clip temp folder, removed whatever the outcome; the output is
 // replaced only once it is complete. Failures carry message 116.
 Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context);
+
+// The writer above with the header's random words and the start-code replacements drawn from
+// `random`.
+Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context,
+                     BoardRandom& random);
 
 // True when the crop rectangle covers the whole preview.
 bool CropIsWhole(const ConvertParams& params, const MediaInfo& media);

@@ -98,6 +98,9 @@ StillEncoding Encode(const QString& sourcePath, const QString& pixelPath,
     if (request.filter.enabled) {
         ApplyDarkFilter(picture, request.filter.level);
     }
+    if (CorrectionChangesPixels(request.correction)) {
+        ApplyColourLut(picture, ColourLut(request.correction));
+    }
 
     const QByteArray data = StillPixelData(picture, layout);
     picture = Picture();

@@ -29,6 +29,7 @@ struct StillRequest {
     int shownWidth = 0;
     int shownHeight = 0;
     StillFilter filter;
+    ColourCorrection correction; // the board's, after the filter
     QString qzipPath;
     StopToken stop; // the job's stop: qzip ends and the encoding gives up
 };
@@ -41,9 +42,9 @@ struct StillEncoding {
 };
 
 // The one per-picture routine of the still writers: loads the source at full resolution, crops,
-// resamples to the board, applies the filter, writes the layout's pixel data to `pixelPath`
-// and runs qzip on it (in its folder, with the bare file name), which leaves the compressed
-// form in `compressedPath`.
+// resamples to the board, applies the filter and the colour correction, writes the layout's pixel
+// data to `pixelPath` and runs qzip on it (in its folder, with the bare file name), which leaves
+// the compressed form in `compressedPath`.
 StillEncoding EncodeStillImage(const QString& sourcePath, const QString& pixelPath,
                                const QString& compressedPath, StillLayout layout,
                                const StillRequest& request);

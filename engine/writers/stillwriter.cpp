@@ -73,6 +73,7 @@ QString PlanStill(const ConvertParams& p, const MediaInfo& media, StillLayout la
     request.boardWidth = static_cast<int>(width);
     request.boardHeight = static_cast<int>(height);
     request.filter = p.filter;
+    request.correction = p.correction;
     return {};
 }
 

@@ -2,6 +2,171 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ko_KR">
 <context>
+    <name>BoardChooser</name>
+    <message>
+        <source>보드 파일 (*.json)</source>
+        <translation>Board files (*.json)</translation>
+    </message>
+    <message>
+        <source>보드</source>
+        <translation>Board</translation>
+    </message>
+    <message>
+        <source>저장한 보드를 고르면 그 값이 칸에 들어갑니다</source>
+        <translation>Choosing a saved board puts its values into the fields</translation>
+    </message>
+    <message>
+        <source>저장...</source>
+        <translation>Save as...</translation>
+    </message>
+    <message>
+        <source>지금 값을 이름 붙인 보드로 저장합니다</source>
+        <translation>Saves the values as a named board</translation>
+    </message>
+    <message>
+        <source>삭제</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>고른 보드를 지웁니다</source>
+        <translation>Deletes the chosen board</translation>
+    </message>
+    <message>
+        <source>색...</source>
+        <translation>Colour...</translation>
+    </message>
+    <message>
+        <source>이 보드의 색 보정</source>
+        <translation>The colour correction of this board</translation>
+    </message>
+    <message>
+        <source>가져오기...</source>
+        <translation>Import...</translation>
+    </message>
+    <message>
+        <source>보드 파일을 읽어 저장합니다</source>
+        <translation>Reads a board file and saves the board</translation>
+    </message>
+    <message>
+        <source>내보내기...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
+        <source>고른 보드를 보드 파일로 씁니다</source>
+        <translation>Writes the chosen board to a board file</translation>
+    </message>
+    <message>
+        <source>직접 입력</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>%1 (바뀜)</source>
+        <translation>%1 (changed)</translation>
+    </message>
+    <message>
+        <source>보드 &quot;%1&quot;을(를) 쓸 수 없습니다: %2</source>
+        <translation>The board &quot;%1&quot; cannot be used: %2</translation>
+    </message>
+    <message>
+        <source>보드 &quot;%1&quot;이(가) 이미 있습니다. 바꿀까요?</source>
+        <translation>A board &quot;%1&quot; exists already. Replace it?</translation>
+    </message>
+    <message>
+        <source>보드를 저장하지 못했습니다: %1</source>
+        <translation>The board could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>보드 저장</source>
+        <translation>Save board</translation>
+    </message>
+    <message>
+        <source>보드 이름 (1-64자, / 와 \ 없이):</source>
+        <translation>Board name (1-64 characters, without / and \):</translation>
+    </message>
+    <message>
+        <source>보드 이름을 쓸 수 없습니다: %1</source>
+        <translation>The board name cannot be used: %1</translation>
+    </message>
+    <message>
+        <source>보드 &quot;%1&quot;을(를) 지울까요?</source>
+        <translation>Delete the board &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>보드 가져오기</source>
+        <translation>Import board</translation>
+    </message>
+    <message>
+        <source>보드 파일을 읽지 못했습니다: %1</source>
+        <translation>The board file could not be read: %1</translation>
+    </message>
+    <message>
+        <source>보드 내보내기</source>
+        <translation>Export board</translation>
+    </message>
+    <message>
+        <source>보드 파일을 쓰지 못했습니다: %1</source>
+        <translation>The board file could not be written: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ColourCorrectionDlg</name>
+    <message>
+        <source>빨강</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>초록</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>파랑</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>보드 색 보정</source>
+        <translation>Board colour correction</translation>
+    </message>
+    <message>
+        <source>이 보드의 색을 보정합니다</source>
+        <translation>Correct the colours of this board</translation>
+    </message>
+    <message>
+        <source>보드가 스스로 보정하지 않을 때만 켜십시오</source>
+        <translation>Turn it on only when the board does not correct by itself</translation>
+    </message>
+    <message>
+        <source>감마</source>
+        <translation>Gamma</translation>
+    </message>
+    <message>
+        <source>밝기</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>화이트 밸런스</source>
+        <translation>White balance</translation>
+    </message>
+    <message>
+        <source>이득</source>
+        <translation>gain</translation>
+    </message>
+    <message>
+        <source>전 / 후</source>
+        <translation>Before / after</translation>
+    </message>
+</context>
+<context>
+    <name>CorrectionSwatches</name>
+    <message>
+        <source>보정 전과 후의 색</source>
+        <translation>Colours before and after the correction</translation>
+    </message>
+</context>
+<context>
     <name>BoardViewLauncher</name>
     <message>
         <source>보드 미리 보기</source>

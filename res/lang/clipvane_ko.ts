@@ -2,6 +2,171 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko_KR" sourcelanguage="ko_KR">
 <context>
+    <name>BoardChooser</name>
+    <message>
+        <source>보드 파일 (*.json)</source>
+        <translation>보드 파일 (*.json)</translation>
+    </message>
+    <message>
+        <source>보드</source>
+        <translation>보드</translation>
+    </message>
+    <message>
+        <source>저장한 보드를 고르면 그 값이 칸에 들어갑니다</source>
+        <translation>저장한 보드를 고르면 그 값이 칸에 들어갑니다</translation>
+    </message>
+    <message>
+        <source>저장...</source>
+        <translation>저장...</translation>
+    </message>
+    <message>
+        <source>지금 값을 이름 붙인 보드로 저장합니다</source>
+        <translation>지금 값을 이름 붙인 보드로 저장합니다</translation>
+    </message>
+    <message>
+        <source>삭제</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>고른 보드를 지웁니다</source>
+        <translation>고른 보드를 지웁니다</translation>
+    </message>
+    <message>
+        <source>색...</source>
+        <translation>색...</translation>
+    </message>
+    <message>
+        <source>이 보드의 색 보정</source>
+        <translation>이 보드의 색 보정</translation>
+    </message>
+    <message>
+        <source>가져오기...</source>
+        <translation>가져오기...</translation>
+    </message>
+    <message>
+        <source>보드 파일을 읽어 저장합니다</source>
+        <translation>보드 파일을 읽어 저장합니다</translation>
+    </message>
+    <message>
+        <source>내보내기...</source>
+        <translation>내보내기...</translation>
+    </message>
+    <message>
+        <source>고른 보드를 보드 파일로 씁니다</source>
+        <translation>고른 보드를 보드 파일로 씁니다</translation>
+    </message>
+    <message>
+        <source>직접 입력</source>
+        <translation>직접 입력</translation>
+    </message>
+    <message>
+        <source>%1 (바뀜)</source>
+        <translation>%1 (바뀜)</translation>
+    </message>
+    <message>
+        <source>보드 &quot;%1&quot;을(를) 쓸 수 없습니다: %2</source>
+        <translation>보드 &quot;%1&quot;을(를) 쓸 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>보드 &quot;%1&quot;이(가) 이미 있습니다. 바꿀까요?</source>
+        <translation>보드 &quot;%1&quot;이(가) 이미 있습니다. 바꿀까요?</translation>
+    </message>
+    <message>
+        <source>보드를 저장하지 못했습니다: %1</source>
+        <translation>보드를 저장하지 못했습니다: %1</translation>
+    </message>
+    <message>
+        <source>보드 저장</source>
+        <translation>보드 저장</translation>
+    </message>
+    <message>
+        <source>보드 이름 (1-64자, / 와 \ 없이):</source>
+        <translation>보드 이름 (1-64자, / 와 \ 없이):</translation>
+    </message>
+    <message>
+        <source>보드 이름을 쓸 수 없습니다: %1</source>
+        <translation>보드 이름을 쓸 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>보드 &quot;%1&quot;을(를) 지울까요?</source>
+        <translation>보드 &quot;%1&quot;을(를) 지울까요?</translation>
+    </message>
+    <message>
+        <source>보드 가져오기</source>
+        <translation>보드 가져오기</translation>
+    </message>
+    <message>
+        <source>보드 파일을 읽지 못했습니다: %1</source>
+        <translation>보드 파일을 읽지 못했습니다: %1</translation>
+    </message>
+    <message>
+        <source>보드 내보내기</source>
+        <translation>보드 내보내기</translation>
+    </message>
+    <message>
+        <source>보드 파일을 쓰지 못했습니다: %1</source>
+        <translation>보드 파일을 쓰지 못했습니다: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ColourCorrectionDlg</name>
+    <message>
+        <source>빨강</source>
+        <translation>빨강</translation>
+    </message>
+    <message>
+        <source>초록</source>
+        <translation>초록</translation>
+    </message>
+    <message>
+        <source>파랑</source>
+        <translation>파랑</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>보드 색 보정</source>
+        <translation>보드 색 보정</translation>
+    </message>
+    <message>
+        <source>이 보드의 색을 보정합니다</source>
+        <translation>이 보드의 색을 보정합니다</translation>
+    </message>
+    <message>
+        <source>보드가 스스로 보정하지 않을 때만 켜십시오</source>
+        <translation>보드가 스스로 보정하지 않을 때만 켜십시오</translation>
+    </message>
+    <message>
+        <source>감마</source>
+        <translation>감마</translation>
+    </message>
+    <message>
+        <source>밝기</source>
+        <translation>밝기</translation>
+    </message>
+    <message>
+        <source>화이트 밸런스</source>
+        <translation>화이트 밸런스</translation>
+    </message>
+    <message>
+        <source>이득</source>
+        <translation>이득</translation>
+    </message>
+    <message>
+        <source>전 / 후</source>
+        <translation>전 / 후</translation>
+    </message>
+</context>
+<context>
+    <name>CorrectionSwatches</name>
+    <message>
+        <source>보정 전과 후의 색</source>
+        <translation>보정 전과 후의 색</translation>
+    </message>
+</context>
+<context>
     <name>BoardViewLauncher</name>
     <message>
         <source>보드 미리 보기</source>

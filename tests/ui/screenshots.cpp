@@ -1,16 +1,21 @@
 // Screenshots of the main window for docs/: Korean and English, idle with a loaded movie, busy
 // during a conversion (the stage and its percentage on the bar) and done (the result line with
-// its folder link), and with a wide .qma board and its shape kept; with --portrait NAME only the
-// window with a portrait phone clip loaded (convertdlg-<language>-portrait-NAME.png). Run under a
-// display server (xvfb-run) or offscreen:
+// its folder link), with a saved board chosen and a field edited (convertdlg-<language>-board.png),
+// with a wide .qma board and its shape kept (convertdlg-<language>-shape.png) and the Colour...
+// dialog (colourdlg-<language>.png); with --portrait NAME only the window with a portrait phone
+// clip loaded (convertdlg-<language>-portrait-NAME.png). Run under a display server (xvfb-run) or
+// offscreen:
 //   clipvane_screenshots OUTPUT_FOLDER [--portrait NAME]
+#include "texts/boardstore.h"
 #include "texts/languagechoice.h"
 #include "texts/settings.h"
+#include "ui/colourcorrectiondlg.h"
 #include "ui/convertdlg.h"
 #include "widgets/scriptedprompts.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
@@ -65,7 +70,6 @@ bool Shoot(const QString& language, const QString& clip, const QString& outFolde
     LoadQtTranslations(!english, qtTranslator);
     QCoreApplication::installTranslator(&qtTranslator);
 
-    OpenClipvaneSettings()->clear(); // each language starts from the defaults
     ToolPaths paths = ResolveToolPaths(workFolder, workFolder);
     paths.nalspanPath = QStringLiteral(CLIPVANE_BIN_DIR "/nalspan");
     paths.qzipPath = QStringLiteral(CLIPVANE_BIN_DIR "/qzip");
@@ -74,6 +78,20 @@ bool Shoot(const QString& language, const QString& clip, const QString& outFolde
     int languageChoice = english ? kLanguageEnglish : kLanguageKorean;
     ScriptedPrompts prompts;
     bool ok = true;
+    BoardProfile shopFront;
+    shopFront.name = english ? QStringLiteral("Shop front") : QStringLiteral("가게 앞");
+    shopFront.moduleWidth = shopFront.moduleHeight = 32;
+    shopFront.correction = {true, {2.5, 2.5, 2.5}, 80, {100, 95, 90}};
+    {
+        // The window's defaults, only this language's board, and none chosen yet.
+        const auto store = OpenClipvaneSettings();
+        store->remove(QStringLiteral("GLBSET"));
+        store->remove(QStringLiteral("Crop"));
+        for (const QString& name : BoardNames(*store)) {
+            ok = RemoveBoard(*store, name).ok && ok;
+        }
+        ok = StoreBoard(*store, shopFront, false).ok && ok;
+    }
     {
         CConvertDlg dialog(paths, media, languageChoice, prompts);
         dialog.show();
@@ -117,20 +135,39 @@ bool Shoot(const QString& language, const QString& clip, const QString& outFolde
         const QString done = outFolder + QStringLiteral("/convertdlg-%1-done.png").arg(language);
         ok = dialog.grab().save(done) && ok;
 
+        for (const auto& m : prompts.Messages()) {
+            std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
+        }
+        // A saved board chosen, then a field edited.
+        auto* boards = dialog.findChild<QComboBox*>("boardCombo");
+        boards->setFocus();
+        QTest::keyClick(boards, Qt::Key_Down);
+        auto* across = dialog.findChild<QLineEdit*>("modulesAcrossEdit");
+        across->setFocus();
+        across->selectAll();
+        QTest::keyClicks(across, QStringLiteral("6"));
+        QTest::keyClick(across, Qt::Key_Return);
+        QTest::qWait(300);
+        ok = dialog.grab().save(outFolder +
+                                QStringLiteral("/convertdlg-%1-board.png").arg(language)) &&
+             ok;
         // A wide .qma board: its real rate beside its size, and the crop kept to its shape.
         QTest::mouseClick(dialog.findChild<QRadioButton*>("qmaRadio"), Qt::LeftButton);
-        auto* across = dialog.findChild<QLineEdit*>("modulesAcrossEdit");
         across->setFocus();
         across->selectAll();
         QTest::keyClicks(across, QStringLiteral("32"));
         QTest::keyClick(across, Qt::Key_Return);
         QTest::mouseClick(dialog.findChild<QCheckBox*>("keepShapeCheck"), Qt::LeftButton);
         QTest::qWait(300);
-        const QString board = outFolder + QStringLiteral("/convertdlg-%1-board.png").arg(language);
-        ok = dialog.grab().save(board) && ok;
-        for (const auto& m : prompts.Messages()) {
-            std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
-        }
+        ok = dialog.grab().save(outFolder +
+                                QStringLiteral("/convertdlg-%1-shape.png").arg(language)) &&
+             ok;
+        // The Colour... dialog with a usual LED board's correction.
+        ColourCorrectionDlg colour({true, {2.5, 2.5, 2.5}, 80, {100, 95, 90}}, &dialog);
+        colour.show();
+        QTest::qWait(100);
+        ok =
+            colour.grab().save(outFolder + QStringLiteral("/colourdlg-%1.png").arg(language)) && ok;
     }
     QCoreApplication::removeTranslator(&qtTranslator);
     QCoreApplication::removeTranslator(&translator);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "cli/optionparser.h"
+#include "engine/base/outcome.h"
+#include "engine/board/boardprofile.h"
+#include "engine/board/convertparams.h"
+
+#include <QString>
+
+#include <span>
+
+// The options that give a board's values, read alike by `convert` and `board save`:
+// --modules AxD, --module-size WxH, --fps N, --filter LEVEL, --gamma G or R,G,B,
+// --brightness PCT, --white R,G,B (any of the last three turns the correction on) and
+// --no-correction.
+std::span<const CliOption> BoardValueOptions();
+
+// Sets the values of `job` that the given options name, each checked against CheckJob's range.
+// The refusal says which option and why ("--fps: the frame rate must be 1 to 120 ...").
+Outcome ReadBoardValueOptions(const CliArguments& given, ConvertParams& job);
+
+// The board `--board` names: a profile file when the value ends in ".json" (any case), else a
+// board saved in the settings store. The refusal names the file or the board and why.
+BoardLookup LoadChosenBoard(const QString& value);

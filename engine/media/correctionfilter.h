@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/picture/colourcorrection.h"
+
+#include <QString>
+
+// The board's colour correction as an ffmpeg filter: lutrgb with the table's formula per
+// channel, clip(round(255 x brightness x gain x (val / 255)^gamma), 0, 255), for a filter
+// chain (its commas escaped). Empty when the correction changes no pixel
+// (CorrectionChangesPixels), so a job without it runs the commands it ran before.
+QString ColourCorrectionFilter(const ColourCorrection& correction);
+
+// The filters of a board stream's encode, after its scale: the filter above on the board-size
+// picture, which goes to RGB and back to the encoder's 4:2:0 by conversions of one thread each
+// (the scale before them keeps its fast 4:2:0 path from a large source, and slice threads cost
+// more than a picture this small takes). Empty when the correction changes no pixel.
+QString BoardEncodeFilters(const ColourCorrection& correction);
