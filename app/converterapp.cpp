@@ -6,6 +6,7 @@
 
 #include "engine/base/workfolder.h"
 #include "engine/board/jobcheck.h"
+#include "engine/media/sourceload.h"
 #include "texts/dialogsettings.h"
 #include "texts/languagechoice.h"
 #include "texts/settings.h"
@@ -24,6 +25,20 @@
 #include <cstdio>
 
 namespace {
+
+// The preview frames of an earlier run go when the window opens, its own when it closes.
+class PreviewFramesCleared {
+public:
+    explicit PreviewFramesCleared(QString clipFolder) : clipFolder_(std::move(clipFolder)) {
+        ClearPreviewFrames(clipFolder_);
+    }
+    ~PreviewFramesCleared() { ClearPreviewFrames(clipFolder_); }
+    PreviewFramesCleared(const PreviewFramesCleared&) = delete;
+    PreviewFramesCleared& operator=(const PreviewFramesCleared&) = delete;
+
+private:
+    QString clipFolder_;
+};
 
 constexpr int kLoadFailedExitCode = -1;
 constexpr int kAlreadyRunningExitCode = 1;
@@ -147,6 +162,8 @@ int CConverterApp::Run(const QString& initialFile) {
                                  MessageIcon::Exclamation);
             return kAlreadyRunningExitCode;
         }
+        // Only the copy that holds the lock owns the preview frames; they go after the window.
+        const PreviewFramesCleared previewFrames(paths.clipFolder);
 
         CConvertDlg dialog(paths, media, languageChoice, prompts_);
         InstanceChannel channel;

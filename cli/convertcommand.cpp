@@ -13,6 +13,7 @@
 #include "engine/job/framestepnote.h"
 #include "engine/media/sourceload.h"
 #include "engine/readers/boardfilereader.h"
+#include "engine/writers/boardframes.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -120,11 +121,22 @@ int RunConvertCommand(const QStringList& args) {
     SourceLoad load;
     {
         TerminalProgress progress(QStringLiteral("loading   "));
-        // A job that reads the source itself needs no preview frames but the thumbnail.
-        const LoadScope scope =
-            ReadsSourceItself(format) ? LoadScope::ThumbnailOnly : LoadScope::AllFrames;
+        // A job that reads the source itself needs no preview frames but the thumbnail; so does
+        // a frame-sequence board larger than any preview, which reads the source's frames once
+        // the source is larger than its preview too.
+        const bool boardFromSource =
+            format.family == BoardFamily::FrameSequence && BoardOutgrowsEveryPreview(params);
+        const LoadScope scope = ReadsSourceItself(format) || boardFromSource
+                                    ? LoadScope::ThumbnailOnly
+                                    : LoadScope::AllFrames;
         load = LoadSource(params.sourcePath, work.Paths(), progress, scope, nullptr,
                           interruption.Stop());
+        if (boardFromSource && load.outcome && !load.sourceIsImage &&
+            !BoardMadeFromSource(params, load.media) && interruption.Signal() == 0) {
+            // A source no larger than its preview: the preview frames serve the board.
+            load = LoadSource(params.sourcePath, work.Paths(), progress, LoadScope::AllFrames,
+                              nullptr, interruption.Stop());
+        }
     }
     if (interruption.Signal() != 0) {
         return Interrupted(interruption);

@@ -41,11 +41,10 @@ QPoint CCropPreviewWnd::ClientPoint(const QPointF& widgetPoint) const {
 void CCropPreviewWnd::ShowFrame(const QString& path) {
     framePath_ = path;
     haveFrame_ = true;
-    QImage frame;
-    if (!frame.load(framePath_, "BMP")) {
+    QImage frame = Picture::Load(framePath_).Image();
+    if (frame.isNull()) {
         return;
     }
-    frame = frame.convertToFormat(QImage::Format_RGB32);
     if (filterEnabled_) {
         ApplyBlackLevel(frame, filterLevel_);
     }

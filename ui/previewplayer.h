@@ -6,7 +6,7 @@
 
 class CCropPreviewWnd;
 
-// Plays preview frames (img_0001.bmp onward) on the crop preview over and over: a loaded
+// Plays preview frames (img_0001.png onward) on the crop preview over and over: a loaded
 // source's from its folder, or during a load the frames that have arrived so far, whose end
 // moves on as more arrive.
 class PreviewPlayer final : public QObject {

@@ -81,6 +81,6 @@ int main(int argc, char** argv) {
                  "preview-first-frame: bare encode %.2f s, preview to first frame %.2f s, to the "
                  "whole movie %.2f s\n",
                  e, p, Median(decoded));
-    std::printf("board_preview_first_frame_vs_bare_5s_encode: %.2f (goal <= 1.5)\n", p / e);
+    std::printf("board_preview_first_frame_vs_bare_5s_encode: %.2f (goal <= 1.25)\n", p / e);
     return 0;
 }

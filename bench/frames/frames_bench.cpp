@@ -9,6 +9,7 @@
 #include "engine/base/toolpaths.h"
 #include "engine/media/mediacommands.h"
 #include "engine/media/previewsize.h"
+#include "engine/media/sourceload.h"
 #include "engine/writers/framesequencewriter.h"
 
 #include <QCoreApplication>
@@ -26,15 +27,6 @@
 namespace {
 
 constexpr int kRounds = 5;
-
-int CountFrames(const QString& folder) {
-    int n = 0;
-    while (
-        QFile::exists(folder + QStringLiteral("img_%1.bmp").arg(n + 1, 4, 10, QLatin1Char('0')))) {
-        ++n;
-    }
-    return n;
-}
 
 QByteArray ReadAll(const QString& path) {
     QFile f(path);
@@ -117,7 +109,7 @@ int main(int argc, char** argv) {
     MediaInfo media;
     media.width = preview.width;
     media.height = preview.height;
-    media.frameCount = CountFrames(paths.clipFolder);
+    media.frameCount = CountPreviewFrames(paths.clipFolder);
     media.previewScale = 1000;
     media.previewWidth = preview.width;
     media.previewHeight = preview.height;

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     const QString lavfi = QStringLiteral("testsrc2=size=320x180:rate=%1:duration=60").arg(kRate);
     if (!RunBare(paths.ffmpegPath,
                  {"-v", "error", "-f", "lavfi", "-i", lavfi, "-y",
-                  paths.clipFolder + QStringLiteral("img_%04d.bmp")},
+                  paths.clipFolder + QStringLiteral("img_%04d.png")},
                  root)) {
         std::fprintf(stderr, "repeated_frames: ffmpeg could not make the frames\n");
         return 1;

@@ -10,6 +10,7 @@
 #include "engine/media/mediacommands.h"
 #include "engine/media/previewsize.h"
 #include "engine/media/sourceload.h"
+#include "engine/picture/plainpng.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,11 +42,10 @@ private:
 };
 
 // Milliseconds until bare ffmpeg's first frame is complete (the second exists, or the first
-// holds all its bytes); negative on failure.
+// is a whole PNG file); negative on failure.
 double BareFirstFrameMs(const QString& ffmpeg, const QString& source, const QString& folder) {
     DeleteFilesInFolder(folder);
     const PreviewSize size = PreviewSizeOf(1920, 1080);
-    const qint64 frameBytes = 54 + qint64(size.width) * size.height * 3;
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
@@ -55,7 +55,7 @@ double BareFirstFrameMs(const QString& ffmpeg, const QString& source, const QStr
     p.start(ffmpeg, ExtractPreviewArguments(source, folder, size.width, size.height));
     const auto firstFrameDone = [&] {
         return QFileInfo::exists(PreviewFramePath(folder, 2)) ||
-               QFileInfo(PreviewFramePath(folder, 1)).size() >= frameBytes;
+               PngFileComplete(PreviewFramePath(folder, 1));
     };
     double ms = -1;
     for (;;) {
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
                              seconds, round, loadMs, bareMs);
             }
         }
-        std::printf("first_preview_frame_vs_bare_first_frame_%ds: %.2f (goal <= 2)\n", seconds,
+        std::printf("first_preview_frame_vs_bare_first_frame_%ds: %.2f (goal <= 1.25)\n", seconds,
                     Median(ratios));
         QFile::remove(source);
     }

@@ -8,7 +8,7 @@ struct ToolPaths {
     QString ffmpegPath;
     QString ffprobePath;
     QString nalspanPath;
-    QString clipFolder;     // preview frames img_0001.bmp onward
+    QString clipFolder;     // preview frames img_0001.png onward
     QString clipTempFolder; // work files of the writers
     QString qzipPath;
     QString logPath;      // the probe report

@@ -6,6 +6,8 @@
 #include "engine/board/jobcheck.h"
 #include "engine/job/formatwriters.h"
 #include "engine/media/sourceload.h"
+#include "engine/picture/picture.h"
+#include "engine/picture/plainbmp.h"
 #include "engine/writers/outputcommit.h"
 
 #include <QDir>
@@ -64,12 +66,15 @@ ThumbnailPlan PlanThumbnail(const ConvertParams& params, const WriterContext& co
                            .arg(QDir::toNativeSeparators(frame), source.errorString());
         return plan;
     }
-    plan.bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError) {
-        plan.missing = QStringLiteral("cannot read the preview frame %1: %2")
-                           .arg(QDir::toNativeSeparators(frame), source.errorString());
-        plan.bytes.reset();
+    source.close();
+    // The preview frames are PNG; the thumbnail is the BMP of their pixels.
+    const Picture picture = Picture::Load(frame);
+    if (!picture.IsValid()) {
+        plan.missing = QStringLiteral("the preview frame %1 is not a picture")
+                           .arg(QDir::toNativeSeparators(frame));
+        return plan;
     }
+    plan.bytes = PlainBmpBytes(picture.Image());
     return plan;
 }
 

@@ -10,7 +10,7 @@ class LoadWatcher {
 public:
     virtual ~LoadWatcher() = default;
     // The probe passed and the extraction starts: the frames will be as `media` describes them
-    // (preview size, a provisional frameDurationMs) and arrive in `folder` as img_0001.bmp
+    // (preview size, a provisional frameDurationMs) and arrive in `folder` as img_0001.png
     // onward; `promisedFrames` is what the probe lets expect, 0 when it says nothing.
     virtual void LoadBegins(const MediaInfo& media, const QString& folder, int promisedFrames) = 0;
     // Frames 1 to `available` lie complete in the folder given to LoadBegins.

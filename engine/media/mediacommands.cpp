@@ -2,6 +2,7 @@
 
 #include "engine/base/filehelpers.h"
 #include "engine/media/ffmpegprogress.h"
+#include "engine/media/previewsize.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,7 +115,34 @@ bool StartOnSource(ToolLaunch& launch, const QString& ffmpegPath, const QString&
                      FolderOfSource(sourcePath));
 }
 
+// The preview extraction with `filters` ahead of the colour conversion. Lossless PNG at a fast
+// level, a third of a BMP's size: the colours are converted as for a BMP (bgr24) and only
+// reordered for the PNG, so every pixel is the one a BMP frame holds.
+QStringList PreviewArguments(const QStringList& input, const QString& folder,
+                             const QString& filters) {
+    return input + QStringList{QStringLiteral("-vf"),
+                               filters + QStringLiteral(",format=bgr24"),
+                               QStringLiteral("-preset"),
+                               QStringLiteral("ultrafast"),
+                               QStringLiteral("-vb"),
+                               QStringLiteral("2000k"),
+                               QStringLiteral("-x264-params"),
+                               QStringLiteral("keyint=2:min-keyint=0"),
+                               QStringLiteral("-pix_fmt"),
+                               QStringLiteral("yuv420p"),
+                               QStringLiteral("-pred"),
+                               QStringLiteral("up"),
+                               QStringLiteral("-compression_level"),
+                               QStringLiteral("1"),
+                               QStringLiteral("-y"),
+                               folder + QStringLiteral("img_%04d.png")};
+}
+
 } // namespace
+
+QString BoardFramePath(const QString& folder, int number) {
+    return folder + QStringLiteral("img_%1.bmp").arg(number, 4, 10, QChar(u'0'));
+}
 
 QString SourceFilters(const MediaInfo& media) {
     QStringList filters;
@@ -145,19 +173,12 @@ QString SourceFilters(const MediaInfo& media) {
 
 QStringList ExtractPreviewArguments(const QString& sourcePath, const QString& folder, int width,
                                     int height, const QString& sourceFilters) {
-    return SourceInput(sourcePath, sourceFilters) +
-           QStringList{QStringLiteral("-vf"),
-                       AfterSourceFilters(sourceFilters, Size(width, height)),
-                       QStringLiteral("-preset"),
-                       QStringLiteral("ultrafast"),
-                       QStringLiteral("-vb"),
-                       QStringLiteral("2000k"),
-                       QStringLiteral("-x264-params"),
-                       QStringLiteral("keyint=2:min-keyint=0"),
-                       QStringLiteral("-pix_fmt"),
-                       QStringLiteral("yuv420p"),
-                       QStringLiteral("-y"),
-                       folder + QStringLiteral("img_%04d.bmp")};
+    return PreviewArguments(SourceInput(sourcePath, sourceFilters), folder,
+                            AfterSourceFilters(sourceFilters, Size(width, height)));
+}
+
+QStringList ExtractPreviewAnySizeArguments(const QString& sourcePath, const QString& folder) {
+    return PreviewArguments(SourceInput(sourcePath, QString()), folder, PreviewScaleFilter());
 }
 
 QStringList ExtractBoardFramesArguments(const QString& sourcePath, const QString& folder, int width,
@@ -181,15 +202,32 @@ QStringList ExtractBoardFramesArguments(const QString& sourcePath, const QString
                        QStringLiteral("-y"),        folder + QStringLiteral("img_%04d.bmp")};
 }
 
+namespace {
+
+// The preview extraction `preview` up to frame `lastFrame`, each written over `framePath`.
+QStringList LastFrameOf(QStringList preview, const QString& framePath, const QString& progressPath,
+                        int lastFrame) {
+    preview.removeLast(); // the frame pattern
+    preview << QStringLiteral("-frames:v") << QString::number(lastFrame)
+            << QStringLiteral("-update") << QStringLiteral("1") << framePath
+            << QStringLiteral("-progress") << progressPath;
+    return preview;
+}
+
+} // namespace
+
 QStringList ExtractLastFrameArguments(const QString& sourcePath, const QString& framePath,
                                       const QString& progressPath, int lastFrame, int width,
                                       int height, const QString& sourceFilters) {
     // The same filters as the preview frames, so the frame is the one the preview shows.
-    QStringList args = ExtractPreviewArguments(sourcePath, QString(), width, height, sourceFilters);
-    args.removeLast(); // the frame pattern
-    args << QStringLiteral("-frames:v") << QString::number(lastFrame) << QStringLiteral("-update")
-         << QStringLiteral("1") << framePath << QStringLiteral("-progress") << progressPath;
-    return args;
+    return LastFrameOf(ExtractPreviewArguments(sourcePath, QString(), width, height, sourceFilters),
+                       framePath, progressPath, lastFrame);
+}
+
+QStringList ExtractLastFrameAnySizeArguments(const QString& sourcePath, const QString& framePath,
+                                             const QString& progressPath, int lastFrame) {
+    return LastFrameOf(ExtractPreviewAnySizeArguments(sourcePath, QString()), framePath,
+                       progressPath, lastFrame);
 }
 
 QStringList ProbeArguments(const QString& sourcePath) {
@@ -242,12 +280,39 @@ bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const Q
                      FolderOfSource(sourcePath));
 }
 
+bool ExtractPreviewFramesOfAnySize(ToolLaunch& launch, const QString& ffmpegPath,
+                                   const QString& sourcePath, const QString& folder) {
+    launch.Reset();
+    if (!SourceOpensForReading(launch, ffmpegPath, sourcePath)) {
+        return false;
+    }
+    DeleteFilesInFolder(folder);
+    return StartTool(launch, ffmpegPath,
+                     ArgumentsFor(launch, ExtractPreviewAnySizeArguments(sourcePath, folder)),
+                     FolderOfSource(sourcePath));
+}
+
 bool ExtractBoardFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                         const QString& folder, int width, int height, const QString& select,
                         int cropX, int cropY, int cropW, int cropH, const QString& sourceFilters) {
     return StartOnSource(launch, ffmpegPath, sourcePath,
                          ExtractBoardFramesArguments(sourcePath, folder, width, height, select,
                                                      cropX, cropY, cropW, cropH, sourceFilters));
+}
+
+bool ExtractLastFrameOfAnySize(ToolLaunch& launch, const QString& ffmpegPath,
+                               const QString& sourcePath, const QString& framePath,
+                               const QString& progressPath, int lastFrame) {
+    launch.Reset();
+    if (!SourceOpensForReading(launch, ffmpegPath, sourcePath)) {
+        return false;
+    }
+    DeleteFileIfExists(framePath);
+    DeleteFileIfExists(progressPath);
+    return StartTool(
+        launch, ffmpegPath,
+        ExtractLastFrameAnySizeArguments(sourcePath, framePath, progressPath, lastFrame),
+        FolderOfSource(sourcePath));
 }
 
 bool ExtractLastFrame(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,

@@ -26,6 +26,9 @@ QString SourceFilters(const MediaInfo& media);
 
 QStringList ExtractPreviewArguments(const QString& sourcePath, const QString& folder, int width,
                                     int height, const QString& sourceFilters = {});
+// The preview extraction of a source that SourceFilters leaves alone, before its size is known:
+// ffmpeg scales each picture to PreviewSizeOf its size (PreviewScaleFilter).
+QStringList ExtractPreviewAnySizeArguments(const QString& sourcePath, const QString& folder);
 // The preview extraction's command up to frame `lastFrame`, every frame written over
 // `framePath`, which so ends up holding frame `lastFrame` or the last of a shorter source;
 // ffmpeg's progress report (its "frame=" lines count the frames written) goes to
@@ -33,6 +36,10 @@ QStringList ExtractPreviewArguments(const QString& sourcePath, const QString& fo
 QStringList ExtractLastFrameArguments(const QString& sourcePath, const QString& framePath,
                                       const QString& progressPath, int lastFrame, int width,
                                       int height, const QString& sourceFilters = {});
+// As ExtractLastFrameArguments, the preview size worked out by ffmpeg as in
+// ExtractPreviewAnySizeArguments.
+QStringList ExtractLastFrameAnySizeArguments(const QString& sourcePath, const QString& framePath,
+                                             const QString& progressPath, int lastFrame);
 QStringList ProbeArguments(const QString& sourcePath);
 QStringList EncodeScaledArguments(const QString& sourcePath, const QString& streamPath, int fps,
                                   int width, int height, const QString& sourceFilters = {},
@@ -49,14 +56,26 @@ QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& str
 QStringList ExtractBoardFramesArguments(const QString& sourcePath, const QString& folder, int width,
                                         int height, const QString& select, int cropX, int cropY,
                                         int cropW, int cropH, const QString& sourceFilters);
+// "<folder>img_%04d.bmp" for board frame `number` (from 1); `folder` ends with a separator.
+// Board frames stay BMP: they are read once, soon after they are written.
+QString BoardFramePath(const QString& folder, int number);
 bool ExtractBoardFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                         const QString& folder, int width, int height, const QString& select,
                         int cropX, int cropY, int cropW, int cropH, const QString& sourceFilters);
 
-// Deletes every file in `folder`, then has ffmpeg write img_0001.bmp onward there.
+// Deletes every file in `folder`, then has ffmpeg write img_0001.png onward there.
 bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                           const QString& folder, int width, int height,
                           const QString& sourceFilters = {});
+
+// As ExtractPreviewFrames, with ExtractPreviewAnySizeArguments.
+bool ExtractPreviewFramesOfAnySize(ToolLaunch& launch, const QString& ffmpegPath,
+                                   const QString& sourcePath, const QString& folder);
+
+// Deletes `framePath` and `progressPath`, then starts ExtractLastFrameAnySizeArguments.
+bool ExtractLastFrameOfAnySize(ToolLaunch& launch, const QString& ffmpegPath,
+                               const QString& sourcePath, const QString& framePath,
+                               const QString& progressPath, int lastFrame);
 
 // Deletes `framePath` and `progressPath`, then starts ExtractLastFrameArguments.
 bool ExtractLastFrame(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,

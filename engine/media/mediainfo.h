@@ -20,6 +20,10 @@ struct MediaInfo {
     int paceFps = 0;         // frames resampled to this steady rate; 0: the source's own frames
     int firstSeconds = 0;    // only the first seconds are read (a trial run); 0: all of it
 
+    // False after a load of the thumbnail frame alone: frameCount is then only the frames up to
+    // it, and a writer that reads the source's frames itself counts them.
+    bool framesCounted = true;
+
     // Fewer frames could be read than the probe promised (a truncated file).
     bool shortRead = false;
     double readSeconds = 0;

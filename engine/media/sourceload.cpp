@@ -8,7 +8,7 @@
 #include "engine/media/previewsize.h"
 #include "engine/media/probereport.h"
 #include "engine/media/shownpicture.h"
-#include "engine/picture/plainbmp.h"
+#include "engine/picture/plainpng.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -126,18 +127,6 @@ void RemoveIncomingFolder(const QString& incoming) {
     QDir().rmdir(incoming);
 }
 
-// Whether the BMP file at `path` holds as many bytes as its header says: ffmpeg writes each
-// frame straight under its name, so the newest one may still be growing.
-bool BmpComplete(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const QByteArray head = file.read(6);
-    const std::optional<std::uint32_t> declared = BmpDeclaredBytes(head.constData(), head.size());
-    return declared && file.size() >= *declared;
-}
-
 // Follows the frames ffmpeg writes into `folder` while the load waits for it: tells the watcher
 // of every frame that is complete, and stops ffmpeg when the watcher cancels.
 class ArrivalWatch {
@@ -150,6 +139,7 @@ public:
         timer_.setInterval(kPollMs);
         QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
         timer_.start();
+        Poll(); // frames made while the probe ran are there already
     }
 
     bool Cancelled() const { return cancelled_; }
@@ -169,7 +159,7 @@ private:
         int available = available_;
         // A frame is complete once the next one exists, or when its bytes are all there.
         while (QFileInfo::exists(PreviewFramePath(folder_, available + 2)) ||
-               BmpComplete(PreviewFramePath(folder_, available + 1))) {
+               PngFileComplete(PreviewFramePath(folder_, available + 1))) {
             ++available;
         }
         if (available > available_) {
@@ -206,7 +196,7 @@ QString MoveFramesIn(const QString& incoming, const QString& clipFolder, int fir
 } // namespace
 
 QString PreviewFramePath(const QString& folder, int number) {
-    return folder + QStringLiteral("img_%1.bmp").arg(number, 4, 10, QChar(u'0'));
+    return folder + QStringLiteral("img_%1.png").arg(number, 4, 10, QChar(u'0'));
 }
 
 int CountPreviewFrames(const QString& folder) {
@@ -224,6 +214,46 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     if (!load.outcome) {
         return load;
     }
+
+    const bool allFrames = scope == LoadScope::AllFrames;
+    const QString incoming = IncomingFolderOf(paths.clipFolder);
+    if (const QString made = MakeFolderPath(incoming); !made.isEmpty()) {
+        load.outcome = SystemFailure(made);
+        return load;
+    }
+    // The bar follows ffmpeg's report once the probe has told the source's length.
+    ToolLaunch extract;
+    extract.stop = stop;
+    std::optional<FfmpegProgress> extracted;
+    if (allFrames) {
+        extract.onOutputLine = [&](const QByteArray& line) {
+            if (extracted && extracted->Feed(line)) {
+                progress.SetStage(ProgressStage::ReadingSource, extracted->Percent());
+                progress.SetProgress(extracted->Percent() * 10, extracted->Percent() * 10);
+            }
+        };
+    }
+    // The thumbnail frame is written over one file and renamed to its number at the end.
+    const QString lastFrame = incoming + QStringLiteral("last.png");
+    const QString progressReport = incoming + QStringLiteral("progress.txt");
+    // The extraction starts beside the probe, as for a source that needs no filters, with ffmpeg
+    // working out the preview size; the probe then says whether it was the right one.
+    bool early =
+        allFrames ? ExtractPreviewFramesOfAnySize(extract, paths.ffmpegPath, sourcePath, incoming)
+                  : ExtractLastFrameOfAnySize(extract, paths.ffmpegPath, sourcePath, lastFrame,
+                                              progressReport, kThumbnailFrame);
+    // A load that ends before its own extraction leaves no staging folder behind.
+    struct EarlyFrames {
+        ToolLaunch& extract;
+        QString incoming;
+        bool kept = false;
+        ~EarlyFrames() {
+            if (!kept) {
+                extract.Reset();
+                RemoveIncomingFolder(incoming);
+            }
+        }
+    } earlyFrames{extract, incoming};
 
     ToolLaunch probe;
     probe.stop = stop;
@@ -261,29 +291,18 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     media.paceFps = PaceFpsFor(*report);
     ApplyPreviewSize(media);
 
-    const bool allFrames = scope == LoadScope::AllFrames;
-    // The bar follows ffmpeg's report when the source's length is known, else it creeps.
-    ToolLaunch extract;
-    extract.stop = stop;
-    FfmpegProgress extracted(report->durationMs.value_or(0), report->frameCount);
+    earlyFrames.kept = true; // from here on the load's own ends clean up
     const bool lengthKnown =
         allFrames && (report->durationMs.value_or(0) > 0 || report->frameCount > 0);
+    if (lengthKnown) {
+        extracted.emplace(report->durationMs.value_or(0), report->frameCount);
+    }
     progress.SetStage(ProgressStage::ReadingSource, lengthKnown ? 0 : -1);
     progress.SetProgress(0, lengthKnown ? 0 : 1000);
     progress.StartProgressCreep(kExtractionCreepMs);
-    if (lengthKnown) {
-        extract.onOutputLine = [&](const QByteArray& line) {
-            if (extracted.Feed(line)) {
-                progress.SetStage(ProgressStage::ReadingSource, extracted.Percent());
-                progress.SetProgress(extracted.Percent() * 10, extracted.Percent() * 10);
-            }
-        };
-    }
-    const QString incoming = IncomingFolderOf(paths.clipFolder);
-    if (const QString made = MakeFolderPath(incoming); !made.isEmpty()) {
-        progress.StopProgressCreep();
-        load.outcome = SystemFailure(made);
-        return load;
+    if (early && !SourceFilters(media).isEmpty()) {
+        early = false; // the source needs its filters: the frames so far are not its own
+        extract.Reset();
     }
     if (allFrames && watcher != nullptr) {
         MediaInfo begun = media;
@@ -292,19 +311,33 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
         watcher->LoadBegins(begun, incoming,
                             static_cast<int>(std::lround(PromisedPreviewFrames(media, *report))));
     }
-    // The thumbnail frame is written over one file and renamed to its number at the end.
-    const QString lastFrame = incoming + QStringLiteral("last.bmp");
-    const QString progressReport = incoming + QStringLiteral("progress.txt");
-    allFrames ? ExtractPreviewFrames(extract, paths.ffmpegPath, sourcePath, incoming,
-                                     media.previewWidth, media.previewHeight, SourceFilters(media))
-              : ExtractLastFrame(extract, paths.ffmpegPath, sourcePath, lastFrame, progressReport,
-                                 kThumbnailFrame, media.previewWidth, media.previewHeight,
-                                 SourceFilters(media));
+    const auto startExtraction = [&] {
+        allFrames
+            ? ExtractPreviewFrames(extract, paths.ffmpegPath, sourcePath, incoming,
+                                   media.previewWidth, media.previewHeight, SourceFilters(media))
+            : ExtractLastFrame(extract, paths.ffmpegPath, sourcePath, lastFrame, progressReport,
+                               kThumbnailFrame, media.previewWidth, media.previewHeight,
+                               SourceFilters(media));
+    };
+    if (!early) {
+        startExtraction();
+    }
     bool cancelled = false;
-    {
-        ArrivalWatch arrivals(allFrames ? watcher : nullptr, incoming, extract);
-        WaitForTool(extract);
-        cancelled = arrivals.Cancelled() || stop.StopRequested(); // a watcher's or a job stop
+    for (;;) {
+        {
+            ArrivalWatch arrivals(allFrames ? watcher : nullptr, incoming, extract);
+            WaitForTool(extract);
+            cancelled = arrivals.Cancelled() || stop.StopRequested(); // a watcher's or a job stop
+        }
+        // Should ffmpeg have seen another size than the probe, the frames are made again at the
+        // probe's.
+        if (cancelled || !early ||
+            QImageReader(allFrames ? PreviewFramePath(incoming, 1) : lastFrame).size() ==
+                QSize(media.previewWidth, media.previewHeight)) {
+            break;
+        }
+        early = false;
+        startExtraction();
     }
     progress.StopProgressCreep();
     if (cancelled) {
@@ -347,11 +380,19 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
         SetFrameTiming(media, *report, frames);
     } else {
         media.frameCount = frames; // the frames up to the thumbnail's: no timing, no short read
+        media.framesCounted = false;
+        media.frameRate = std::max(PreviewRate(media, *report), 0.0);
+        media.promisedSeconds = report->durationMs.value_or(0) / 1000.0;
     }
     load.media = media;
     load.sourceIsImage = frames <= 1;
     load.outcome = Outcome::Success();
     return load;
+}
+
+void ClearPreviewFrames(const QString& clipFolder) {
+    DeleteFilesInFolder(clipFolder);
+    RemoveIncomingFolder(IncomingFolderOf(clipFolder));
 }
 
 QString ShortReadNote(const MediaInfo& media, const QString& pattern) {

@@ -32,7 +32,7 @@ constexpr int ThumbnailFrameNumber(int frameCount) {
 
 // Loads `sourcePath` (an absolute path): checks that it is a non-empty readable file, probes it
 // with ffprobe (report in paths.logPath), works out the preview size and has ffmpeg write the
-// preview frames img_0001.bmp onward. frameCount is the number of frames written, and the
+// preview frames img_0001.png onward. frameCount is the number of frames written, and the
 // still/movie decision follows from it.
 //
 // The frames are extracted into a sibling folder of paths.clipFolder (the staging folder) and
@@ -64,8 +64,13 @@ QString ShortReadNote(const MediaInfo& media, const QString& pattern);
 QString SourceInfoLine(const MediaInfo& media, const QString& sourceWord,
                        const QString& sampleWord);
 
-// "<folder>img_%04d.bmp" for frame `number` (from 1); `folder` ends with a separator.
+// "<folder>img_%04d.png" for frame `number` (from 1); `folder` ends with a separator. The
+// preview frames are lossless PNG files of 8-bit RGB.
 QString PreviewFramePath(const QString& folder, int number);
 
-// How many frames img_0001.bmp, img_0002.bmp, ... lie consecutively in `folder`.
+// Removes the preview frames: the files in `clipFolder` and the staging folder beside it. The
+// folders below clipFolder (the jobs' work folders) stay.
+void ClearPreviewFrames(const QString& clipFolder);
+
+// How many frames img_0001.png, img_0002.png, ... lie consecutively in `folder`.
 int CountPreviewFrames(const QString& folder);

@@ -1,6 +1,7 @@
 #include "engine/picture/picture.h"
 
 #include "engine/picture/plainbmp.h"
+#include "engine/picture/plainpng.h"
 
 #include <QImageReader>
 
@@ -59,8 +60,11 @@ Picture::Picture(const QImage& image) : image_(AsRgb32(image)) {
 }
 
 Picture Picture::Load(const QString& path) {
-    // The BMP files ffmpeg writes are read directly; any other BMP goes to Qt's reader.
+    // The BMP and PNG files ffmpeg writes are read directly; any other goes to Qt's reader.
     QImage image = ReadPlainBmp(path);
+    if (image.isNull()) {
+        image = ReadPlainPng(path);
+    }
     if (image.isNull()) {
         image = ReadImage(path, "BMP");
     }

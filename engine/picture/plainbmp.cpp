@@ -113,3 +113,40 @@ QImage ReadPlainBmp(const QString& path) {
     }
     return image;
 }
+
+QByteArray PlainBmpBytes(const QImage& image) {
+    if (image.isNull()) {
+        return {};
+    }
+    const QImage rgb =
+        image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+            ? image
+            : image.convertToFormat(QImage::Format_RGB32);
+    const int width = rgb.width();
+    const int height = rgb.height();
+    const qint64 stride = (qint64(width) * 3 + 3) & ~qint64(3);
+    const qint64 pixelBytes = stride * height;
+    QByteArray bytes(qsizetype(kHeaderBytes + pixelBytes), '\0');
+    auto* h = reinterpret_cast<std::uint8_t*>(bytes.data());
+    h[0] = 'B';
+    h[1] = 'M';
+    PutLe32(h + 2, static_cast<std::uint32_t>(kHeaderBytes + pixelBytes));
+    PutLe32(h + 10, static_cast<std::uint32_t>(kHeaderBytes));
+    std::uint8_t* info = h + kFileHeaderBytes;
+    PutLe32(info, kInfoHeaderBytes);
+    PutLe32(info + 4, static_cast<std::uint32_t>(width));
+    PutLe32(info + 8, static_cast<std::uint32_t>(height));
+    PutLe16(info + 12, 1);
+    PutLe16(info + 14, 24);
+    PutLe32(info + 20, static_cast<std::uint32_t>(pixelBytes));
+    for (int y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        std::uint8_t* out = h + kHeaderBytes + (height - 1 - y) * stride;
+        for (int x = 0; x < width; ++x, out += 3) {
+            out[0] = static_cast<std::uint8_t>(qBlue(in[x]));
+            out[1] = static_cast<std::uint8_t>(qGreen(in[x]));
+            out[2] = static_cast<std::uint8_t>(qRed(in[x]));
+        }
+    }
+    return bytes;
+}

@@ -1,16 +1,24 @@
 #include "engine/writers/boardframes.h"
 
+#include "engine/base/bytes.h"
 #include "engine/base/toolrunner.h"
 #include "engine/media/mediacommands.h"
+#include "engine/media/previewsize.h"
 #include "engine/media/sourceload.h"
+#include "engine/writers/boardsize.h"
 #include "engine/writers/qmbwriter.h"
 
 #include <QFileInfo>
 #include <QTimer>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 constexpr int kProgressPollMs = 100;
+// Pictures are handed on sooner to a listener that encodes them meanwhile.
+constexpr int kCompletePollMs = 20;
 
 } // namespace
 
@@ -20,9 +28,36 @@ bool NeedsSourceFrames(const ConvertParams& params, const MediaInfo& media, std:
            (params.crop.width < evenWidth || params.crop.height < evenHeight);
 }
 
+namespace {
+
+// The board's sides evened up; nothing when the writers would refuse the board.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> EvenBoard(const ConvertParams& params) {
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    if (!CheckBoardSize(params, QLatin1String("board"), width, height).isEmpty()) {
+        return std::nullopt;
+    }
+    return std::pair{RoundUpEven(static_cast<std::uint32_t>(width)),
+                     RoundUpEven(static_cast<std::uint32_t>(height))};
+}
+
+} // namespace
+
+bool BoardMadeFromSource(const ConvertParams& params, const MediaInfo& media) {
+    const auto even = EvenBoard(params);
+    return even && NeedsSourceFrames(params, media, even->first, even->second);
+}
+
+bool BoardOutgrowsEveryPreview(const ConvertParams& params) {
+    const auto even = EvenBoard(params);
+    return even && (even->first > std::uint32_t(kPreviewMaxWidth) ||
+                    even->second > std::uint32_t(kPreviewMaxHeight));
+}
+
 Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& context,
                             const QString& folder, int evenWidth, int evenHeight,
-                            const QString& select, int expectedFrames, int from, int to) {
+                            const QString& select, int expectedFrames, int from, int to,
+                            const std::function<void(int complete)>& onComplete) {
     const MediaInfo& media = context.media;
     SourceCrop crop;
     if (!CropIsWhole(params, media)) {
@@ -37,19 +72,24 @@ Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& co
     // The bar follows the frames as they appear.
     int written = 0;
     const int frames = std::max(expectedFrames, 1);
+    bool ended = false;
     auto follow = [&] {
-        while (QFileInfo::exists(PreviewFramePath(folder, written + 1))) {
+        while (QFileInfo::exists(BoardFramePath(folder, written + 1))) {
             ++written;
         }
         const int done = std::min(written, frames);
         context.progress.SetProgress(from + (to - from) * done / frames,
                                      from + (to - from) * std::min(done + 1, frames) / frames);
+        if (onComplete) {
+            onComplete(ended ? written : written - 1); // the newest may still be growing
+        }
     };
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, follow);
-    poll.start(kProgressPollMs);
+    poll.start(onComplete ? kCompletePollMs : kProgressPollMs);
     WaitForTool(extract);
     poll.stop();
+    ended = true; // every picture written is whole now
     follow();
 
     if (written < 1) {

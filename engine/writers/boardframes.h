@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 // Where the frame-sequence writers take their frames from. The preview frames serve every
 // board they can fill; a board (or a crop scaled to it) with more pixels than they hold reads
@@ -18,11 +19,21 @@
 bool NeedsSourceFrames(const ConvertParams& params, const MediaInfo& media, std::uint32_t evenWidth,
                        std::uint32_t evenHeight);
 
+// NeedsSourceFrames for the job's own board, evened up.
+bool BoardMadeFromSource(const ConvertParams& params, const MediaInfo& media);
+
+// True when the board, evened up, is wider or higher than any preview frame can be (320 x 240):
+// whatever the crop, a frame-sequence file of it reads the source's frames, once the source is
+// larger than its preview (NeedsSourceFrames).
+bool BoardOutgrowsEveryPreview(const ConvertParams& params);
+
 // Has ffmpeg write the frames of the source that the select expression `select` passes
 // (RateMapping::SelectExpression; all when empty), through the source's filters and the crop
 // mapped to source pixels, at evenWidth x evenHeight into `folder` as img_0001.bmp onward, in
 // source order. Moves the bar from `from` toward `to` as the `expectedFrames` frames appear.
-// Fails when ffmpeg wrote no frame.
+// Fails when ffmpeg wrote no frame. `onComplete`, when given, is told every few milliseconds
+// how many pictures lie complete (1 to that number), and once more when ffmpeg has ended.
 Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& context,
                             const QString& folder, int evenWidth, int evenHeight,
-                            const QString& select, int expectedFrames, int from, int to);
+                            const QString& select, int expectedFrames, int from, int to,
+                            const std::function<void(int complete)>& onComplete = {});

@@ -7,12 +7,15 @@
 #include "engine/base/workfolder.h"
 #include "engine/board/formattable.h"
 #include "engine/board/framesequencelayout.h"
+#include "engine/media/mediacommands.h"
 #include "engine/media/ratemapping.h"
 #include "engine/media/sourceload.h"
 #include "engine/writers/boardframes.h"
 #include "engine/writers/boardsize.h"
+#include "engine/writers/encodeahead.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -43,7 +46,50 @@ struct SequencePlan {
     QString select; // ffmpeg's select expression for those frames
 };
 
-// Fills `plan`, or says why the job cannot be written.
+// Fills the plan's file frames, `frameTotal` of them as `rate` maps them to the source's
+// `sourceFrames`, or says why there can be none.
+QString PlanFrames(const BoardFormatInfo& format, const RateMapping& rate, std::uint64_t frameTotal,
+                   int sourceFrames, int fps, SequencePlan& plan) {
+    if (frameTotal == 0) {
+        return QStringLiteral("the movie's %1 frames give no frame on this board, which keeps one "
+                              "frame in %2")
+            .arg(sourceFrames)
+            .arg(plan.frameStep);
+    }
+    if (frameTotal > std::numeric_limits<std::uint32_t>::max()) {
+        return QStringLiteral("the movie's %1 frames at %2 fps make %3 frames, more than a %4 file "
+                              "holds")
+            .arg(sourceFrames)
+            .arg(fps)
+            .arg(frameTotal)
+            .arg(QLatin1String(format.name));
+    }
+    plan.frameTotal = static_cast<std::uint32_t>(frameTotal);
+    plan.dataOffset =
+        static_cast<std::uint32_t>(DataOffsetFor(plan.frameTotal, format.tableEntryBytes));
+    plan.shows.resize(plan.frameTotal);
+    for (std::uint32_t k = 0; k < plan.frameTotal; ++k) {
+        plan.shows[k] = static_cast<int>(rate.SourceFrameOf(k));
+    }
+    return {};
+}
+
+// The file frames of a board made from the source's frames, when the source's frames were not
+// counted before: from the `pictures` the extraction wrote. Every source frame passes a select
+// that keeps all, else each picture is one file frame (a source frame per file frame or
+// fewer), the same frames a count made beforehand gives.
+QString PlanExtractedFrames(const BoardFormatInfo& format, const MediaInfo& media, int fps,
+                            int pictures, SequencePlan& plan) {
+    if (plan.select.isEmpty()) {
+        const RateMapping rate(pictures, media.frameRate, fps, plan.frameStep);
+        return PlanFrames(format, rate, rate.FileFrames(), pictures, fps, plan);
+    }
+    const RateMapping open(std::numeric_limits<int>::max(), media.frameRate, fps, plan.frameStep);
+    return PlanFrames(format, open, std::uint64_t(pictures), pictures, fps, plan);
+}
+
+// Fills `plan`, or says why the job cannot be written. The file frames wait for the source's
+// frames to be counted when they were not.
 QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const BoardFormatInfo& format,
                      SequencePlan& plan) {
     if (p.fps < 1) {
@@ -71,22 +117,14 @@ QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const Board
     plan.frameStep = FrameStepFor(pixels);
     // The file keeps the source's running time at its own rate.
     const RateMapping rate(media.frameCount, media.frameRate, p.fps, plan.frameStep);
-    const std::uint64_t frameTotal = rate.FileFrames();
-    if (frameTotal == 0) {
-        return QStringLiteral("the movie's %1 frames give no frame on this board, which keeps one "
-                              "frame in %2")
-            .arg(media.frameCount)
-            .arg(plan.frameStep);
+    plan.select = rate.SelectExpression(); // the same for any number of source frames
+    if (media.framesCounted) {
+        if (QString why =
+                PlanFrames(format, rate, rate.FileFrames(), media.frameCount, p.fps, plan);
+            !why.isEmpty()) {
+            return why;
+        }
     }
-    if (frameTotal > std::numeric_limits<std::uint32_t>::max()) {
-        return QStringLiteral("the movie's %1 frames at %2 fps make %3 frames, more than a %4 file "
-                              "holds")
-            .arg(media.frameCount)
-            .arg(p.fps)
-            .arg(frameTotal)
-            .arg(QLatin1String(format.name));
-    }
-    plan.frameTotal = static_cast<std::uint32_t>(frameTotal);
     const std::uint64_t interval = std::uint64_t(plan.frameStep) * std::uint64_t(1000 / p.fps);
     if (interval > 0xffff) {
         return QStringLiteral("the frame interval of %1 ms does not fit a %2 file")
@@ -94,8 +132,6 @@ QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const Board
             .arg(QLatin1String(format.name));
     }
     plan.frameIntervalMs = static_cast<std::uint32_t>(interval);
-    plan.dataOffset =
-        static_cast<std::uint32_t>(DataOffsetFor(plan.frameTotal, format.tableEntryBytes));
 
     plan.cropNeeded = !(p.crop.x == 0 && p.crop.y == 0 &&
                         p.crop.width == static_cast<std::uint32_t>(media.previewWidth) &&
@@ -116,11 +152,6 @@ QString PlanSequence(const ConvertParams& p, const MediaInfo& media, const Board
                 .arg(media.previewHeight);
         }
     }
-    plan.shows.resize(plan.frameTotal);
-    for (std::uint32_t k = 0; k < plan.frameTotal; ++k) {
-        plan.shows[k] = static_cast<int>(rate.SourceFrameOf(k));
-    }
-    plan.select = rate.SelectExpression();
     return {};
 }
 
@@ -169,18 +200,59 @@ std::vector<PictureRun> PictureRuns(const SequencePlan& plan, const FrameOrigin&
     return runs;
 }
 
+// How many pictures an extraction for a source whose frames were not counted is likely to
+// write, from the probe's length: for the bar only.
+int ExpectedPictures(const MediaInfo& media, const ConvertParams& p, const SequencePlan& plan) {
+    const double frames = media.promisedSeconds * media.frameRate;
+    if (frames < 1 || frames > std::numeric_limits<int>::max()) {
+        return 1;
+    }
+    const RateMapping rate(static_cast<int>(frames), media.frameRate, p.fps, plan.frameStep);
+    return static_cast<int>(
+        plan.select.isEmpty()
+            ? static_cast<std::uint64_t>(frames)
+            : std::min<std::uint64_t>(rate.FileFrames(), std::numeric_limits<int>::max()));
+}
+
+// How many board frames img_0001.bmp, img_0002.bmp, ... lie consecutively in `folder`.
+int CountBoardFrames(const QString& folder) {
+    int count = 0;
+    while (QFileInfo(BoardFramePath(folder, count + 1)).isFile()) {
+        ++count;
+    }
+    return count;
+}
+
 EncodedFrame EncodeOneFrame(FrameEncoder& encoder, const ConvertParams& p,
                             const FrameOrigin& origin, const BoardFormatInfo& format,
                             const SequencePlan& plan, int number) {
     const int width = static_cast<int>(plan.evenWidth);
     const int height = static_cast<int>(plan.evenHeight);
     if (origin.extracted) {
-        return encoder.Encode(PreviewFramePath(origin.folder, number), 0, 0, plan.evenWidth,
+        return encoder.Encode(BoardFramePath(origin.folder, number), 0, 0, plan.evenWidth,
                               plan.evenHeight, width, height, false, format.pixelBytes);
     }
     return encoder.Encode(PreviewFramePath(origin.folder, number), p.crop.x, p.crop.y, p.crop.width,
                           p.crop.height, width, height, plan.cropNeeded, format.pixelBytes);
 }
+
+// EncodeOneFrame with an encoder of `encoders`, on any thread.
+EncodedFrame EncodeWithEncoderOf(FrameEncoderPool& encoders, const ConvertParams& p,
+                                 const FrameOrigin& origin, const BoardFormatInfo& format,
+                                 const SequencePlan& plan, int number) {
+    try {
+        std::unique_ptr<FrameEncoder> encoder = encoders.Take();
+        EncodedFrame frame = EncodeOneFrame(*encoder, p, origin, format, plan, number);
+        encoders.GiveBack(std::move(encoder));
+        return frame;
+    } catch (const std::bad_alloc&) {
+        return {{}, QStringLiteral("out of memory while encoding picture %1").arg(number)};
+    }
+}
+
+// Encoding ahead of the writer: the workers and the chunks it may hold.
+constexpr std::size_t kAheadWorkersMax = 64;
+constexpr std::size_t kAheadBytes = 32 * 1024 * 1024;
 
 bool WriteZeros(AtomicFile& out, qint64 count) {
     static const std::array<char, 4096> zeros{};
@@ -250,8 +322,14 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     // takes the bar to 500, the frames the rest of the way.
     FrameOrigin origin{context.paths.clipFolder,
                        NeedsSourceFrames(p, media, plan.evenWidth, plan.evenHeight)};
-    const std::vector<PictureRun> runs = PictureRuns(plan, origin);
+    if (!media.framesCounted && !origin.extracted) {
+        return fail(QStringLiteral("the source's frames were not counted"));
+    }
+    std::vector<PictureRun> runs = PictureRuns(plan, origin);
     std::optional<WorkFolder> extracted;
+    FrameEncoderPool encoders{ColourLut(p.correction)};
+    // The board's pictures are encoded while ffmpeg still writes the later ones.
+    std::optional<EncodeAhead> ahead;
     int framesFrom = 200;
     if (origin.extracted) {
         QDir().mkpath(context.paths.clipTempFolder);
@@ -261,12 +339,26 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
         }
         origin.folder = extracted->Path();
         framesFrom = 500;
-        const Outcome got =
-            ExtractSourceFrames(p, context, origin.folder, static_cast<int>(plan.evenWidth),
-                                static_cast<int>(plan.evenHeight), plan.select,
-                                static_cast<int>(runs.size()), 10, framesFrom);
+        ahead.emplace(WorkerCountFor(context.workerThreads, kAheadWorkersMax), kAheadBytes,
+                      [&encoders, &p, origin, &format, sizes = plan](int number) {
+                          return EncodeWithEncoderOf(encoders, p, origin, format, sizes, number);
+                      });
+        const Outcome got = ExtractSourceFrames(
+            p, context, origin.folder, static_cast<int>(plan.evenWidth),
+            static_cast<int>(plan.evenHeight), plan.select,
+            media.framesCounted ? static_cast<int>(runs.size()) : ExpectedPictures(media, p, plan),
+            10, framesFrom, [&ahead](int complete) { ahead->Offer(complete); });
+        ahead->StopBeginning();
         if (!got) {
             return fail(got.detail);
+        }
+        if (!media.framesCounted) {
+            if (const QString why = PlanExtractedFrames(format, media, p.fps,
+                                                        CountBoardFrames(origin.folder), plan);
+                !why.isEmpty()) {
+                return fail(why);
+            }
+            runs = PictureRuns(plan, origin);
         }
     }
 
@@ -292,19 +384,13 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     QString stopReason;
 
     // The workers encode each picture once; its chunk is stored for every file frame of its run.
-    FrameEncoderPool encoders{ColourLut(p.correction)};
     const std::function<EncodedFrame(std::size_t)> work = [&](std::size_t r) -> EncodedFrame {
-        std::unique_ptr<FrameEncoder> encoder;
-        try {
-            encoder = encoders.Take();
-            EncodedFrame frame = EncodeOneFrame(*encoder, p, origin, format, plan, runs[r].number);
-            encoders.GiveBack(std::move(encoder));
-            return frame;
-        } catch (const std::bad_alloc&) {
-            return {{},
-                    QStringLiteral("out of memory while encoding frame %1")
-                        .arg(runs[r].firstFrame + 1)};
+        if (ahead) {
+            if (std::optional<EncodedFrame> done = ahead->Take(runs[r].number)) {
+                return std::move(*done);
+            }
         }
+        return EncodeWithEncoderOf(encoders, p, origin, format, plan, runs[r].number);
     };
     progress.SetStage(ProgressStage::WritingFrames, 0);
     const std::function<bool(std::size_t, EncodedFrame&)> deliver = [&](std::size_t r,

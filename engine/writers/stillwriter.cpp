@@ -93,7 +93,7 @@ QString ReadablePicture(const QString& sourcePath, const WriterContext& context,
     ExtractBoardFrames(extract, context.paths.ffmpegPath, sourcePath, folder, media.width,
                        media.height, {}, 0, 0, 0, 0, SourceFilters(media));
     WaitForTool(extract);
-    const QString first = PreviewFramePath(folder, 1);
+    const QString first = BoardFramePath(folder, 1);
     if (QFileInfo::exists(first)) {
         return first;
     }

@@ -1,5 +1,7 @@
 #include "app/converterapp.h"
 #include "app/instancechannel.h"
+#include "engine/base/workfolder.h"
+#include "engine/media/sourceload.h"
 #include "texts/dialogsettings.h"
 #include "texts/languagechoice.h"
 #include "texts/settings.h"
@@ -199,6 +201,47 @@ private slots:
             movie, [](CConvertDlg* dialog) { dialog->done(CConvertDlg::kLanguageChangedResult); });
         QCOMPARE(app.Run(movie), 0);
         QCOMPARE(restartedWith, QStringList{movie});
+    }
+
+    // clip/ holds only the open window's preview frames: an earlier run's go when the window
+    // opens, its own when it closes. A running job's work folder below it stays.
+    void previewFramesGoAtStartAndWhenTheWindowCloses() {
+        QTemporaryDir program;
+        StoreLanguageChoice(*OpenClipvaneSettings(), kLanguageKorean);
+        const QString movie = MakeMovie(program);
+        const ToolPaths paths = ResolveToolPaths(program.path(), program.path());
+        QVERIFY(PrepareWorkFolders(paths));
+        const QString staging = program.filePath("clip.incoming/");
+        QVERIFY(QDir().mkpath(staging));
+        for (const QString& earlier :
+             {paths.clipFolder + "img_0001.png", paths.clipFolder + "img_0002.bmp",
+              staging + "img_0001.png"}) {
+            QFile file(earlier);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("an earlier run's frame");
+        }
+        const WorkFolder runningJob(paths.clipTempFolder, QStringLiteral("job-qmb"));
+        QVERIFY(runningJob.IsValid());
+        QFile work(runningJob.Path() + "stream.264");
+        QVERIFY(work.open(QIODevice::WriteOnly));
+        work.close();
+
+        ScriptedPrompts prompts;
+        CConverterApp app(prompts, paths);
+        QStringList filesWhileLoaded;
+        int framesWhileLoaded = 0;
+        OnLoaded closeWhenLoaded(movie, [&](CConvertDlg* dialog) {
+            filesWhileLoaded = QDir(paths.clipFolder).entryList(QDir::Files);
+            framesWhileLoaded = CountPreviewFrames(paths.clipFolder);
+            dialog->close();
+        });
+        QCOMPARE(app.Run(movie), 0);
+        QCOMPARE(framesWhileLoaded, 25);
+        QCOMPARE(filesWhileLoaded.size(), 25);
+        QVERIFY(!filesWhileLoaded.contains("img_0002.bmp"));
+        QCOMPARE(QDir(paths.clipFolder).entryList(QDir::Files), QStringList());
+        QVERIFY(!QFileInfo::exists(staging));
+        QVERIFY(QFileInfo::exists(runningJob.Path() + "stream.264"));
     }
 
     // A second start on the same working folders hands its file over and ends with 0.

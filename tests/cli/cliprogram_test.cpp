@@ -1,6 +1,9 @@
 // clipvane-cli as a program, on sources that ffmpeg generates here.
 #include "engine/media/mediacommands.h"
 #include "engine/media/previewsize.h"
+#include "engine/media/sourceload.h"
+#include "engine/picture/picture.h"
+#include "engine/picture/plainbmp.h"
 #include "generatedsources.h"
 #include "programrun.h"
 #include "tempfolder.h"
@@ -117,8 +120,8 @@ TEST_F(CliProgram, LeavesTheProgramFoldersClipFolderAlone) {
     const QString copy = program.File("clipvane-cli");
     ASSERT_TRUE(QFile::copy(kCli, copy));
     QDir(program.Path()).mkpath("clip/temp");
-    program.Write("clip/img_0001.bmp", "the window's first frame");
-    program.Write("clip/img_0002.bmp", "the window's second frame");
+    program.Write("clip/img_0001.png", "the window's first frame");
+    program.Write("clip/img_0002.png", "the window's second frame");
     program.Write("clip/temp/work.bin", "a writer's work file");
     program.Write("log.txt", "the window's probe report");
     const auto listing = [&program] {
@@ -141,7 +144,8 @@ TEST_F(CliProgram, LeavesTheProgramFoldersClipFolderAlone) {
 }
 
 // A .qmb job reads the source itself: ffmpeg writes it no preview frame but the thumbnail
-// (frame 30, or the last of a shorter movie), which is the preview frame a full load gives.
+// (frame 30, or the last of a shorter movie), which is the preview frame a full load gives; so
+// does a .qma/.qmd board made from the source's frames.
 // A spy ffmpeg beside a copy of the program counts the pictures in the run's work folder
 // after every ffmpeg run.
 TEST_F(CliProgram, QmbJobExtractsOnlyItsThumbnailFrame) {
@@ -152,7 +156,7 @@ TEST_F(CliProgram, QmbJobExtractsOnlyItsThumbnailFrame) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(NALSPAN_PATH), program.File("nalspan")));
     const QString spyLog = program.File("frames.log");
     program.Write("ffmpeg", QStringLiteral("#!/bin/sh\n'%1' \"$@\"\nrc=$?\n"
-                                           "find \"$TMPDIR\" -name '*.bmp' | wc -l >> '%2'\n"
+                                           "find \"$TMPDIR\" -name '*.png' | wc -l >> '%2'\n"
                                            "exit $rc\n")
                                 .arg(ffmpeg, spyLog)
                                 .toUtf8());
@@ -168,16 +172,24 @@ TEST_F(CliProgram, QmbJobExtractsOnlyItsThumbnailFrame) {
         const char* output;
         int mostWritten; // pictures in the work folder after any ffmpeg run
         int thumbnailFrame;
+        const char* modules = "8x4";
+        int width = 96, height = 64; // of the source
     } cases[] = {
         {"long.mp4", 35, "long.qmb", 1, 30},
         {"movie.mp4", 10, "short.qmb", 1, 10},
         {"long.mp4", 35, "long.qma", 35, 30}, // a frame writer reads every preview frame
+        // A board larger than any preview reads the source's frames itself...
+        {"large.mp4", 5, "big.qmd", 1, 5, "32x16", 400, 300},
+        // ...unless the source is no larger than its preview frames, which are then read (beside
+        // the thumbnail frame that told so).
+        {"long.mp4", 35, "big.qmd", 36, 30, "32x16"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
         QFile::remove(spyLog);
         const QString output = out.File(c.output);
-        const ProgramRun r = RunProgram(copy, {"convert", Source(c.source), output}, environment);
+        const ProgramRun r = RunProgram(
+            copy, {"convert", Source(c.source), output, "--modules", c.modules}, environment);
         ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
         int mostWritten = 0;
         for (const QByteArray& line : TempFolder::ReadFile(spyLog).split('\n')) {
@@ -186,16 +198,15 @@ TEST_F(CliProgram, QmbJobExtractsOnlyItsThumbnailFrame) {
         EXPECT_EQ(mostWritten, c.mostWritten);
 
         TempFolder frames;
-        const PreviewSize preview = PreviewSizeOf(96, 64);
+        const PreviewSize preview = PreviewSizeOf(c.width, c.height);
         QProcess bare;
         bare.setWorkingDirectory(frames.Path());
         bare.start(ffmpeg, ExtractPreviewArguments(Source(c.source), frames.Path(), preview.width,
                                                    preview.height));
         ASSERT_TRUE(bare.waitForFinished(60000) && bare.exitCode() == 0);
-        ASSERT_TRUE(QFileInfo::exists(
-            frames.File(QStringLiteral("img_%1.bmp").arg(c.frames, 4, 10, QChar(u'0')))));
-        const QByteArray expected = TempFolder::ReadFile(
-            frames.File(QStringLiteral("img_%1.bmp").arg(c.thumbnailFrame, 4, 10, QChar(u'0'))));
+        ASSERT_TRUE(QFileInfo::exists(PreviewFramePath(frames.Path(), c.frames)));
+        const QByteArray expected =
+            PlainBmpBytes(Picture::Load(PreviewFramePath(frames.Path(), c.thumbnailFrame)).Image());
         ASSERT_FALSE(expected.isEmpty());
         EXPECT_EQ(TempFolder::ReadFile(output.chopped(4) + QStringLiteral(".bmp")), expected);
     }

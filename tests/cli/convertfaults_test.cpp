@@ -166,7 +166,7 @@ TEST_F(ConvertFaults, FailuresNameTheSystemsCauseAndNeverLeaveAMixedPair) {
     ASSERT_EQ(flushes.size(), 2) << qPrintable(calls_.join(u'\n'));
     const int folderFlush = First("fsync", [&](const QString& path) { return path == Folder(); });
     const int frameMove =
-        First("rename", [](const QString& c) { return c.contains("/clip/img_0001.bmp"); });
+        First("rename", [](const QString& c) { return c.contains("/clip/img_0001.png"); });
     const struct {
         const char* what;
         const char* call;
@@ -182,7 +182,7 @@ TEST_F(ConvertFaults, FailuresNameTheSystemsCauseAndNeverLeaveAMixedPair) {
         {"board file rename fails", "rename", RenameTo(Board()), "EIO", After::EarlierPair,
          "conversion failed: cannot save " + Board() + ": Input/output error"},
         {"preview frames cannot be moved", "rename", frameMove, "EIO", After::EarlierPair,
-         "img_0001.bmp: Input/output error"},
+         "img_0001.png: Input/output error"},
         {"thumbnail flush fails", "fsync", flushes[1], "EIO", After::NewBoardNoThumbnail,
          "no thumbnail: cannot write " + Thumbnail() + ": Input/output error"},
         {"thumbnail rename finds the disk full", "rename", RenameTo(Thumbnail()), "ENOSPC",

@@ -131,7 +131,7 @@ TEST_F(Interruption, EachSignalAtEachStageEndsTheToolsAndRemovesTheWorkAndThePar
         {"probe", true, "out.qmb",
          [](const QString& tmp, const QString&) { return AnyBelow(tmp, "log.txt"); }},
         {"extraction", false, "out.qma",
-         [](const QString& tmp, const QString&) { return AnyBelow(tmp, "img_0001.bmp"); }},
+         [](const QString& tmp, const QString&) { return AnyBelow(tmp, "img_0001.png"); }},
         {"encode", false, "out.qmb",
          [](const QString& tmp, const QString&) { return AnyBelow(tmp, "job-qmb-*"); }},
         // The output's temporary file once the frames are there: the folder check before the

@@ -10,6 +10,7 @@
 #include "engine/base/progress.h"
 #include "engine/base/toolpaths.h"
 #include "engine/media/mediainfo.h"
+#include "engine/media/sourceload.h"
 #include "engine/writers/writercontext.h"
 #include "tempfolder.h"
 
@@ -62,16 +63,16 @@ public:
     }
 
     QString Frame(int number) const {
-        return paths.clipFolder + QStringLiteral("img_%1.bmp").arg(number, 4, 10, QLatin1Char('0'));
+        return PreviewFramePath(paths.clipFolder, number);
     }
 
-    // Writes img_0001.bmp onward at the preview size and sets the media fields to match.
+    // Writes img_0001.png onward at the preview size and sets the media fields to match.
     void WritePreviewFrames(int count, int width, int height,
                             const std::function<QImage(int number)>& make) {
         for (int number = 1; number <= count; ++number) {
             const QImage image = make(number);
             EXPECT_EQ(image.size(), QSize(width, height));
-            EXPECT_TRUE(image.save(Frame(number), "BMP")) << number;
+            EXPECT_TRUE(image.save(Frame(number), "PNG")) << number;
         }
         media.frameCount = count;
         media.previewWidth = width;

@@ -3,11 +3,13 @@
 #include "engine/job/conversionjob.h"
 #include "engine/job/formatwriters.h"
 #include "engine/media/sourceload.h"
+#include "engine/picture/plainbmp.h"
 #include "engine/picture/thumbnailbmp.h"
 
 #include "tempfolder.h"
 
 #include <QFileInfo>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +85,14 @@ protected:
     ConversionResult Run(WriterFunction writer) {
         const WriterContext context{media, paths, progress, 0};
         return RunConversion(params, context, writer);
+    }
+
+    // Writes preview frame `number`, black, as the load writes it; returns its thumbnail.
+    QByteArray BlackFrame(int number, int width, int height) {
+        QImage frame(width, height, QImage::Format_RGB32);
+        frame.fill(Qt::black);
+        EXPECT_TRUE(frame.save(PreviewFramePath(paths.clipFolder, number), "PNG"));
+        return PlainBmpBytes(frame);
     }
 
     TempFolder folder;
@@ -215,9 +225,14 @@ TEST_F(ConversionJob, CopiesPreviewFrame30OrTheLastOfAShorterSourceBesideTheOutp
         int frames;
         int thumbnail;
     } cases[] = {{40, 30}, {30, 30}, {29, 29}, {12, 12}, {10, 10}, {2, 2}, {1, 1}};
+    // Frame n is a 5 x 3 picture of grey n; the thumbnail is its BMP.
+    const auto frame = [](int n) {
+        QImage image(5, 3, QImage::Format_RGB32);
+        image.fill(qRgb(n, n, n));
+        return image;
+    };
     for (int n = 1; n <= 40; ++n) {
-        folder.Write(QStringLiteral("clip/img_%1.bmp").arg(n, 4, 10, QChar(u'0')),
-                     QStringLiteral("BM frame %1").arg(n).toLatin1());
+        ASSERT_TRUE(frame(n).save(PreviewFramePath(folder.File("clip/"), n), "PNG"));
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frames);
@@ -227,18 +242,17 @@ TEST_F(ConversionJob, CopiesPreviewFrame30OrTheLastOfAShorterSourceBesideTheOutp
         ASSERT_TRUE(result.outcome);
         EXPECT_TRUE(result.thumbnailWritten) << qPrintable(result.thumbnailMissing);
         EXPECT_EQ(result.thumbnailPath, folder.File("out.bmp"));
-        EXPECT_EQ(folder.Read("out.bmp"),
-                  QStringLiteral("BM frame %1").arg(c.thumbnail).toLatin1());
+        EXPECT_EQ(folder.Read("out.bmp"), PlainBmpBytes(frame(c.thumbnail)));
     }
 }
 
 TEST_F(ConversionJob, AMissingThumbnailFrameSaysWhyAndTheJobStillSucceeds) {
-    media.frameCount = 3; // img_0003.bmp is not there
+    media.frameCount = 3; // img_0003.png is not there
     params.outputPath = folder.File("short.qmb");
     const ConversionResult result = Run(&WriteModulesAcrossBytes);
     ASSERT_TRUE(result.outcome);
     EXPECT_FALSE(result.thumbnailWritten);
-    EXPECT_TRUE(result.thumbnailMissing.contains("img_0003.bmp"))
+    EXPECT_TRUE(result.thumbnailMissing.contains("img_0003.png"))
         << qPrintable(result.thumbnailMissing);
     EXPECT_TRUE(result.thumbnailMissing.contains("No such file or directory"));
     EXPECT_FALSE(QFileInfo::exists(folder.File("short.bmp")));
@@ -249,7 +263,7 @@ TEST_F(ConversionJob, TheThumbnailNeverReplacesTheSource) {
     params.sourcePath = folder.Write("pic.bmp", "BM the operator's picture");
     params.outputPath = folder.File("pic.qia");
     params.format = BoardFormat::Qia;
-    folder.Write("clip/img_0001.bmp", "BM preview");
+    folder.Write("clip/img_0001.png", "preview");
     const ConversionResult result = Run(&WriteModulesAcrossBytes);
     ASSERT_TRUE(result.outcome);
     EXPECT_FALSE(result.thumbnailWritten);
@@ -293,7 +307,7 @@ TEST(ThumbnailBmp, IsA24BitBmpOfAtMost320By240) {
 // NAME.bmp beside the output is the operator's own picture unless it is a thumbnail: kept byte
 // for byte, and the result says why there is no thumbnail.
 TEST_F(ConversionJob, TheThumbnailReplacesOnlyAnEarlierThumbnail) {
-    folder.Write("clip/img_0001.bmp", Bmp(32, 24));
+    const QByteArray thumbnail = BlackFrame(1, 32, 24);
     media.frameCount = 1;
     const struct {
         const char* what;
@@ -317,7 +331,7 @@ TEST_F(ConversionJob, TheThumbnailReplacesOnlyAnEarlierThumbnail) {
         ASSERT_TRUE(result.outcome);
         EXPECT_EQ(result.thumbnailWritten, c.replaced);
         if (c.replaced) {
-            EXPECT_EQ(folder.Read("menu.bmp"), Bmp(32, 24));
+            EXPECT_EQ(folder.Read("menu.bmp"), thumbnail);
         } else {
             EXPECT_EQ(folder.Read("menu.bmp"), c.earlier);
             EXPECT_EQ(result.thumbnailMissing,
@@ -327,7 +341,7 @@ TEST_F(ConversionJob, TheThumbnailReplacesOnlyAnEarlierThumbnail) {
 }
 
 TEST_F(ConversionJob, NoThumbnailIsWrittenWhenNoneIsAskedFor) {
-    folder.Write("clip/img_0001.bmp", Bmp(32, 24));
+    ASSERT_FALSE(BlackFrame(1, 32, 24).isEmpty());
     media.frameCount = 1;
     const QByteArray earlier = Bmp(96, 64);
     folder.Write("out.bmp", earlier);
@@ -347,7 +361,7 @@ TEST(ThumbnailPath, DropsExactlyFourCharacters) {
 }
 
 TEST_F(ConversionJob, WriterFailuresAreMessage116AndLeaveNoThumbnail) {
-    folder.Write("clip/img_0030.bmp", "BM");
+    folder.Write("clip/img_0030.png", "frame");
     for (WriterFunction writer : {&FailingWriter, &SucceedsWithoutOutput}) {
         const ConversionResult result = Run(writer);
         EXPECT_FALSE(result.outcome);

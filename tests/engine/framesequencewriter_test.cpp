@@ -392,7 +392,7 @@ TEST(FrameSequenceWriter, UnreadableFramesAreMissingAndLaterChunksMoveUp) {
         SCOPED_TRACE(NameOf(format));
         BoardJob job;
         job.WritePreviewFrames(6, 40, 24, [](int n) { return NoiseImage(40, 24, quint32(n)); });
-        job.temp.Write("clip/img_0003.bmp", "BM this is no picture");
+        job.temp.Write("clip/img_0003.png", "this is no picture");
         QFile::remove(job.Frame(4));
         const ConvertParams p = JobFor(job, 8, 4, 16, 16);
         const Outcome outcome = Write(format, p, job.Context(3));

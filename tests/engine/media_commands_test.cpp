@@ -11,11 +11,13 @@ QStringList Split(const char* text) {
     return QString::fromLatin1(text).split(u' ');
 }
 
-TEST(MediaCommandArguments, ExtractionWritesNumberedBitmapsAtThePreviewSize) {
+TEST(MediaCommandArguments, ExtractionWritesNumberedPngFramesAtThePreviewSize) {
     const QStringList args = ExtractPreviewArguments("/m/clip.mp4", "/app/clip/", 320, 180);
-    QStringList expected = Split("-i /m/clip.mp4 -vf scale=320:180 -preset ultrafast -vb 2000k "
-                                 "-x264-params keyint=2:min-keyint=0 -pix_fmt yuv420p -y");
-    expected << "/app/clip/img_%04d.bmp";
+    QStringList expected =
+        Split("-i /m/clip.mp4 -vf scale=320:180,format=bgr24 -preset ultrafast -vb 2000k "
+              "-x264-params keyint=2:min-keyint=0 -pix_fmt yuv420p -pred up -compression_level 1 "
+              "-y");
+    expected << "/app/clip/img_%04d.png";
     EXPECT_EQ(args, expected);
 }
 
@@ -58,7 +60,7 @@ TEST(MediaCommandArguments, PathsWithSpacesAndQuotesStayOneArgumentEach) {
     const QString source = QStringLiteral("/m/my \"best\" clip; rm -rf.mp4");
     const QStringList args = ExtractPreviewArguments(source, "/a b/clip/", 8, 6);
     EXPECT_EQ(args.at(1), source);
-    EXPECT_EQ(args.last(), QStringLiteral("/a b/clip/img_%04d.bmp"));
+    EXPECT_EQ(args.last(), QStringLiteral("/a b/clip/img_%04d.png"));
 }
 
 TEST(MediaCommandStarts, UnreadableSourcesStartNothing) {

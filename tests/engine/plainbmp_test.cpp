@@ -147,4 +147,18 @@ TEST_F(PlainBmp, LeavesEveryOtherFileToQtsReader) {
     EXPECT_TRUE(ReadPlainBmp(temp_.Path()).isNull());
 }
 
+// The thumbnail is written from the decoded preview frame: its bytes are the ones ffmpeg's BMP
+// encoder writes for the same pixels, at every row padding.
+TEST_F(PlainBmp, WritesTheBytesFfmpegWritesForTheSamePixels) {
+    for (const QSize size : {QSize(1, 1), QSize(2, 3), QSize(3, 2), QSize(5, 4), QSize(320, 180)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        const QByteArray file = FfmpegBmp(size.width(), size.height(), "bgr24");
+        ASSERT_GE(file.size(), 54);
+        const QImage read = ReadPlainBmp(temp_.Write(QStringLiteral("frame.bmp"), file));
+        ASSERT_FALSE(read.isNull());
+        EXPECT_EQ(PlainBmpBytes(read), file);
+    }
+    EXPECT_TRUE(PlainBmpBytes(QImage()).isEmpty());
+}
+
 } // namespace

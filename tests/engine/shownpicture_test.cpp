@@ -171,7 +171,7 @@ TEST(SourceFilterChain, EachTreatmentGoesAheadOfTheCommandsOwnFilter) {
     EXPECT_EQ(chain, "trim=duration=5,yadif,premultiply=inplace=1,scale=1047:576,setsar=1,fps=25");
 
     EXPECT_EQ(ExtractPreviewArguments("/m/a.mpg", "/c/", 320, 176, chain)[3],
-              chain + ",scale=320:176");
+              chain + ",scale=320:176,format=bgr24");
     EXPECT_EQ(EncodeScaledArguments("/m/a.mpg", "/m/a.264", 30, 128, 64, chain)[5],
               chain + ",scale=128:64");
     EXPECT_EQ(EncodeScaledArguments("/m/a.gif", "/m/a.264", 30, 128, 64, chain)[14],

@@ -3,6 +3,10 @@
 
 #include "engine/base/filehelpers.h"
 #include "engine/base/toolpaths.h"
+#include "engine/media/mediacommands.h"
+#include "engine/media/previewsize.h"
+#include "engine/picture/picture.h"
+#include "engine/picture/plainbmp.h"
 #include "generatedsources.h"
 #include "tempfolder.h"
 
@@ -115,7 +119,7 @@ TEST_F(SourceLoading, ANewSourceReplacesEveryFrameButLeavesSubfolders) {
     ASSERT_TRUE(Load("movie.mp4").outcome);
     ASSERT_EQ(CountPreviewFrames(paths.clipFolder), 10);
     ASSERT_TRUE(Load("still.bmp").outcome);
-    EXPECT_EQ(QDir(paths.clipFolder).entryList(QDir::Files), QStringList{"img_0001.bmp"});
+    EXPECT_EQ(QDir(paths.clipFolder).entryList(QDir::Files), QStringList{"img_0001.png"});
     EXPECT_TRUE(QFileInfo::exists(writerWork));
 }
 
@@ -157,6 +161,77 @@ TEST_F(SourceLoading, FailuresAreUnsupportedAndKeepThePreviousFrames) {
     // The staging folder does not outlive a load.
     QDir root(work.Path());
     EXPECT_EQ(root.entryList({"*.incoming"}, QDir::Dirs), QStringList{});
+}
+
+// The preview frames are PNG files now; the writers and the thumbnail must see what the BMP
+// frames held. For each source the frames equal, pixel for pixel, those of the BMP command the
+// preview was extracted with before (its filters, its output pattern), and the BMP made from a
+// frame, as the thumbnail is, is byte for byte that BMP file.
+TEST_F(SourceLoading, PreviewFramesHoldTheBitmapFramesPixelsAndGiveTheirThumbnailBytes) {
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    for (const char* name : {"movie.mp4", "movie.gif", "large.mp4", "still.jpg"}) {
+        SCOPED_TRACE(name);
+        const QString source = GeneratedSources::Get().Path(name);
+        const SourceLoad load = LoadSource(source, paths, progress);
+        ASSERT_TRUE(load.outcome) << qPrintable(load.outcome.detail);
+        const MediaInfo& media = load.media;
+
+        TempFolder bitmaps;
+        QString scale =
+            QStringLiteral("scale=%1:%2").arg(media.previewWidth).arg(media.previewHeight);
+        if (const QString filters = SourceFilters(media); !filters.isEmpty()) {
+            scale = filters + u',' + scale;
+        }
+        QProcess bare;
+        bare.start(ffmpeg, {"-v", "error", "-i", source, "-vf", scale, "-preset", "ultrafast",
+                            "-vb", "2000k", "-x264-params", "keyint=2:min-keyint=0", "-pix_fmt",
+                            "yuv420p", "-y", bitmaps.File("img_%04d.bmp")});
+        ASSERT_TRUE(bare.waitForFinished(60000) && bare.exitCode() == 0);
+
+        ASSERT_EQ(CountPreviewFrames(paths.clipFolder), media.frameCount);
+        for (int n = 1; n <= media.frameCount; ++n) {
+            SCOPED_TRACE(n);
+            const QByteArray bitmap =
+                bitmaps.Read(QStringLiteral("img_%1.bmp").arg(n, 4, 10, QChar(u'0')));
+            ASSERT_FALSE(bitmap.isEmpty());
+            const QString frame = PreviewFramePath(paths.clipFolder, n);
+            EXPECT_EQ(PlainBmpBytes(Picture::Load(frame).Image()), bitmap);
+            EXPECT_EQ(Picture::Load(frame).Image(),
+                      Picture(QImageReader(frame, "PNG").read()).Image());
+        }
+        EXPECT_FALSE(QFileInfo::exists(bitmaps.File(
+            QStringLiteral("img_%1.bmp").arg(media.frameCount + 1, 4, 10, QChar(u'0')))));
+    }
+}
+
+// The extraction starts before the probe has told the size: ffmpeg's own arithmetic must give
+// PreviewSizeOf every size, at the edges of the scaled path and of the rounding to even.
+TEST(PreviewScale, FfmpegWorksOutThePreviewSizeAsPreviewSizeOf) {
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty()) {
+        GTEST_SKIP() << "ffmpeg is needed";
+    }
+    TempFolder work;
+    const QSize sizes[] = {{17, 9},     {320, 240},   {321, 240},   {320, 241},   {322, 241},
+                           {641, 479},  {1920, 1080}, {1919, 1081}, {1280, 720},  {720, 1280},
+                           {1047, 576}, {333, 777},   {3840, 2160}, {4000, 3000}, {853, 480}};
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(qRgb(10, 20, 30));
+        const QString source = work.File("source.png");
+        ASSERT_TRUE(picture.save(source, "PNG"));
+        const QString frames = work.File("frames/");
+        QDir().mkpath(frames);
+        QProcess p;
+        p.start(ffmpeg,
+                QStringList{"-v", "error"} + ExtractPreviewAnySizeArguments(source, frames));
+        ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0)
+            << p.readAllStandardError().constData();
+        const PreviewSize expected = PreviewSizeOf(size.width(), size.height());
+        EXPECT_EQ(QImageReader(PreviewFramePath(frames, 1)).size(),
+                  QSize(expected.width, expected.height));
+    }
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "dialogharness.h"
 
+#include "engine/media/sourceload.h"
+#include "engine/picture/picture.h"
+#include "engine/picture/plainbmp.h"
 #include "texts/dialogsettings.h"
 #include "texts/stringtable.h"
 #include "ui/boardpreviewrunner.h"
@@ -907,7 +910,7 @@ private slots:
         QVERIFY(written.size() > 64);
         QVERIFY(QFileInfo(h.folder.filePath("boards/out.bmp")).isFile());
         QCOMPARE(TempBytes(h.folder.filePath("boards/out.bmp")),
-                 TempBytes(h.paths.clipFolder + "img_0030.bmp"));
+                 PlainBmpBytes(Picture::Load(PreviewFramePath(h.paths.clipFolder, 30)).Image()));
         // The result line names the file and its size and links its folder.
         auto* status = h.Find<QLabel>("statusText");
         QVERIFY2(status->text().startsWith(QStringLiteral("완료: ") + name +
@@ -1057,7 +1060,7 @@ private slots:
                 // The previous source stays loaded.
                 QCOMPARE(dialog.SourcePath(), first);
                 QCOMPARE(h.media.frameCount, 50);
-                QVERIFY(QFileInfo(h.paths.clipFolder + "img_0050.bmp").isFile());
+                QVERIFY(QFileInfo(PreviewFramePath(h.paths.clipFolder, 50)).isFile());
             } else {
                 QCOMPARE(h.Find<QLabel>("statusText")->text(), QStringLiteral("Ready"));
             }
