@@ -119,8 +119,8 @@ void CConvertDlg::PlaceControls() {
     qualityButtons_.addButton(ui_->highQualityRadio, 1);
 }
 
-// Reading order: the source, the crop and its shape, the frame rate, the board, the format, then
-// the commands; the saved boards' chooser and its buttons last.
+// Reading order: the source, the crop, the frame rate, the board, the format, then the
+// commands; the saved boards' chooser and its buttons, and Keep board shape, last.
 void CConvertDlg::SetTabOrder() {
     const auto board = [this](const char* name) { return findChild<QWidget*>(name); };
     const std::array<QWidget*, 27> order{ui_->fileButton,
@@ -128,7 +128,6 @@ void CConvertDlg::SetTabOrder() {
                                          ui_->cropYEdit,
                                          ui_->cropWEdit,
                                          ui_->cropHEdit,
-                                         ui_->keepShapeCheck,
                                          ui_->fpsCombo,
                                          ui_->modulesAcrossEdit,
                                          ui_->modulesDownEdit,
@@ -149,7 +148,8 @@ void CConvertDlg::SetTabOrder() {
                                          board("boardDeleteButton"),
                                          board("boardColourButton"),
                                          board("boardImportButton"),
-                                         board("boardExportButton")};
+                                         board("boardExportButton"),
+                                         ui_->keepShapeCheck};
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
         setTabOrder(order[i], order[i + 1]);
     }
@@ -261,10 +261,14 @@ void CConvertDlg::ShowBoardValues() {
 
 void CConvertDlg::FollowBoardShape() {
     if (form_.KeepsShape()) {
-        form_.KeepShape(true, static_cast<std::uint32_t>(media_.previewWidth),
-                        static_cast<std::uint32_t>(media_.previewHeight));
+        ShapeCropIn(media_);
         source_->ShowCrop();
     }
+}
+
+void CConvertDlg::ShapeCropIn(const MediaInfo& media) {
+    form_.KeepShape(true, static_cast<std::uint32_t>(media.previewWidth),
+                    static_cast<std::uint32_t>(media.previewHeight));
 }
 
 // --- the fields ---
@@ -487,6 +491,7 @@ void CConvertDlg::ShowLoadStarts() {
 
 void CConvertDlg::ShowLoadBegins(const MediaInfo& media, const QString& folder,
                                  int promisedFrames) {
+    ShapeCropIn(media); // the new source's whole picture, to the board's shape when it is kept
     source_->LoadBegins(media, folder, promisedFrames);
     WriteAllValues();
 }
@@ -497,6 +502,9 @@ void CConvertDlg::ShowFramesArrived(int available) {
 }
 
 void CConvertDlg::ShowLoaded(bool begun) {
+    if (!begun) {
+        ShapeCropIn(media_);
+    }
     source_->Loaded(begun);
     ui_->progressBar->setValue(0);
     StopProgressCreep();

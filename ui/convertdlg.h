@@ -129,6 +129,8 @@ private:
     void OnKeepShape(bool keep);
     // With the board's shape kept, the crop follows a new board size.
     void FollowBoardShape();
+    // The crop to the board's shape within `media`'s preview, when the shape is kept.
+    void ShapeCropIn(const MediaInfo& media);
     void ShowBoardRate();
     void OpenOutputFolder(const QString& link);
 

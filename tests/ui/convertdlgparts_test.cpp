@@ -177,7 +177,8 @@ private slots:
     // --- Keep board shape ---
 
     // On: switching, typing, drawing and moving keep the board's aspect (2:1 for 8 × 4 modules
-    // of 16 pixels); the choice is remembered in a section of its own.
+    // of 16 pixels); the choice is remembered in a section of its own, and a source loaded with
+    // it on gets a crop of the board's shape.
     void keepBoardShapeHoldsTheCropToTheBoard() {
         {
             DialogHarness h;
@@ -232,8 +233,13 @@ private slots:
         }
         QCOMPARE(OpenClipvaneSettings()->value("Crop/KeepBoardShape").toBool(), true);
         DialogHarness again;
+        const QString movie = again.MakeMovie();
         again.Open();
         QVERIFY(again.Find<QCheckBox>("keepShapeCheck")->isChecked());
+        // A new source's crop is the largest part of the board's shape (4 x 4 modules: square).
+        again.Load(movie);
+        QTRY_VERIFY(!again.dialog->Busy());
+        QCOMPARE(CropFields(again), QSize(180, 180));
     }
 
     // Off (the default): the sides are the operator's own.
