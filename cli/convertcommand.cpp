@@ -1,3 +1,4 @@
+#include "cli/batchrun.h"
 #include "cli/commands.h"
 #include "cli/convertoptions.h"
 #include "cli/exitcodes.h"
@@ -15,6 +16,7 @@
 #include "engine/readers/boardfilereader.h"
 #include "engine/writers/boardframes.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -81,6 +83,27 @@ QJsonObject ResultJson(const QString& outputPath, const ConversionResult& result
     return object;
 }
 
+// Every source to DIR/NAME.EXT, NAME its file name up to the last dot.
+int RunBatchConvert(const ConvertOptions& o) {
+    std::vector<QueueItem> items;
+    for (const QString& source : o.sources) {
+        QueueItem item;
+        item.job = o.job;
+        item.job.sourcePath = source;
+        item.job.outputPath = QDir(o.outDir).filePath(
+            QFileInfo(source).completeBaseName() + QLatin1String(InfoOf(o.job.format).extension));
+        item.wholePicture = o.wholePreview;
+        item.stillFormat = o.stillFormat;
+        item.thumbnail = o.thumbnail;
+        items.push_back(std::move(item));
+    }
+    BatchOptions batch;
+    batch.jobs = o.jobs;
+    batch.json = o.json;
+    batch.skipBad = o.skipBad;
+    return RunBatch(std::move(items), std::move(batch));
+}
+
 } // namespace
 
 int RunConvertCommand(const QStringList& args) {
@@ -90,6 +113,9 @@ int RunConvertCommand(const QStringList& args) {
         return Fail(kExitUsage, error);
     }
     const ConvertOptions& o = *options;
+    if (o.batch) {
+        return RunBatchConvert(o);
+    }
     ConvertParams params = o.job;
     const BoardFormatInfo& format = FormatFor(params);
 

@@ -36,6 +36,11 @@ void EndTool(QProcess* process) {
 void Release(ToolLaunch& launch) {
     // The watch goes first: once it is gone no stop can reach for the process.
     launch.stopWatch.reset();
+    if (launch.process && launch.process->state() != QProcess::NotRunning) {
+        // A launch dropped without its wait: do not leave the tool running unobserved.
+        launch.process->kill();
+        launch.process->waitForFinished(5000);
+    }
     launch.process.reset();
 }
 
@@ -153,11 +158,6 @@ bool StartOnFile(ToolLaunch& launch, const QString& program, const QString& file
 
 ToolLaunch::ToolLaunch() = default;
 ToolLaunch::~ToolLaunch() {
-    if (process && process->state() != QProcess::NotRunning) {
-        // A launch dropped without its wait: do not leave the tool running unobserved.
-        process->kill();
-        process->waitForFinished(5000);
-    }
     Release(*this);
 }
 ToolLaunch::ToolLaunch(ToolLaunch&&) noexcept = default;

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 const QString kChild = QStringLiteral(TOOLCHILD_PATH);
@@ -115,6 +118,39 @@ TEST(ToolRunner, ChildSeesItsWorkingFolderAndEachArgumentWhole) {
     EXPECT_EQ(lines.mid(1), args);
     EXPECT_EQ(launch.ExitCode(), 0);
     EXPECT_TRUE(launch.ErrorTail().contains("toolchild done"));
+}
+
+// A launch dropped before its wait, by Reset or by going out of scope, ends its tool itself: no
+// tool is left running, and Qt has no running process to warn about on standard error (which
+// would break a --json command's one-object output).
+QStringList droppedWarnings;
+void KeepWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg) {
+        droppedWarnings << message;
+    }
+}
+
+TEST(ToolRunner, ALaunchDroppedBeforeItsWaitEndsItsToolQuietly) {
+    for (const bool byReset : {true, false}) {
+        SCOPED_TRACE(byReset ? "Reset" : "destroyed");
+        droppedWarnings.clear();
+        const QtMessageHandler earlier = qInstallMessageHandler(KeepWarning);
+        qint64 pid = 0;
+        {
+            ToolLaunch launch;
+            ASSERT_TRUE(StartTool(launch, "/bin/sleep", {"30"}, QDir::tempPath()));
+            pid = launch.process->processId();
+            if (byReset) {
+                launch.Reset();
+                EXPECT_FALSE(launch.Started());
+            }
+        }
+        qInstallMessageHandler(earlier);
+        EXPECT_EQ(droppedWarnings, QStringList());
+        // The child was reaped by the drop, so its id names no process of ours any more.
+        ASSERT_GT(pid, 0);
+        EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0);
+    }
 }
 
 TEST(ToolRunner, NonZeroExitEndsTheWaitLikeSuccess) {
