@@ -135,10 +135,11 @@ void CConvertDlg::PlaceControls() {
 }
 
 // Reading order: the source, the crop, the frame rate, the board, the format, then the
-// commands; the saved boards' chooser and its buttons, then the Text button, last.
+// commands; the saved boards' chooser and its buttons, the Text button, and Keep board
+// shape, last.
 void CConvertDlg::SetTabOrder() {
     const auto board = [this](const char* name) { return findChild<QWidget*>(name); };
-    const std::array<QWidget*, 27> order{ui_->fileButton,
+    const std::array<QWidget*, 28> order{ui_->fileButton,
                                          ui_->cropXEdit,
                                          ui_->cropYEdit,
                                          ui_->cropWEdit,
@@ -164,7 +165,8 @@ void CConvertDlg::SetTabOrder() {
                                          board("boardColourButton"),
                                          board("boardImportButton"),
                                          board("boardExportButton"),
-                                         textButton_};
+                                         textButton_,
+                                         ui_->keepShapeCheck};
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
         setTabOrder(order[i], order[i + 1]);
     }
@@ -177,14 +179,17 @@ void CConvertDlg::ConnectHandlers() {
     connect(ui_->fpsCombo, &QComboBox::activated, this, [this](int index) {
         form_.PickFps(index);
         boards_->ShowChanged();
+        ShowBoardRate();
     });
     for (QButtonGroup* formats : {&movieFormatButtons_, &imageFormatButtons_}) {
         connect(formats, &QButtonGroup::idClicked, this, [this](int id) {
             form_.PickFormat(static_cast<BoardFormat>(id));
             boards_->ShowChanged();
+            ShowBoardRate();
         });
     }
     connect(boards_, &BoardChooser::boardApplied, this, &CConvertDlg::ShowBoardValues);
+    connect(ui_->keepShapeCheck, &QCheckBox::toggled, this, &CConvertDlg::OnKeepShape);
     connect(&qualityButtons_, &QButtonGroup::idClicked, this,
             [this](int id) { highQuality_ = id; });
     connect(ui_->filterCheck, &QCheckBox::clicked, this, &CConvertDlg::OnFilterChanged);
@@ -194,8 +199,7 @@ void CConvertDlg::ConnectHandlers() {
     connect(ui_->fileButton, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ShowRecentSources(ui_->fileButton->mapToGlobal(at)); });
     connect(cancelButton_, &QPushButton::clicked, &jobs_, &ConvertJobController::Stop);
-    connect(ui_->statusText, &QLabel::linkActivated, this,
-            [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
+    connect(ui_->statusText, &QLabel::linkActivated, this, &CConvertDlg::OpenOutputFolder);
     connect(ui_->convertButton, &QPushButton::clicked, this, &CConvertDlg::OnConvert);
     connect(ui_->usbButton, &QPushButton::clicked, this, [this] {
         if (usbWriterOpener_) {
@@ -208,6 +212,12 @@ void CConvertDlg::Initialise() {
     WriteAllValues();
     setWindowIcon(ProgramIcon());
     LoadSettings();
+    ui_->fpsCombo->clear();
+    for (const int fps : ConvertForm::FpsChoices()) {
+        ui_->fpsCombo->addItem(QString::number(fps));
+    }
+    ui_->keepShapeCheck->setChecked(form_.KeepsShape());
+    preview_->SetKeepShape(form_.KeepsShape());
     boards_->ChooseLastBoard();
     ShowFormatChoices();
     for (QWidget* w : std::initializer_list<QWidget*>{
@@ -233,6 +243,7 @@ void CConvertDlg::LoadSettings() {
     jobs_.SetOutputFolder(s.lastOutputFolder);
     recentSources_ = ReadRecentSources(*store);
     lastText_ = ReadTextDesign(*store);
+    form_.SetKeepShape(ReadKeepBoardShape(*store), 0, 0);
 }
 
 void CConvertDlg::SaveSettings() {
@@ -241,6 +252,7 @@ void CConvertDlg::SaveSettings() {
     const auto store = OpenClipvaneSettings();
     SaveDialogSettings(*store, s);
     StoreRecentSources(*store, recentSources_);
+    StoreKeepBoardShape(*store, form_.KeepsShape());
     form_.Job().moduleWidth = s.job.moduleWidth;
     form_.Job().moduleHeight = s.job.moduleHeight;
 }
@@ -260,9 +272,22 @@ void CConvertDlg::ShowFormatChoices() {
 
 void CConvertDlg::ShowBoardValues() {
     ShowFormatChoices();
+    FollowBoardShape();
     WriteAllValues();
     source_->ShowBoardSize();
     source_->ShowFilter();
+}
+
+void CConvertDlg::FollowBoardShape() {
+    if (form_.KeepsShape()) {
+        ShapeCropIn(media_);
+        source_->ShowCrop();
+    }
+}
+
+void CConvertDlg::ShapeCropIn(const MediaInfo& media) {
+    form_.KeepShape(true, static_cast<std::uint32_t>(media.previewWidth),
+                    static_cast<std::uint32_t>(media.previewHeight));
 }
 
 // --- the fields ---
@@ -273,6 +298,7 @@ void CConvertDlg::OnCommitted(const FormField& field) {
     case FieldEffect::BoardWidth:
     case FieldEffect::BoardHeight:
         source_->ShowBoardSize();
+        FollowBoardShape();
         WriteAllValues();
         break;
     case FieldEffect::Filter:
@@ -305,6 +331,24 @@ void CConvertDlg::WriteAllValues() {
     SetTextIfChanged(ui_->boardHeightText, QString::number(form_.BoardHeight()));
     SetTextIfChanged(ui_->infoText, jobs_.Text() ? textInfo_ : source_->InfoLine());
     ui_->filterCheck->setChecked(form_.Job().filter.enabled);
+    ShowBoardRate();
+}
+
+// A .qma or .qmd board above the frame-step size plays only every n-th frame: said as the
+// fields change, before any job.
+void CConvertDlg::ShowBoardRate() {
+    SetTextIfChanged(ui_->boardRateText,
+                     FrameStepNote(form_.Job(), StringText(MessageId::FrameStepNote)));
+}
+
+void CConvertDlg::OnKeepShape(bool keep) {
+    form_.SetKeepShape(keep, static_cast<std::uint32_t>(media_.previewWidth),
+                       static_cast<std::uint32_t>(media_.previewHeight));
+    preview_->SetKeepShape(keep);
+    if (keep) {
+        fields_->Write(true);
+        source_->ShowCrop();
+    }
 }
 
 // Every preview frame reports the crop: only a crop that changed is written, and only into the
@@ -509,6 +553,7 @@ void CConvertDlg::ShowLoadStarts() {
 
 void CConvertDlg::ShowLoadBegins(const MediaInfo& media, const QString& folder,
                                  int promisedFrames) {
+    ShapeCropIn(media); // the new source's whole picture, to the board's shape when it is kept
     source_->LoadBegins(media, folder, promisedFrames);
     WriteAllValues();
 }
@@ -519,6 +564,9 @@ void CConvertDlg::ShowFramesArrived(int available) {
 }
 
 void CConvertDlg::ShowLoaded(bool begun) {
+    if (!begun) {
+        ShapeCropIn(media_);
+    }
     source_->Loaded(begun);
     ui_->progressBar->setValue(0);
     StopProgressCreep();
@@ -590,6 +638,15 @@ QString CConvertDlg::AskOutput(const FileRequest& request) {
     return prompts_.AskSaveFileName(this, request);
 }
 
+bool CConvertDlg::AskBoardReadableName(const QString& chosen, const QString& offered,
+                                       const QString& codePage) {
+    return prompts_.AskYesNo(this, ProgramName(),
+                             tr("보드는 코드 페이지 %1에서 이름 \"%2\"을(를) 읽을 수 "
+                                "없습니다.\n보드가 읽을 수 있는 이름 \"%3\"(으)로 "
+                                "저장할까요?")
+                                 .arg(codePage, chosen, offered));
+}
+
 void CConvertDlg::ShowConversionStarts() {
     ui_->progressBar->setRange(0, 1000);
     ui_->progressBar->setValue(0);
@@ -599,12 +656,26 @@ void CConvertDlg::ShowConversion(const ConvertParams& params, const ConversionRe
     if (result.stopped) {
         ClearResult();
     } else if (result.outcome) {
+        QStringList notes{FrameStepNote(params, StringText(MessageId::FrameStepNote))};
+        if (!result.thumbnailMissing.isEmpty()) {
+            notes << tr("썸네일 없음: %1").arg(result.thumbnailMissing);
+        }
+        notes.removeAll(QString());
         status_ = {ConversionStatusLine(params.outputPath, result.outputKb), params.outputPath,
-                   result.outputKb, FrameStepNote(params, StringText(MessageId::FrameStepNote))};
+                   result.outputKb, notes.join(QStringLiteral("; "))};
         lastConvertedFile_ = params.outputPath;
         WriteAllValues();
         boardView_->OutputWritten(params.outputPath, QSize(static_cast<int>(params.moduleWidth),
                                                            static_cast<int>(params.moduleHeight)));
+    }
+}
+
+void CConvertDlg::OpenOutputFolder(const QString& link) {
+    if (!QDesktopServices::openUrl(QUrl(link))) {
+        prompts_.ShowMessage(
+            this, ProgramName(),
+            tr("폴더를 열 수 없습니다: %1").arg(QDir::toNativeSeparators(QUrl(link).toLocalFile())),
+            MessageIcon::Exclamation);
     }
 }
 

@@ -113,6 +113,8 @@ private:
     void ShowNoSource() override;
     void ShowRefusal(MessageId message) override;
     QString AskOutput(const FileRequest& request) override;
+    bool AskBoardReadableName(const QString& chosen, const QString& offered,
+                              const QString& codePage) override;
     ProgressSink& Progress() override { return *this; }
     void ShowLoadStarts() override;
     void ShowLoadBegins(const MediaInfo& media, const QString& folder, int promisedFrames) override;
@@ -130,6 +132,13 @@ private:
     // The form's values after a board was chosen: the format choices, the rate and the fields.
     void ShowBoardValues();
     void ShowFormatChoices();
+    void OnKeepShape(bool keep);
+    // With the board's shape kept, the crop follows a new board size.
+    void FollowBoardShape();
+    // The crop to the board's shape within `media`'s preview, when the shape is kept.
+    void ShapeCropIn(const MediaInfo& media);
+    void ShowBoardRate();
+    void OpenOutputFolder(const QString& link);
 
     void ShowRecentSources(const QPoint& at);
     void TakeText(const TextDesign& design);

@@ -9,6 +9,8 @@
 #include "engine/media/loadwatcher.h"
 #include "engine/picture/thumbnailbmp.h"
 #include "engine/text/textclip.h"
+#include "texts/boardcodepage.h"
+#include "texts/settings.h"
 #include "ui/convertform.h"
 #include "ui/outputname.h"
 
@@ -197,7 +199,7 @@ void ConvertJobController::Convert() {
             const QString thumbnail = ThumbnailPathFor(output);
             return IsThumbnailBmp(thumbnail) ? QStringList{thumbnail} : QStringList{};
         }};
-    const QString output = view_.AskOutput(request);
+    const QString output = AskBoardOutput(request, format);
     if (output.isEmpty()) {
         ConversionResult cancelled;
         cancelled.stopped = true;
@@ -209,6 +211,12 @@ void ConvertJobController::Convert() {
     if (const Outcome allowed = CheckOutputPath(form_.Job().sourcePath, output); !allowed) {
         SetState(State::Idle);
         view_.ShowRefusal(allowed.messageId);
+        return;
+    }
+    // A folder that takes no new file is found before the job starts, not after its encode.
+    if (const Outcome writable = CheckOutputFolder(output); !writable) {
+        SetState(State::Idle);
+        view_.ShowRefusal(writable.messageId);
         return;
     }
     outputFolder_ = output.left(output.size() - FileNameOfPath(output).size() - 1);
@@ -275,7 +283,7 @@ void ConvertJobController::ConvertText() {
                                   return IsThumbnailBmp(thumbnail) ? QStringList{thumbnail}
                                                                    : QStringList{};
                               }};
-    const QString output = view_.AskOutput(request);
+    const QString output = AskBoardOutput(request, chosen);
     if (output.isEmpty()) {
         ConversionResult cancelled;
         cancelled.stopped = true;
@@ -286,6 +294,11 @@ void ConvertJobController::ConvertText() {
     if (const Outcome allowed = CheckOutputPath({}, output); !allowed) {
         SetState(State::Idle);
         view_.ShowRefusal(allowed.messageId);
+        return;
+    }
+    if (const Outcome writable = CheckOutputFolder(output); !writable) {
+        SetState(State::Idle);
+        view_.ShowRefusal(writable.messageId);
         return;
     }
     outputFolder_ = output.left(output.size() - FileNameOfPath(output).size() - 1);
@@ -302,6 +315,26 @@ void ConvertJobController::ConvertText() {
             context.Post([this, result] { conversion_ = result; });
             return result->outcome;
         });
+}
+
+// The Save dialog. A movie goes on the USB stick under its name, which the scenario gives the
+// board in its code page: a name that the code page cannot take is warned of, with a name it can
+// read offered in the dialog again.
+QString ConvertJobController::AskBoardOutput(FileRequest request, BoardFormat format) {
+    const QString output = view_.AskOutput(request);
+    if (IsStillFormat(format)) {
+        return output;
+    }
+    const BoardCodePage codePage = BoardCodePageInForce(*OpenClipvaneSettings());
+    const QString name = FileNameOfPath(output);
+    const QString readable = BoardReadableName(name, codePage);
+    if (output.isEmpty() || readable == name ||
+        !view_.AskBoardReadableName(name, readable, BoardCodePageName(codePage))) {
+        return output;
+    }
+    request.folder = output.left(output.size() - name.size() - 1);
+    request.fileName = readable;
+    return view_.AskOutput(request);
 }
 
 void ConvertJobController::Stop() {

@@ -34,6 +34,10 @@ public:
     virtual void ShowRefusal(MessageId message) = 0;
     // The Save dialog; empty when the operator cancelled.
     virtual QString AskOutput(const FileRequest& request) = 0;
+    // The chosen output's name is one the board cannot read in `codePage`: true to choose again
+    // with `offered` (a name it can read), false to keep `chosen`.
+    virtual bool AskBoardReadableName(const QString& chosen, const QString& offered,
+                                      const QString& codePage) = 0;
     virtual ProgressSink& Progress() = 0;
 
     // A load starts; the form holds the new source already.
@@ -118,6 +122,7 @@ private:
     void LoadEnded();
     void ConversionEnded();
     void ConvertText();
+    QString AskBoardOutput(FileRequest request, BoardFormat format);
 
     const ToolPaths& paths_;
     MediaInfo& media_;

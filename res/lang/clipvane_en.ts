@@ -661,6 +661,32 @@
         <source>보드 크기로 그린 문구를 소스로 합니다.</source>
         <translation>Makes a message drawn at the board's own size the source.</translation>
     </message>
+    <message>
+        <source>보드 비율 유지</source>
+        <translation>Keep board shape</translation>
+    </message>
+    <message>
+        <source>보드는 코드 페이지 %1에서 이름 &quot;%2&quot;을(를) 읽을 수 없습니다.
+보드가 읽을 수 있는 이름 &quot;%3&quot;(으)로 저장할까요?</source>
+        <translation>The board cannot read the name &quot;%2&quot; in its code page %1.
+Save it as &quot;%3&quot;, a name the board can read?</translation>
+    </message>
+    <message>
+        <source>썸네일 없음: %1</source>
+        <translation>no thumbnail: %1</translation>
+    </message>
+    <message>
+        <source>폴더를 열 수 없습니다: %1</source>
+        <translation>Cannot open the folder: %1</translation>
+    </message>
+    <message>
+        <source>보드가 실제로 재생하는 초당 프레임 수</source>
+        <translation>Frames per second the board really plays</translation>
+    </message>
+    <message>
+        <source>자르기 사각형이 보드의 가로세로 비율을 유지합니다</source>
+        <translation>The crop rectangle keeps the board&apos;s width-to-height ratio</translation>
+    </message>
 </context>
 <context>
     <name>CConverterApp</name>
