@@ -102,9 +102,11 @@ CConvertDlg::CConvertDlg(const ToolPaths& paths, MediaInfo& media, int& language
     Initialise();
     setAcceptDrops(true);
     boardView_ = std::make_unique<BoardViewLauncher>(
-        this, ui_->imageFormatGroup, paths_, media_, [this]() -> std::optional<ConvertParams> {
+        this, ui_->imageFormatGroup, paths_, media_,
+        [this]() -> std::optional<ConvertParams> {
             return TakeAllFields() ? std::optional(Snapshot()) : std::nullopt;
-        });
+        },
+        &prompts_);
     // A text as the source is previewed from its own frames.
     boardView_->SetFrames([this] { return jobs_.TextFrames(); });
 }
@@ -623,14 +625,19 @@ void CConvertDlg::OnConvert() {
 
 void CConvertDlg::ShowNoSource() {
     prompts_.ShowMessage(this, QStringLiteral("Clipvane Error"),
-                         tr("불러온 소스가 없습니다. [파일] 버튼으로 소스를 먼저 "
-                            "불러오십시오."),
-                         MessageIcon::Error);
+                         StringText(MessageId::NoSourceLoaded), MessageIcon::Error);
     ui_->fileButton->setFocus(Qt::OtherFocusReason);
 }
 
 void CConvertDlg::ShowRefusal(MessageId message) {
     prompts_.ShowMessage(this, QStringLiteral("Clipvane Error"), StringText(message),
+                         MessageIcon::Error);
+}
+
+void CConvertDlg::ShowFailure(MessageId message, const QString& cause) {
+    const QString text = StringText(message);
+    prompts_.ShowMessage(this, QStringLiteral("Clipvane Error"),
+                         cause.isEmpty() ? text : text + QStringLiteral("\n\n") + cause,
                          MessageIcon::Error);
 }
 

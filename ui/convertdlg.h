@@ -112,6 +112,7 @@ private:
     void ShowBusy(bool busy) override;
     void ShowNoSource() override;
     void ShowRefusal(MessageId message) override;
+    void ShowFailure(MessageId message, const QString& cause) override;
     QString AskOutput(const FileRequest& request) override;
     bool AskBoardReadableName(const QString& chosen, const QString& offered,
                               const QString& codePage) override;

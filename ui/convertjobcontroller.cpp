@@ -413,8 +413,8 @@ void ConvertJobController::ConversionEnded() {
     view_.ShowConversion(running_, result);
     SetState(State::Idle);
     if (!result.stopped && !result.outcome) {
-        view_.ShowRefusal(result.outcome.messageId != MessageId::None
-                              ? result.outcome.messageId
-                              : MessageId::ConversionFailed);
+        view_.ShowFailure(result.outcome.messageId != MessageId::None ? result.outcome.messageId
+                                                                      : MessageId::ConversionFailed,
+                          result.outcome.detail);
     }
 }

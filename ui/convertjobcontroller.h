@@ -32,6 +32,12 @@ public:
     virtual void ShowNoSource() = 0;
     // A refusal of a conversion, by its string-table message.
     virtual void ShowRefusal(MessageId message) = 0;
+    // A conversion that ran and failed: its message, and the cause as the job found it (a
+    // tool's own error line among them).
+    virtual void ShowFailure(MessageId message, const QString& cause) {
+        (void)cause;
+        ShowRefusal(message);
+    }
     // The Save dialog; empty when the operator cancelled.
     virtual QString AskOutput(const FileRequest& request) = 0;
     // The chosen output's name is one the board cannot read in `codePage`: true to choose again

@@ -99,7 +99,8 @@ void DeliverOutputLines(QProcess& process, QByteArray& pending,
 
 bool ReportsAnError(const QString& line) {
     static const QRegularExpression words(
-        QStringLiteral(R"(\b(error|fail(ed|ure)?|cannot|could not|unable|invalid)\b)"),
+        QStringLiteral(R"(\b(error|fail(ed|ure)?|cannot|could not|unable|invalid|unknown|)"
+                       R"(unrecogni[sz]ed|not found|(not |un)supported|no such)\b)"),
         QRegularExpression::CaseInsensitiveOption);
     return words.match(line).hasMatch();
 }

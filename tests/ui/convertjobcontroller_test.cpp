@@ -35,6 +35,11 @@ public:
     void ShowRefusal(MessageId message) override {
         calls << QStringLiteral("refused %1").arg(int(message));
     }
+    QString failureCause;
+    void ShowFailure(MessageId message, const QString& cause) override {
+        failureCause = cause;
+        ShowRefusal(message);
+    }
     QString AskOutput(const FileRequest&) override {
         calls << "save";
         return output;
@@ -257,6 +262,37 @@ private slots:
             QCOMPARE(jobs.OutputFolder(), folder_.path());
             QVERIFY(view.conversion.outputKb >= 0);
         }
+    }
+
+    // A conversion whose tool fails tells the operator the tool's own error line, not only the
+    // string-table message.
+    void aFailedConversionNamesTheToolsErrorLine() {
+        ToolPaths paths = paths_;
+        MediaInfo media;
+        ConvertForm form;
+        form.SetFormatChoices(BoardFormat::Qmb2, BoardFormat::Qia);
+        RecordingView view;
+        ConvertJobController jobs(paths, media, form, view);
+        jobs.Load(movie_);
+        jobs.WaitUntilIdle();
+        QVERIFY(view.calls.contains(QStringLiteral("loaded 1")));
+        view.calls.clear();
+        // From here on the encoder refuses, as an ffmpeg without the codec does.
+        const QString fake = folder_.filePath(QStringLiteral("refusing-ffmpeg"));
+        QFile script(fake);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho \"Unknown encoder 'libx264'\" >&2\nexit 1\n");
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+        paths.ffmpegPath = fake;
+        view.output = folder_.filePath(QStringLiteral("refused-encoder.qmb"));
+        jobs.Convert();
+        jobs.WaitUntilIdle();
+        QCOMPARE(view.calls.last(),
+                 QStringLiteral("refused %1").arg(int(MessageId::ConversionFailed)));
+        QVERIFY2(view.failureCause.contains(QLatin1String("Unknown encoder 'libx264'")),
+                 qPrintable(view.failureCause));
+        QVERIFY(!QFile::exists(view.output));
     }
 };
 
