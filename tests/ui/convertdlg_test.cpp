@@ -1,4 +1,5 @@
 #include "dialogharness.h"
+#include "stagegate.h"
 
 #include "engine/media/sourceload.h"
 #include "engine/picture/picture.h"
@@ -997,12 +998,7 @@ private slots:
         if (work != QLatin1String("qma")) {
             h.paths.ffmpegPath = HeldFfmpeg(h.folder.path(), h.paths.ffmpegPath, toolsGo);
         } else {
-            auto once = std::make_shared<std::atomic<bool>>(true);
-            dialog.findChild<ConvertJobController*>()->SetStageGate([acting, once](ProgressStage) {
-                if (once->exchange(false)) {
-                    acting->tryAcquire(1, 30000);
-                }
-            });
+            HoldFirstStage(*dialog.findChild<ConvertJobController*>(), acting);
         }
 
         // Acts once the busy layout shows a stage; then watches the children end.
@@ -1086,12 +1082,7 @@ private slots:
         // The conversion is held at its first stage until Cancel has been pressed there.
         auto* jobs = dialog.findChild<ConvertJobController*>();
         const auto held = std::make_shared<QSemaphore>();
-        auto once = std::make_shared<std::atomic<bool>>(true);
-        jobs->SetStageGate([held, once](ProgressStage) {
-            if (once->exchange(false)) {
-                held->tryAcquire(1, 30000);
-            }
-        });
+        HoldFirstStage(*jobs, held);
         bool trialRanAtCancel = false;
         connect(jobs, &ConvertJobController::StateChanged, this,
                 [&](ConvertJobController::State state) {
@@ -1129,12 +1120,7 @@ private slots:
         QTest::mouseClick(h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
         // Held at its first stage until the question is shown, then let finish.
         const auto held = std::make_shared<QSemaphore>();
-        auto once = std::make_shared<std::atomic<bool>>(true);
-        dialog.findChild<ConvertJobController*>()->SetStageGate([held, once](ProgressStage) {
-            if (once->exchange(false)) {
-                held->tryAcquire(1, 30000);
-            }
-        });
+        HoldFirstStage(*dialog.findChild<ConvertJobController*>(), held);
         h.prompts.onQuestion = [&](const ScriptedPrompts::Message&) {
             held->release();
             QTRY_VERIFY_WITH_TIMEOUT(!dialog.Busy(), 30000);
@@ -1166,12 +1152,7 @@ private slots:
         // The conversion is held at its first stage until the trial has stopped.
         auto* jobs = dialog.findChild<ConvertJobController*>();
         const auto held = std::make_shared<QSemaphore>();
-        auto once = std::make_shared<std::atomic<bool>>(true);
-        jobs->SetStageGate([held, once](ProgressStage) {
-            if (once->exchange(false)) {
-                held->tryAcquire(1, 30000);
-            }
-        });
+        HoldFirstStage(*jobs, held);
         bool trialRanAtClose = false;
         bool trialStoppedWhileHeld = false;
         QTimer watch;
