@@ -1073,10 +1073,7 @@ private slots:
     void cancellingAConversionLeavesTheBoardPreviewRunning() {
         DialogHarness h;
         CConvertDlg& dialog = h.Open();
-        h.Load(LongClip(h));
-        QTest::mouseClick(h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
-        QTest::mouseClick(h.Find<QWidget>("previewOnBoardButton"), Qt::LeftButton);
-        BoardPreviewRunner& trial = dialog.findChild<BoardViewLauncher*>()->Runner();
+        BoardPreviewRunner& trial = StartQmaBoardPreview(h);
         QVERIFY(trial.Busy());
 
         // The conversion is held at its first stage until Cancel has been pressed there.
@@ -1143,10 +1140,7 @@ private slots:
     void closingTheBoardPreviewLeavesAConversionRunning() {
         DialogHarness h;
         CConvertDlg& dialog = h.Open();
-        h.Load(LongClip(h));
-        QTest::mouseClick(h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
-        QTest::mouseClick(h.Find<QWidget>("previewOnBoardButton"), Qt::LeftButton);
-        BoardPreviewRunner& trial = dialog.findChild<BoardViewLauncher*>()->Runner();
+        BoardPreviewRunner& trial = StartQmaBoardPreview(h);
         QVERIFY(trial.Busy());
 
         // The conversion is held at its first stage until the trial has stopped.
@@ -1393,6 +1387,13 @@ private slots:
     }
 
 private:
+    // Loads the long clip, chooses QMA and starts the board preview's trial.
+    BoardPreviewRunner& StartQmaBoardPreview(DialogHarness& h) {
+        h.Load(LongClip(h));
+        QTest::mouseClick(h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
+        QTest::mouseClick(h.Find<QWidget>("previewOnBoardButton"), Qt::LeftButton);
+        return h.dialog->findChild<BoardViewLauncher*>()->Runner();
+    }
     // A clip long enough that the tools still run when the operator acts, made once.
     QString LongClip(const DialogHarness& h) {
         if (longClip_.isEmpty()) {
