@@ -17,7 +17,9 @@ constexpr std::array kCommands{
         "convert",
         "SOURCE OUTPUT [--board NAME|FILE.json] [--modules AxD] [--module-size WxH] "
         "[--fps N] [--crop X,Y,W,H] [--filter LEVEL] [--qmc1] [--gamma G|R,G,B] "
-        "[--brightness PCT] [--white R,G,B] [--no-correction] [--no-thumbnail] [--json]",
+        "[--brightness PCT] [--white R,G,B] [--no-correction] [--no-thumbnail] [--json] | "
+        "SOURCE... --out-dir DIR [--format qmb|qmc1|qma|qmd] [--still-format qia|qib] "
+        "[--jobs N|auto] [--skip-bad] [options]",
         "convert a source for a board; OUTPUT's extension picks the format (.qmb .qma "
         ".qmd for movies, .qia .qib for stills); modules 1-1024 each, module size 1-64 "
         "pixels each, fps 1-120, filter level 0-100; defaults: 8x4 modules of 16x16, 30 "
@@ -34,8 +36,40 @@ constexpr std::array kCommands{
         "decimals, notes), a failure as one object (error, exit); "
         "SIGINT, SIGTERM and SIGHUP stop the tools, remove the work files and the partial "
         "output and exit 130, 143 and 129; once the output is in place the job finishes "
-        "and exits 0",
+        "and exits 0; with --out-dir every SOURCE goes to DIR/NAME.EXT, movies in "
+        "--format (default qmb), stills in --still-format (default qia), --jobs at once "
+        "(default 1; auto: half the cores); every item is checked first and when one is "
+        "refused nothing is converted (--skip-bad: the others are); --json prints one "
+        "object per item as it ends (source, output, state, size-bytes, reason) and a "
+        "summary; exit 0 when every item is done, 1 when any is not, 130/143/129 when "
+        "interrupted (finished items stay)",
         &RunConvertCommand, true},
+    CliCommand{"queue", "run|show FILE [--jobs N|auto] [--json] [--skip-bad]",
+               "run a queue file (the items that wait, those cut off by an earlier run first, "
+               "checked as convert --out-dir checks them, their states written back to the "
+               "file), or show its items and states; --json: one object per item",
+               &RunQueueCommand, true},
+    CliCommand{"text",
+               "MESSAGE OUTPUT [--board NAME|FILE | --modules AxD --module-size WxH] [--fps N] "
+               "[--font FAMILY] "
+               "[--size PX] [--bold] [--color #RRGGBB] [--background #RRGGBB] [--outline PX] "
+               "[--outline-color #RRGGBB] [--align left|center|right] [--scroll none|left|up] "
+               "[--speed PX] [--repeat N] [--duration S] [--smooth] [--text-file FILE] [--json]",
+               "draw a text at the board's own size, one board pixel per font pixel, and write "
+               "it as OUTPUT (the extension picks the format as for convert: .qmb .qma .qmd for "
+               "a clip, .qia .qib for a still text); the message may hold several lines "
+               "(--text-file FILE: read it from a UTF-8 file instead, OUTPUT the only argument); "
+               "--font any installed family (default NanumGothic; one not installed falls back "
+               "with a note), --size in board pixels (default: fits the board's height), colours "
+               "as #RRGGBB (white on black by default), --outline 0-2 pixels (--outline-color, "
+               "black), --align (center), --scroll none (default), left (one line from the right "
+               "edge until its last column has left) or up, --speed 1-500 board pixels per "
+               "second (40), --repeat passes of a scroll (1), --duration seconds of a still text "
+               "in a movie format (5), --smooth anti-aliases the glyphs (off: every pixel is one "
+               "of the colours); at most 2000 characters and 10 minutes; --board and the board's "
+               "options (--gamma, --brightness, --white, --no-correction) as for convert; --json "
+               "as for convert",
+               &RunTextCommand, true},
     CliCommand{"info", "FILE... [--json] [--decode]",
                "check board files (.qmb .qma .qmd .qia .qib): print every header field, then "
                "\"ok\" or one line per problem; exit 0 only when every file is sound; --decode "

@@ -23,9 +23,11 @@ std::span<const CliCommand> CliCommands();
 // The sub-commands, each in its own file.
 int RunProbeCommand(const QStringList& args);
 int RunConvertCommand(const QStringList& args);
+int RunTextCommand(const QStringList& args);
 int RunInfoCommand(const QStringList& args);
 int RunDecodeCommand(const QStringList& args);
 int RunUsbCommand(const QStringList& args);
+int RunQueueCommand(const QStringList& args);
 int RunBoardCommand(const QStringList& args);
 
 // True when a window can be shown: a platform is chosen or a display is named.

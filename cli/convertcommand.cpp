@@ -1,4 +1,6 @@
+#include "cli/batchrun.h"
 #include "cli/commands.h"
+#include "cli/conversionresultjson.h"
 #include "cli/convertoptions.h"
 #include "cli/exitcodes.h"
 #include "cli/failure.h"
@@ -15,6 +17,7 @@
 #include "engine/readers/boardfilereader.h"
 #include "engine/writers/boardframes.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -34,51 +37,25 @@ int Interrupted(Interruption& interruption) {
                   interruption.ExitCode());
 }
 
-// The frames per second the board plays the written file at, from its header; null for a
-// still picture.
-QJsonValue EffectiveFps(const BoardFileReport& report) {
-    for (const BoardFileField& field : report.fields) {
-        const double value = field.value.toDouble();
-        if (value <= 0) {
-            continue;
-        }
-        if (field.key == QLatin1String("framePeriod")) {
-            return RoundedRate(1800.0 / value); // in 1/1800 s
-        }
-        if (field.key == QLatin1String("frameIntervalMs") && report.format.startsWith("QM")) {
-            return RoundedRate(1000.0 / value);
-        }
+// Every source to DIR/NAME.EXT, NAME its file name up to the last dot.
+int RunBatchConvert(const ConvertOptions& o) {
+    std::vector<QueueItem> items;
+    for (const QString& source : o.sources) {
+        QueueItem item;
+        item.job = o.job;
+        item.job.sourcePath = source;
+        item.job.outputPath = QDir(o.outDir).filePath(
+            QFileInfo(source).completeBaseName() + QLatin1String(InfoOf(o.job.format).extension));
+        item.wholePicture = o.wholePreview;
+        item.stillFormat = o.stillFormat;
+        item.thumbnail = o.thumbnail;
+        items.push_back(std::move(item));
     }
-    return QJsonValue::Null;
-}
-
-// output, size, thumbnail (or why none), frames and the effective frame rate, the last two as
-// the written file's header gives them.
-QJsonObject ResultJson(const QString& outputPath, const ConversionResult& result) {
-    QJsonObject object;
-    object.insert(QStringLiteral("output"), outputPath);
-    object.insert(QStringLiteral("size-bytes"), static_cast<double>(QFileInfo(outputPath).size()));
-    object.insert(QStringLiteral("size-kb"), static_cast<double>(result.outputKb));
-    object.insert(QStringLiteral("thumbnail"),
-                  result.thumbnailWritten ? QJsonValue(result.thumbnailPath) : QJsonValue::Null);
-    if (!result.thumbnailWritten) {
-        object.insert(QStringLiteral("thumbnail-missing"), result.thumbnailMissing);
-    }
-    QJsonValue frames = result.frames;
-    QJsonValue fps = QJsonValue::Null;
-    BoardFileBytes file;
-    if (file.Open(outputPath)) {
-        const BoardFileReport report = InspectBoardFile(file.Bytes());
-        for (const BoardFileField& field : report.fields) {
-            if (field.key == QLatin1String("frameTotal")) {
-                frames = JsonFieldValue(field.value);
-            }
-        }
-        fps = EffectiveFps(report);
-    }
-    object.insert(QStringLiteral("frames"), frames);
-    object.insert(QStringLiteral("fps"), fps);
-    return object;
+    BatchOptions batch;
+    batch.jobs = o.jobs;
+    batch.json = o.json;
+    batch.skipBad = o.skipBad;
+    return RunBatch(std::move(items), std::move(batch));
 }
 
 } // namespace
@@ -90,6 +67,9 @@ int RunConvertCommand(const QStringList& args) {
         return Fail(kExitUsage, error);
     }
     const ConvertOptions& o = *options;
+    if (o.batch) {
+        return RunBatchConvert(o);
+    }
     ConvertParams params = o.job;
     const BoardFormatInfo& format = FormatFor(params);
 

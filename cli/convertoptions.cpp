@@ -5,18 +5,25 @@
 #include "cli/optionvalues.h"
 #include "engine/board/formattable.h"
 #include "engine/board/jobcheck.h"
+#include "engine/queue/queueitem.h"
 
 #include <QFileInfo>
 
 #include <vector>
 
+namespace {
+
+constexpr int kMaxJobs = 64;
+
+} // namespace
+
 std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QString& error) {
     static const std::vector<CliOption> kOptions = [] {
-        std::vector<CliOption> options{{"crop", "X,Y,W,H"},
-                                       {"qmc1", nullptr},
-                                       {"json", nullptr},
-                                       {"no-thumbnail", nullptr},
-                                       {"board", "NAME"}};
+        std::vector<CliOption> options{{"crop", "X,Y,W,H"},  {"qmc1", nullptr},
+                                       {"json", nullptr},    {"no-thumbnail", nullptr},
+                                       {"board", "NAME"},    {"out-dir", "DIR"},
+                                       {"format", "FORMAT"}, {"still-format", "FORMAT"},
+                                       {"jobs", "N|auto"},   {"skip-bad", nullptr}};
         const std::span<const CliOption> board = BoardValueOptions();
         options.insert(options.end(), board.begin(), board.end());
         return options;
@@ -30,20 +37,71 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
     ConvertOptions o;
     ConvertParams& job = o.job;
     const QStringList positional = given.Positional();
-    if (positional.size() != 2) {
-        error = QStringLiteral("convert takes one SOURCE and one OUTPUT, got %1")
-                    .arg(positional.size());
-        return std::nullopt;
+    o.batch = given.IsSet("out-dir");
+    if (!o.batch) {
+        for (const char* batchOnly : {"format", "still-format", "jobs", "skip-bad"}) {
+            if (given.IsSet(batchOnly)) {
+                error = QStringLiteral("--%1 needs --out-dir DIR").arg(QLatin1String(batchOnly));
+                return std::nullopt;
+            }
+        }
     }
-    job.sourcePath = QFileInfo(positional[0]).absoluteFilePath();
-    job.outputPath = QFileInfo(positional[1]).absoluteFilePath();
-    const BoardFormatInfo* format = FormatOfExtension(job.outputPath);
-    if (!format) {
-        error = QStringLiteral("the output's extension picks the format: .qmb, .qma or .qmd for "
-                               "movies, .qia or .qib for still pictures");
-        return std::nullopt;
+    if (o.batch) {
+        if (positional.isEmpty()) {
+            error = QStringLiteral("convert --out-dir takes one SOURCE or more");
+            return std::nullopt;
+        }
+        if (given.Value("out-dir").isEmpty()) {
+            error = QStringLiteral("--out-dir needs a folder");
+            return std::nullopt;
+        }
+        for (const QString& source : positional) {
+            o.sources << QFileInfo(source).absoluteFilePath();
+        }
+        o.outDir = QFileInfo(given.Value("out-dir")).absoluteFilePath();
+        job.format = BoardFormat::Qmb2;
+        if (given.IsSet("format")) {
+            const std::optional<BoardFormat> movie = FormatOfKey(given.Value("format"));
+            if (!movie || IsStillFormat(*movie)) {
+                error = QStringLiteral("--format wants qmb, qmc1, qma or qmd (got \"%1\")")
+                            .arg(given.Value("format"));
+                return std::nullopt;
+            }
+            job.format = *movie;
+        }
+        if (given.IsSet("still-format")) {
+            const std::optional<BoardFormat> still = FormatOfKey(given.Value("still-format"));
+            if (!still || !IsStillFormat(*still)) {
+                error = QStringLiteral("--still-format wants qia or qib (got \"%1\")")
+                            .arg(given.Value("still-format"));
+                return std::nullopt;
+            }
+            o.stillFormat = *still;
+        }
+        if (given.IsSet("jobs")) {
+            const std::optional<int> jobs = ParseJobs(given.Value("jobs"), error);
+            if (!jobs) {
+                return std::nullopt;
+            }
+            o.jobs = *jobs;
+        }
+        o.skipBad = given.IsSet("skip-bad");
+    } else {
+        if (positional.size() != 2) {
+            error = QStringLiteral("convert takes one SOURCE and one OUTPUT, got %1")
+                        .arg(positional.size());
+            return std::nullopt;
+        }
+        job.sourcePath = QFileInfo(positional[0]).absoluteFilePath();
+        job.outputPath = QFileInfo(positional[1]).absoluteFilePath();
+        const BoardFormatInfo* format = FormatOfExtension(job.outputPath);
+        if (!format) {
+            error = QStringLiteral("the output's extension picks the format: .qmb, .qma or .qmd "
+                                   "for movies, .qia or .qib for still pictures");
+            return std::nullopt;
+        }
+        job.format = format->format;
     }
-    job.format = format->format;
     // A board's values first; the options given with it override them.
     if (given.IsSet("board")) {
         const BoardLookup board = LoadChosenBoard(given.Value("board"));
@@ -52,6 +110,13 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
             return std::nullopt;
         }
         ApplyBoardProfile(board.profile, job);
+        // A batch writes in the board's formats unless the options name others.
+        if (o.batch && !given.IsSet("format")) {
+            job.format = board.profile.movieFormat;
+        }
+        if (o.batch && !given.IsSet("still-format")) {
+            o.stillFormat = board.profile.stillFormat;
+        }
     }
     if (const Outcome values = ReadBoardValueOptions(given, job); !values) {
         error = values.detail;
@@ -80,4 +145,17 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
     o.json = given.IsSet("json");
     o.thumbnail = !given.IsSet("no-thumbnail");
     return o;
+}
+
+std::optional<int> ParseJobs(const QString& text, QString& error) {
+    if (text == QLatin1String("auto")) {
+        return 0;
+    }
+    bool ok = false;
+    const int n = text.toInt(&ok, 10);
+    if (!ok || n < 1 || n > kMaxJobs) {
+        error = QStringLiteral("--jobs wants 1 to %1 or auto (got \"%2\")").arg(kMaxJobs).arg(text);
+        return std::nullopt;
+    }
+    return n;
 }

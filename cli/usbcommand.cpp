@@ -13,7 +13,7 @@
 #include "texts/languagechoice.h"
 #include "texts/settings.h"
 #include "texts/stringtable.h"
-#include "usb/core/boardcodepage.h"
+#include "texts/boardcodepage.h"
 #include "usb/core/folderscan.h"
 #include "usb/core/removabledrives.h"
 #include "usb/core/stickeject.h"

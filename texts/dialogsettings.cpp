@@ -114,6 +114,14 @@ void SaveDialogSettings(QSettings& store, DialogSettings& values) {
     store.sync();
 }
 
+bool ReadKeepBoardShape(QSettings& store) {
+    return store.value(QStringLiteral("Crop/KeepBoardShape"), false).toBool();
+}
+
+void StoreKeepBoardShape(QSettings& store, bool keep) {
+    store.setValue(QStringLiteral("Crop/KeepBoardShape"), keep);
+}
+
 int ReadLanguageChoice(QSettings& store) {
     bool ok = false;
     const int value =

@@ -37,6 +37,10 @@ DialogSettings LoadDialogSettings(QSettings& store);
 // Sets a module size of 0 to 16 in `values.job`, then writes every entry of "GLBSET".
 void SaveDialogSettings(QSettings& store, DialogSettings& values);
 
+// "Crop"/"KeepBoardShape": whether the crop keeps the board's aspect; false when missing.
+bool ReadKeepBoardShape(QSettings& store);
+void StoreKeepBoardShape(QSettings& store, bool keep);
+
 // "Language"/"language"; kNoLanguageStored when missing.
 int ReadLanguageChoice(QSettings& store);
 void StoreLanguageChoice(QSettings& store, int languageChoice);

@@ -10,8 +10,9 @@ BoardPreviewRunner::BoardPreviewRunner(QObject* parent) : QObject(parent) {
 BoardPreviewRunner::~BoardPreviewRunner() = default;
 
 void BoardPreviewRunner::Request(const ConvertParams& params, const MediaInfo& media,
-                                 const ToolPaths& paths) {
-    Job job{params, media, paths};
+                                 const ToolPaths& paths,
+                                 std::shared_ptr<const FrameSource> frames) {
+    Job job{params, media, paths, std::move(frames)};
     if (running_ != 0) {
         waiting_ = std::move(job);
         dropRunning_ = true;
@@ -39,8 +40,8 @@ void BoardPreviewRunner::Start(Job job) {
             auto first = std::make_shared<BoardMovie>(sofar);
             context.Post([this, first] { OnFirstFrame(first); });
         };
-        auto result = std::make_shared<BoardPreviewResult>(
-            RunBoardPreview(job.params, job.media, job.paths, {}, onFirstFrame, context.Stop()));
+        auto result = std::make_shared<BoardPreviewResult>(RunBoardPreview(
+            job.params, job.media, job.paths, {}, onFirstFrame, context.Stop(), job.frames));
         context.Post([this, result] { result_ = result; });
         return result->outcome;
     });

@@ -22,7 +22,9 @@ public:
     // Stops a running job and waits for it.
     ~BoardPreviewRunner() override;
 
-    void Request(const ConvertParams& params, const MediaInfo& media, const ToolPaths& paths);
+    // `frames`: a text's frames instead of the source (see RunBoardPreview).
+    void Request(const ConvertParams& params, const MediaInfo& media, const ToolPaths& paths,
+                 std::shared_ptr<const FrameSource> frames = {});
     // Stops the running trial and drops a waiting request; nothing is delivered for them.
     void Stop();
     bool Busy() const { return running_ != 0; }
@@ -38,6 +40,7 @@ private:
         ConvertParams params;
         MediaInfo media;
         ToolPaths paths;
+        std::shared_ptr<const FrameSource> frames;
     };
     void Start(Job job);
     void OnFirstFrame(const std::shared_ptr<BoardMovie>& sofar);

@@ -94,20 +94,20 @@ void BoardViewLauncher::OnPreview() {
     if (!job) {
         return;
     }
-    if (job->sourcePath.isEmpty()) {
+    const std::shared_ptr<const FrameSource> frames = frames_ ? frames_() : nullptr;
+    if (job->sourcePath.isEmpty() && !frames) {
         // As Convert says it; no view opens on nothing.
         prompts_.ShowMessage(window_, QStringLiteral("Clipvane Error"),
                              StringText(MessageId::NoSourceLoaded), MessageIcon::Error);
         return;
     }
-    previewSeconds_ =
-        IsStillFormat(job->format) || !HoldsFirstSecondsOnly(media_, kBoardPreviewSeconds)
-            ? 0
-            : kBoardPreviewSeconds;
+    const bool longer = frames ? frames->FrameCount() > kBoardPreviewSeconds * job->fps
+                               : HoldsFirstSecondsOnly(media_, kBoardPreviewSeconds);
+    previewSeconds_ = IsStillFormat(job->format) || !longer ? 0 : kBoardPreviewSeconds;
     previewModule_ = QSize(static_cast<int>(job->moduleWidth), static_cast<int>(job->moduleHeight));
     previewStarted_ = false;
     OpenView(previewModule_)->ShowWaiting(tr("보드 미리 보기를 만드는 중입니다..."));
-    runner_->Request(*job, media_, paths_);
+    runner_->Request(*job, media_, paths_, frames);
 }
 
 QString BoardViewLauncher::PreviewName() const {

@@ -36,6 +36,10 @@ public:
                       const MediaInfo& media, JobSource job, Prompts* prompts = nullptr);
     ~BoardViewLauncher() override;
 
+    // The frames "Preview on board" shows instead of the source's (a text); none: the source.
+    using FramesSource = std::function<std::shared_ptr<const FrameSource>()>;
+    void SetFrames(FramesSource frames) { frames_ = std::move(frames); }
+
     // After a successful Convert: offers the board view on `outputPath`.
     void OutputWritten(const QString& outputPath, QSize moduleSize);
     // Follows the window's idle and busy layouts.
@@ -59,6 +63,7 @@ private:
     const ToolPaths& paths_;
     const MediaInfo& media_;
     JobSource job_;
+    FramesSource frames_;
     QPushButton* previewButton_;
     QPushButton* boardViewButton_;
     std::unique_ptr<BoardPreviewRunner> runner_;

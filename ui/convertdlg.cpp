@@ -6,11 +6,13 @@
 #include "engine/board/formattable.h"
 #include "engine/job/framestepnote.h"
 #include "engine/media/sourceload.h"
+#include "engine/text/textclip.h"
 #include "texts/dialogsettings.h"
 #include "texts/languagechoice.h"
 #include "texts/recentsources.h"
 #include "texts/settings.h"
 #include "texts/stringtable.h"
+#include "texts/textsettings.h"
 #include "ui/boardchooser.h"
 #include "ui/boardviewlauncher.h"
 #include "ui/convertdlgdescriptions.h"
@@ -19,6 +21,7 @@
 #include "ui/fieldbinding.h"
 #include "ui/progresscreep.h"
 #include "ui/sourcepreview.h"
+#include "ui/textdlg.h"
 #include "ui/updowncontrol.h"
 #include "ui/windowmenus.h"
 #include "widgets/dialogfont.h"
@@ -78,6 +81,16 @@ CConvertDlg::CConvertDlg(const ToolPaths& paths, MediaInfo& media, int& language
     cancelButton_->setGeometry(358, 200, 50, 15); // dialog units, placed with the others
     cancelButton_->setAutoDefault(false);
     cancelButton_->hide();
+    // A text as the source, beside File.
+    textButton_ = new QPushButton(this);
+    textButton_->setObjectName(QStringLiteral("textButton"));
+    textButton_->setText(tr("텍스트…"));
+    textButton_->setGeometry(328, 20, 50, 14); // dialog units
+    textButton_->setAutoDefault(false);
+    textButton_->setAccessibleName(tr("텍스트…"));
+    textButton_->setAccessibleDescription(tr("보드 크기로 그린 문구를 소스로 합니다."));
+    textButton_->setToolTip(textButton_->accessibleDescription());
+    ui_->sourcePathText->setGeometry(17, 20, 309, 12);
     creep_ = new ProgressCreep(ui_->progressBar, this);
     source_ = new SourcePreview(preview_, paths_, media_, form_, this);
     boards_ = new BoardChooser(this, form_, prompts_);
@@ -92,6 +105,8 @@ CConvertDlg::CConvertDlg(const ToolPaths& paths, MediaInfo& media, int& language
         this, ui_->imageFormatGroup, paths_, media_, [this]() -> std::optional<ConvertParams> {
             return TakeAllFields() ? std::optional(Snapshot()) : std::nullopt;
         });
+    // A text as the source is previewed from its own frames.
+    boardView_->SetFrames([this] { return jobs_.TextFrames(); });
 }
 
 CConvertDlg::~CConvertDlg() {
@@ -120,10 +135,11 @@ void CConvertDlg::PlaceControls() {
 }
 
 // Reading order: the source, the crop, the frame rate, the board, the format, then the
-// commands; the saved boards' chooser and its buttons last.
+// commands; the saved boards' chooser and its buttons, the Text button, and Keep board
+// shape, last.
 void CConvertDlg::SetTabOrder() {
     const auto board = [this](const char* name) { return findChild<QWidget*>(name); };
-    const std::array<QWidget*, 26> order{ui_->fileButton,
+    const std::array<QWidget*, 28> order{ui_->fileButton,
                                          ui_->cropXEdit,
                                          ui_->cropYEdit,
                                          ui_->cropWEdit,
@@ -148,7 +164,9 @@ void CConvertDlg::SetTabOrder() {
                                          board("boardDeleteButton"),
                                          board("boardColourButton"),
                                          board("boardImportButton"),
-                                         board("boardExportButton")};
+                                         board("boardExportButton"),
+                                         textButton_,
+                                         ui_->keepShapeCheck};
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
         setTabOrder(order[i], order[i + 1]);
     }
@@ -161,24 +179,27 @@ void CConvertDlg::ConnectHandlers() {
     connect(ui_->fpsCombo, &QComboBox::activated, this, [this](int index) {
         form_.PickFps(index);
         boards_->ShowChanged();
+        ShowBoardRate();
     });
     for (QButtonGroup* formats : {&movieFormatButtons_, &imageFormatButtons_}) {
         connect(formats, &QButtonGroup::idClicked, this, [this](int id) {
             form_.PickFormat(static_cast<BoardFormat>(id));
             boards_->ShowChanged();
+            ShowBoardRate();
         });
     }
     connect(boards_, &BoardChooser::boardApplied, this, &CConvertDlg::ShowBoardValues);
+    connect(ui_->keepShapeCheck, &QCheckBox::toggled, this, &CConvertDlg::OnKeepShape);
     connect(&qualityButtons_, &QButtonGroup::idClicked, this,
             [this](int id) { highQuality_ = id; });
     connect(ui_->filterCheck, &QCheckBox::clicked, this, &CConvertDlg::OnFilterChanged);
     connect(ui_->fileButton, &QPushButton::clicked, this, &CConvertDlg::OnChooseSource);
+    connect(textButton_, &QPushButton::clicked, this, &CConvertDlg::ChooseText);
     ui_->fileButton->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui_->fileButton, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ShowRecentSources(ui_->fileButton->mapToGlobal(at)); });
     connect(cancelButton_, &QPushButton::clicked, &jobs_, &ConvertJobController::Stop);
-    connect(ui_->statusText, &QLabel::linkActivated, this,
-            [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
+    connect(ui_->statusText, &QLabel::linkActivated, this, &CConvertDlg::OpenOutputFolder);
     connect(ui_->convertButton, &QPushButton::clicked, this, &CConvertDlg::OnConvert);
     connect(ui_->usbButton, &QPushButton::clicked, this, [this] {
         if (usbWriterOpener_) {
@@ -191,6 +212,12 @@ void CConvertDlg::Initialise() {
     WriteAllValues();
     setWindowIcon(ProgramIcon());
     LoadSettings();
+    ui_->fpsCombo->clear();
+    for (const int fps : ConvertForm::FpsChoices()) {
+        ui_->fpsCombo->addItem(QString::number(fps));
+    }
+    ui_->keepShapeCheck->setChecked(form_.KeepsShape());
+    preview_->SetKeepShape(form_.KeepsShape());
     boards_->ChooseLastBoard();
     ShowFormatChoices();
     for (QWidget* w : std::initializer_list<QWidget*>{
@@ -215,6 +242,8 @@ void CConvertDlg::LoadSettings() {
     lastSourceFolder_ = s.lastSourceFolder;
     jobs_.SetOutputFolder(s.lastOutputFolder);
     recentSources_ = ReadRecentSources(*store);
+    lastText_ = ReadTextDesign(*store);
+    form_.SetKeepShape(ReadKeepBoardShape(*store), 0, 0);
 }
 
 void CConvertDlg::SaveSettings() {
@@ -223,6 +252,7 @@ void CConvertDlg::SaveSettings() {
     const auto store = OpenClipvaneSettings();
     SaveDialogSettings(*store, s);
     StoreRecentSources(*store, recentSources_);
+    StoreKeepBoardShape(*store, form_.KeepsShape());
     form_.Job().moduleWidth = s.job.moduleWidth;
     form_.Job().moduleHeight = s.job.moduleHeight;
 }
@@ -242,9 +272,22 @@ void CConvertDlg::ShowFormatChoices() {
 
 void CConvertDlg::ShowBoardValues() {
     ShowFormatChoices();
+    FollowBoardShape();
     WriteAllValues();
     source_->ShowBoardSize();
     source_->ShowFilter();
+}
+
+void CConvertDlg::FollowBoardShape() {
+    if (form_.KeepsShape()) {
+        ShapeCropIn(media_);
+        source_->ShowCrop();
+    }
+}
+
+void CConvertDlg::ShapeCropIn(const MediaInfo& media) {
+    form_.KeepShape(true, static_cast<std::uint32_t>(media.previewWidth),
+                    static_cast<std::uint32_t>(media.previewHeight));
 }
 
 // --- the fields ---
@@ -255,6 +298,7 @@ void CConvertDlg::OnCommitted(const FormField& field) {
     case FieldEffect::BoardWidth:
     case FieldEffect::BoardHeight:
         source_->ShowBoardSize();
+        FollowBoardShape();
         WriteAllValues();
         break;
     case FieldEffect::Filter:
@@ -285,8 +329,26 @@ void CConvertDlg::WriteAllValues() {
     ShowStatusLine(ui_->statusText, status_);
     SetTextIfChanged(ui_->boardWidthText, QString::number(form_.BoardWidth()));
     SetTextIfChanged(ui_->boardHeightText, QString::number(form_.BoardHeight()));
-    SetTextIfChanged(ui_->infoText, source_->InfoLine());
+    SetTextIfChanged(ui_->infoText, jobs_.Text() ? textInfo_ : source_->InfoLine());
     ui_->filterCheck->setChecked(form_.Job().filter.enabled);
+    ShowBoardRate();
+}
+
+// A .qma or .qmd board above the frame-step size plays only every n-th frame: said as the
+// fields change, before any job.
+void CConvertDlg::ShowBoardRate() {
+    SetTextIfChanged(ui_->boardRateText,
+                     FrameStepNote(form_.Job(), StringText(MessageId::FrameStepNote)));
+}
+
+void CConvertDlg::OnKeepShape(bool keep) {
+    form_.SetKeepShape(keep, static_cast<std::uint32_t>(media_.previewWidth),
+                       static_cast<std::uint32_t>(media_.previewHeight));
+    preview_->SetKeepShape(keep);
+    if (keep) {
+        fields_->Write(true);
+        source_->ShowCrop();
+    }
 }
 
 // Every preview frame reports the crop: only a crop that changed is written, and only into the
@@ -320,8 +382,8 @@ void CConvertDlg::SetJob(const ConvertParams& job) {
 
 void CConvertDlg::EnableJobControls(bool idle) {
     for (QWidget* w : std::initializer_list<QWidget*>{
-             ui_->fileButton, ui_->convertButton, ui_->modulesAcrossSpin, ui_->modulesDownSpin,
-             ui_->modulesAcrossEdit, ui_->modulesDownEdit, ui_->fpsCombo}) {
+             ui_->fileButton, textButton_, ui_->convertButton, ui_->modulesAcrossSpin,
+             ui_->modulesDownSpin, ui_->modulesAcrossEdit, ui_->modulesDownEdit, ui_->fpsCombo}) {
         w->setEnabled(idle);
     }
     // A still has no frame rate.
@@ -376,6 +438,16 @@ void CConvertDlg::ShowBusy(bool busy) {
     }
     back->setFocus(Qt::OtherFocusReason);
     cancelButton_->hide();
+    // A text as the source, beside File.
+    textButton_ = new QPushButton(this);
+    textButton_->setObjectName(QStringLiteral("textButton"));
+    textButton_->setText(tr("텍스트…"));
+    textButton_->setGeometry(328, 20, 50, 14); // dialog units
+    textButton_->setAutoDefault(false);
+    textButton_->setAccessibleName(tr("텍스트…"));
+    textButton_->setAccessibleDescription(tr("보드 크기로 그린 문구를 소스로 합니다."));
+    textButton_->setToolTip(textButton_->accessibleDescription());
+    ui_->sourcePathText->setGeometry(17, 20, 309, 12);
     if (std::exchange(closeWhenStopped_, false)) {
         // Leave the job's handler first, then close as the operator asked.
         QTimer::singleShot(0, this, [this] { QDialog::reject(); });
@@ -425,6 +497,39 @@ void CConvertDlg::OnChooseSource() {
     LoadSourceFile(prompts_.AskOpenFileName(this, request));
 }
 
+void CConvertDlg::ChooseText() {
+    if (jobs_.Busy() || !TakeAllFields()) {
+        return;
+    }
+    const ConvertParams& job = form_.Job();
+    const QSize board(static_cast<int>(form_.BoardWidth()), static_cast<int>(form_.BoardHeight()));
+    CTextDlg dialog(lastText_, board,
+                    QSize(static_cast<int>(job.moduleWidth), static_cast<int>(job.moduleHeight)),
+                    job.fps, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        TakeText(dialog.Design());
+    }
+}
+
+// The text becomes the source: its frames are drawn for the whole board when it is converted.
+void CConvertDlg::TakeText(const TextDesign& design) {
+    lastText_ = design;
+    StoreTextDesign(*OpenClipvaneSettings(), design);
+    const bool still = design.motion == TextMotion::Still;
+    const QSize board(static_cast<int>(form_.BoardWidth()), static_cast<int>(form_.BoardHeight()));
+    const TextClip clip(design, board, form_.Job().fps, !still);
+    textInfo_ = TextInfoLine(design, clip);
+    source_->Stop();
+    preview_->ResetPicture();
+    form_.Job().sourcePath.clear();
+    form_.SetSourceKind(still);
+    jobs_.SetText(design);
+    ClearResult();
+    ShowSourceKind();
+    EnableJobControls(true);
+    WriteAllValues();
+}
+
 void CConvertDlg::LoadSourceFile(const QString& chosen) {
     if (jobs_.Busy() || chosen.isEmpty()) {
         return;
@@ -448,6 +553,7 @@ void CConvertDlg::ShowLoadStarts() {
 
 void CConvertDlg::ShowLoadBegins(const MediaInfo& media, const QString& folder,
                                  int promisedFrames) {
+    ShapeCropIn(media); // the new source's whole picture, to the board's shape when it is kept
     source_->LoadBegins(media, folder, promisedFrames);
     WriteAllValues();
 }
@@ -458,6 +564,9 @@ void CConvertDlg::ShowFramesArrived(int available) {
 }
 
 void CConvertDlg::ShowLoaded(bool begun) {
+    if (!begun) {
+        ShapeCropIn(media_);
+    }
     source_->Loaded(begun);
     ui_->progressBar->setValue(0);
     StopProgressCreep();
@@ -529,6 +638,15 @@ QString CConvertDlg::AskOutput(const FileRequest& request) {
     return prompts_.AskSaveFileName(this, request);
 }
 
+bool CConvertDlg::AskBoardReadableName(const QString& chosen, const QString& offered,
+                                       const QString& codePage) {
+    return prompts_.AskYesNo(this, ProgramName(),
+                             tr("보드는 코드 페이지 %1에서 이름 \"%2\"을(를) 읽을 수 "
+                                "없습니다.\n보드가 읽을 수 있는 이름 \"%3\"(으)로 "
+                                "저장할까요?")
+                                 .arg(codePage, chosen, offered));
+}
+
 void CConvertDlg::ShowConversionStarts() {
     ui_->progressBar->setRange(0, 1000);
     ui_->progressBar->setValue(0);
@@ -538,12 +656,26 @@ void CConvertDlg::ShowConversion(const ConvertParams& params, const ConversionRe
     if (result.stopped) {
         ClearResult();
     } else if (result.outcome) {
+        QStringList notes{FrameStepNote(params, StringText(MessageId::FrameStepNote))};
+        if (!result.thumbnailMissing.isEmpty()) {
+            notes << tr("썸네일 없음: %1").arg(result.thumbnailMissing);
+        }
+        notes.removeAll(QString());
         status_ = {ConversionStatusLine(params.outputPath, result.outputKb), params.outputPath,
-                   result.outputKb, FrameStepNote(params, StringText(MessageId::FrameStepNote))};
+                   result.outputKb, notes.join(QStringLiteral("; "))};
         lastConvertedFile_ = params.outputPath;
         WriteAllValues();
         boardView_->OutputWritten(params.outputPath, QSize(static_cast<int>(params.moduleWidth),
                                                            static_cast<int>(params.moduleHeight)));
+    }
+}
+
+void CConvertDlg::OpenOutputFolder(const QString& link) {
+    if (!QDesktopServices::openUrl(QUrl(link))) {
+        prompts_.ShowMessage(
+            this, ProgramName(),
+            tr("폴더를 열 수 없습니다: %1").arg(QDir::toNativeSeparators(QUrl(link).toLocalFile())),
+            MessageIcon::Exclamation);
     }
 }
 

@@ -69,6 +69,12 @@ public:
     // A file handed over by a second start (or none): raises the window and loads the file.
     void TakeHandedFile(const QString& path);
 
+    // Opens the Text dialog, as the Text button does; OK makes its text the source. Ignored
+    // while a job or a load runs.
+    void ChooseText();
+    // The text the Text dialog starts with: the last one taken (or stored).
+    const TextDesign& LastText() const { return lastText_; }
+
     // The loaded source; empty when none is.
     const QString& SourcePath() const { return form_.Job().sourcePath; }
     bool Busy() const { return jobs_.Busy(); }
@@ -107,6 +113,8 @@ private:
     void ShowNoSource() override;
     void ShowRefusal(MessageId message) override;
     QString AskOutput(const FileRequest& request) override;
+    bool AskBoardReadableName(const QString& chosen, const QString& offered,
+                              const QString& codePage) override;
     ProgressSink& Progress() override { return *this; }
     void ShowLoadStarts() override;
     void ShowLoadBegins(const MediaInfo& media, const QString& folder, int promisedFrames) override;
@@ -124,8 +132,16 @@ private:
     // The form's values after a board was chosen: the format choices, the rate and the fields.
     void ShowBoardValues();
     void ShowFormatChoices();
+    void OnKeepShape(bool keep);
+    // With the board's shape kept, the crop follows a new board size.
+    void FollowBoardShape();
+    // The crop to the board's shape within `media`'s preview, when the shape is kept.
+    void ShapeCropIn(const MediaInfo& media);
+    void ShowBoardRate();
+    void OpenOutputFolder(const QString& link);
 
     void ShowRecentSources(const QPoint& at);
+    void TakeText(const TextDesign& design);
     void OnChooseSource();
     void OnConvert();
     void AskToStop(bool thenClose);
@@ -139,6 +155,7 @@ private:
     Prompts& prompts_;
     std::unique_ptr<Ui::CConvertDlg> ui_;
     QPushButton* cancelButton_ = nullptr;
+    QPushButton* textButton_ = nullptr;
     CCropPreviewWnd* preview_ = nullptr;
     QButtonGroup movieFormatButtons_;
     QButtonGroup imageFormatButtons_;
@@ -160,4 +177,6 @@ private:
     int highQuality_ = 0;
     QString lastSourceFolder_;
     QString lastConvertedFile_;
+    TextDesign lastText_;
+    QString textInfo_; // the information line while a text is the source
 };

@@ -2,6 +2,7 @@
 
 #include "engine/board/formattable.h"
 #include "engine/board/jobcheck.h"
+#include "ui/boardshape.h"
 
 #include <QCoreApplication>
 
@@ -15,7 +16,7 @@ constexpr qint64 kUnsignedMax = 0xffffffffLL;
 // A module count above its range up to this is reported and capped; beyond it, refused.
 constexpr qint64 kReportedCapMax = 0x7fffffffLL;
 
-constexpr std::array kFpsChoices{50, 30, 24, 16, 10};
+constexpr std::array kFpsChoices{50, 30, 25, 24, 16, 10};
 
 using enum FieldEffect;
 
@@ -211,8 +212,9 @@ void ConvertForm::FitCrop(FieldEffect effect, std::uint32_t previewWidth,
         extent(crop.y, crop.height, previewHeight);
         break;
     default:
-        break;
+        return;
     }
+    KeepShape(effect == CropX || effect == CropWidth, previewWidth, previewHeight);
 }
 
 bool ConvertForm::TakeReportedCrop(const QRect& crop) {
@@ -226,6 +228,25 @@ bool ConvertForm::TakeReportedCrop(const QRect& crop) {
     }
     job_.crop = reported;
     return true;
+}
+
+void ConvertForm::SetKeepShape(bool keep, std::uint32_t previewWidth, std::uint32_t previewHeight) {
+    keepShape_ = keep;
+    KeepShape(true, previewWidth, previewHeight);
+}
+
+void ConvertForm::KeepShape(bool widthLeads, std::uint32_t previewWidth,
+                            std::uint32_t previewHeight) {
+    const QSize board(static_cast<int>(BoardWidth()), static_cast<int>(BoardHeight()));
+    CropRect& crop = job_.crop;
+    if (!keepShape_ || board.isEmpty() || crop.x >= previewWidth || crop.y >= previewHeight) {
+        return;
+    }
+    const QSize room(int(previewWidth - crop.x), int(previewHeight - crop.y));
+    const QSize shaped =
+        BoardShapedSize(QSize(int(crop.width), int(crop.height)), widthLeads, board, room);
+    crop.width = std::uint32_t(shaped.width());
+    crop.height = std::uint32_t(shaped.height());
 }
 
 std::span<const int> ConvertForm::FpsChoices() {

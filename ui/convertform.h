@@ -99,8 +99,17 @@ public:
 
     // After a committed crop field, in unsigned arithmetic as the values are held: an origin
     // past the preview goes back to 0, a size past it is cut, and a size larger than the
-    // preview moves the origin so that the rectangle ends at the preview's edge.
+    // preview moves the origin so that the rectangle ends at the preview's edge. With the shape
+    // kept, the other side then follows (KeepShape).
     void FitCrop(FieldEffect effect, std::uint32_t previewWidth, std::uint32_t previewHeight);
+    // "Keep board shape": the crop keeps the board's aspect. Switched on, the crop's height
+    // follows its width (within the preview).
+    bool KeepsShape() const { return keepShape_; }
+    void SetKeepShape(bool keep, std::uint32_t previewWidth, std::uint32_t previewHeight);
+    // With the shape kept, the side that does not lead follows the other to the board's
+    // aspect; both shrink when the crop would leave the preview.
+    void KeepShape(bool widthLeads, std::uint32_t previewWidth, std::uint32_t previewHeight);
+
     // The crop as the preview reports it (four 16-bit fields, the height signed); false when it
     // is the crop already held.
     bool TakeReportedCrop(const QRect& crop);
@@ -118,4 +127,5 @@ private:
     ConvertParams job_;
     BoardFormat movieFormat_ = BoardFormat::Qmb2;
     BoardFormat stillFormat_ = BoardFormat::Qia;
+    bool keepShape_ = false;
 };

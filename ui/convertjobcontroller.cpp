@@ -5,8 +5,12 @@
 #include "engine/board/formattable.h"
 #include "engine/board/jobcheck.h"
 #include "engine/job/formatwriters.h"
+#include "engine/job/textjob.h"
 #include "engine/media/loadwatcher.h"
 #include "engine/picture/thumbnailbmp.h"
+#include "engine/text/textclip.h"
+#include "texts/boardcodepage.h"
+#include "texts/settings.h"
 #include "ui/convertform.h"
 #include "ui/outputname.h"
 
@@ -106,11 +110,18 @@ void ConvertJobController::SetState(State state) {
     emit StateChanged(state);
 }
 
+void ConvertJobController::SetText(std::optional<TextDesign> text) {
+    if (!Busy()) {
+        text_ = std::move(text);
+    }
+}
+
 void ConvertJobController::Load(const QString& path) {
     if (Busy() || path.isEmpty()) {
         return;
     }
     previousJob_ = form_.Job();
+    previousText_ = std::exchange(text_, std::nullopt);
     form_.Job().sourcePath = path;
     form_.SetSourceKind(false);
     loading_ = true;
@@ -158,6 +169,10 @@ void ConvertJobController::Convert() {
     if (Busy() || !view_.TakeAllFields()) {
         return;
     }
+    if (text_) {
+        ConvertText();
+        return;
+    }
     if (form_.Job().sourcePath.isEmpty()) {
         view_.ShowNoSource();
         return;
@@ -184,7 +199,7 @@ void ConvertJobController::Convert() {
             const QString thumbnail = ThumbnailPathFor(output);
             return IsThumbnailBmp(thumbnail) ? QStringList{thumbnail} : QStringList{};
         }};
-    const QString output = view_.AskOutput(request);
+    const QString output = AskBoardOutput(request, format);
     if (output.isEmpty()) {
         ConversionResult cancelled;
         cancelled.stopped = true;
@@ -196,6 +211,12 @@ void ConvertJobController::Convert() {
     if (const Outcome allowed = CheckOutputPath(form_.Job().sourcePath, output); !allowed) {
         SetState(State::Idle);
         view_.ShowRefusal(allowed.messageId);
+        return;
+    }
+    // A folder that takes no new file is found before the job starts, not after its encode.
+    if (const Outcome writable = CheckOutputFolder(output); !writable) {
+        SetState(State::Idle);
+        view_.ShowRefusal(writable.messageId);
         return;
     }
     outputFolder_ = output.left(output.size() - FileNameOfPath(output).size() - 1);
@@ -212,6 +233,108 @@ void ConvertJobController::Convert() {
         job.Post([this, result] { conversion_ = result; });
         return result->outcome;
     });
+}
+
+std::shared_ptr<const FrameSource> ConvertJobController::TextFrames(Outcome* why) const {
+    const ConvertParams job = MadeFramesParams(form_.Job());
+    Outcome checked =
+        text_ ? CheckModuleLimit(job)
+              : Outcome::Failure(QStringLiteral("no text is the source"), MessageId::SourceMissing);
+    if (checked) {
+        checked = CheckBoardSides(job);
+    }
+    std::shared_ptr<const TextClip> clip;
+    if (checked) {
+        const BoardGeometry board = BoardGeometryOf(job);
+        clip = std::make_shared<const TextClip>(
+            *text_, QSize(int(board.boardWidth), int(board.boardHeight)), job.fps,
+            FormatFor(job).source == SourceKind::Movie);
+        checked = clip->Status();
+        checked.messageId = MessageId::ConversionFailed;
+    }
+    if (why) {
+        *why = checked;
+    }
+    return checked ? clip : nullptr;
+}
+
+void ConvertJobController::ConvertText() {
+    SetState(State::Converting);
+    const ConvertParams job = MadeFramesParams(form_.Job());
+    const BoardFormatInfo& format = FormatFor(job);
+    Outcome checked;
+    const std::shared_ptr<const FrameSource> clip = TextFrames(&checked);
+    if (checked) {
+        checked = CheckJob(job, MadeFramesMedia(*clip, job.fps));
+    }
+    if (!checked) {
+        SetState(State::Idle);
+        view_.ShowRefusal(checked.messageId);
+        return;
+    }
+    const BoardFormat chosen = format.format;
+    const FileRequest request{QString::fromLatin1(format.saveTitle),
+                              outputFolder_,
+                              QStringLiteral("text") + QLatin1String(format.extension),
+                              NameFiltersOf(QString::fromLatin1(format.saveFilter)),
+                              [chosen](const QString& name) { return OutputNameFor(name, chosen); },
+                              [](const QString& output) {
+                                  const QString thumbnail = ThumbnailPathFor(output);
+                                  return IsThumbnailBmp(thumbnail) ? QStringList{thumbnail}
+                                                                   : QStringList{};
+                              }};
+    const QString output = AskBoardOutput(request, chosen);
+    if (output.isEmpty()) {
+        ConversionResult cancelled;
+        cancelled.stopped = true;
+        view_.ShowConversion(form_.Job(), cancelled);
+        SetState(State::Idle);
+        return;
+    }
+    if (const Outcome allowed = CheckOutputPath({}, output); !allowed) {
+        SetState(State::Idle);
+        view_.ShowRefusal(allowed.messageId);
+        return;
+    }
+    if (const Outcome writable = CheckOutputFolder(output); !writable) {
+        SetState(State::Idle);
+        view_.ShowRefusal(writable.messageId);
+        return;
+    }
+    outputFolder_ = output.left(output.size() - FileNameOfPath(output).size() - 1);
+    running_ = job;
+    running_.outputPath = output;
+    loading_ = false;
+    conversion_.reset();
+    view_.ShowConversionStarts();
+    job_ = runner_.Start(
+        [this, params = running_, clip, paths = paths_, gate = stageGate_](JobContext& context) {
+            GatedProgress progress(context.Progress(), gate);
+            auto result = std::make_shared<ConversionResult>(
+                RunMadeFramesConversion(params, *clip, paths, progress, context.Stop()));
+            context.Post([this, result] { conversion_ = result; });
+            return result->outcome;
+        });
+}
+
+// The Save dialog. A movie goes on the USB stick under its name, which the scenario gives the
+// board in its code page: a name that the code page cannot take is warned of, with a name it can
+// read offered in the dialog again.
+QString ConvertJobController::AskBoardOutput(FileRequest request, BoardFormat format) {
+    const QString output = view_.AskOutput(request);
+    if (IsStillFormat(format)) {
+        return output;
+    }
+    const BoardCodePage codePage = BoardCodePageInForce(*OpenClipvaneSettings());
+    const QString name = FileNameOfPath(output);
+    const QString readable = BoardReadableName(name, codePage);
+    if (output.isEmpty() || readable == name ||
+        !view_.AskBoardReadableName(name, readable, BoardCodePageName(codePage))) {
+        return output;
+    }
+    request.folder = output.left(output.size() - name.size() - 1);
+    request.fileName = readable;
+    return view_.AskOutput(request);
 }
 
 void ConvertJobController::Stop() {
@@ -271,6 +394,7 @@ void ConvertJobController::LoadEnded() {
     }
     form_.Job().sourcePath = previousJob_.sourcePath;
     form_.Job().format = previousJob_.format;
+    text_ = previousText_;
     view_.ShowLoadUndone(begun_);
     SetState(State::Idle);
     if (!stopped) {

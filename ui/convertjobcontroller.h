@@ -8,6 +8,7 @@
 #include "engine/job/conversionjob.h"
 #include "engine/media/mediainfo.h"
 #include "engine/media/sourceload.h"
+#include "engine/text/textdesign.h"
 #include "widgets/prompts.h"
 
 #include <QObject>
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ConvertForm;
 
@@ -32,6 +34,10 @@ public:
     virtual void ShowRefusal(MessageId message) = 0;
     // The Save dialog; empty when the operator cancelled.
     virtual QString AskOutput(const FileRequest& request) = 0;
+    // The chosen output's name is one the board cannot read in `codePage`: true to choose again
+    // with `offered` (a name it can read), false to keep `chosen`.
+    virtual bool AskBoardReadableName(const QString& chosen, const QString& offered,
+                                      const QString& codePage) = 0;
     virtual ProgressSink& Progress() = 0;
 
     // A load starts; the form holds the new source already.
@@ -82,8 +88,15 @@ public:
     // Loads `path` (absolute, '/'-separated) as the new source; nothing while busy.
     void Load(const QString& path);
     // Takes the fields, plans and checks the job, asks for the output and runs it. During a
-    // load it runs once the load has ended well.
+    // load it runs once the load has ended well. With a text as the source, the text is drawn
+    // for the board and frame rate the fields hold and written in the format chosen.
     void Convert();
+    // Makes a text the source instead of a file (nothing: none); a Load ends it. Idle only.
+    void SetText(std::optional<TextDesign> text);
+    const std::optional<TextDesign>& Text() const { return text_; }
+    // The text drawn for the board, frame rate and format kind the form holds; null with `why`
+    // set when there is no text or it cannot be drawn.
+    std::shared_ptr<const FrameSource> TextFrames(Outcome* why = nullptr) const;
     // Asks the running job, and only it, to stop: a load ends as cancelled, a conversion
     // leaves nothing behind.
     void Stop();
@@ -108,6 +121,8 @@ private:
     void OnFinished(JobId id);
     void LoadEnded();
     void ConversionEnded();
+    void ConvertText();
+    QString AskBoardOutput(FileRequest request, BoardFormat format);
 
     const ToolPaths& paths_;
     MediaInfo& media_;
@@ -125,4 +140,6 @@ private:
     std::shared_ptr<ConversionResult> conversion_;
     QString outputFolder_;
     StageGate stageGate_;
+    std::optional<TextDesign> text_;
+    std::optional<TextDesign> previousText_; // what a failed load gives back
 };

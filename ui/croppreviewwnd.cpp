@@ -1,6 +1,7 @@
 #include "ui/croppreviewwnd.h"
 
 #include "engine/picture/picture.h"
+#include "ui/boardshape.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -80,6 +81,11 @@ void CCropPreviewWnd::SetCrop(qint64 x, qint64 y, qint64 width, qint64 height) {
         const qint64 top = (y >= ph || y < 0) ? 0 : y;
         cropRect_ = {int(left), int(top), int(std::min(left + width, pw)),
                      int(std::min(top + height, ph))};
+        // The tracker shows (and takes the next press on) the new rectangle at once, not only
+        // from the next frame on.
+        if (gesture_ != Gesture::Tracker) {
+            tracker_.rect = cropRect_.Moved(pictureRect_.left, pictureRect_.top);
+        }
     } else {
         const QSize client = ClientSize();
         cropRect_ = {0, 0, int(std::min<qint64>(width, client.width())),
@@ -133,6 +139,9 @@ void CCropPreviewWnd::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const QPoint at = ClientPoint(event->position());
+    const QSize shape = keepShape_ ? boardSize_ : QSize();
+    tracker_.SetShape(shape);
+    rubberBand_.SetShape(shape);
     const CropTracker::Hit hit = tracker_.HitTest(at);
     if (hit == CropTracker::Hit::Nothing) {
         gesture_ = Gesture::RubberBand;
@@ -229,7 +238,19 @@ void CCropPreviewWnd::ApplyClamped(Edges r, int oldWidth, int oldHeight) {
     };
     clampAxis(r.left, r.right, p.left, p.right, oldWidth);
     clampAxis(r.top, r.bottom, p.top, p.bottom, oldHeight);
-    cropRect_ = r.Moved(-p.left, -p.top);
+    cropRect_ = Shaped(r, p).Moved(-p.left, -p.top);
+}
+
+// With the shape kept, `rect` shrunk to the board's aspect from its top-left corner, inside
+// `bounds`.
+Edges CCropPreviewWnd::Shaped(Edges rect, Edges bounds) const {
+    if (!keepShape_ || boardSize_.isEmpty() || rect.IsEmpty()) {
+        return rect;
+    }
+    const QSize size(rect.Width(), rect.Height());
+    const QSize shaped = BoardShapedSize(size, WidthLeadsShrinking(size, boardSize_), boardSize_,
+                                         QSize(bounds.right - rect.left, bounds.bottom - rect.top));
+    return {rect.left, rect.top, rect.left + shaped.width(), rect.top + shaped.height()};
 }
 
 void CCropPreviewWnd::StepPreset() {
@@ -237,7 +258,10 @@ void CCropPreviewWnd::StepPreset() {
     const int pw = pictureRect_.Width();
     const int ph = pictureRect_.Height();
     if (presetStep_ != 0) {
-        cropRect_ = {0, 0, pw, ph};
+        // The whole picture, or with the shape kept the largest board-shaped part, centred.
+        const Edges whole{0, 0, pw, ph};
+        const Edges shaped = Shaped(whole, whole);
+        cropRect_ = shaped.Moved((pw - shaped.Width()) / 2, (ph - shaped.Height()) / 2);
         return;
     }
     // The board-size rectangle, centred; a board larger than the picture is limited to it.

@@ -24,6 +24,8 @@ public:
     // frame to the client area with its corner at the origin.
     void SetCrop(qint64 x, qint64 y, qint64 width, qint64 height);
     void SetBoardSize(int width, int height);
+    // Drawing, resizing and moving keep the crop to the board's aspect.
+    void SetKeepShape(bool keep) { keepShape_ = keep; }
     void SetFilter(int level, int enabled);
     // Forgets where the last picture was placed, so the next SetCrop is not limited by it.
     void ResetPicture();
@@ -53,6 +55,7 @@ private:
     QPoint ClientPoint(const QPointF& widgetPoint) const;
     void ReportCrop();
     void ApplyClamped(Edges rect, int oldWidth, int oldHeight);
+    Edges Shaped(Edges rect, Edges bounds) const;
     void StepPreset();
     void EndGesture(bool committed);
 
@@ -65,6 +68,7 @@ private:
     bool picturePlaced_ = false;
     int presetStep_ = 0;
     QSize boardSize_{0, 0};
+    bool keepShape_ = false;
     QString framePath_;
     bool haveFrame_ = false;
     int filterLevel_ = 0;

@@ -1,5 +1,7 @@
 #include "ui/croptracker.h"
 
+#include "ui/boardshape.h"
+
 #include <QPainter>
 
 #include <cstdlib>
@@ -176,6 +178,7 @@ void CropTracker::Follow(QPoint to, bool release) {
     const Edges previous = rect;
     rect = r;
     KeepMinimumSize();
+    KeepShape();
     if (!(rect == previous)) {
         moved_ = true;
     }
@@ -210,6 +213,46 @@ void CropTracker::KeepMinimumSize() {
         enforce(rect.bottom, rect.top, +1);
     } else if (dragsTop) {
         enforce(rect.top, rect.bottom, -1);
+    }
+}
+
+// The edge being dragged follows the board's aspect: a side handle leads with its own side and
+// moves the right or bottom edge, a corner or a rubber band leads with the side the pointer
+// stretched the more; the shorter side stays at least the minimum size.
+void CropTracker::KeepShape() {
+    if (shape_.isEmpty() || hit_ == Hit::Inside || hit_ == Hit::Nothing) {
+        return;
+    }
+    const bool dragsLeft = hit_ == Hit::TopLeft || hit_ == Hit::BottomLeft || hit_ == Hit::Left;
+    const bool dragsTop = hit_ == Hit::TopLeft || hit_ == Hit::TopRight || hit_ == Hit::Top;
+    const int w = rect.right - rect.left;
+    const int h = rect.bottom - rect.top;
+    const QSize size(std::abs(w), std::abs(h));
+    bool widthLeads =
+        qint64(size.width()) * shape_.height() >= qint64(size.height()) * shape_.width();
+    if (hit_ == Hit::Left || hit_ == Hit::Right) {
+        widthLeads = true;
+    } else if (hit_ == Hit::Top || hit_ == Hit::Bottom) {
+        widthLeads = false;
+    }
+    constexpr int kAnyRoom = 1 << 24;
+    QSize shaped = BoardShapedSize(size, widthLeads, shape_, QSize(kAnyRoom, kAnyRoom));
+    if (shaped.width() < kMinimumSize || shaped.height() < kMinimumSize) {
+        const bool widthShorter = shape_.width() <= shape_.height();
+        shaped = BoardShapedSize(QSize(kMinimumSize, kMinimumSize), widthShorter, shape_,
+                                 QSize(kAnyRoom, kAnyRoom));
+    }
+    const int sx = w < 0 ? -1 : 1;
+    const int sy = h < 0 ? -1 : 1;
+    if (dragsLeft) {
+        rect.left = rect.right - sx * shaped.width();
+    } else {
+        rect.right = rect.left + sx * shaped.width();
+    }
+    if (dragsTop) {
+        rect.top = rect.bottom - sy * shaped.height();
+    } else {
+        rect.bottom = rect.top + sy * shaped.height();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QSize>
 #include <Qt>
 
 class QPainter;
@@ -63,14 +64,18 @@ public:
     // Ends the gesture and puts the rectangle back.
     void Cancel();
     bool Tracking() const { return hit_ != Hit::Nothing; }
+    // A resize or a rubber band keeps this board's aspect (empty: any shape).
+    void SetShape(QSize board) { shape_ = board; }
 
 private:
     Edges HandleRect(Hit handle) const;
     void KeepMinimumSize();
+    void KeepShape();
 
     Hit hit_ = Hit::Nothing;
     bool allowInvert_ = false;
     bool moved_ = false;
     QPoint start_;
     Edges before_;
+    QSize shape_;
 };

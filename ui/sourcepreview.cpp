@@ -39,7 +39,9 @@ void SourcePreview::LoadBegins(const MediaInfo& media, const QString& folder, in
     promisedFrames_ = promisedFrames;
     preview_->SetFilter(0, 0);
     preview_->ResetPicture();
-    preview_->SetCrop(0, 0, media.previewWidth, media.previewHeight);
+    // The form's crop for the new source: its whole picture, or the board's shape in it.
+    const CropRect& crop = form_.Job().crop;
+    preview_->SetCrop(crop.x, crop.y, crop.width, crop.height);
     info_ = LoadingLine(0);
 }
 

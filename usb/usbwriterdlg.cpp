@@ -4,7 +4,7 @@
 #include "texts/dialogsettings.h"
 #include "texts/settings.h"
 #include "texts/stringtable.h"
-#include "usb/core/boardcodepage.h"
+#include "texts/boardcodepage.h"
 #include "usb/core/removabledrives.h"
 #include "usb/core/stickeject.h"
 #include "usb/core/stickio.h"

@@ -10,6 +10,9 @@ QFont KoreanFont(const QString& face, const QString& latinName) {
     font.setFamilies(QStringList{face, latinName, QStringLiteral("NanumGothic"),
                                  QStringLiteral("Noto Sans CJK KR")});
     font.setPointSize(9);
+    // Hinted at this size, the Korean faces draw a full stop like a comma ("0.5" reads "0,5",
+    // "15.85MB" reads "15,85MB"); unhinted the two stay apart.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 

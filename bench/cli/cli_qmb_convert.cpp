@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
     const ToolPaths paths = ResolveToolPaths(root, root);
     double peak = 0;
     for (const auto& [seconds, rounds] : {std::pair{60, 3}, std::pair{600, 1}}) {
-        const QString source = root + QStringLiteral("clip %1 s.mp4").arg(seconds);
-        if (!MakeClip(paths.ffmpegPath, source, seconds, root)) {
+        const QString source = CachedClip(paths.ffmpegPath, seconds);
+        if (source.isEmpty()) {
             std::fprintf(stderr, "cli_qmb_convert: ffmpeg could not make the clip\n");
             return 1;
         }
@@ -91,7 +91,6 @@ int main(int argc, char** argv) {
         }
         std::printf("cli_qmb_convert_vs_bare_encode_%ds: %.2f (goal <= 1.10)\n", seconds,
                     Median(ratios));
-        QFile::remove(source);
     }
     std::printf("cli_qmb_convert_peak_memory_mib: %.1f (goal <= 40)\n", peak);
     return 0;

@@ -3,8 +3,10 @@
 // Helpers the long-clip benchmarks share: running a tool bare, generating a clip with lavfi,
 // medians and the peak memory of a process.
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +41,30 @@ inline bool MakeClip(const QString& ffmpeg, const QString& path, int seconds,
                    {"-v", "error", "-f", "lavfi", "-i", lavfi, "-c:v", "libx264", "-preset",
                     "ultrafast", "-crf", "30", "-pix_fmt", "yuv420p", "-y", path},
                    workingFolder);
+}
+
+// The clip of MakeClip kept in the user's cache folder (clipvane-bench/), made on the first
+// run only; `copy` tells apart clips of the same length. Empty when it could not be made.
+inline QString CachedClip(const QString& ffmpeg, int seconds, int copy = 0) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                           QStringLiteral("/clipvane-bench/");
+    QDir().mkpath(folder);
+    const QString first = folder + QStringLiteral("clip %1 s.mp4").arg(seconds);
+    if (!QFile::exists(first)) {
+        const QString partial = folder + QStringLiteral("making %1 s.mp4").arg(seconds);
+        if (!MakeClip(ffmpeg, partial, seconds, folder) || !QFile::rename(partial, first)) {
+            QFile::remove(partial);
+            return {};
+        }
+    }
+    if (copy == 0) {
+        return first;
+    }
+    const QString path = folder + QStringLiteral("clip %1 s copy %2.mp4").arg(seconds).arg(copy);
+    if (!QFile::exists(path) && !QFile::copy(first, path)) {
+        return {};
+    }
+    return path;
 }
 
 inline double Median(std::vector<double> v) {

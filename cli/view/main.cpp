@@ -1,5 +1,6 @@
 #include "cli/dispatch.h"
 #include "cli/runworkfolder.h"
+#include "cli/textcommand.h"
 #include "cli/view/viewcommand.h"
 #include "cli/view/viewwindow.h"
 #include "clipvane/version.h"
@@ -10,9 +11,11 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    // Only the board view needs widgets; every other command runs without a display.
+    // Only the board view needs widgets and the text command fonts; every other command runs
+    // without a display.
     const std::unique_ptr<QCoreApplication> app =
-        MakeCliApplication(argc, argv, ViewNeedsWidgets(argc, argv));
+        TextNeedsFonts(argc, argv) ? MakeTextApplication(argc, argv)
+                                   : MakeCliApplication(argc, argv, ViewNeedsWidgets(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("clipvane-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CLIPVANE_VERSION));
 

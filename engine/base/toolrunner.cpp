@@ -36,6 +36,11 @@ void EndTool(QProcess* process) {
 void Release(ToolLaunch& launch) {
     // The watch goes first: once it is gone no stop can reach for the process.
     launch.stopWatch.reset();
+    if (launch.process && launch.process->state() != QProcess::NotRunning) {
+        // A launch dropped without its wait: do not leave the tool running unobserved.
+        launch.process->kill();
+        launch.process->waitForFinished(5000);
+    }
     launch.process.reset();
 }
 
@@ -133,6 +138,26 @@ struct OutputFile {
     }
 };
 
+// Keeps up to kInputAheadBytes of the feed waiting for the tool, topped up as it reads.
+void FeedInput(QProcess* raw, const std::function<QByteArray()>& feed) {
+    constexpr qint64 kInputAheadBytes = 1024 * 1024;
+    auto ended = std::make_shared<bool>(false);
+    const auto topUp = [raw, feed, ended] {
+        while (!*ended && raw->state() == QProcess::Running &&
+               raw->bytesToWrite() < kInputAheadBytes) {
+            const QByteArray piece = feed();
+            if (piece.isEmpty()) {
+                *ended = true;
+                raw->closeWriteChannel();
+            } else if (raw->write(piece) != piece.size()) {
+                *ended = true; // the tool is gone; its end says why
+            }
+        }
+    };
+    QObject::connect(raw, &QProcess::bytesWritten, raw, topUp);
+    topUp();
+}
+
 QString FolderOfFile(const QString& filePath) {
     const qsizetype cut = LastSeparatorIndex(filePath);
     return cut < 0 ? QString() : filePath.left(cut);
@@ -153,11 +178,6 @@ bool StartOnFile(ToolLaunch& launch, const QString& program, const QString& file
 
 ToolLaunch::ToolLaunch() = default;
 ToolLaunch::~ToolLaunch() {
-    if (process && process->state() != QProcess::NotRunning) {
-        // A launch dropped without its wait: do not leave the tool running unobserved.
-        process->kill();
-        process->waitForFinished(5000);
-    }
     Release(*this);
 }
 ToolLaunch::ToolLaunch(ToolLaunch&&) noexcept = default;
@@ -170,6 +190,7 @@ ToolLaunch& ToolLaunch::operator=(ToolLaunch&& other) noexcept {
         standardOutputFile = std::move(other.standardOutputFile);
         onOutputLine = std::move(other.onOutputLine);
         onOutputBytes = std::move(other.onOutputBytes);
+        feedInput = std::move(other.feedInput);
         stop = std::move(other.stop);
         process = std::move(other.process);
         errorTail = std::move(other.errorTail);
@@ -266,7 +287,9 @@ bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& pa
     if (!workingFolder.isEmpty()) {
         process->setWorkingDirectory(workingFolder);
     }
-    process->setStandardInputFile(QProcess::nullDevice());
+    if (!launch.feedInput) {
+        process->setStandardInputFile(QProcess::nullDevice());
+    }
     const bool toFile = !standardOutputFile.isEmpty();
     const bool readLines = launch.onOutputLine && !toFile;
     const bool readBytes = !readLines && launch.onOutputBytes && !toFile;
@@ -326,10 +349,13 @@ bool StartTool(ToolLaunch& launch, const QString& program, const QStringList& pa
     }
     HideToolWindow(*process);
 
-    process->start(QIODevice::ReadOnly);
+    process->start(launch.feedInput ? QIODevice::ReadWrite : QIODevice::ReadOnly);
     if (!process->waitForStarted(-1)) {
         launch.startError = process->errorString();
         return false;
+    }
+    if (launch.feedInput) {
+        FeedInput(raw, launch.feedInput);
     }
     launch.process = std::move(process);
     WatchStop(launch);

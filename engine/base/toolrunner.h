@@ -30,6 +30,10 @@ struct ToolLaunch {
     // When set instead (and no output file is given), called with the standard output as it
     // arrives, in pieces of any size, on the waiting thread: for binary output.
     std::function<void(const QByteArray& bytes)> onOutputBytes;
+    // When set before the start, the tool's standard input: called for the next piece each
+    // time the earlier ones have mostly gone to the tool, on the waiting thread (as the wait
+    // serves events); an empty piece closes the input. Unset: the input is empty.
+    std::function<QByteArray()> feedInput;
     // The job's stop: a start with a stopped token is refused, and when it stops the tool is
     // ended (terminate, then kill what still runs after 2 s) once its thread serves events,
     // as it does while WaitForTool waits. Tools of other jobs run on.

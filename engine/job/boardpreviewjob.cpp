@@ -2,8 +2,10 @@
 
 #include "engine/base/progress.h"
 #include "engine/base/workfolder.h"
+#include "engine/board/jobcheck.h"
 #include "engine/job/conversionjob.h"
 #include "engine/job/formatwriters.h"
+#include "engine/job/textjob.h"
 
 #include <QDir>
 
@@ -19,9 +21,18 @@ int PreviewFrameCount(const MediaInfo& media, int seconds) {
 
 BoardPreviewResult RunBoardPreview(const ConvertParams& params, const MediaInfo& media,
                                    const ToolPaths& paths, const QString& workRoot,
-                                   const BoardMovieStart& onFirstFrame, const StopToken& stop) {
+                                   const BoardMovieStart& onFirstFrame, const StopToken& stop,
+                                   std::shared_ptr<const FrameSource> frames) {
     BoardPreviewResult result;
-    const ConversionPlan plan = PlanConversion(params);
+    const ConvertParams job = frames ? MadeFramesParams(params) : params;
+    const MediaInfo source = frames ? MadeFramesMedia(*frames, params.fps) : media;
+    ConversionPlan plan;
+    if (frames) {
+        plan.format = &FormatFor(job);
+        plan.outcome = CheckModuleLimit(job);
+    } else {
+        plan = PlanConversion(job);
+    }
     if (!plan.outcome) {
         result.outcome = plan.outcome;
         return result;
@@ -34,21 +45,25 @@ BoardPreviewResult RunBoardPreview(const ConvertParams& params, const MediaInfo&
     }
     const QString folder = work.Path();
 
-    ConvertParams trial = params;
+    ConvertParams trial = job;
     trial.outputPath =
         folder + QStringLiteral("preview") + QString::fromLatin1(plan.format->extension);
-    MediaInfo trialMedia = media;
+    MediaInfo trialMedia = source;
     ToolPaths trialPaths = paths;
     trialPaths.clipTempFolder = folder + QStringLiteral("temp/");
     QDir().mkpath(trialPaths.clipTempFolder);
     if (!IsStillFormat(params.format)) {
         // The preview frames of those seconds, or the source read only that far.
-        trialMedia.frameCount = PreviewFrameCount(media, kBoardPreviewSeconds);
-        trialMedia.firstSeconds = kBoardPreviewSeconds;
+        // Frames made for the board come at its own rate.
+        trialMedia.frameCount =
+            frames ? std::min(source.frameCount, std::max(2, kBoardPreviewSeconds * params.fps))
+                   : PreviewFrameCount(source, kBoardPreviewSeconds);
+        trialMedia.firstSeconds = frames ? 0 : kBoardPreviewSeconds;
     }
 
     NullProgress progress;
-    const WriterContext context{trialMedia, trialPaths, progress, 0, stop};
+    WriterContext context{trialMedia, trialPaths, progress, 0, stop};
+    context.frames = frames.get();
     const ConversionResult converted = RunConversion(trial, context, WriterOf(plan.format->format));
     if (!converted.outcome) {
         result.outcome = converted.outcome;

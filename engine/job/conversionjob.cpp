@@ -6,6 +6,8 @@
 #include "engine/board/jobcheck.h"
 #include "engine/job/formatwriters.h"
 #include "engine/media/sourceload.h"
+#include "engine/picture/framesource.h"
+#include "engine/picture/thumbnailbmp.h"
 #include "engine/picture/picture.h"
 #include "engine/picture/plainbmp.h"
 #include "engine/writers/outputcommit.h"
@@ -44,6 +46,19 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
 
 namespace {
 
+// The plan of a job whose frames are made in memory.
+ConversionPlan PlanMadeFrames(const ConvertParams& params) {
+    ConversionPlan plan;
+    if (Outcome limit = CheckModuleLimit(params); !limit) {
+        plan.outcome = std::move(limit);
+        return plan;
+    }
+    plan.format = &FormatFor(params);
+    plan.suggestedFileName = QStringLiteral("text") + QLatin1String(plan.format->extension);
+    plan.outcome = Outcome::Success();
+    return plan;
+}
+
 // What the job does with NAME.bmp beside the output, decided before the writer runs.
 ThumbnailPlan PlanThumbnail(const ConvertParams& params, const WriterContext& context,
                             ThumbnailChoice choice) {
@@ -58,6 +73,14 @@ ThumbnailPlan PlanThumbnail(const ConvertParams& params, const WriterContext& co
         return plan;
     }
     plan.replaces = true;
+    if (const FrameSource* frames = context.frames) {
+        plan.bytes = ThumbnailBmpOf(frames->Frame(frames->ThumbnailFrame()));
+        if (plan.bytes->isEmpty()) {
+            plan.bytes.reset();
+            plan.missing = QStringLiteral("cannot encode the thumbnail picture");
+        }
+        return plan;
+    }
     const QString frame =
         PreviewFramePath(context.paths.clipFolder, ThumbnailFrameNumber(context.media.frameCount));
     QFile source(frame);
@@ -83,7 +106,7 @@ ThumbnailPlan PlanThumbnail(const ConvertParams& params, const WriterContext& co
 ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context,
                                WriterFunction writer, ThumbnailChoice thumbnail) {
     ConversionResult result;
-    const ConversionPlan plan = PlanConversion(params);
+    const ConversionPlan plan = context.frames ? PlanMadeFrames(params) : PlanConversion(params);
     if (!plan.outcome) {
         result.outcome = plan.outcome;
         return result;

@@ -38,6 +38,10 @@ struct ConversionResult {
     QString folderFlushError;
 };
 
+// A job whose frames are made in memory (WriterContext::frames, a text) has no source file:
+// its plan checks the module limit only, and its thumbnail is the frame source's
+// ThumbnailFrame. Everything else below holds for it as for a source.
+
 // Plans the job again, checks it (CheckJob with the context's media), refuses an output path
 // that is the source or not a regular file (CheckOutputPath) or in a folder that takes no new
 // file (CheckOutputFolder), calls the format's writer with

@@ -266,6 +266,21 @@ QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& str
            EncoderOptions("high") + StreamOutput(fps, streamPath);
 }
 
+QStringList EncodeRawFramesArguments(const QString& streamPath, int fps, int width, int height,
+                                     const QString& boardFilters) {
+    QStringList arguments{
+        QStringLiteral("-f"),       QStringLiteral("rawvideo"),
+        QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"),
+        QStringLiteral("-s"),       QStringLiteral("%1x%2").arg(width).arg(height),
+        QStringLiteral("-r"),       QString::number(fps),
+        QStringLiteral("-i"),       QStringLiteral("-")};
+    if (!boardFilters.isEmpty()) {
+        arguments << QStringLiteral("-vf") << boardFilters;
+    }
+    return arguments + QStringList{QStringLiteral("-vcodec"), QStringLiteral("libx264")} +
+           EncoderOptions("baseline") + StreamOutput(fps, streamPath);
+}
+
 bool ExtractPreviewFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& sourcePath,
                           const QString& folder, int width, int height,
                           const QString& sourceFilters) {
@@ -370,4 +385,12 @@ bool EncodeCropped(ToolLaunch& launch, const QString& ffmpegPath, const QString&
     return StartOnSource(launch, ffmpegPath, sourcePath,
                          EncodeCroppedArguments(sourcePath, streamPath, fps, width, height, cropX,
                                                 cropY, cropW, cropH, sourceFilters, boardFilters));
+}
+
+bool EncodeRawFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& streamPath,
+                     int fps, int width, int height, const QString& boardFilters) {
+    return StartTool(launch, ffmpegPath,
+                     ArgumentsFor(launch, EncodeRawFramesArguments(streamPath, fps, width, height,
+                                                                   boardFilters)),
+                     {});
 }

@@ -48,6 +48,11 @@ QStringList EncodeCroppedArguments(const QString& sourcePath, const QString& str
                                    int width, int height, int cropX, int cropY, int cropW,
                                    int cropH, const QString& sourceFilters = {},
                                    const QString& boardFilters = {});
+// Frames made in memory, read from standard input as raw RGB (rgb24, width x height at
+// `fps`), encoded as EncodeScaledArguments encodes a source, with no scale; `boardFilters`
+// (the colour correction) when given.
+QStringList EncodeRawFramesArguments(const QString& streamPath, int fps, int width, int height,
+                                     const QString& boardFilters = {});
 
 // The source's frames for a board larger than the preview frames serve: the frames that the
 // select expression `select` passes (RateMapping::SelectExpression; every frame when empty),
@@ -106,3 +111,8 @@ bool EncodeCropped(ToolLaunch& launch, const QString& ffmpegPath, const QString&
                    const QString& streamPath, int fps, int width, int height, int cropX, int cropY,
                    int cropW, int cropH, const QString& sourceFilters = {},
                    const QString& boardFilters = {});
+
+// Encodes the frames the launch's feedInput gives (EncodeRawFramesArguments) as a raw H.264
+// stream. The feed must be set.
+bool EncodeRawFrames(ToolLaunch& launch, const QString& ffmpegPath, const QString& streamPath,
+                     int fps, int width, int height, const QString& boardFilters = {});

@@ -2,6 +2,7 @@
 
 #include "engine/base/bytes.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <array>
@@ -32,4 +33,21 @@ bool IsThumbnailBmp(const QString& path) {
     return header[0] == 'B' && header[1] == 'M' && GetLe32(info) >= kInfoHeaderBytesMin &&
            GetLe16(info + 12) == 1 && GetLe16(info + 14) == 24 && width >= 1 &&
            width <= kThumbnailWidthMax && height >= 1 && height <= kThumbnailHeightMax;
+}
+
+QByteArray ThumbnailBmpOf(const QImage& frame) {
+    if (frame.isNull()) {
+        return {};
+    }
+    QImage picture = frame.convertToFormat(QImage::Format_RGB888);
+    if (picture.width() > kThumbnailWidthMax || picture.height() > kThumbnailHeightMax) {
+        picture = picture.scaled(kThumbnailWidthMax, kThumbnailHeightMax, Qt::KeepAspectRatio,
+                                 Qt::FastTransformation);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "BMP")) {
+        return {};
+    }
+    return bytes;
 }

@@ -5,6 +5,7 @@
 #include "engine/media/mediacommands.h"
 #include "engine/media/previewsize.h"
 #include "engine/media/sourceload.h"
+#include "engine/picture/framesource.h"
 #include "engine/writers/boardsize.h"
 #include "engine/writers/qmbwriter.h"
 
@@ -102,4 +103,23 @@ Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& co
                                     .arg(params.sourcePath, extract.Cause()));
     }
     return Outcome::Success();
+}
+
+QImage EvenBoardFrame(const FrameSource& frames, int index, int evenWidth, int evenHeight) {
+    QImage frame = frames.Frame(index).convertToFormat(QImage::Format_RGB32);
+    const int width = frame.width();
+    const int height = frame.height();
+    if (width < 1 || height < 1 || (width == evenWidth && height == evenHeight)) {
+        return frame;
+    }
+    QImage even(evenWidth, evenHeight, QImage::Format_RGB32);
+    for (int y = 0; y < evenHeight; ++y) {
+        const auto* from =
+            reinterpret_cast<const QRgb*>(frame.constScanLine(std::min(y, height - 1)));
+        auto* to = reinterpret_cast<QRgb*>(even.scanLine(y));
+        for (int x = 0; x < evenWidth; ++x) {
+            to[x] = from[std::min(x, width - 1)];
+        }
+    }
+    return even;
 }

@@ -5,6 +5,7 @@
 #include "engine/media/mediainfo.h"
 #include "engine/writers/writercontext.h"
 
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -37,3 +38,7 @@ Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& co
                             const QString& folder, int evenWidth, int evenHeight,
                             const QString& select, int expectedFrames, int from, int to,
                             const std::function<void(int complete)>& onComplete = {});
+
+// Frame `index` of the context's in-memory frames at evenWidth x evenHeight: a board of an odd
+// side gets its last column or row once more, never a scaled picture.
+QImage EvenBoardFrame(const FrameSource& frames, int index, int evenWidth, int evenHeight);

@@ -54,17 +54,38 @@ EncodedFrame FrameEncoder::EncodeOrThrow(const QString& framePath, std::uint32_t
         }
     }
 
+    LayOutPixels(picture, bytesPerPixel);
+    return Compress(framePath);
+}
+
+void FrameEncoder::LayOutPixels(const Picture& picture, int bytesPerPixel) {
     if (corrected_) {
         LayOutBoardPixels<true>(picture, lut_, bytesPerPixel, pixels_);
     } else {
         LayOutBoardPixels<false>(picture, lut_, bytesPerPixel, pixels_);
     }
+}
+
+EncodedFrame FrameEncoder::Compress(const QString& what) {
     EncodedFrame frame;
     frame.compressed = deflater_.Compress(pixels_.data(), pixels_.size());
     if (frame.compressed.isEmpty()) {
-        frame.error = QStringLiteral("couldn't compress %1").arg(framePath);
+        frame.error = QStringLiteral("couldn't compress %1").arg(what);
     }
     return frame;
+}
+
+EncodedFrame FrameEncoder::EncodePicture(const QImage& frame, int bytesPerPixel) {
+    try {
+        const Picture picture(frame);
+        if (!picture.IsValid()) {
+            return {};
+        }
+        LayOutPixels(picture, bytesPerPixel);
+        return Compress(QStringLiteral("a frame made in memory"));
+    } catch (const std::bad_alloc&) {
+        return {{}, QStringLiteral("out of memory while encoding a frame made in memory")};
+    }
 }
 
 EncodedFrame FrameEncoder::Encode(const QString& framePath, std::uint32_t cropX,

@@ -4,12 +4,15 @@
 #include "engine/picture/colourcorrection.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+class Picture;
 
 // What encoding one preview frame gave.
 struct EncodedFrame {
@@ -37,7 +40,13 @@ public:
                         std::uint32_t cropW, std::uint32_t cropH, int targetWidth, int targetHeight,
                         bool cropNeeded, int bytesPerPixel);
 
+    // The same for a picture made in memory, already at the board's even size: laid out and
+    // compressed as it is.
+    EncodedFrame EncodePicture(const QImage& frame, int bytesPerPixel);
+
 private:
+    void LayOutPixels(const Picture& picture, int bytesPerPixel);
+    EncodedFrame Compress(const QString& what);
     EncodedFrame EncodeOrThrow(const QString& framePath, std::uint32_t cropX, std::uint32_t cropY,
                                std::uint32_t cropW, std::uint32_t cropH, int targetWidth,
                                int targetHeight, bool cropNeeded, int bytesPerPixel);

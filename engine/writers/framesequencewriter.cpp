@@ -10,6 +10,7 @@
 #include "engine/media/mediacommands.h"
 #include "engine/media/ratemapping.h"
 #include "engine/media/sourceload.h"
+#include "engine/picture/framesource.h"
 #include "engine/writers/boardframes.h"
 #include "engine/writers/boardsize.h"
 #include "engine/writers/encodeahead.h"
@@ -178,6 +179,7 @@ BuildHeader(const BoardFormatInfo& format, const SequencePlan& plan, std::uint32
 struct FrameOrigin {
     QString folder;
     bool extracted = false;
+    const FrameSource* memory = nullptr; // frames made in memory, numbered as preview frames
 };
 
 // File frames in a row that show one picture: it is encoded once and stored for each.
@@ -228,6 +230,10 @@ EncodedFrame EncodeOneFrame(FrameEncoder& encoder, const ConvertParams& p,
                             const SequencePlan& plan, int number) {
     const int width = static_cast<int>(plan.evenWidth);
     const int height = static_cast<int>(plan.evenHeight);
+    if (origin.memory) {
+        return encoder.EncodePicture(EvenBoardFrame(*origin.memory, number - 1, width, height),
+                                     format.pixelBytes);
+    }
     if (origin.extracted) {
         return encoder.Encode(BoardFramePath(origin.folder, number), 0, 0, plan.evenWidth,
                               plan.evenHeight, width, height, false, format.pixelBytes);
@@ -321,7 +327,9 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     // A board the preview frames cannot fill reads its frames from the source; that extraction
     // takes the bar to 500, the frames the rest of the way.
     FrameOrigin origin{context.paths.clipFolder,
-                       NeedsSourceFrames(p, media, plan.evenWidth, plan.evenHeight)};
+                       !context.frames &&
+                           NeedsSourceFrames(p, media, plan.evenWidth, plan.evenHeight),
+                       context.frames};
     if (!media.framesCounted && !origin.extracted) {
         return fail(QStringLiteral("the source's frames were not counted"));
     }

@@ -61,17 +61,45 @@ UnitLengths ReadUnitLengths(const QString& listPath) {
     return ParseUnitLengths(file.readAll());
 }
 
-void ReplaceStartCodes(QByteArray& stream, const std::vector<std::uint32_t>& lengths,
-                       BoardRandom& random) {
-    const auto size = static_cast<std::uint64_t>(stream.size());
-    auto* data = reinterpret_cast<std::uint8_t*>(stream.data());
+std::vector<StartCodeWrite> StartCodeWrites(const std::vector<std::uint32_t>& lengths,
+                                            std::uint64_t streamSize, BoardRandom& random) {
+    std::vector<StartCodeWrite> writes;
+    writes.reserve(lengths.size());
     std::uint64_t at = 0;
     for (std::uint32_t length : lengths) {
         const std::uint32_t r1 = random.Next();
         const std::uint32_t r2 = random.Next();
-        if (at + 4 <= size) {
-            PutLe32(data + at, (r1 << 16) | r2);
+        if (at + 4 <= streamSize) {
+            writes.push_back({at, (r1 << 16) | r2});
         }
         at += length;
     }
+    return writes;
+}
+
+void ApplyStartCodeWrites(char* bytes, qint64 size, std::uint64_t base,
+                          const std::vector<StartCodeWrite>& writes, std::size_t& next) {
+    const std::uint64_t end = base + static_cast<std::uint64_t>(size);
+    // Writes wholly before this part are done.
+    while (next < writes.size() && writes[next].at + 4 <= base) {
+        ++next;
+    }
+    for (std::size_t i = next; i < writes.size() && writes[i].at < end; ++i) {
+        std::uint8_t word[4];
+        PutLe32(word, writes[i].value);
+        for (std::uint64_t k = 0; k < 4; ++k) {
+            const std::uint64_t position = writes[i].at + k;
+            if (position >= base && position < end) {
+                bytes[position - base] = static_cast<char>(word[k]);
+            }
+        }
+    }
+}
+
+void ReplaceStartCodes(QByteArray& stream, const std::vector<std::uint32_t>& lengths,
+                       BoardRandom& random) {
+    const std::vector<StartCodeWrite> writes =
+        StartCodeWrites(lengths, static_cast<std::uint64_t>(stream.size()), random);
+    std::size_t next = 0;
+    ApplyStartCodeWrites(stream.data(), stream.size(), 0, writes, next);
 }

@@ -10,6 +10,8 @@
 #include "engine/media/correctionfilter.h"
 #include "engine/media/ffmpegprogress.h"
 #include "engine/media/mediacommands.h"
+#include "engine/picture/framesource.h"
+#include "engine/writers/boardframes.h"
 #include "engine/writers/boardsize.h"
 #include "engine/writers/qmbheader.h"
 #include "engine/writers/qmbstreamcut.h"
@@ -20,10 +22,13 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace {
 
 constexpr int kCreepIntervalMs = 2;
+constexpr qint64 kStreamPartBytes = 1 << 20;
 
 Outcome Fail(const QString& detail) {
     return Outcome::Failure(detail, MessageId::ConversionFailed);
@@ -62,6 +67,27 @@ QString WorkFileBaseName(const QString& sourcePath) {
 
 QString WithToolMessage(QString detail, const ToolLaunch& launch) {
     return detail + QStringLiteral(" (") + launch.Cause() + u')';
+}
+
+// The first `count` in-memory frames as raw rgb24 at the even board size, one frame per piece,
+// then the end.
+std::function<QByteArray()> RawFrameFeed(const FrameSource& frames, int count, int width,
+                                         int height) {
+    auto next = std::make_shared<int>(0);
+    count = std::min(count, frames.FrameCount());
+    return [&frames, count, width, height, next]() -> QByteArray {
+        if (*next >= count) {
+            return {};
+        }
+        const QImage frame =
+            EvenBoardFrame(frames, (*next)++, width, height).convertToFormat(QImage::Format_RGB888);
+        const qsizetype rowBytes = qsizetype(width) * 3;
+        QByteArray bytes(rowBytes * height, Qt::Uninitialized);
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(bytes.data() + y * rowBytes, frame.constScanLine(y), size_t(rowBytes));
+        }
+        return bytes;
+    };
 }
 
 // False when the run was stopped.
@@ -146,7 +172,8 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context,
     if (!workFolder.IsValid()) {
         return Fail(workFolder.ErrorString());
     }
-    const QString base = workFolder.Path() + WorkFileBaseName(params.sourcePath);
+    const QString base = workFolder.Path() + (context.frames ? QStringLiteral("frames")
+                                                             : WorkFileBaseName(params.sourcePath));
     const QString streamPath = base + QStringLiteral(".264");
     const QString listPath = base + QStringLiteral(".txt");
 
@@ -165,7 +192,11 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context,
     };
     const QString sourceFilters = SourceFilters(media);
     const QString boardFilters = BoardEncodeFilters(params.correction);
-    if (wholeCrop) {
+    if (context.frames) {
+        encode.feedInput = RawFrameFeed(*context.frames, media.frameCount, evenWidth, evenHeight);
+        EncodeRawFrames(encode, paths.ffmpegPath, streamPath, params.fps, evenWidth, evenHeight,
+                        boardFilters);
+    } else if (wholeCrop) {
         EncodeScaled(encode, paths.ffmpegPath, params.sourcePath, streamPath, params.fps, evenWidth,
                      evenHeight, sourceFilters, boardFilters);
     } else {
@@ -182,13 +213,17 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context,
     progress.SetStage(ProgressStage::ListingUnits, -1);
     progress.SetProgress(800, 850);
     if (FileSize(streamPath) < 1) {
-        if (!QFileInfo(params.sourcePath).isReadable()) {
+        if (!context.frames && !QFileInfo(params.sourcePath).isReadable()) {
             return Fail(QStringLiteral("cannot read the source %1")
                             .arg(QDir::toNativeSeparators(params.sourcePath)));
         }
         return Fail(WithToolMessage(QStringLiteral("ffmpeg wrote no H.264 stream"), encode));
     }
 
+    // The list is made once, of the stream as the file holds it: the cut one when it repeats
+    // its opening header.
+    DropLeadingSegment(streamPath);
+    progress.SetProgress(850, 900);
     ToolLaunch lister;
     lister.stop = context.stop;
     if (!RunLengthTool(lister, paths.nalspanPath, streamPath)) {
@@ -196,15 +231,6 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context,
     }
     if (FileSize(listPath) < 1) {
         return Fail(WithToolMessage(QStringLiteral("nalspan listed no access units"), lister));
-    }
-
-    DropLeadingSegment(streamPath);
-
-    progress.SetProgress(850, 900);
-    // The first list belongs to the uncut stream; a failing second run must not leave it.
-    DeleteFileIfExists(listPath);
-    if (!RunLengthTool(lister, paths.nalspanPath, streamPath)) {
-        return Stopped();
     }
 
     progress.SetProgress(900, 950);
@@ -215,24 +241,17 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context,
         progress.SetProgress(1000, 950);
         return Fail(QStringLiteral("the H.264 stream is missing or empty after the cut"));
     }
-    QByteArray stream;
-    {
-        QFile file(streamPath);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return Fail(QStringLiteral("cannot open the H.264 stream: ") + file.errorString());
-        }
-        stream = file.readAll();
-        if (stream.size() != streamSize) {
-            return Fail(QStringLiteral("cannot read the H.264 stream: ") + file.errorString());
-        }
+    QFile stream(streamPath);
+    if (!stream.open(QIODevice::ReadOnly)) {
+        return Fail(QStringLiteral("cannot open the H.264 stream: ") + stream.errorString());
     }
-    if (units.lengths.empty() || units.total != static_cast<std::uint64_t>(stream.size())) {
+    if (units.lengths.empty() || units.total != static_cast<std::uint64_t>(streamSize)) {
         return Fail(WithToolMessage(
             QStringLiteral("the access-unit list (%1 units, %2 bytes) does not match the "
                            "stream (%3 bytes)")
                 .arg(units.lengths.size())
                 .arg(units.total)
-                .arg(stream.size()),
+                .arg(streamSize),
             lister));
     }
 
@@ -245,7 +264,8 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context,
     values.maxUnitBytes = units.maxLength;
     const QmbHeader header = BuildQmbHeader(values, random);
     const QByteArray table = BuildQmbTable(units.lengths);
-    ReplaceStartCodes(stream, units.lengths, random);
+    const std::vector<StartCodeWrite> startCodes =
+        StartCodeWrites(units.lengths, static_cast<std::uint64_t>(streamSize), random);
 
     progress.SetProgress(950, 999);
     if (context.stop.StopRequested()) {
@@ -257,7 +277,26 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context,
         return Fail(out.ErrorString());
     }
     if (!out.Write(reinterpret_cast<const char*>(header.data()), header.size()) ||
-        !out.Write(table) || !out.Write(stream) || !CommitOutput(out, context)) {
+        !out.Write(table)) {
+        return Fail(out.ErrorString());
+    }
+    // The stream goes across in parts, its start codes replaced on the way, so the writer's
+    // memory does not grow with the clip.
+    QByteArray part(kStreamPartBytes, Qt::Uninitialized);
+    std::uint64_t copied = 0;
+    std::size_t nextStartCode = 0;
+    while (copied < static_cast<std::uint64_t>(streamSize)) {
+        const qint64 read = stream.read(part.data(), part.size());
+        if (read <= 0) {
+            return Fail(QStringLiteral("cannot read the H.264 stream: ") + stream.errorString());
+        }
+        ApplyStartCodeWrites(part.data(), read, copied, startCodes, nextStartCode);
+        if (!out.Write(part.constData(), read)) {
+            return Fail(out.ErrorString());
+        }
+        copied += static_cast<std::uint64_t>(read);
+    }
+    if (!CommitOutput(out, context)) {
         return Fail(out.ErrorString());
     }
 

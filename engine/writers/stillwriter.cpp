@@ -9,6 +9,7 @@
 #include "engine/board/formattable.h"
 #include "engine/media/mediacommands.h"
 #include "engine/media/sourceload.h"
+#include "engine/picture/framesource.h"
 #include "engine/writers/boardsize.h"
 #include "engine/writers/qmbwriter.h"
 
@@ -101,6 +102,12 @@ QString ReadablePicture(const QString& sourcePath, const WriterContext& context,
     return sourcePath;
 }
 
+// The in-memory picture, saved into `folder` for the encoder; empty when it cannot be.
+QString SavedPicture(const FrameSource& frames, const QString& folder) {
+    const QString path = folder + QStringLiteral("picture.bmp");
+    return frames.Frame(0).save(path, "BMP") ? path : QString();
+}
+
 } // namespace
 
 Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, StillLayout layout,
@@ -118,7 +125,8 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
     if (!workFolder.IsValid()) {
         return Outcome::Failure(workFolder.ErrorString());
     }
-    const QString base = workFolder.Path() + WorkBaseName(p.sourcePath);
+    const QString base = workFolder.Path() +
+                         (context.frames ? QStringLiteral("picture") : WorkBaseName(p.sourcePath));
     const QString pixelPath = base + QStringLiteral(".bin");
     const QString compressedPath = base + QStringLiteral(".qzp");
 
@@ -151,9 +159,11 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
 
     // Why ffmpeg gave no picture either, for a source that Qt cannot read.
     QString ffmpegCause;
+    const QString picture =
+        context.frames ? SavedPicture(*context.frames, workFolder.Path())
+                       : ReadablePicture(p.sourcePath, context, workFolder.Path(), ffmpegCause);
     const StillEncoding encoded =
-        EncodeStillImage(ReadablePicture(p.sourcePath, context, workFolder.Path(), ffmpegCause),
-                         pixelPath, compressedPath, layout, request);
+        EncodeStillImage(picture, pixelPath, compressedPath, layout, request);
     PutLe16(&header[4], encoded.width);
     PutLe16(&header[6], encoded.height);
     PutLe32(&header[8],

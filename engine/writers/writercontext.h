@@ -8,6 +8,7 @@
 #include "engine/media/mediainfo.h"
 
 class AtomicFile;
+class FrameSource;
 class OutputCommit;
 
 // What a board file writer reads besides its ConvertParams snapshot.
@@ -19,6 +20,9 @@ struct WriterContext {
     StopToken stop = {};   // the job's stop: its tools end, its loops and its save give up
     // The conversion job's commit of the output with its thumbnail; none: a plain commit.
     OutputCommit* commit = nullptr;
+    // Frames made in memory (a text) instead of the source and its preview frames, at the
+    // board's size; none: the writers read the source.
+    const FrameSource* frames = nullptr;
 };
 
 // How a writer puts its finished output in place: through the context's OutputCommit when

@@ -653,6 +653,40 @@
         <source>%1 (%2에서 %3)</source>
         <translation>%1 (%2 to %3)</translation>
     </message>
+    <message>
+        <source>텍스트…</source>
+        <translation>Text…</translation>
+    </message>
+    <message>
+        <source>보드 크기로 그린 문구를 소스로 합니다.</source>
+        <translation>Makes a message drawn at the board's own size the source.</translation>
+    </message>
+    <message>
+        <source>보드 비율 유지</source>
+        <translation>Keep board shape</translation>
+    </message>
+    <message>
+        <source>보드는 코드 페이지 %1에서 이름 &quot;%2&quot;을(를) 읽을 수 없습니다.
+보드가 읽을 수 있는 이름 &quot;%3&quot;(으)로 저장할까요?</source>
+        <translation>The board cannot read the name &quot;%2&quot; in its code page %1.
+Save it as &quot;%3&quot;, a name the board can read?</translation>
+    </message>
+    <message>
+        <source>썸네일 없음: %1</source>
+        <translation>no thumbnail: %1</translation>
+    </message>
+    <message>
+        <source>폴더를 열 수 없습니다: %1</source>
+        <translation>Cannot open the folder: %1</translation>
+    </message>
+    <message>
+        <source>보드가 실제로 재생하는 초당 프레임 수</source>
+        <translation>Frames per second the board really plays</translation>
+    </message>
+    <message>
+        <source>자르기 사각형이 보드의 가로세로 비율을 유지합니다</source>
+        <translation>The crop rectangle keeps the board&apos;s width-to-height ratio</translation>
+    </message>
 </context>
 <context>
     <name>CConverterApp</name>
@@ -1044,6 +1078,177 @@ Make the board smaller.	</translation>
             <numerusform>Removed %n temporary file that was left.	</numerusform>
             <numerusform>Removed %n temporary files that were left.	</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>CTextDlg</name>
+    <message>
+        <source>텍스트: '%1' — %2 px</source>
+        <translation>Text: '%1' — %2 px</translation>
+    </message>
+    <message>
+        <source>텍스트: '%1' — %2초, %3 px/s</source>
+        <translation>Text: '%1' — %2 s at %3 px/s</translation>
+    </message>
+    <message>
+        <source>텍스트</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>문구(&amp;M)</source>
+        <translation>&amp;Message</translation>
+    </message>
+    <message>
+        <source>보드에 보일 문구입니다. 여러 줄도 됩니다(최대 2000자).</source>
+        <translation>The message the board shows; it may have several lines (at most 2000 characters).</translation>
+    </message>
+    <message>
+        <source>글꼴(&amp;F)</source>
+        <translation>&amp;Font</translation>
+    </message>
+    <message>
+        <source>설치된 글꼴입니다. 기본은 한글이 있는 나눔고딕입니다.</source>
+        <translation>An installed font; the default is NanumGothic, which holds Hangul.</translation>
+    </message>
+    <message>
+        <source>보드에 맞춤</source>
+        <translation>Fit the board</translation>
+    </message>
+    <message>
+        <source>크기(&amp;S)</source>
+        <translation>&amp;Size</translation>
+    </message>
+    <message>
+        <source>글자 크기(보드 픽셀)입니다. 0이면 보드 높이에 맞춥니다.</source>
+        <translation>The text size in board pixels; 0 fits the board's height.</translation>
+    </message>
+    <message>
+        <source>굵게(&amp;B)</source>
+        <translation>&amp;Bold</translation>
+    </message>
+    <message>
+        <source>부드럽게(&amp;A)</source>
+        <translation>Smooth (&amp;anti-aliased)</translation>
+    </message>
+    <message>
+        <source>글자 가장자리를 부드럽게 합니다. 끄면 모든 점이 글자, 테두리, 배경 색 가운데 하나입니다.</source>
+        <translation>Smooths the glyphs' edges; off, every dot is the text, outline or background colour.</translation>
+    </message>
+    <message>
+        <source>글자 색(&amp;C)</source>
+        <translation>Text &amp;colour</translation>
+    </message>
+    <message>
+        <source>글자 색입니다(#RRGGBB).</source>
+        <translation>The text colour (#RRGGBB).</translation>
+    </message>
+    <message>
+        <source>배경 색(&amp;G)</source>
+        <translation>Back&amp;ground</translation>
+    </message>
+    <message>
+        <source>배경 색입니다(#RRGGBB).</source>
+        <translation>The background colour (#RRGGBB).</translation>
+    </message>
+    <message>
+        <source>테두리(&amp;O)</source>
+        <translation>&amp;Outline</translation>
+    </message>
+    <message>
+        <source>글자 둘레의 테두리 두께입니다(0에서 2 픽셀).</source>
+        <translation>The outline around the glyphs, 0 to 2 pixels.</translation>
+    </message>
+    <message>
+        <source>테두리 색(&amp;L)</source>
+        <translation>Out&amp;line colour</translation>
+    </message>
+    <message>
+        <source>테두리 색입니다(#RRGGBB).</source>
+        <translation>The outline colour (#RRGGBB).</translation>
+    </message>
+    <message>
+        <source>왼쪽</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>가운데</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>오른쪽</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>정렬(&amp;N)</source>
+        <translation>Alig&amp;nment</translation>
+    </message>
+    <message>
+        <source>줄을 보드 안에서 어디에 둘지입니다.</source>
+        <translation>Where each line stands on the board.</translation>
+    </message>
+    <message>
+        <source>멈춤</source>
+        <translation>Still</translation>
+    </message>
+    <message>
+        <source>왼쪽으로 흐름</source>
+        <translation>Scroll left</translation>
+    </message>
+    <message>
+        <source>위로 흐름</source>
+        <translation>Scroll up</translation>
+    </message>
+    <message>
+        <source>움직임(&amp;T)</source>
+        <translation>Mo&amp;tion</translation>
+    </message>
+    <message>
+        <source>멈춘 글자는 그림 형식으로, 흐르는 글자는 영상 형식으로 저장합니다.</source>
+        <translation>A still text is written in a picture format, a scrolling one in a movie format.</translation>
+    </message>
+    <message>
+        <source>속도(&amp;P)</source>
+        <translation>S&amp;peed</translation>
+    </message>
+    <message>
+        <source>흐르는 속도입니다(초당 1에서 500 보드 픽셀).</source>
+        <translation>The scroll's speed, 1 to 500 board pixels per second.</translation>
+    </message>
+    <message>
+        <source>반복(&amp;R)</source>
+        <translation>&amp;Repeat</translation>
+    </message>
+    <message>
+        <source>흐름을 몇 번 되풀이할지입니다.</source>
+        <translation>How many times the scroll runs.</translation>
+    </message>
+    <message>
+        <source>초</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>길이(&amp;D)</source>
+        <translation>&amp;Duration</translation>
+    </message>
+    <message>
+        <source>멈춘 글자를 영상 형식으로 보일 시간입니다.</source>
+        <translation>How long a still text shows in a movie format.</translation>
+    </message>
+    <message>
+        <source>보드 미리 보기</source>
+        <translation>Board preview</translation>
+    </message>
+    <message>
+        <source>확인</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>취소</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>색은 #RRGGBB로 입력하십시오.</source>
+        <translation>Enter colours as #RRGGBB.</translation>
     </message>
 </context>
 </TS>

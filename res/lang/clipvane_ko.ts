@@ -641,6 +641,31 @@
         <source>%1 (%2에서 %3)</source>
         <translation>%1 (%2에서 %3)</translation>
     </message>
+    <message>
+        <source>보드 비율 유지</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>보드는 코드 페이지 %1에서 이름 &quot;%2&quot;을(를) 읽을 수 없습니다.
+보드가 읽을 수 있는 이름 &quot;%3&quot;(으)로 저장할까요?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>썸네일 없음: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>폴더를 열 수 없습니다: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>보드가 실제로 재생하는 초당 프레임 수</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>자르기 사각형이 보드의 가로세로 비율을 유지합니다</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CConverterApp</name>

@@ -171,6 +171,41 @@ TEST_F(Interruption, EachSignalAtEachStageEndsTheToolsAndRemovesTheWorkAndThePar
     }
 }
 
+// A text's frames piped to the encoder: a signal ends ffmpeg, the work and the partial output,
+// and the earlier output stays.
+TEST_F(Interruption, ASignalDuringATextEncodeEndsItWithNothingLeft) {
+    const struct {
+        int signal;
+        int exitCode;
+    } kinds[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+    for (const auto& s : kinds) {
+        SCOPED_TRACE(testing::Message() << "signal " << s.signal);
+        ProgramFolder program(false);
+        TempFolder outputs;
+        const QString output = outputs.File("text.qmb");
+        outputs.Write("text.qmb", "an earlier output");
+        QProcess run;
+        // Minutes of a 512 x 128 board: far longer to encode than the test waits.
+        program.Start(run, {"text", QString(120, u'W'), output, "--scroll", "left", "--speed", "30",
+                            "--modules", "32x8"});
+        ASSERT_TRUE(WaitFor([&] { return AnyBelow(program.Tmp(), "job-qmb-*"); }))
+            << qPrintable(run.readAllStandardError());
+        QElapsedTimer sinceSignal;
+        sinceSignal.start();
+        ::kill(static_cast<pid_t>(run.processId()), s.signal);
+        ASSERT_TRUE(run.waitForFinished(10000));
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode(), s.exitCode) << qPrintable(run.readAllStandardError());
+        WaitFor([&] { return ProcessesMentioning(program.Tmp()).isEmpty(); },
+                std::max<int>(0, 3000 - static_cast<int>(sinceSignal.elapsed())));
+        EXPECT_EQ(ProcessesMentioning(program.Tmp()), QStringList());
+        EXPECT_EQ(program.RunFolders(), QStringList());
+        EXPECT_EQ(QDir(outputs.Path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"text.qmb"});
+        EXPECT_EQ(outputs.Read("text.qmb"), "an earlier output");
+    }
+}
+
 TEST_F(Interruption, AKilledRunsFolderGoesAtTheNextStartAndALiveRunsFolderStays) {
     ProgramFolder program(true);
     TempFolder outputs;

@@ -1,7 +1,6 @@
 // Stands in for the length tool in the writer's tests: writes the list beside the stream given
 // as the one argument (its last three characters replaced by "txt"), with the lines of
-// QMB_FAKE_LIST separated by ','. The word "size" stands for the stream's size. With
-// QMB_FAKE_LIST_ONCE set, only the first run in a folder writes a list.
+// QMB_FAKE_LIST separated by ','. The word "size" stands for the stream's size.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,13 +16,6 @@ int main(int argc, char** argv) {
         return -1;
     }
     const std::string list = stream.substr(0, stream.size() - 3) + "txt";
-    const std::string marker = stream + ".listed";
-    if (std::getenv("QMB_FAKE_LIST_ONCE") != nullptr) {
-        if (std::filesystem::exists(marker)) {
-            return -1;
-        }
-        std::ofstream(marker) << "1";
-    }
     const char* lines = std::getenv("QMB_FAKE_LIST");
     std::string text = lines != nullptr ? lines : "";
     std::ofstream out(list, std::ios::binary | std::ios::trunc);

@@ -88,3 +88,32 @@ TEST(ReplaceStartCodes, ZeroLengthRewritesTheSameOffsetAndShortTailIsLeftAlone) 
 }
 
 } // namespace
+
+// The writer copies the stream in parts; any split gives the bytes of the whole-stream
+// replacement, with short and empty units and writes that reach across a part's end.
+TEST(ApplyStartCodeWrites, AnySplitIntoPartsGivesTheWholeStreamsBytes) {
+    QByteArray stream;
+    for (int i = 0; i < 64; ++i) {
+        stream.append(static_cast<char>(i * 7 + 1));
+    }
+    const std::vector<std::uint32_t> lengths{10, 2, 0, 9, 1, 13, 27, 2};
+    QByteArray whole = stream;
+    BoardRandom reference(11);
+    ReplaceStartCodes(whole, lengths, reference);
+    ASSERT_NE(whole, stream);
+    for (const qint64 partBytes : {1, 2, 3, 5, 11, 64, 100}) {
+        SCOPED_TRACE(partBytes);
+        BoardRandom random(11);
+        const std::vector<StartCodeWrite> writes =
+            StartCodeWrites(lengths, static_cast<std::uint64_t>(stream.size()), random);
+        QByteArray parts;
+        std::size_t next = 0;
+        for (qint64 at = 0; at < stream.size(); at += partBytes) {
+            QByteArray part = stream.mid(at, partBytes);
+            ApplyStartCodeWrites(part.data(), part.size(), static_cast<std::uint64_t>(at), writes,
+                                 next);
+            parts += part;
+        }
+        EXPECT_EQ(parts, whole);
+    }
+}

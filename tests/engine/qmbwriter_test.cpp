@@ -360,27 +360,22 @@ TEST_F(QmbWriter, FailingJobLeavesAnExistingOutputAndNoWorkFiles) {
         const char* ffmpeg;  // empty: the real one
         const char* nalspan; // empty: the real one; "fake": the fake lister
         const char* fakeList;
-        bool fakeListOnce;
         const char* source;
         int fps;
         const char* output;
         const char* detail;
     } cases[] = {
-        {"ffmpeg missing", "/nonexistent/ffmpeg", "", "", false, "clip.mp4", 30, "out.qmb",
+        {"ffmpeg missing", "/nonexistent/ffmpeg", "", "", "clip.mp4", 30, "out.qmb",
          "could not start"},
-        {"source missing", "", "", "", false, "missing.mp4", 30, "out.qmb", "cannot read"},
-        {"source not a movie", "", "", "", false, "notes.mp4", 30, "out.qmb", "ffmpeg"},
-        {"nalspan missing", "", "/nonexistent/nalspan", "", false, "clip.mp4", 30, "out.qmb",
+        {"source missing", "", "", "", "missing.mp4", 30, "out.qmb", "cannot read"},
+        {"source not a movie", "", "", "", "notes.mp4", 30, "out.qmb", "ffmpeg"},
+        {"nalspan missing", "", "/nonexistent/nalspan", "", "clip.mp4", 30, "out.qmb",
          "nalspan listed no access units"},
-        {"list without lengths", "", "fake", "", false, "clip.mp4", 30, "out.qmb",
+        {"list without lengths", "", "fake", "", "clip.mp4", 30, "out.qmb", "does not match"},
+        {"list shorter than the stream", "", "fake", "100", "clip.mp4", 30, "out.qmb",
          "does not match"},
-        {"list shorter than the stream", "", "fake", "100", false, "clip.mp4", 30, "out.qmb",
-         "does not match"},
-        {"list left from the uncut stream", "", "fake", "size", true, "clip.mp4", 30, "out.qmb",
-         "does not match"},
-        {"frame rate 0", "", "", "", false, "clip.mp4", 0, "out.qmb", "frame rate 0"},
-        {"output folder missing", "", "", "", false, "clip.mp4", 30, "missing/out.qmb",
-         "cannot create"},
+        {"frame rate 0", "", "", "", "clip.mp4", 0, "out.qmb", "frame rate 0"},
+        {"output folder missing", "", "", "", "clip.mp4", 30, "missing/out.qmb", "cannot create"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -396,11 +391,6 @@ TEST_F(QmbWriter, FailingJobLeavesAnExistingOutputAndNoWorkFiles) {
                              : *c.nalspan                 ? QString(c.nalspan)
                                                           : QStringLiteral(NALSPAN_PATH);
         qputenv("QMB_FAKE_LIST", c.fakeList);
-        if (c.fakeListOnce) {
-            qputenv("QMB_FAKE_LIST_ONCE", "1");
-        } else {
-            qunsetenv("QMB_FAKE_LIST_ONCE");
-        }
         const QString output = outputs_.File(c.output);
         outputs_.Write("out.qmb", "an earlier conversion");
 
@@ -420,7 +410,6 @@ TEST_F(QmbWriter, FailingJobLeavesAnExistingOutputAndNoWorkFiles) {
         }
     }
     qunsetenv("QMB_FAKE_LIST");
-    qunsetenv("QMB_FAKE_LIST_ONCE");
 }
 
 TEST_F(QmbWriter, BoardBeyondTheHeaderSizeFieldsIsRefusedBeforeEncoding) {

@@ -2,7 +2,8 @@
 // to toolchild-report.txt in its working folder. "exit=N" ends with code N, "sleep=MS" waits,
 // "say=TEXT" writes TEXT and a line end to standard output, "err=TEXT" to standard error;
 // "gate=NAME" makes NAME.waiting in its working folder and goes on once NAME exists there (a gate
-// the test holds).
+// the test holds); "copy" writes what it reads from standard input to standard output until
+// the input ends.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,12 @@ int main(int argc, char** argv) {
             while (!std::filesystem::exists(gate)) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
+        } else if (std::strcmp(argv[i], "copy") == 0) {
+            char buffer[65536];
+            for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) {
+                std::fwrite(buffer, 1, got, stdout);
+            }
+            std::fflush(stdout);
         } else if (std::strncmp(argv[i], "sleep=", 6) == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[i] + 6)));
         }

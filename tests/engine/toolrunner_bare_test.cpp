@@ -39,4 +39,25 @@ TEST(ToolRunnerWithoutApplication, AStopFromAnotherThreadEndsTheWaitedTool) {
     EXPECT_EQ(launch.ExitCode(), -1); // ended by the stop, not by its own exit
 }
 
+// Without an event loop the wait still writes the feed to the tool.
+TEST(ToolRunnerWithoutApplication, TheWaitWritesTheFeed) {
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    TempFolder folder;
+    QByteArray sent;
+    int pieces = 0;
+    ToolLaunch launch;
+    launch.feedInput = [&]() -> QByteArray {
+        if (pieces == 100) {
+            return {};
+        }
+        const QByteArray piece(40000, static_cast<char>('0' + pieces++ % 10));
+        sent += piece;
+        return piece;
+    };
+    ASSERT_TRUE(StartTool(launch, QStringLiteral(TOOLCHILD_PATH), {QStringLiteral("copy")},
+                          folder.Path(), folder.File("out.bin")));
+    EXPECT_TRUE(WaitForTool(launch));
+    EXPECT_EQ(folder.Read("out.bin"), sent);
+}
+
 } // namespace

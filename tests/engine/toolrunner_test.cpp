@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 const QString kChild = QStringLiteral(TOOLCHILD_PATH);
@@ -117,6 +120,39 @@ TEST(ToolRunner, ChildSeesItsWorkingFolderAndEachArgumentWhole) {
     EXPECT_TRUE(launch.ErrorTail().contains("toolchild done"));
 }
 
+// A launch dropped before its wait, by Reset or by going out of scope, ends its tool itself: no
+// tool is left running, and Qt has no running process to warn about on standard error (which
+// would break a --json command's one-object output).
+QStringList droppedWarnings;
+void KeepWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg) {
+        droppedWarnings << message;
+    }
+}
+
+TEST(ToolRunner, ALaunchDroppedBeforeItsWaitEndsItsToolQuietly) {
+    for (const bool byReset : {true, false}) {
+        SCOPED_TRACE(byReset ? "Reset" : "destroyed");
+        droppedWarnings.clear();
+        const QtMessageHandler earlier = qInstallMessageHandler(KeepWarning);
+        qint64 pid = 0;
+        {
+            ToolLaunch launch;
+            ASSERT_TRUE(StartTool(launch, "/bin/sleep", {"30"}, QDir::tempPath()));
+            pid = launch.process->processId();
+            if (byReset) {
+                launch.Reset();
+                EXPECT_FALSE(launch.Started());
+            }
+        }
+        qInstallMessageHandler(earlier);
+        EXPECT_EQ(droppedWarnings, QStringList());
+        // The child was reaped by the drop, so its id names no process of ours any more.
+        ASSERT_GT(pid, 0);
+        EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0);
+    }
+}
+
 TEST(ToolRunner, NonZeroExitEndsTheWaitLikeSuccess) {
     TempFolder folder;
     ToolLaunch launch;
@@ -213,6 +249,43 @@ TEST(ToolRunner, OutputBytesReachTheHandlerUnchanged) {
     EXPECT_TRUE(WaitForTool(launch));
     EXPECT_EQ(received, bytes);
     EXPECT_GE(pieces, 1);
+}
+
+// The feed's pieces reach the tool whole and in order, far more than the runner keeps ahead,
+// and its empty piece ends the input; a tool that reads nothing ends the feed with its own end.
+TEST(ToolRunner, TheFeedIsTheToolsStandardInput) {
+    const struct {
+        const char* what;
+        QStringList args;
+        bool readsInput;
+    } cases[] = {
+        {"a tool that reads it all", {"copy"}, true},
+        {"a tool that ends at once", {"exit=3"}, false},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        QByteArray sent;
+        int pieces = 0;
+        ToolLaunch launch;
+        launch.feedInput = [&]() -> QByteArray {
+            if (pieces == 200) {
+                return {};
+            }
+            const QByteArray piece(50000, static_cast<char>('a' + pieces++ % 26));
+            sent += piece;
+            return piece;
+        };
+        ASSERT_TRUE(StartTool(launch, kChild, c.args, folder.Path(), folder.File("out.bin")))
+            << c.what;
+        EXPECT_TRUE(WaitForTool(launch)) << c.what;
+        if (c.readsInput) {
+            EXPECT_EQ(pieces, 200) << c.what;
+            EXPECT_EQ(folder.Read("out.bin"), sent) << c.what;
+            EXPECT_EQ(launch.ExitCode(), 0) << c.what;
+        } else {
+            EXPECT_EQ(launch.ExitCode(), 3) << c.what;
+        }
+    }
 }
 
 // A stop of the launch's token ends its tool, one that ignores the polite request too, and

@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(h.Find<QLabel>("boardHeightText")->text(), QStringLiteral("0"));
         QCOMPARE(h.Text("filterLevelEdit"), QStringLiteral("40"));
         QVERIFY(h.Find<QCheckBox>("filterCheck")->isChecked());
-        QCOMPARE(h.Find<QComboBox>("fpsCombo")->currentText(), QStringLiteral("24"));
+        QCOMPARE(h.Find<QComboBox>("fpsCombo")->currentText(), QStringLiteral("25"));
         for (const char* radio : {"qmbRadio", "qmaRadio", "qmdRadio"}) {
             QVERIFY2(!h.Find<QRadioButton>(radio)->isChecked(), radio);
         }
@@ -179,7 +179,8 @@ private slots:
     void storedFrameRateSelectsTheNearestEntryBelow_data() {
         QTest::addColumn<int>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("25") << 25 << "24";
+        QTest::newRow("25") << 25 << "25";
+        QTest::newRow("27") << 27 << "25";
         QTest::newRow("60") << 60 << "50";
         QTest::newRow("16") << 16 << "16";
         QTest::newRow("below 10") << 5 << "50";
@@ -194,7 +195,7 @@ private slots:
     }
 
     void pickingAFrameRateChangesIt() {
-        Store("GLBSET/FPS", 25);
+        Store("GLBSET/FPS", 24);
         DialogHarness h;
         h.Open();
         QComboBox* combo = h.Find<QComboBox>("fpsCombo");

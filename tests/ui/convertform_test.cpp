@@ -168,6 +168,45 @@ TEST(ConvertForm, ACommittedCropFieldKeepsTheRectangleInThePreview) {
     }
 }
 
+// With the board's shape kept (8 x 4 modules of 16 pixels: 2:1), the side typed leads and the
+// other follows it within the 320 x 180 preview; an origin leads with its own axis' side.
+TEST(ConvertForm, AKeptShapeMakesTheOtherSideFollow) {
+    const FitCase cases[] = {
+        {{0, 0, 100, 100}, "cropWEdit", 101, {0, 0, 101, 51}},
+        {{0, 0, 100, 100}, "cropHEdit", 70, {0, 0, 140, 70}},
+        {{0, 0, 100, 50}, "cropWEdit", 400, {0, 0, 320, 160}},
+        {{0, 100, 100, 50}, "cropWEdit", 200, {0, 100, 160, 80}}, // the height is cut first
+        {{0, 0, 100, 50}, "cropYEdit", 150, {0, 150, 60, 30}},    // past the bottom: shrinks
+        {{0, 0, 100, 50}, "cropXEdit", 300, {300, 0, 20, 10}},    // cut at the right edge
+        {{250, 0, 60, 30}, "cropHEdit", 100, {250, 0, 70, 35}},   // no room across for 200
+    };
+    for (const FitCase& c : cases) {
+        ConvertForm form;
+        form.Job().modulesAcross = 8;
+        form.Job().modulesDown = 4;
+        form.Job().moduleWidth = 16;
+        form.Job().moduleHeight = 16;
+        form.Job().crop = c.start;
+        form.SetKeepShape(true, 320, 180);
+        form.Job().crop = c.start;
+        const FormField& field = FieldNamed(c.field);
+        form.Take(field, c.typed);
+        form.FitCrop(field.effect, 320, 180);
+        EXPECT_EQ(form.Job().crop, c.result) << c.field << " " << c.typed;
+    }
+    // Switched on, the height follows the width; off, nothing follows.
+    ConvertForm form;
+    form.Job().modulesAcross = 4;
+    form.Job().modulesDown = 4;
+    form.Job().crop = {10, 10, 100, 50};
+    form.SetKeepShape(true, 320, 180);
+    EXPECT_EQ(form.Job().crop, (CropRect{10, 10, 100, 100}));
+    form.SetKeepShape(false, 320, 180);
+    form.Take(FieldNamed("cropWEdit"), 30);
+    form.FitCrop(FieldEffect::CropWidth, 320, 180);
+    EXPECT_EQ(form.Job().crop, (CropRect{10, 10, 30, 100}));
+}
+
 // The preview reports 16-bit fields with a signed height; the same crop again is no change.
 TEST(ConvertForm, AReportedCropIsTakenOnlyWhenItChanged) {
     ConvertForm form;
@@ -209,7 +248,8 @@ TEST(ConvertForm, TheJobsFormatIsTheChoiceOfItsSourcesKind) {
 }
 
 TEST(ConvertForm, TheFrameRateListShowsTheHighestEntryNotAboveTheRate) {
-    const std::pair<int, int> cases[] = {{25, 24}, {60, 50}, {16, 16}, {10, 10}, {5, 50}};
+    const std::pair<int, int> cases[] = {{25, 25}, {27, 25}, {24, 24}, {60, 50},
+                                         {16, 16}, {10, 10}, {5, 50}};
     for (const auto& [rate, shown] : cases) {
         ConvertForm form;
         form.Job().fps = rate;

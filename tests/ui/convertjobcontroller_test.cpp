@@ -41,6 +41,10 @@ public:
         calls << "save";
         return output;
     }
+    bool AskBoardReadableName(const QString&, const QString&, const QString&) override {
+        calls << "board name";
+        return false;
+    }
     ProgressSink& Progress() override { return progress_; }
     void ShowLoadStarts() override { calls << "load starts"; }
     void ShowLoadBegins(const MediaInfo&, const QString&, int) override { calls << "begins"; }
@@ -177,7 +181,7 @@ private slots:
     // stop while it runs that leaves nothing behind.
     void aConversionIsPlannedCheckedSavedAndRun_data() {
         QTest::addColumn<QString>(
-            "how"); // "no source", "refused", "cancelled", "written", "stopped"
+            "how"); // "no source", "refused", "cancelled", "no folder", "written", "stopped"
         QTest::addColumn<QList<State>>("states");
         QTest::addColumn<QStringList>("calls");
         QTest::newRow("no source") << "no source" << QList<State>{} << QStringList{"no source"};
@@ -191,6 +195,12 @@ private slots:
         QTest::newRow("save cancelled")
             << "cancelled" << QList<State>{State::Converting, State::Idle}
             << QStringList{"busy", "save", "stopped", "idle"};
+        // Found before the job starts: no bar, no worker.
+        QTest::newRow("a folder that takes no new file")
+            << "no folder" << QList<State>{State::Converting, State::Idle}
+            << QStringList{
+                   "busy", "save", "idle",
+                   QStringLiteral("refused %1").arg(int(MessageId::OutputFolderNotWritable))};
         QTest::newRow("written") << "written" << QList<State>{State::Converting, State::Idle}
                                  << QStringList{"busy", "save", "converts", "written", "idle"};
         QTest::newRow("stopped while it runs")
@@ -215,7 +225,9 @@ private slots:
         if (how == QLatin1String("refused")) {
             form.Job().modulesAcross = 0;
         }
-        const QString output = folder_.filePath(QStringLiteral("out-%1.qma").arg(how));
+        const QString output = how == QLatin1String("no folder")
+                                   ? folder_.filePath(QStringLiteral("missing/out.qma"))
+                                   : folder_.filePath(QStringLiteral("out-%1.qma").arg(how));
         view.output = how == QLatin1String("cancelled") ? QString() : output;
         // A stop asked at the first stage, while the job is held there.
         const auto held = std::make_shared<QSemaphore>();

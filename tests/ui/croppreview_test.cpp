@@ -219,6 +219,46 @@ private slots:
         QCOMPARE(preview_->ShownFrame().pixel(0, 0), dark);
         QCOMPARE(preview_->ShownFrame().pixel(1, 0), bright);
     }
+    // With the board's shape kept (40 x 20 here), drawing and resizing hold the rectangle to it
+    // within a pixel, in any direction and from any handle, never below the minimum size; a move
+    // keeps its size.
+    void keptShapeHoldsEveryGestureToTheBoard_data() {
+        QTest::addColumn<QRect>("start");
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QRect>("result");
+        // Client points; the picture is 100 x 80 at (50, 35).
+        QTest::newRow("band, wide")
+            << QRect(0, 0, 10, 10) << QPoint(70, 45) << QPoint(130, 55) << QRect(20, 10, 60, 30);
+        QTest::newRow("band, tall")
+            << QRect(0, 0, 10, 10) << QPoint(70, 45) << QPoint(80, 75) << QRect(20, 10, 60, 30);
+        QTest::newRow("band, drawn up and left")
+            << QRect(0, 0, 10, 10) << QPoint(130, 95) << QPoint(90, 85) << QRect(40, 40, 40, 20);
+        QTest::newRow("right handle")
+            << QRect(10, 10, 50, 25) << QPoint(113, 57) << QPoint(133, 57) << QRect(10, 10, 70, 35);
+        QTest::newRow("bottom handle")
+            << QRect(10, 10, 50, 25) << QPoint(84, 73) << QPoint(84, 88) << QRect(10, 10, 80, 40);
+        QTest::newRow("corner, at the minimum")
+            << QRect(10, 10, 40, 20) << QPoint(103, 68) << QPoint(60, 50) << QRect(10, 10, 32, 16);
+        QTest::newRow("move to the edge")
+            << QRect(10, 10, 40, 20) << QPoint(80, 55) << QPoint(150, 55) << QRect(59, 10, 40, 20);
+    }
+    void keptShapeHoldsEveryGestureToTheBoard() {
+        QFETCH(QRect, start);
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(QRect, result);
+        preview_->SetKeepShape(true);
+        Start(start, {40, 20});
+        Drag(from, to);
+        QCOMPARE(ReportedWithNextFrame(), result);
+    }
+
+    void withoutTheShapeABandIsAsDrawn() {
+        Start({0, 0, 10, 10}, {40, 20});
+        Drag({70, 45}, {130, 55});
+        QCOMPARE(ReportedWithNextFrame(), QRect(20, 10, 60, 16));
+    }
 };
 
 QTEST_MAIN(CropPreviewTest)

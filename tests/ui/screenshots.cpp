@@ -1,9 +1,10 @@
 // Screenshots of the main window for docs/: Korean and English, idle with a loaded movie, busy
 // during a conversion (the stage and its percentage on the bar) and done (the result line with
-// its folder link), with a saved board chosen and a field edited (convertdlg-<language>-board.png)
-// and the Colour... dialog (colourdlg-<language>.png); with --portrait NAME only the window with a
-// portrait phone clip loaded (convertdlg-<language>-portrait-NAME.png). Run under a display server
-// (xvfb-run) or offscreen:
+// its folder link), with a saved board chosen and a field edited (convertdlg-<language>-board.png),
+// with a wide .qma board and its shape kept (convertdlg-<language>-shape.png) and the Colour...
+// dialog (colourdlg-<language>.png); with --portrait NAME only the window with a portrait phone
+// clip loaded (convertdlg-<language>-portrait-NAME.png). Run under a display server (xvfb-run) or
+// offscreen:
 //   clipvane_screenshots OUTPUT_FOLDER [--portrait NAME]
 #include "texts/boardstore.h"
 #include "texts/languagechoice.h"
@@ -13,12 +14,14 @@
 #include "widgets/scriptedprompts.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +86,7 @@ bool Shoot(const QString& language, const QString& clip, const QString& outFolde
         // The window's defaults, only this language's board, and none chosen yet.
         const auto store = OpenClipvaneSettings();
         store->remove(QStringLiteral("GLBSET"));
+        store->remove(QStringLiteral("Crop"));
         for (const QString& name : BoardNames(*store)) {
             ok = RemoveBoard(*store, name).ok && ok;
         }
@@ -130,6 +134,7 @@ bool Shoot(const QString& language, const QString& clip, const QString& outFolde
         QTest::qWait(300);
         const QString done = outFolder + QStringLiteral("/convertdlg-%1-done.png").arg(language);
         ok = dialog.grab().save(done) && ok;
+
         for (const auto& m : prompts.Messages()) {
             std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
         }
@@ -145,6 +150,17 @@ bool Shoot(const QString& language, const QString& clip, const QString& outFolde
         QTest::qWait(300);
         ok = dialog.grab().save(outFolder +
                                 QStringLiteral("/convertdlg-%1-board.png").arg(language)) &&
+             ok;
+        // A wide .qma board: its real rate beside its size, and the crop kept to its shape.
+        QTest::mouseClick(dialog.findChild<QRadioButton*>("qmaRadio"), Qt::LeftButton);
+        across->setFocus();
+        across->selectAll();
+        QTest::keyClicks(across, QStringLiteral("32"));
+        QTest::keyClick(across, Qt::Key_Return);
+        QTest::mouseClick(dialog.findChild<QCheckBox*>("keepShapeCheck"), Qt::LeftButton);
+        QTest::qWait(300);
+        ok = dialog.grab().save(outFolder +
+                                QStringLiteral("/convertdlg-%1-shape.png").arg(language)) &&
              ok;
         // The Colour... dialog with a usual LED board's correction.
         ColourCorrectionDlg colour({true, {2.5, 2.5, 2.5}, 80, {100, 95, 90}}, &dialog);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "usb/core/boardcodepage.h"
+#include "texts/boardcodepage.h"
 #include "usb/core/usbitem.h"
 #include "usb/core/usboutcome.h"
 

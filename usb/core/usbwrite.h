@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/outcome.h"
-#include "usb/core/boardcodepage.h"
+#include "texts/boardcodepage.h"
 #include "usb/core/stickio.h"
 #include "usb/core/usbitem.h"
 #include "usb/core/usbwritewatch.h"

@@ -1,5 +1,5 @@
 // Code-page conversion through iconv (glibc knows CP949 and CP1252).
-#include "usb/core/boardcodepage.h"
+#include "texts/boardcodepage.h"
 
 #include "engine/base/systemerror.h"
 

@@ -1,4 +1,4 @@
-#include "usb/core/boardcodepage.h"
+#include "texts/boardcodepage.h"
 
 #include "tempfolder.h"
 

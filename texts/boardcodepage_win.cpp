@@ -1,5 +1,5 @@
 // Code-page conversion through the Windows code-page functions.
-#include "usb/core/boardcodepage.h"
+#include "texts/boardcodepage.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "usb/core/boardcodepage.h"
+#include "texts/boardcodepage.h"
 
 #include "texts/dialogsettings.h"
 #include "texts/languagechoice.h"
@@ -29,6 +29,23 @@ BoardCodePage BoardCodePageFromSettings(const QSettings& settings, bool koreanRe
 bool KoreanResourcesChosen(QSettings& settings) {
     return PlanIsKorean(ChooseLanguage(ReadLanguageChoice(settings), ReadResourceSetting(settings),
                                        SystemLanguageIsKorean()));
+}
+
+QString BoardReadableName(const QString& name, BoardCodePage codePage) {
+    QByteArray bytes;
+    QString unavailable;
+    if (EncodeForBoard(name, codePage, &bytes, &unavailable) || !unavailable.isEmpty()) {
+        return name;
+    }
+    QString readable;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        // A character outside the first plane is one pair of UTF-16 units.
+        const qsizetype length = name[i].isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
+        const QString character = name.mid(i, length);
+        readable += EncodeForBoard(character, codePage, &bytes) ? character : QStringLiteral("_");
+        i += length - 1;
+    }
+    return readable;
 }
 
 BoardCodePage BoardCodePageInForce(QSettings& settings) {

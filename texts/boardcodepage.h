@@ -31,6 +31,10 @@ bool KoreanResourcesChosen(QSettings& settings);
 bool EncodeForBoard(const QString& text, BoardCodePage codePage, QByteArray* bytes,
                     QString* unavailable = nullptr);
 
+// `name` with each character the code page cannot take replaced by '_': a name the board can
+// read. `name` as it is when the conversion cannot run.
+QString BoardReadableName(const QString& name, BoardCodePage codePage);
+
 // `bytes` read in the code page; undecodable bytes become U+FFFD. Empty when the conversion
 // cannot run; then `unavailable`, when given, receives the system's reason.
 QString DecodeFromBoard(const QByteArray& bytes, BoardCodePage codePage,

@@ -1,0 +1,105 @@
+// Screenshots of the Text dialog for docs/, in Korean and in English: the dialog with a
+// scrolling Hangul and Latin message on a 128 x 32 board, and the converter window with the
+// text as its source. Run under a display server (xvfb-run) or offscreen:
+//   clipvane_text_screenshots OUTPUT_FOLDER
+#include "texts/languagechoice.h"
+#include "texts/settings.h"
+#include "texts/textsettings.h"
+#include "ui/convertdlg.h"
+#include "ui/textdlg.h"
+#include "widgets/scriptedprompts.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+
+#include <cstdio>
+
+namespace {
+
+TextDesign Sample() {
+    TextDesign design;
+    design.message = QStringLiteral("오늘만 SALE 50 %");
+    design.color = qRgb(255, 204, 0);
+    design.outline = 1;
+    design.outlineColor = qRgb(200, 0, 0);
+    design.motion = TextMotion::ScrollLeft;
+    design.speed = 40;
+    return design;
+}
+
+bool Shoot(const QString& language, const QString& outFolder, const QString& workFolder) {
+    QTranslator translator;
+    QTranslator qtTranslator;
+    const bool english = language == QLatin1String("en");
+    if (english) {
+        if (!translator.load(QStringLiteral(CLIPVANE_BIN_DIR "/Lang/ClipvaneEng.qm"))) {
+            std::fprintf(stderr, "no English resources in %s/Lang\n", CLIPVANE_BIN_DIR);
+            return false;
+        }
+        QCoreApplication::installTranslator(&translator);
+    }
+    LoadQtTranslations(!english, qtTranslator);
+    QCoreApplication::installTranslator(&qtTranslator);
+    bool ok = true;
+    {
+        CTextDlg dialog(Sample(), QSize(128, 32), QSize(16, 16), 30);
+        dialog.show();
+        QTest::qWait(300);
+        ok = dialog.grab().save(outFolder + QStringLiteral("/textdlg-%1.png").arg(language)) && ok;
+    }
+    {
+        ToolPaths paths = ResolveToolPaths(workFolder, workFolder);
+        PrepareWorkFolders(paths);
+        MediaInfo media;
+        int languageChoice = english ? kLanguageEnglish : kLanguageKorean;
+        ScriptedPrompts prompts;
+        StoreTextDesign(*OpenClipvaneSettings(), Sample());
+        CConvertDlg window(paths, media, languageChoice, prompts);
+        window.show();
+        QTimer accept;
+        QObject::connect(&accept, &QTimer::timeout, [&accept] {
+            if (auto* text = qobject_cast<CTextDlg*>(QApplication::activeModalWidget())) {
+                accept.stop();
+                text->accept();
+            }
+        });
+        accept.start(20);
+        window.ChooseText();
+        QTest::qWait(300);
+        ok = window.grab().save(outFolder +
+                                QStringLiteral("/convertdlg-%1-text.png").arg(language)) &&
+             ok;
+    }
+    QCoreApplication::removeTranslator(&qtTranslator);
+    QCoreApplication::removeTranslator(&translator);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: clipvane_text_screenshots OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(out);
+    QDir work(QDir::tempPath() + QStringLiteral("/clipvane-text-demo"));
+    work.removeRecursively();
+    work.mkpath(QStringLiteral("."));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, work.path());
+    bool ok = true;
+    for (const QString& language : {QStringLiteral("ko"), QStringLiteral("en")}) {
+        ok = Shoot(language, out, work.path()) && ok;
+    }
+    work.removeRecursively();
+    std::printf("%s\n", ok ? "screenshots written" : "screenshots failed");
+    return ok ? 0 : 1;
+}
