@@ -1,21 +1,17 @@
 #pragma once
 
+#include "engine/base/signalpipe.h"
 #include "engine/base/stoptoken.h"
 
-#include <memory>
-
-class QSocketNotifier;
-
-// Catches SIGINT, SIGTERM and SIGHUP while it lives. The signal handler only writes the signal's
-// number to a pipe; the event loop, which runs while tools run and between frames, reads it,
-// stops the command's jobs (the token of Stop()) and keeps the signal, so the command unwinds:
-// its work folder and any partial output are removed as on a failure, and it exits with
-// ExitCode(). After it goes, the signals are still caught but have no effect until the process
-// exits: the command's outcome stands.
+// Catches SIGINT, SIGTERM and SIGHUP while it lives. The event loop, which runs while tools run
+// and between frames, reads a signal, stops the command's jobs (the token of Stop()) and keeps
+// the signal, so the command unwinds: its work folder and any partial output are removed as on
+// a failure, and it exits with ExitCode(). After it goes, the signals are still caught but have
+// no effect until the process exits: the command's outcome stands (the default action would end
+// the process in its last steps with the signal's code).
 class Interruption {
 public:
     Interruption();
-    ~Interruption();
     Interruption(const Interruption&) = delete;
     Interruption& operator=(const Interruption&) = delete;
 
@@ -29,9 +25,7 @@ public:
     StopToken Stop() const { return stop_.Token(); }
 
 private:
-    void Read();
-
     int signal_ = 0;
     StopSource stop_;
-    std::unique_ptr<QSocketNotifier> notifier_;
+    SignalPipe pipe_; // last: it goes first, before what its callback touches
 };

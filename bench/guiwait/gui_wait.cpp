@@ -6,6 +6,8 @@
 #include "ui/convertdlg.h"
 #include "widgets/scriptedprompts.h"
 
+#include "bench/support/benchdisplay.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -56,10 +58,7 @@ void StartPacedTool(ToolLaunch& launch, int seconds) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    DrawOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     QTemporaryDir work;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, work.path());

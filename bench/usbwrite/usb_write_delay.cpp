@@ -7,6 +7,8 @@
 #include "usb/usbwriterdlg.h"
 #include "widgets/scriptedprompts.h"
 
+#include "bench/support/benchdisplay.h"
+
 #include "usbboardfiles.h"
 
 #include <QApplication>
@@ -67,10 +69,7 @@ bool WriteSource(const QString& path, const QByteArray& bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    DrawOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     QTemporaryDir work;
     if (!work.isValid()) {

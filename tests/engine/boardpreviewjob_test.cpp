@@ -37,6 +37,21 @@ protected:
         EXPECT_TRUE(Entries(job.paths.clipTempFolder).isEmpty());
     }
 
+    // 200 extracted preview frames of 64 x 32, 40 ms each, and a 4 x 2 board of `format` at
+    // `fps` over the whole picture.
+    void UseFrameSequence(BoardFormat format, int fps) {
+        job.WritePreviewFrames(200, 64, 32,
+                               [](int n) { return SolidImage(64, 32, qRgb(n, 255 - n, 0)); });
+        job.media.frameDurationMs = 40;
+        params.sourcePath = job.temp.Write(QStringLiteral("source.mp4"), "a source of some bytes");
+        params.format = format;
+        params.modulesAcross = 4;
+        params.modulesDown = 2;
+        params.fps = fps;
+        params.crop.width = 64;
+        params.crop.height = 32;
+    }
+
     BoardJob job;
     TempFolder workRoot;
     ConvertParams params;
@@ -82,16 +97,7 @@ TEST_F(BoardPreviewJob, AMovieStreamPreviewHoldsTheFirstFiveSeconds) {
 }
 
 TEST_F(BoardPreviewJob, AFrameSequencePreviewTakesThePreviewFramesOfFiveSeconds) {
-    job.WritePreviewFrames(200, 64, 32,
-                           [](int n) { return SolidImage(64, 32, qRgb(n, 255 - n, 0)); });
-    job.media.frameDurationMs = 40;
-    params.sourcePath = job.temp.Write(QStringLiteral("source.mp4"), "a source of some bytes");
-    params.format = BoardFormat::Qmd;
-    params.modulesAcross = 4;
-    params.modulesDown = 2;
-    params.fps = 25;
-    params.crop.width = 64;
-    params.crop.height = 32;
+    UseFrameSequence(BoardFormat::Qmd, 25);
 
     const BoardPreviewResult result =
         RunBoardPreview(params, job.media, job.paths, workRoot.Path());
@@ -104,17 +110,8 @@ TEST_F(BoardPreviewJob, AFrameSequencePreviewTakesThePreviewFramesOfFiveSeconds)
 }
 
 TEST_F(BoardPreviewJob, AFrameSequencePreviewLastsItsFiveSecondsAtTheJobsRate) {
-    job.WritePreviewFrames(200, 64, 32,
-                           [](int n) { return SolidImage(64, 32, qRgb(n, 255 - n, 0)); });
-    job.media.frameDurationMs = 40;
+    UseFrameSequence(BoardFormat::Qma, 50);
     job.media.frameRate = 25;
-    params.sourcePath = job.temp.Write(QStringLiteral("source.mp4"), "a source of some bytes");
-    params.format = BoardFormat::Qma;
-    params.modulesAcross = 4;
-    params.modulesDown = 2;
-    params.fps = 50;
-    params.crop.width = 64;
-    params.crop.height = 32;
 
     const BoardPreviewResult result =
         RunBoardPreview(params, job.media, job.paths, workRoot.Path());

@@ -4,14 +4,13 @@
 #include "engine/base/atomicfile.h"
 #include "engine/writers/outputcommit.h"
 
+#include "filesizelimit.h"
 #include "tempfolder.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <atomic>
-#include <csignal>
-#include <sys/resource.h>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -49,26 +48,6 @@ bool Save(OutputCommit& commit, const QString& path, const QByteArray& bytes,
 QStringList Entries(const TempFolder& folder) {
     return QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
-
-// Writes beyond `limit` bytes fail with the system's "File too large", as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old_;
-        small.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, handler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*handler_)(int) = nullptr;
-};
 
 TEST(OutputCommit, ABoardFileThatCannotBeWrittenLeavesTheEarlierPairByteForByte) {
     TempFolder folder;

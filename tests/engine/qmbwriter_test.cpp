@@ -16,8 +16,7 @@
 #include <gtest/gtest.h>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
+#include "filesizelimit.h"
 #endif
 
 #include <memory>
@@ -502,29 +501,6 @@ TEST_F(QmbWriter, WorkFolderThatCannotBeMadeFailsTheJob) {
 }
 
 #ifdef Q_OS_UNIX
-// Limits the size of the files this process writes; the tools run through the unlimiting
-// wrapper.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = nullptr;
-};
-
 TEST_F(QmbWriter, WriteFailingHalfwayLeavesTheEarlierOutputWhole) {
     const QString source = Source();
     const QString first = outputs_.File("first.qmb");
@@ -532,6 +508,7 @@ TEST_F(QmbWriter, WriteFailingHalfwayLeavesTheEarlierOutputWhole) {
     const qint64 fullSize = QFileInfo(first).size();
     QFile::remove(first);
 
+    // The tools run through the unlimiting wrapper; the limit holds for this process alone.
     qputenv("QMB_REAL_PROGRAM", QFile::encodeName(Ffmpeg()));
     paths_.ffmpegPath = QStringLiteral(UNLIMITED_PATH);
     const QString output = outputs_.File("out.qmb");

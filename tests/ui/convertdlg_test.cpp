@@ -1,4 +1,5 @@
 #include "dialogharness.h"
+#include "stagegate.h"
 
 #include "engine/media/sourceload.h"
 #include "engine/picture/picture.h"
@@ -998,12 +999,7 @@ private slots:
         if (work != QLatin1String("qma")) {
             h.paths.ffmpegPath = HeldFfmpeg(h.folder.path(), h.paths.ffmpegPath, toolsGo);
         } else {
-            auto once = std::make_shared<std::atomic<bool>>(true);
-            dialog.findChild<ConvertJobController*>()->SetStageGate([acting, once](ProgressStage) {
-                if (once->exchange(false)) {
-                    acting->tryAcquire(1, 30000);
-                }
-            });
+            HoldFirstStage(*dialog.findChild<ConvertJobController*>(), acting);
         }
 
         // Acts once the busy layout shows a stage; then watches the children end.
@@ -1078,21 +1074,13 @@ private slots:
     void cancellingAConversionLeavesTheBoardPreviewRunning() {
         DialogHarness h;
         CConvertDlg& dialog = h.Open();
-        h.Load(LongClip(h));
-        QTest::mouseClick(h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
-        QTest::mouseClick(h.Find<QWidget>("previewOnBoardButton"), Qt::LeftButton);
-        BoardPreviewRunner& trial = dialog.findChild<BoardViewLauncher*>()->Runner();
+        BoardPreviewRunner& trial = StartQmaBoardPreview(h);
         QVERIFY(trial.Busy());
 
         // The conversion is held at its first stage until Cancel has been pressed there.
         auto* jobs = dialog.findChild<ConvertJobController*>();
         const auto held = std::make_shared<QSemaphore>();
-        auto once = std::make_shared<std::atomic<bool>>(true);
-        jobs->SetStageGate([held, once](ProgressStage) {
-            if (once->exchange(false)) {
-                held->tryAcquire(1, 30000);
-            }
-        });
+        HoldFirstStage(*jobs, held);
         bool trialRanAtCancel = false;
         connect(jobs, &ConvertJobController::StateChanged, this,
                 [&](ConvertJobController::State state) {
@@ -1130,12 +1118,7 @@ private slots:
         QTest::mouseClick(h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
         // Held at its first stage until the question is shown, then let finish.
         const auto held = std::make_shared<QSemaphore>();
-        auto once = std::make_shared<std::atomic<bool>>(true);
-        dialog.findChild<ConvertJobController*>()->SetStageGate([held, once](ProgressStage) {
-            if (once->exchange(false)) {
-                held->tryAcquire(1, 30000);
-            }
-        });
+        HoldFirstStage(*dialog.findChild<ConvertJobController*>(), held);
         h.prompts.onQuestion = [&](const ScriptedPrompts::Message&) {
             held->release();
             QTRY_VERIFY_WITH_TIMEOUT(!dialog.Busy(), 30000);
@@ -1158,21 +1141,13 @@ private slots:
     void closingTheBoardPreviewLeavesAConversionRunning() {
         DialogHarness h;
         CConvertDlg& dialog = h.Open();
-        h.Load(LongClip(h));
-        QTest::mouseClick(h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
-        QTest::mouseClick(h.Find<QWidget>("previewOnBoardButton"), Qt::LeftButton);
-        BoardPreviewRunner& trial = dialog.findChild<BoardViewLauncher*>()->Runner();
+        BoardPreviewRunner& trial = StartQmaBoardPreview(h);
         QVERIFY(trial.Busy());
 
         // The conversion is held at its first stage until the trial has stopped.
         auto* jobs = dialog.findChild<ConvertJobController*>();
         const auto held = std::make_shared<QSemaphore>();
-        auto once = std::make_shared<std::atomic<bool>>(true);
-        jobs->SetStageGate([held, once](ProgressStage) {
-            if (once->exchange(false)) {
-                held->tryAcquire(1, 30000);
-            }
-        });
+        HoldFirstStage(*jobs, held);
         bool trialRanAtClose = false;
         bool trialStoppedWhileHeld = false;
         QTimer watch;
@@ -1413,6 +1388,13 @@ private slots:
     }
 
 private:
+    // Loads the long clip, chooses QMA and starts the board preview's trial.
+    BoardPreviewRunner& StartQmaBoardPreview(DialogHarness& h) {
+        h.Load(LongClip(h));
+        QTest::mouseClick(h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
+        QTest::mouseClick(h.Find<QWidget>("previewOnBoardButton"), Qt::LeftButton);
+        return h.dialog->findChild<BoardViewLauncher*>()->Runner();
+    }
     // A clip long enough that the tools still run when the operator acts, made once.
     QString LongClip(const DialogHarness& h) {
         if (longClip_.isEmpty()) {

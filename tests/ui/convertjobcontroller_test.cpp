@@ -6,6 +6,8 @@
 #include "ui/convertform.h"
 #include "ui/convertjobcontroller.h"
 
+#include "stagegate.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -235,12 +237,7 @@ private slots:
         // A stop asked at the first stage, while the job is held there.
         const auto held = std::make_shared<QSemaphore>();
         if (how == QLatin1String("stopped")) {
-            auto once = std::make_shared<std::atomic<bool>>(true);
-            jobs.SetStageGate([held, once](ProgressStage) {
-                if (once->exchange(false)) {
-                    held->tryAcquire(1, 30000);
-                }
-            });
+            HoldFirstStage(jobs, held);
             connect(&jobs, &ConvertJobController::StateChanged, this, [&jobs, held](State s) {
                 if (s == State::Converting) {
                     QMetaObject::invokeMethod(

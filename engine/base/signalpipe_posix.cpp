@@ -1,4 +1,4 @@
-#include "app/closeonsignal.h"
+#include "engine/base/signalpipe.h"
 
 #include <QSocketNotifier>
 
@@ -10,26 +10,32 @@
 
 namespace {
 
-constexpr std::array kSignals{SIGTERM, SIGHUP, SIGINT};
+constexpr std::array kSignals{SIGINT, SIGTERM, SIGHUP};
 
 // The pipe from the handler to the event loop; the handler may touch nothing else.
 int gPipe[2] = {-1, -1};
+// The end the handler writes to; -1 while no SignalPipe lives.
+volatile std::sig_atomic_t gWriteEnd = -1;
 std::array<struct sigaction, kSignals.size()> gEarlier{};
 
 void OnSignal(int signal) {
     const int saved = errno;
     const auto byte = static_cast<unsigned char>(signal);
-    [[maybe_unused]] const ssize_t written = ::write(gPipe[1], &byte, 1);
+    if (const int fd = gWriteEnd; fd >= 0) {
+        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
+    }
     errno = saved;
 }
 
 } // namespace
 
-CloseOnSignal::CloseOnSignal(std::function<void()> close) : close_(std::move(close)) {
+SignalPipe::SignalPipe(WhenGone whenGone, std::function<void(int)> came)
+    : whenGone_(whenGone), came_(std::move(came)) {
     if (::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         gPipe[0] = gPipe[1] = -1;
-        return; // the signals keep their default action
+        return; // the signals keep their actions
     }
+    gWriteEnd = gPipe[1];
     notifier_ = std::make_unique<QSocketNotifier>(gPipe[0], QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Read(); });
     struct sigaction action {};
@@ -41,13 +47,16 @@ CloseOnSignal::CloseOnSignal(std::function<void()> close) : close_(std::move(clo
     }
 }
 
-CloseOnSignal::~CloseOnSignal() {
+SignalPipe::~SignalPipe() {
     if (!notifier_) {
         return;
     }
-    for (std::size_t i = 0; i < kSignals.size(); ++i) {
-        ::sigaction(kSignals[i], &gEarlier[i], nullptr);
+    if (whenGone_ == WhenGone::RestoreEarlierHandlers) {
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            ::sigaction(kSignals[i], &gEarlier[i], nullptr);
+        }
     }
+    gWriteEnd = -1;
     notifier_.reset();
     for (int& fd : gPipe) {
         ::close(fd);
@@ -55,13 +64,31 @@ CloseOnSignal::~CloseOnSignal() {
     }
 }
 
-void CloseOnSignal::Read() {
-    unsigned char byte = 0;
-    bool came = false;
-    while (::read(gPipe[0], &byte, 1) == 1) {
-        came = true;
+void SignalPipe::Read() {
+    if (!notifier_) {
+        return;
     }
-    if (came) {
-        close_(); // a second signal closes again, which a closing window takes as it is
+    unsigned char byte = 0;
+    int first = 0;
+    while (::read(gPipe[0], &byte, 1) == 1) {
+        if (first == 0) {
+            first = byte;
+        }
+    }
+    if (first != 0) {
+        came_(first);
+    }
+}
+
+const char* SignalPipe::Name(int signal) {
+    switch (signal) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "a signal";
     }
 }
