@@ -2,13 +2,10 @@
 
 #include "ui_convertdlg.h"
 
-#include "engine/base/filehelpers.h"
 #include "engine/board/formattable.h"
 #include "engine/job/framestepnote.h"
 #include "engine/media/sourceload.h"
-#include "engine/text/textclip.h"
 #include "texts/dialogsettings.h"
-#include "texts/languagechoice.h"
 #include "texts/recentsources.h"
 #include "texts/settings.h"
 #include "texts/stringtable.h"
@@ -17,49 +14,26 @@
 #include "ui/boardviewlauncher.h"
 #include "ui/convertdlgdescriptions.h"
 #include "ui/croppreviewwnd.h"
-#include "ui/dialoglayout.h"
 #include "ui/fieldbinding.h"
 #include "ui/progresscreep.h"
 #include "ui/sourcepreview.h"
-#include "ui/textdlg.h"
-#include "ui/updowncontrol.h"
-#include "ui/windowmenus.h"
 #include "widgets/dialogfont.h"
 #include "widgets/programicon.h"
 #include "widgets/prompts.h"
 
-#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFileInfo>
-#include <QKeyEvent>
-#include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
 
-#include <algorithm>
 #include <utility>
 
 namespace {
-
-QString ProgramName() {
-    return QStringLiteral("Clipvane");
-}
 
 void SetTextIfChanged(QLabel* label, const QString& text) {
     if (label->text() != text) {
         label->setText(text);
     }
-}
-
-// The one local file a drag or drop carries, or empty.
-QString DroppedFile(const QMimeData* data) {
-    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls()[0].isLocalFile()) {
-        return {};
-    }
-    return data->urls()[0].toLocalFile();
 }
 
 } // namespace
@@ -75,22 +49,7 @@ CConvertDlg::CConvertDlg(const ToolPaths& paths, MediaInfo& media, int& language
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    cancelButton_ = new QPushButton(this);
-    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton_->setText(tr("취소"));
-    cancelButton_->setGeometry(358, 200, 50, 15); // dialog units, placed with the others
-    cancelButton_->setAutoDefault(false);
-    cancelButton_->hide();
-    // A text as the source, beside File.
-    textButton_ = new QPushButton(this);
-    textButton_->setObjectName(QStringLiteral("textButton"));
-    textButton_->setText(tr("텍스트…"));
-    textButton_->setGeometry(328, 20, 50, 14); // dialog units
-    textButton_->setAutoDefault(false);
-    textButton_->setAccessibleName(tr("텍스트…"));
-    textButton_->setAccessibleDescription(tr("보드 크기로 그린 문구를 소스로 합니다."));
-    textButton_->setToolTip(textButton_->accessibleDescription());
-    ui_->sourcePathText->setGeometry(17, 20, 309, 12);
+    MakeButtons();
     creep_ = new ProgressCreep(ui_->progressBar, this);
     source_ = new SourcePreview(preview_, paths_, media_, form_, this);
     boards_ = new BoardChooser(this, form_, prompts_);
@@ -122,57 +81,6 @@ CConvertDlg::~CConvertDlg() {
 }
 
 // --- layout and wiring ---
-
-void CConvertDlg::PlaceControls() {
-    PlaceTemplateControls(this, preview_, QSize(451, 230));
-    ui_->infoText->setAlignment(Qt::AlignCenter);
-    // The buttons' ids are BoardFormat values.
-    movieFormatButtons_.addButton(ui_->qmbRadio, static_cast<int>(BoardFormat::Qmb2));
-    movieFormatButtons_.addButton(ui_->qmaRadio, static_cast<int>(BoardFormat::Qma));
-    movieFormatButtons_.addButton(ui_->qmdRadio, static_cast<int>(BoardFormat::Qmd));
-    imageFormatButtons_.addButton(ui_->qiaRadio, static_cast<int>(BoardFormat::Qia));
-    imageFormatButtons_.addButton(ui_->qibRadio, static_cast<int>(BoardFormat::Qib));
-    qualityButtons_.addButton(ui_->highCompressionRadio, 0);
-    qualityButtons_.addButton(ui_->highQualityRadio, 1);
-}
-
-// Reading order: the source, the crop, the frame rate, the board, the format, then the
-// commands; the saved boards' chooser and its buttons, the Text button, and Keep board
-// shape, last.
-void CConvertDlg::SetTabOrder() {
-    const auto board = [this](const char* name) { return findChild<QWidget*>(name); };
-    const std::array<QWidget*, 28> order{ui_->fileButton,
-                                         ui_->cropXEdit,
-                                         ui_->cropYEdit,
-                                         ui_->cropWEdit,
-                                         ui_->cropHEdit,
-                                         ui_->fpsCombo,
-                                         ui_->modulesAcrossEdit,
-                                         ui_->modulesDownEdit,
-                                         ui_->moduleWidthEdit,
-                                         ui_->moduleHeightEdit,
-                                         ui_->qmbRadio,
-                                         ui_->qmaRadio,
-                                         ui_->qmdRadio,
-                                         ui_->qiaRadio,
-                                         ui_->qibRadio,
-                                         ui_->filterCheck,
-                                         ui_->filterLevelEdit,
-                                         ui_->convertButton,
-                                         cancelButton_,
-                                         ui_->usbButton,
-                                         board("boardCombo"),
-                                         board("boardSaveButton"),
-                                         board("boardDeleteButton"),
-                                         board("boardColourButton"),
-                                         board("boardImportButton"),
-                                         board("boardExportButton"),
-                                         textButton_,
-                                         ui_->keepShapeCheck};
-    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-        setTabOrder(order[i], order[i + 1]);
-    }
-}
 
 void CConvertDlg::ConnectHandlers() {
     // A field is taken over when it is committed, never while it is typed.
@@ -380,42 +288,6 @@ void CConvertDlg::SetJob(const ConvertParams& job) {
     boards_->ShowChanged();
 }
 
-// --- layouts and progress ---
-
-void CConvertDlg::EnableJobControls(bool idle) {
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             ui_->fileButton, textButton_, ui_->convertButton, ui_->modulesAcrossSpin,
-             ui_->modulesDownSpin, ui_->modulesAcrossEdit, ui_->modulesDownEdit, ui_->fpsCombo}) {
-        w->setEnabled(idle);
-    }
-    // A still has no frame rate.
-    ui_->fpsCombo->setEnabled(idle && !form_.Still());
-    boards_->SetEnabled(idle);
-    ui_->progressBar->setVisible(!idle);
-    if (boardView_) {
-        boardView_->SetIdle(idle);
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             ui_->statusText, ui_->cropXEdit, ui_->cropYEdit, ui_->cropWEdit, ui_->cropHEdit}) {
-        w->setVisible(idle);
-    }
-    const bool movie = idle && !form_.Still();
-    const bool image = idle && form_.Still();
-    for (QWidget* w : std::initializer_list<QWidget*>{ui_->movieFormatGroup, ui_->qmbRadio,
-                                                      ui_->qmaRadio, ui_->qmdRadio}) {
-        w->setVisible(movie);
-    }
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{ui_->imageFormatGroup, ui_->qiaRadio, ui_->qibRadio,
-                                         ui_->filterCheck, ui_->filterLevelEdit}) {
-        w->setVisible(image);
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{ui_->qualityGroup, ui_->highCompressionRadio,
-                                                      ui_->highQualityRadio}) {
-        w->setVisible(false);
-    }
-}
-
 // Busy: the only control that acts on the job takes the focus before the others go, so the
 // focus passes through no field (which would commit it) and Enter never reaches the USB
 // button. Idle: the focus goes back where the operator was, and a close asked for meanwhile
@@ -493,61 +365,6 @@ void CConvertDlg::CloseStoppingJob() {
 
 // --- source loading and the preview animation ---
 
-void CConvertDlg::OnChooseSource() {
-    const FileRequest request{QStringLiteral("Load Movie"), lastSourceFolder_, QString(),
-                              NameFiltersOf(StringText(MessageId::OpenFilter))};
-    LoadSourceFile(prompts_.AskOpenFileName(this, request));
-}
-
-void CConvertDlg::ChooseText() {
-    if (jobs_.Busy() || !TakeAllFields()) {
-        return;
-    }
-    const ConvertParams& job = form_.Job();
-    const QSize board(static_cast<int>(form_.BoardWidth()), static_cast<int>(form_.BoardHeight()));
-    CTextDlg dialog(lastText_, board,
-                    QSize(static_cast<int>(job.moduleWidth), static_cast<int>(job.moduleHeight)),
-                    job.fps, this);
-    if (dialog.exec() == QDialog::Accepted) {
-        TakeText(dialog.Design());
-    }
-}
-
-// The text becomes the source: its frames are drawn for the whole board when it is converted.
-void CConvertDlg::TakeText(const TextDesign& design) {
-    lastText_ = design;
-    StoreTextDesign(*OpenClipvaneSettings(), design);
-    const bool still = design.motion == TextMotion::Still;
-    const QSize board(static_cast<int>(form_.BoardWidth()), static_cast<int>(form_.BoardHeight()));
-    const TextClip clip(design, board, form_.Job().fps, !still);
-    textInfo_ = TextInfoLine(design, clip);
-    source_->Stop();
-    preview_->ResetPicture();
-    form_.Job().sourcePath.clear();
-    form_.SetSourceKind(still);
-    jobs_.SetText(design);
-    ClearResult();
-    ShowSourceKind();
-    EnableJobControls(true);
-    WriteAllValues();
-}
-
-void CConvertDlg::LoadSourceFile(const QString& chosen) {
-    if (jobs_.Busy() || chosen.isEmpty()) {
-        return;
-    }
-    const QString path = QDir::fromNativeSeparators(QFileInfo(chosen).absoluteFilePath());
-    lastSourceFolder_ = path.left(path.size() - FileNameOfPath(path).size() - 1);
-    jobs_.Load(path);
-    jobs_.WaitUntilIdle();
-}
-
-void CConvertDlg::CancelLoad() {
-    if (jobs_.Loading()) {
-        jobs_.Stop();
-    }
-}
-
 void CConvertDlg::ShowLoadStarts() {
     ui_->convertButton->setEnabled(true); // a Convert waits for the load
     source_->LoadStarts();
@@ -592,26 +409,6 @@ void CConvertDlg::ShowLoadUndone(bool begun) {
 
 void CConvertDlg::ShowLoadRefused(MessageId message) {
     prompts_.ShowMessage(this, ProgramName(), StringText(message), MessageIcon::Exclamation);
-}
-
-void CConvertDlg::TakeHandedFile(const QString& path) {
-    if (isMinimized()) {
-        showNormal();
-    }
-    raise();
-    activateWindow();
-    LoadSourceFile(path);
-}
-
-void CConvertDlg::ShowRecentSources(const QPoint& at) {
-    if (!jobs_.Busy() && ui_->fileButton->isEnabled()) {
-        ShowRecentSourcesMenu(this, at, recentSources_,
-                              [this](const QString& path) { LoadSourceFile(path); });
-    }
-}
-
-void CConvertDlg::ShowSourceKind() {
-    ui_->sourceGroup->setTitle(form_.Still() ? tr("소스 그림") : tr("소스 영상 파일"));
 }
 
 // --- Convert and the result line ---
@@ -689,67 +486,4 @@ void CConvertDlg::OpenOutputFolder(const QString& link) {
 void CConvertDlg::ClearResult() {
     status_ = StatusLine{};
     ShowStatusLine(ui_->statusText, status_);
-}
-
-// --- menus, keys, drops ---
-
-void CConvertDlg::contextMenuEvent(QContextMenuEvent* event) {
-    if (event->reason() == QContextMenuEvent::Keyboard) {
-        return;
-    }
-    const QRect window = frameGeometry();
-    const QPoint at = event->globalPos();
-    if (!(at.x() > window.left() && at.y() > window.top() &&
-          at.x() < window.left() + window.width() && at.y() < window.top() + window.height())) {
-        return;
-    }
-    ShowLanguageMenu(this, at, languageChoice_, [this](int choice) { ChooseLanguage(choice); });
-}
-
-void CConvertDlg::ChooseLanguage(int languageChoice) {
-    if (jobs_.Busy()) {
-        return;
-    }
-    languageChoice_ = languageChoice;
-    StoreLanguageChoice(*OpenClipvaneSettings(), languageChoice);
-    prompts_.ShowMessage(this, ProgramName(), tr("선택한 언어로 Clipvane을 다시 시작합니다."),
-                         MessageIcon::Information);
-    done(kLanguageChangedResult);
-}
-
-// Enter commits the field it is pressed in (the field handles that itself) and never closes
-// the window; Escape cancels a load, asks to stop a running job and does nothing while idle.
-void CConvertDlg::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        return;
-    case Qt::Key_Escape:
-        event->accept();
-        if (jobs_.Loading()) {
-            CancelLoad(); // the window stays; the load ends and the previous source comes back
-        } else if (jobs_.Busy()) {
-            AskToStop(false);
-        }
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
-}
-
-void CConvertDlg::dragEnterEvent(QDragEnterEvent* event) {
-    if (!jobs_.Busy() && !DroppedFile(event->mimeData()).isEmpty()) {
-        event->acceptProposedAction();
-    }
-}
-
-void CConvertDlg::dropEvent(QDropEvent* event) {
-    const QString path = DroppedFile(event->mimeData());
-    if (jobs_.Busy() || path.isEmpty()) {
-        return;
-    }
-    event->acceptProposedAction();
-    // Loading waits for its job; let the drop finish first.
-    QTimer::singleShot(0, this, [this, path] { LoadSourceFile(path); });
 }

@@ -100,6 +100,11 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    static QString ProgramName() { return QStringLiteral("Clipvane"); }
+
+    // The window's layout (convertdlglayout.cpp): the buttons made in code, every control
+    // placed, the tab order.
+    void MakeButtons();
     void PlaceControls();
     void SetTabOrder();
     void ConnectHandlers();
