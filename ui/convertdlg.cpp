@@ -312,16 +312,6 @@ void CConvertDlg::ShowBusy(bool busy) {
     }
     back->setFocus(Qt::OtherFocusReason);
     cancelButton_->hide();
-    // A text as the source, beside File.
-    textButton_ = new QPushButton(this);
-    textButton_->setObjectName(QStringLiteral("textButton"));
-    textButton_->setText(tr("텍스트…"));
-    textButton_->setGeometry(328, 20, 50, 14); // dialog units
-    textButton_->setAutoDefault(false);
-    textButton_->setAccessibleName(tr("텍스트…"));
-    textButton_->setAccessibleDescription(tr("보드 크기로 그린 문구를 소스로 합니다."));
-    textButton_->setToolTip(textButton_->accessibleDescription());
-    ui_->sourcePathText->setGeometry(17, 20, 309, 12);
     if (std::exchange(closeWhenStopped_, false)) {
         // Leave the job's handler first, then close as the operator asked.
         QTimer::singleShot(0, this, [this] { QDialog::reject(); });

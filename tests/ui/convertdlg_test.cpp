@@ -515,6 +515,17 @@ private slots:
         QVERIFY(!h.Find<QWidget>("imageFormatGroup")->isVisible());
     }
 
+    // A job that has ended leaves the window its one Text button, which the next job locks.
+    void textButtonIsLockedByEveryJob() {
+        DialogHarness h;
+        CConvertDlg& dialog = h.Open();
+        h.Load(h.MakeMovie());
+        dialog.EnableJobControls(false);
+        const auto buttons = dialog.findChildren<QPushButton*>(QStringLiteral("textButton"));
+        QCOMPARE(buttons.size(), 1);
+        QVERIFY(!buttons.front()->isEnabled());
+    }
+
     void stillPictureShowsTheStillFormatsAndTheFilter() {
         Store("GLBSET/FILTER", 100);
         Store("GLBSET/FILTERFLAG", 1);
