@@ -411,14 +411,12 @@ void CConvertDlg::OnConvert() {
 }
 
 void CConvertDlg::ShowNoSource() {
-    prompts_.ShowMessage(this, QStringLiteral("Clipvane Error"),
-                         StringText(MessageId::NoSourceLoaded), MessageIcon::Error);
+    ShowFailure(MessageId::NoSourceLoaded, {});
     ui_->fileButton->setFocus(Qt::OtherFocusReason);
 }
 
 void CConvertDlg::ShowRefusal(MessageId message) {
-    prompts_.ShowMessage(this, QStringLiteral("Clipvane Error"), StringText(message),
-                         MessageIcon::Error);
+    ShowFailure(message, {});
 }
 
 void CConvertDlg::ShowFailure(MessageId message, const QString& cause) {
