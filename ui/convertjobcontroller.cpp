@@ -199,27 +199,10 @@ void ConvertJobController::Convert() {
             const QString thumbnail = ThumbnailPathFor(output);
             return IsThumbnailBmp(thumbnail) ? QStringList{thumbnail} : QStringList{};
         }};
-    const QString output = AskBoardOutput(request, format);
+    const QString output = ChooseOutput(request, format, form_.Job().sourcePath);
     if (output.isEmpty()) {
-        ConversionResult cancelled;
-        cancelled.stopped = true;
-        view_.ShowConversion(form_.Job(), cancelled);
-        SetState(State::Idle);
         return;
     }
-    // Neither the source nor a device, FIFO or folder is ever written over.
-    if (const Outcome allowed = CheckOutputPath(form_.Job().sourcePath, output); !allowed) {
-        SetState(State::Idle);
-        view_.ShowRefusal(allowed.messageId);
-        return;
-    }
-    // A folder that takes no new file is found before the job starts, not after its encode.
-    if (const Outcome writable = CheckOutputFolder(output); !writable) {
-        SetState(State::Idle);
-        view_.ShowRefusal(writable.messageId);
-        return;
-    }
-    outputFolder_ = output.left(output.size() - FileNameOfPath(output).size() - 1);
     running_ = form_.Job();
     running_.outputPath = output;
     loading_ = false;
@@ -283,25 +266,10 @@ void ConvertJobController::ConvertText() {
                                   return IsThumbnailBmp(thumbnail) ? QStringList{thumbnail}
                                                                    : QStringList{};
                               }};
-    const QString output = AskBoardOutput(request, chosen);
+    const QString output = ChooseOutput(request, chosen, {});
     if (output.isEmpty()) {
-        ConversionResult cancelled;
-        cancelled.stopped = true;
-        view_.ShowConversion(form_.Job(), cancelled);
-        SetState(State::Idle);
         return;
     }
-    if (const Outcome allowed = CheckOutputPath({}, output); !allowed) {
-        SetState(State::Idle);
-        view_.ShowRefusal(allowed.messageId);
-        return;
-    }
-    if (const Outcome writable = CheckOutputFolder(output); !writable) {
-        SetState(State::Idle);
-        view_.ShowRefusal(writable.messageId);
-        return;
-    }
-    outputFolder_ = output.left(output.size() - FileNameOfPath(output).size() - 1);
     running_ = job;
     running_.outputPath = output;
     loading_ = false;
@@ -315,6 +283,33 @@ void ConvertJobController::ConvertText() {
             context.Post([this, result] { conversion_ = result; });
             return result->outcome;
         });
+}
+
+// The Save dialog and the checks of its answer before any job starts: neither the source nor a
+// device, FIFO or folder is ever written over, and a folder that takes no new file is found
+// before the job, not after its encode. Empty, with the window idle again, when the operator
+// cancelled or the output was refused.
+QString ConvertJobController::ChooseOutput(const FileRequest& request, BoardFormat format,
+                                           const QString& sourcePath) {
+    const QString output = AskBoardOutput(request, format);
+    if (output.isEmpty()) {
+        ConversionResult cancelled;
+        cancelled.stopped = true;
+        view_.ShowConversion(form_.Job(), cancelled);
+        SetState(State::Idle);
+        return {};
+    }
+    Outcome check = CheckOutputPath(sourcePath, output);
+    if (check) {
+        check = CheckOutputFolder(output); // only for a path that may be written
+    }
+    if (!check) {
+        SetState(State::Idle);
+        view_.ShowRefusal(check.messageId);
+        return {};
+    }
+    outputFolder_ = output.left(output.size() - FileNameOfPath(output).size() - 1);
+    return output;
 }
 
 // The Save dialog. A movie goes on the USB stick under its name, which the scenario gives the

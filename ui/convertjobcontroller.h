@@ -128,6 +128,7 @@ private:
     void LoadEnded();
     void ConversionEnded();
     void ConvertText();
+    QString ChooseOutput(const FileRequest& request, BoardFormat format, const QString& sourcePath);
     QString AskBoardOutput(FileRequest request, BoardFormat format);
 
     const ToolPaths& paths_;
