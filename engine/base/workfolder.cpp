@@ -4,10 +4,12 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -58,6 +60,32 @@ WorkFolder::~WorkFolder() {
     QDir(path_).removeRecursively();
 }
 
+namespace {
+
+// Removes an abandoned folder. When `held` holds its lock, the lock goes last, through the
+// holder, so that no other sweeper can take the folder meanwhile and none finds its own lock
+// removed under it.
+bool RemoveAbandonedFolder(const QString& path, std::optional<QLockFile>& held) {
+    bool whole = true;
+    const QFileInfoList entries = QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                           QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        if (held && entry.fileName() == QLatin1String(kWorkFolderLockName)) {
+            continue;
+        }
+        const bool gone = entry.isDir() && !entry.isSymLink()
+                              ? QDir(entry.absoluteFilePath()).removeRecursively()
+                              : QFile::remove(entry.absoluteFilePath());
+        whole = whole && gone;
+    }
+    if (held) {
+        held->unlock();
+    }
+    return whole && QDir().rmdir(path);
+}
+
+} // namespace
+
 int SweepAbandonedWorkFolders(const QString& parent, const QString& prefix) {
     const QDir dir(parent);
     const QFileInfoList folders =
@@ -71,6 +99,7 @@ int SweepAbandonedWorkFolders(const QString& parent, const QString& prefix) {
         qint64 pid = 0;
         QString host;
         QString application;
+        std::optional<QLockFile> held;
         if (!lockInfo.exists()) {
             // A folder is made just before its lock: only an old one is left over.
             if (folder.lastModified().secsTo(QDateTime::currentDateTime()) < kUnlockedAgeSeconds) {
@@ -84,14 +113,14 @@ int SweepAbandonedWorkFolders(const QString& parent, const QString& prefix) {
                 continue;
             }
         } else {
-            QLockFile lock(lockPath);
-            lock.setStaleLockTime(0); // a live owner's lock is never stale, however old
-            if (!lock.tryLock(0)) {
+            held.emplace(lockPath);
+            held->setStaleLockTime(0); // a live owner's lock is never stale, however old
+            if (!held->tryLock(0)) {
                 continue;
             }
             // The owner is gone and the lock is now held here: nobody else can take the folder.
         }
-        if (QDir(folder.absoluteFilePath()).removeRecursively()) {
+        if (RemoveAbandonedFolder(folder.absoluteFilePath(), held)) {
             ++removed;
         }
     }
