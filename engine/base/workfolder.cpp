@@ -95,30 +95,32 @@ int SweepAbandonedWorkFolders(const QString& parent, const QString& prefix) {
     for (const QFileInfo& folder : folders) {
         const QString lockPath =
             WithSeparator(folder.absoluteFilePath()) + QLatin1String(kWorkFolderLockName);
-        const QFileInfo lockInfo(lockPath);
         qint64 pid = 0;
         QString host;
         QString application;
-        std::optional<QLockFile> held;
-        if (!lockInfo.exists()) {
+        const auto ageSeconds = [](const QString& path) {
+            return QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime());
+        };
+        if (!QFileInfo::exists(lockPath)) {
             // A folder is made just before its lock: only an old one is left over.
-            if (folder.lastModified().secsTo(QDateTime::currentDateTime()) < kUnlockedAgeSeconds) {
+            if (ageSeconds(folder.absoluteFilePath()) < kUnlockedAgeSeconds) {
                 continue;
             }
         } else if (!QLockFile(lockPath).getLockInfo(&pid, &host, &application)) {
             // A lock is filled just after it is made, so one that names no process was cut off
             // between the two; it never turns stale, so only its age tells it is left over.
-            if (lockInfo.lastModified().secsTo(QDateTime::currentDateTime()) <
-                kUnlockedAgeSeconds) {
+            if (ageSeconds(lockPath) < kUnlockedAgeSeconds) {
                 continue;
             }
-        } else {
-            held.emplace(lockPath);
-            held->setStaleLockTime(0); // a live owner's lock is never stale, however old
-            if (!held->tryLock(0)) {
-                continue;
-            }
-            // The owner is gone and the lock is now held here: nobody else can take the folder.
+            QFile::remove(lockPath);
+        }
+        // The folder is taken by its lock before anything in it goes, so that two sweepers (or
+        // a sweeper and an owner) never remove a lock the other holds.
+        std::optional<QLockFile> held;
+        held.emplace(lockPath);
+        held->setStaleLockTime(0); // a live owner's lock is never stale, however old
+        if (!held->tryLock(0)) {
+            continue;
         }
         if (RemoveAbandonedFolder(folder.absoluteFilePath(), held)) {
             ++removed;
