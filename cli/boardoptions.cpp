@@ -165,3 +165,19 @@ BoardLookup LoadChosenBoard(const QString& value) {
     }
     return ReadBoard(*OpenClipvaneSettings(), value);
 }
+
+Outcome ReadJobBoard(const CliArguments& given, ConvertParams& job,
+                     std::optional<BoardProfile>* chosen) {
+    // A board's values first; the options given with it override them.
+    if (given.IsSet("board")) {
+        const BoardLookup board = LoadChosenBoard(given.Value("board"));
+        if (!board.outcome) {
+            return Outcome::Failure(QStringLiteral("--board: ") + board.outcome.detail);
+        }
+        ApplyBoardProfile(board.profile, job);
+        if (chosen) {
+            *chosen = board.profile;
+        }
+    }
+    return ReadBoardValueOptions(given, job);
+}

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <span>
 
 // The options that give a board's values, read alike by `convert` and `board save`:
@@ -22,3 +23,8 @@ Outcome ReadBoardValueOptions(const CliArguments& given, ConvertParams& job);
 // The board `--board` names: a profile file when the value ends in ".json" (any case), else a
 // board saved in the settings store. The refusal names the file or the board and why.
 BoardLookup LoadChosenBoard(const QString& value);
+
+// The job's board: the board `--board` names when it is given, then the board options given
+// with it over its values. `chosen`, when given, receives the named board.
+Outcome ReadJobBoard(const CliArguments& given, ConvertParams& job,
+                     std::optional<BoardProfile>* chosen = nullptr);

@@ -102,25 +102,17 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QStri
         }
         job.format = format->format;
     }
-    // A board's values first; the options given with it override them.
-    if (given.IsSet("board")) {
-        const BoardLookup board = LoadChosenBoard(given.Value("board"));
-        if (!board.outcome) {
-            error = QStringLiteral("--board: ") + board.outcome.detail;
-            return std::nullopt;
-        }
-        ApplyBoardProfile(board.profile, job);
-        // A batch writes in the board's formats unless the options name others.
-        if (o.batch && !given.IsSet("format")) {
-            job.format = board.profile.movieFormat;
-        }
-        if (o.batch && !given.IsSet("still-format")) {
-            o.stillFormat = board.profile.stillFormat;
-        }
-    }
-    if (const Outcome values = ReadBoardValueOptions(given, job); !values) {
+    std::optional<BoardProfile> board;
+    if (const Outcome values = ReadJobBoard(given, job, &board); !values) {
         error = values.detail;
         return std::nullopt;
+    }
+    // A batch writes in the board's formats unless the options name others.
+    if (board && o.batch && !given.IsSet("format")) {
+        job.format = board->movieFormat;
+    }
+    if (board && o.batch && !given.IsSet("still-format")) {
+        o.stillFormat = board->stillFormat;
     }
     if (given.IsSet("crop")) {
         const QStringList parts = given.Value("crop").split(u',');

@@ -116,16 +116,7 @@ std::optional<TextOptions> ParseTextOptions(const QStringList& args, QString& er
     }
     job.format = format->format;
 
-    // A board's values first; the options given with it override them.
-    if (given.IsSet("board")) {
-        const BoardLookup board = LoadChosenBoard(given.Value("board"));
-        if (!board.outcome) {
-            error = QStringLiteral("--board: ") + board.outcome.detail;
-            return std::nullopt;
-        }
-        ApplyBoardProfile(board.profile, job);
-    }
-    if (const Outcome values = ReadBoardValueOptions(given, job); !values) {
+    if (const Outcome values = ReadJobBoard(given, job); !values) {
         error = values.detail;
         return std::nullopt;
     }

@@ -16,31 +16,9 @@ namespace {
 
 const QString kCli = QStringLiteral(CLIPVANE_BIN_DIR "/clipvane-cli");
 
-struct CliRun {
-    double ms = -1;
-    double peakMiB = 0;
-};
-
-// Runs the console job, sampling its peak memory until it ends.
-CliRun RunCli(const QStringList& args) {
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(kCli, args);
-    CliRun run;
-    if (!p.waitForStarted(-1)) {
-        return run;
-    }
-    const qint64 pid = p.processId();
-    while (!p.waitForFinished(20)) {
-        run.peakMiB = std::max(run.peakMiB, PeakMiBOf(pid));
-    }
-    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
-        run.ms = t.nsecsElapsed() / 1e6;
-    }
-    return run;
+// The console job, with its peak memory.
+MeasuredRun RunCli(const QStringList& args) {
+    return RunMeasured(kCli, args);
 }
 
 } // namespace
@@ -64,7 +42,7 @@ int main(int argc, char** argv) {
         std::vector<double> ratios;
         for (int round = 0; round < rounds; ++round) {
             double bareMs = -1;
-            CliRun cli;
+            MeasuredRun cli;
             for (int turn = 0; turn < 2; ++turn) {
                 if ((round + turn) % 2 == 0) {
                     QElapsedTimer t;

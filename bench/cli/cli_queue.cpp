@@ -21,30 +21,9 @@ constexpr int kRounds = 3; // `--rounds N` sets another count
 
 const QString kCli = QStringLiteral(CLIPVANE_BIN_DIR "/clipvane-cli");
 
-struct CliRun {
-    double ms = -1;
-    double peakMiB = 0;
-};
-
-CliRun RunCli(const QStringList& args) {
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(kCli, args);
-    CliRun run;
-    if (!p.waitForStarted(-1)) {
-        return run;
-    }
-    const qint64 pid = p.processId();
-    while (!p.waitForFinished(20)) {
-        run.peakMiB = std::max(run.peakMiB, PeakMiBOf(pid));
-    }
-    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
-        run.ms = t.nsecsElapsed() / 1e6;
-    }
-    return run;
+// The console job, with its peak memory.
+MeasuredRun RunCli(const QStringList& args) {
+    return RunMeasured(kCli, args);
 }
 
 } // namespace
@@ -78,8 +57,8 @@ int main(int argc, char** argv) {
     const int rounds = roundsAt > 0 ? std::max(1, args.value(roundsAt + 1).toInt()) : kRounds;
     for (int round = 0; round < rounds; ++round) {
         double bareMs = -1;
-        CliRun one;
-        CliRun many;
+        MeasuredRun one;
+        MeasuredRun many;
         for (int turn = 0; turn < 3; ++turn) {
             switch ((round + turn) % 3) {
             case 0: {

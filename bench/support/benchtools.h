@@ -4,6 +4,7 @@
 // medians and the peak memory of a process.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -106,4 +107,32 @@ inline double PeakMiBOf(qint64 pid) {
         }
     }
     return 0;
+}
+
+// One run of a program with its output dropped: its time in ms (-1 unless it exited 0) and its
+// peak memory in MiB, sampled until it ends.
+struct MeasuredRun {
+    double ms = -1;
+    double peakMiB = 0;
+};
+
+inline MeasuredRun RunMeasured(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    MeasuredRun run;
+    if (!p.waitForStarted(-1)) {
+        return run;
+    }
+    const qint64 pid = p.processId();
+    while (!p.waitForFinished(20)) {
+        run.peakMiB = std::max(run.peakMiB, PeakMiBOf(pid));
+    }
+    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
+        run.ms = t.nsecsElapsed() / 1e6;
+    }
+    return run;
 }
