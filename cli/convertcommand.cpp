@@ -23,6 +23,7 @@
 #include <QJsonObject>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -98,42 +99,69 @@ int RunConvertCommand(const QStringList& args) {
     if (!work.IsReady()) {
         return Fail(kExitFailed, work.Error());
     }
+    // A job that reads the source itself needs no preview frames but the thumbnail; so does
+    // a frame-sequence board larger than any preview, which reads the source's frames once
+    // the source is larger than its preview too. The thumbnail's decode then runs beside the
+    // job, which starts once the probe has described the source.
+    const bool boardFromSource =
+        format.family == BoardFamily::FrameSequence && BoardOutgrowsEveryPreview(params);
+    std::optional<PendingLoad> pending;
     SourceLoad load;
     {
         TerminalProgress progress(QStringLiteral("loading   "));
-        // A job that reads the source itself needs no preview frames but the thumbnail; so does
-        // a frame-sequence board larger than any preview, which reads the source's frames once
-        // the source is larger than its preview too.
-        const bool boardFromSource =
-            format.family == BoardFamily::FrameSequence && BoardOutgrowsEveryPreview(params);
-        const LoadScope scope = ReadsSourceItself(format) || boardFromSource
-                                    ? LoadScope::ThumbnailOnly
-                                    : LoadScope::AllFrames;
-        load = LoadSource(params.sourcePath, work.Paths(), progress, scope, nullptr,
-                          interruption.Stop());
-        if (boardFromSource && load.outcome && !load.sourceIsImage &&
-            !BoardMadeFromSource(params, load.media) && interruption.Signal() == 0) {
-            // A source no larger than its preview: the preview frames serve the board.
+        if (ReadsSourceItself(format) || boardFromSource) {
+            pending.emplace(params.sourcePath, work.Paths(), progress, interruption.Stop());
+            load = pending->Probed();
+            if (boardFromSource && load.outcome && !BoardMadeFromSource(params, load.media)) {
+                // A source no larger than its preview: the preview frames serve the board.
+                load = pending->Finish();
+                pending.reset();
+                if (load.outcome && !load.sourceIsImage && interruption.Signal() == 0) {
+                    load = LoadSource(params.sourcePath, work.Paths(), progress,
+                                      LoadScope::AllFrames, nullptr, interruption.Stop());
+                }
+            }
+        } else {
             load = LoadSource(params.sourcePath, work.Paths(), progress, LoadScope::AllFrames,
                               nullptr, interruption.Stop());
         }
     }
-    if (interruption.Signal() != 0) {
+    const bool stillFormat = format.source == SourceKind::Still;
+    // Why the source refuses the job, in the order the load finds it; 0 when it does not.
+    const auto refusedBySource = [&](const SourceLoad& loaded) {
+        if (interruption.Signal() != 0) {
+            return Interrupted(interruption);
+        }
+        if (!loaded.outcome) {
+            return Fail(kExitFailed, LoadFailureText(params.sourcePath, loaded.outcome));
+        }
+        if (loaded.sourceIsImage != stillFormat) {
+            return Fail(kExitFailed,
+                        loaded.sourceIsImage
+                            ? QStringLiteral("%1 is a still picture: write .qia or .qib, not %2")
+                                  .arg(params.sourcePath, QLatin1String(format.extension))
+                            : QStringLiteral("%1 is a movie: write .qmb, .qma or .qmd, not %2")
+                                  .arg(params.sourcePath, QLatin1String(format.extension)));
+        }
+        return 0;
+    };
+    // A refusal after the probe: what the decode still finds comes first.
+    const auto refusedAfterLoad = [&](int code, const QString& message) {
+        if (pending) {
+            if (const int refused = refusedBySource(pending->Finish()); refused != 0) {
+                return refused;
+            }
+        }
+        return Fail(code, message);
+    };
+    if (!load.outcome || !pending) {
+        if (const int refused = refusedBySource(load); refused != 0) {
+            return refused;
+        }
+    } else if (interruption.Signal() != 0) {
         return Interrupted(interruption);
     }
-    if (!load.outcome) {
-        return Fail(kExitFailed, LoadFailureText(params.sourcePath, load.outcome));
-    }
-    const bool stillFormat = format.source == SourceKind::Still;
-    if (load.sourceIsImage != stillFormat) {
-        return Fail(kExitFailed,
-                    load.sourceIsImage
-                        ? QStringLiteral("%1 is a still picture: write .qia or .qib, not %2")
-                              .arg(params.sourcePath, QLatin1String(format.extension))
-                        : QStringLiteral("%1 is a movie: write .qmb, .qma or .qmd, not %2")
-                              .arg(params.sourcePath, QLatin1String(format.extension)));
-    }
-    const MediaInfo& media = load.media;
+    MediaInfo media = load.media;
     // With --json the notes go into the result, so that the output stays one object.
     QStringList jsonNotes;
     if (media.shortRead) {
@@ -148,12 +176,29 @@ int RunConvertCommand(const QStringList& args) {
         params.crop = {0, 0, static_cast<std::uint32_t>(media.previewWidth),
                        static_cast<std::uint32_t>(media.previewHeight)};
     } else if (const Outcome crop = CheckCrop(params.crop, media); !crop) {
-        return Fail(kExitUsage, QStringLiteral("--crop: %1; clipvane-cli probe shows the preview "
+        return refusedAfterLoad(kExitUsage,
+                                QStringLiteral("--crop: %1; clipvane-cli probe shows the preview "
                                                "size")
                                     .arg(crop.detail));
     }
     if (const Outcome checked = CheckJob(params, media); !checked) {
-        return Fail(kExitFailed, checked.detail);
+        return refusedAfterLoad(kExitFailed, checked.detail);
+    }
+    // The job waits for the thumbnail's decode before its output is committed, and is refused
+    // when the decode finds the source is not what the format takes.
+    SourceWait wait;
+    if (pending) {
+        wait = [&] {
+            const SourceLoad& decoded = pending->Finish();
+            if (!decoded.outcome) {
+                return decoded.outcome;
+            }
+            if (decoded.sourceIsImage != stillFormat) {
+                return Outcome::Failure(QStringLiteral("%1 is not a movie").arg(params.sourcePath));
+            }
+            media.frameCount = decoded.media.frameCount;
+            return Outcome::Success();
+        };
     }
 
     ConversionResult result;
@@ -161,13 +206,14 @@ int RunConvertCommand(const QStringList& args) {
         TerminalProgress progress(QStringLiteral("converting"));
         const WriterContext context{media, work.Paths(), progress, 0, interruption.Stop()};
         result = RunConversion(params, context,
-                               o.thumbnail ? ThumbnailChoice::Write : ThumbnailChoice::Skip);
+                               o.thumbnail ? ThumbnailChoice::Write : ThumbnailChoice::Skip, wait);
     }
     if (interruption.Signal() != 0 && !result.outcome) {
         return Interrupted(interruption);
     }
     if (!result.outcome) {
-        return Fail(kExitFailed, QStringLiteral("conversion failed: ") + result.outcome.detail);
+        return refusedAfterLoad(kExitFailed,
+                                QStringLiteral("conversion failed: ") + result.outcome.detail);
     }
     const QString frameStepNote = FrameStepNote(params, QString::fromLatin1(kFrameStepPattern));
     if (o.json) {

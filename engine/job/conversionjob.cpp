@@ -40,8 +40,8 @@ ConversionPlan PlanConversion(const ConvertParams& params) {
 }
 
 ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context,
-                               ThumbnailChoice thumbnail) {
-    return RunConversion(params, context, WriterFor(params), thumbnail);
+                               ThumbnailChoice thumbnail, const SourceWait& wait) {
+    return RunConversion(params, context, WriterFor(params), thumbnail, wait);
 }
 
 namespace {
@@ -104,7 +104,8 @@ ThumbnailPlan PlanThumbnail(const ConvertParams& params, const WriterContext& co
 } // namespace
 
 ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context,
-                               WriterFunction writer, ThumbnailChoice thumbnail) {
+                               WriterFunction writer, ThumbnailChoice thumbnail,
+                               const SourceWait& wait) {
     ConversionResult result;
     const ConversionPlan plan = context.frames ? PlanMadeFrames(params) : PlanConversion(params);
     if (!plan.outcome) {
@@ -125,7 +126,16 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
         result.outcome = writable;
         return result;
     }
-    OutputCommit commit(PlanThumbnail(snapshot, context, thumbnail));
+    OutputCommit commit(wait ? ThumbnailPlan{} : PlanThumbnail(snapshot, context, thumbnail));
+    if (wait) {
+        commit.SetBeforeCommit([&](ThumbnailPlan& plan) {
+            Outcome ready = wait();
+            if (ready) {
+                plan = PlanThumbnail(snapshot, context, thumbnail);
+            }
+            return ready;
+        });
+    }
     WriterContext committing = context;
     committing.commit = &commit;
     Outcome written = writer(snapshot, committing);
@@ -135,7 +145,10 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
     }
     if (written && !commit.Committed()) {
         if (QFileInfo(snapshot.outputPath).isFile()) {
-            commit.CommitBeside(snapshot.outputPath); // a writer that saved it by itself
+            // A writer that saved it by itself.
+            if (!commit.CommitBeside(snapshot.outputPath)) {
+                written = commit.Refusal();
+            }
         } else {
             written = Outcome::Failure(
                 QStringLiteral("the writer wrote no file at %1").arg(snapshot.outputPath));

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // One conversion job, shared by the main dialog and the console. The dialog plans the job,
 // asks for the output path with the plan's title, filter and suggested name, then runs it.
 
@@ -42,6 +44,13 @@ struct ConversionResult {
 // its plan checks the module limit only, and its thumbnail is the frame source's
 // ThumbnailFrame. Everything else below holds for it as for a source.
 
+// For a job that starts while its source's thumbnail frame is still being decoded
+// (PendingLoad): waits for the decode, completes the context's media with what it found (the
+// frame count that names the thumbnail frame) and says whether the output may be committed.
+// Called once, before anything is replaced; the thumbnail is planned after it. A refusal
+// commits nothing and is the job's failure.
+using SourceWait = std::function<Outcome()>;
+
 // Plans the job again, checks it (CheckJob with the context's media), refuses an output path
 // that is the source or not a regular file (CheckOutputPath) or in a folder that takes no new
 // file (CheckOutputFolder), calls the format's writer with
@@ -52,12 +61,14 @@ struct ConversionResult {
 // thumbnailMissing says so. When no thumbnail can be written, an earlier one is removed. Once
 // the output is committed the job succeeds, whatever stop came after.
 ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context,
-                               ThumbnailChoice thumbnail = ThumbnailChoice::Write);
+                               ThumbnailChoice thumbnail = ThumbnailChoice::Write,
+                               const SourceWait& wait = {});
 
 // As above with the writer given; for front ends that choose it themselves, and for tests.
 ConversionResult RunConversion(const ConvertParams& params, const WriterContext& context,
                                WriterFunction writer,
-                               ThumbnailChoice thumbnail = ThumbnailChoice::Write);
+                               ThumbnailChoice thumbnail = ThumbnailChoice::Write,
+                               const SourceWait& wait = {});
 
 // The output path without its last four characters, followed by ".bmp".
 QString ThumbnailPathFor(const QString& outputPath);

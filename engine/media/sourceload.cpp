@@ -207,187 +207,263 @@ int CountPreviewFrames(const QString& folder) {
     return count;
 }
 
-SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress,
-                      LoadScope scope, LoadWatcher* watcher, const StopToken& stop) {
-    SourceLoad load;
-    load.outcome = CheckSourceFile(sourcePath);
-    if (!load.outcome) {
-        return load;
+// One load from its check to its frames, in two steps: Begin (the check, the probe and the
+// extraction started) and Complete (the wait for ffmpeg and the frames moved in). Between them
+// the extraction runs on.
+class LoadRun {
+public:
+    LoadRun(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress,
+            LoadScope scope, LoadWatcher* watcher, const StopToken& stop)
+        : sourcePath_(sourcePath), paths_(paths), progress_(&progress),
+          allFrames_(scope == LoadScope::AllFrames), watcher_(watcher),
+          incoming_(IncomingFolderOf(paths.clipFolder)),
+          lastFrame_(incoming_ + QStringLiteral("last.png")),
+          progressReport_(incoming_ + QStringLiteral("progress.txt")) {
+        extract_.stop = stop;
     }
 
-    const bool allFrames = scope == LoadScope::AllFrames;
-    const QString incoming = IncomingFolderOf(paths.clipFolder);
-    if (const QString made = MakeFolderPath(incoming); !made.isEmpty()) {
-        load.outcome = SystemFailure(made);
-        return load;
+    // A run dropped before its end leaves no tool and no staging folder behind.
+    ~LoadRun() {
+        if (staged_) {
+            extract_.Reset();
+            RemoveIncomingFolder(incoming_);
+        }
     }
+    LoadRun(const LoadRun&) = delete;
+    LoadRun& operator=(const LoadRun&) = delete;
+
+    // False, with load() failed, when the load has ended already.
+    bool Begin();
+    SourceLoad Complete();
+
+    const SourceLoad& Load() const { return load_; }
+    // Where Complete reports from here on.
+    void ReportTo(ProgressSink& progress) { progress_ = &progress; }
+
+private:
+    void StartExtraction();
+
+    const QString sourcePath_;
+    const ToolPaths& paths_;
+    ProgressSink* progress_;
+    const bool allFrames_;
+    LoadWatcher* watcher_;
+    const QString incoming_;
+    // The thumbnail frame is written over one file and renamed to its number at the end.
+    const QString lastFrame_;
+    const QString progressReport_;
+    ToolLaunch extract_;
+    std::optional<FfmpegProgress> extracted_;
+    std::optional<ProbeReport> report_;
+    SourceLoad load_;
+    bool staged_ = false; // the staging folder exists and is this run's to remove
+    bool early_ = false;  // the extraction running was started before the probe
+};
+
+bool LoadRun::Begin() {
+    load_.outcome = CheckSourceFile(sourcePath_);
+    if (!load_.outcome) {
+        return false;
+    }
+    if (const QString made = MakeFolderPath(incoming_); !made.isEmpty()) {
+        load_.outcome = SystemFailure(made);
+        return false;
+    }
+    staged_ = true;
     // The bar follows ffmpeg's report once the probe has told the source's length.
-    ToolLaunch extract;
-    extract.stop = stop;
-    std::optional<FfmpegProgress> extracted;
-    if (allFrames) {
-        extract.onOutputLine = [&](const QByteArray& line) {
-            if (extracted && extracted->Feed(line)) {
-                progress.SetStage(ProgressStage::ReadingSource, extracted->Percent());
-                progress.SetProgress(extracted->Percent() * 10, extracted->Percent() * 10);
+    if (allFrames_) {
+        extract_.onOutputLine = [this](const QByteArray& line) {
+            if (extracted_ && extracted_->Feed(line)) {
+                progress_->SetStage(ProgressStage::ReadingSource, extracted_->Percent());
+                progress_->SetProgress(extracted_->Percent() * 10, extracted_->Percent() * 10);
             }
         };
     }
-    // The thumbnail frame is written over one file and renamed to its number at the end.
-    const QString lastFrame = incoming + QStringLiteral("last.png");
-    const QString progressReport = incoming + QStringLiteral("progress.txt");
     // The extraction starts beside the probe, as for a source that needs no filters, with ffmpeg
     // working out the preview size; the probe then says whether it was the right one.
-    bool early =
-        allFrames ? ExtractPreviewFramesOfAnySize(extract, paths.ffmpegPath, sourcePath, incoming)
-                  : ExtractLastFrameOfAnySize(extract, paths.ffmpegPath, sourcePath, lastFrame,
-                                              progressReport, kThumbnailFrame);
-    // A load that ends before its own extraction leaves no staging folder behind.
-    struct EarlyFrames {
-        ToolLaunch& extract;
-        QString incoming;
-        bool kept = false;
-        ~EarlyFrames() {
-            if (!kept) {
-                extract.Reset();
-                RemoveIncomingFolder(incoming);
-            }
-        }
-    } earlyFrames{extract, incoming};
+    early_ = allFrames_ ? ExtractPreviewFramesOfAnySize(extract_, paths_.ffmpegPath, sourcePath_,
+                                                        incoming_)
+                        : ExtractLastFrameOfAnySize(extract_, paths_.ffmpegPath, sourcePath_,
+                                                    lastFrame_, progressReport_, kThumbnailFrame);
 
     ToolLaunch probe;
-    probe.stop = stop;
-    ProbeSource(probe, paths.ffprobePath, sourcePath, paths.logPath, paths.programFolder);
+    probe.stop = extract_.stop;
+    ProbeSource(probe, paths_.ffprobePath, sourcePath_, paths_.logPath, paths_.programFolder);
     WaitForTool(probe);
     if (const QString unwritten = probe.OutputError(); !unwritten.isEmpty()) {
-        load.outcome = SystemFailure(QStringLiteral("the probe report: ") + unwritten);
-        return load;
+        load_.outcome = SystemFailure(QStringLiteral("the probe report: ") + unwritten);
+        return false;
     }
-    const std::optional<ProbeReport> report = ReadProbeReport(paths.logPath);
-    if (!report && ReportHasAudio(paths.logPath)) {
-        load.outcome = Outcome::Failure(
-            QStringLiteral("%1 holds sound but no picture").arg(sourcePath), MessageId::NoPicture);
-        return load;
+    report_ = ReadProbeReport(paths_.logPath);
+    if (!report_ && ReportHasAudio(paths_.logPath)) {
+        load_.outcome = Outcome::Failure(
+            QStringLiteral("%1 holds sound but no picture").arg(sourcePath_), MessageId::NoPicture);
+        return false;
     }
-    if (!report && probe.Started() && ProbeReportCutShort(paths.logPath, probe)) {
-        load.outcome = SystemFailure(
+    if (!report_ && probe.Started() && ProbeReportCutShort(paths_.logPath, probe)) {
+        load_.outcome = SystemFailure(
             QStringLiteral("ffprobe's report of %1 lacks streams that ffprobe found (%2)")
-                .arg(sourcePath, probe.Cause()));
-        return load;
+                .arg(sourcePath_, probe.Cause()));
+        return false;
     }
-    if (!report) {
+    if (!report_) {
         // ffprobe's own words stay in the log; the operator gets the cause.
-        AppendToolErrors(paths.logPath, probe);
-        load.outcome = NoPictureOutcome(sourcePath, probe);
-        return load;
+        AppendToolErrors(paths_.logPath, probe);
+        load_.outcome = NoPictureOutcome(sourcePath_, probe);
+        return false;
     }
 
-    MediaInfo media;
-    int rotation = report->rotation;
-    if (rotation == 0 && report->codecName == "MJPEG") {
-        rotation = ExifRotation(sourcePath); // ffmpeg turns JPEG pictures by their EXIF too
+    MediaInfo& media = load_.media;
+    int rotation = report_->rotation;
+    if (rotation == 0 && report_->codecName == "MJPEG") {
+        rotation = ExifRotation(sourcePath_); // ffmpeg turns JPEG pictures by their EXIF too
     }
-    DescribeShownPicture(media, *report, rotation);
-    media.paceFps = PaceFpsFor(*report);
+    DescribeShownPicture(media, *report_, rotation);
+    media.paceFps = PaceFpsFor(*report_);
     ApplyPreviewSize(media);
+    if (!allFrames_) {
+        // Until the frames up to the thumbnail's are decoded: as many as the probe promises.
+        media.frameCount = report_->frameCount > 0 ? std::min(report_->frameCount, kThumbnailFrame)
+                                                   : kThumbnailFrame;
+        media.framesCounted = false;
+        media.frameRate = std::max(PreviewRate(media, *report_), 0.0);
+        media.promisedSeconds = report_->durationMs.value_or(0) / 1000.0;
+    }
 
-    earlyFrames.kept = true; // from here on the load's own ends clean up
     const bool lengthKnown =
-        allFrames && (report->durationMs.value_or(0) > 0 || report->frameCount > 0);
+        allFrames_ && (report_->durationMs.value_or(0) > 0 || report_->frameCount > 0);
     if (lengthKnown) {
-        extracted.emplace(report->durationMs.value_or(0), report->frameCount);
+        extracted_.emplace(report_->durationMs.value_or(0), report_->frameCount);
     }
-    progress.SetStage(ProgressStage::ReadingSource, lengthKnown ? 0 : -1);
-    progress.SetProgress(0, lengthKnown ? 0 : 1000);
-    progress.StartProgressCreep(kExtractionCreepMs);
-    if (early && !SourceFilters(media).isEmpty()) {
-        early = false; // the source needs its filters: the frames so far are not its own
-        extract.Reset();
+    progress_->SetStage(ProgressStage::ReadingSource, lengthKnown ? 0 : -1);
+    progress_->SetProgress(0, lengthKnown ? 0 : 1000);
+    progress_->StartProgressCreep(kExtractionCreepMs);
+    if (early_ && !SourceFilters(media).isEmpty()) {
+        early_ = false; // the source needs its filters: the frames so far are not its own
+        extract_.Reset();
     }
-    if (allFrames && watcher != nullptr) {
+    if (allFrames_ && watcher_ != nullptr) {
         MediaInfo begun = media;
-        const double rate = PreviewRate(media, *report);
+        const double rate = PreviewRate(media, *report_);
         begun.frameDurationMs = rate > 0 ? static_cast<int>(std::ceil(1000.0 / rate)) : 0;
-        watcher->LoadBegins(begun, incoming,
-                            static_cast<int>(std::lround(PromisedPreviewFrames(media, *report))));
+        watcher_->LoadBegins(begun, incoming_,
+                             static_cast<int>(std::lround(PromisedPreviewFrames(media, *report_))));
     }
-    const auto startExtraction = [&] {
-        allFrames
-            ? ExtractPreviewFrames(extract, paths.ffmpegPath, sourcePath, incoming,
-                                   media.previewWidth, media.previewHeight, SourceFilters(media))
-            : ExtractLastFrame(extract, paths.ffmpegPath, sourcePath, lastFrame, progressReport,
-                               kThumbnailFrame, media.previewWidth, media.previewHeight,
-                               SourceFilters(media));
-    };
-    if (!early) {
-        startExtraction();
+    if (!early_) {
+        StartExtraction();
     }
+    load_.outcome = Outcome::Success();
+    return true;
+}
+
+void LoadRun::StartExtraction() {
+    const MediaInfo& media = load_.media;
+    allFrames_ ? ExtractPreviewFrames(extract_, paths_.ffmpegPath, sourcePath_, incoming_,
+                                      media.previewWidth, media.previewHeight, SourceFilters(media))
+               : ExtractLastFrame(extract_, paths_.ffmpegPath, sourcePath_, lastFrame_,
+                                  progressReport_, kThumbnailFrame, media.previewWidth,
+                                  media.previewHeight, SourceFilters(media));
+}
+
+SourceLoad LoadRun::Complete() {
+    SourceLoad load = load_;
+    MediaInfo& media = load.media;
     bool cancelled = false;
     for (;;) {
         {
-            ArrivalWatch arrivals(allFrames ? watcher : nullptr, incoming, extract);
-            WaitForTool(extract);
-            cancelled = arrivals.Cancelled() || stop.StopRequested(); // a watcher's or a job stop
+            ArrivalWatch arrivals(allFrames_ ? watcher_ : nullptr, incoming_, extract_);
+            WaitForTool(extract_);
+            // A watcher's or a job stop.
+            cancelled = arrivals.Cancelled() || extract_.stop.StopRequested();
         }
         // Should ffmpeg have seen another size than the probe, the frames are made again at the
         // probe's.
-        if (cancelled || !early ||
-            QImageReader(allFrames ? PreviewFramePath(incoming, 1) : lastFrame).size() ==
+        if (cancelled || !early_ ||
+            QImageReader(allFrames_ ? PreviewFramePath(incoming_, 1) : lastFrame_).size() ==
                 QSize(media.previewWidth, media.previewHeight)) {
             break;
         }
-        early = false;
-        startExtraction();
+        early_ = false;
+        StartExtraction();
     }
-    progress.StopProgressCreep();
+    progress_->StopProgressCreep();
+    staged_ = false; // every end below removes the staging folder
     if (cancelled) {
-        RemoveIncomingFolder(incoming);
+        RemoveIncomingFolder(incoming_);
         load.cancelled = true;
-        load.outcome = Outcome::Failure(QStringLiteral("loading %1 was cancelled").arg(sourcePath));
+        load.outcome =
+            Outcome::Failure(QStringLiteral("loading %1 was cancelled").arg(sourcePath_));
         return load;
     }
 
     int frames = 0;
     QString unmoved;
-    if (allFrames) {
-        frames = CountPreviewFrames(incoming);
+    if (allFrames_) {
+        frames = CountPreviewFrames(incoming_);
     } else {
-        frames = std::min(FramesInProgressReport(progressReport), kThumbnailFrame);
-        if (frames < 1 || !QFileInfo(lastFrame).isFile()) {
+        frames = std::min(FramesInProgressReport(progressReport_), kThumbnailFrame);
+        if (frames < 1 || !QFileInfo(lastFrame_).isFile()) {
             frames = 0;
         } else {
-            unmoved = MovePath(lastFrame, PreviewFramePath(incoming, frames));
+            unmoved = MovePath(lastFrame_, PreviewFramePath(incoming_, frames));
         }
     }
     if (frames < 1) {
-        RemoveIncomingFolder(incoming);
+        RemoveIncomingFolder(incoming_);
         load.outcome = ToolGaveNothing(
-            extract, QStringLiteral("ffmpeg wrote no preview frames for %1").arg(sourcePath));
+            extract_, QStringLiteral("ffmpeg wrote no preview frames for %1").arg(sourcePath_));
         return load;
     }
-    const int firstMoved = allFrames ? 1 : frames;
+    const int firstMoved = allFrames_ ? 1 : frames;
     if (unmoved.isEmpty()) {
-        unmoved =
-            MoveFramesIn(incoming, paths.clipFolder, firstMoved, allFrames ? frames : firstMoved);
+        unmoved = MoveFramesIn(incoming_, paths_.clipFolder, firstMoved,
+                               allFrames_ ? frames : firstMoved);
     }
-    RemoveIncomingFolder(incoming);
+    RemoveIncomingFolder(incoming_);
     if (!unmoved.isEmpty()) {
         load.outcome = SystemFailure(QStringLiteral("the preview frames: ") + unmoved);
         return load;
     }
 
-    if (allFrames) {
-        SetFrameTiming(media, *report, frames);
+    if (allFrames_) {
+        SetFrameTiming(media, *report_, frames);
     } else {
         media.frameCount = frames; // the frames up to the thumbnail's: no timing, no short read
-        media.framesCounted = false;
-        media.frameRate = std::max(PreviewRate(media, *report), 0.0);
-        media.promisedSeconds = report->durationMs.value_or(0) / 1000.0;
     }
-    load.media = media;
     load.sourceIsImage = frames <= 1;
     load.outcome = Outcome::Success();
     return load;
+}
+
+SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress,
+                      LoadScope scope, LoadWatcher* watcher, const StopToken& stop) {
+    LoadRun run(sourcePath, paths, progress, scope, watcher, stop);
+    if (!run.Begin()) {
+        return run.Load();
+    }
+    return run.Complete();
+}
+
+PendingLoad::PendingLoad(const QString& sourcePath, const ToolPaths& paths,
+                         ProgressSink& progress, const StopToken& stop)
+    : run_(std::make_unique<LoadRun>(sourcePath, paths, progress, LoadScope::ThumbnailOnly,
+                                     nullptr, stop)) {
+    if (run_->Begin()) {
+        progress.StopProgressCreep();
+        run_->ReportTo(quiet_);
+    } else {
+        finished_ = run_->Load();
+    }
+    probed_ = run_->Load();
+}
+
+PendingLoad::~PendingLoad() = default;
+
+const SourceLoad& PendingLoad::Finish() {
+    if (!finished_) {
+        finished_ = run_->Complete();
+    }
+    return *finished_;
 }
 
 void ClearPreviewFrames(const QString& clipFolder) {

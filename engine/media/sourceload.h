@@ -9,6 +9,9 @@
 
 #include <QString>
 
+#include <memory>
+#include <optional>
+
 // The result of loading a source: on success the probed and previewed source, on failure
 // (message 115, or 120 for a file of sound alone) nothing on disk or in the caller's state
 // needs to change.
@@ -53,6 +56,35 @@ constexpr int ThumbnailFrameNumber(int frameCount) {
 SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress,
                       LoadScope scope = LoadScope::AllFrames, LoadWatcher* watcher = nullptr,
                       const StopToken& stop = {});
+
+class LoadRun;
+
+// A load of the thumbnail frame alone (LoadScope::ThumbnailOnly) whose decode goes on beside
+// the job: the constructor checks and probes the source with ffmpeg started beside the probe,
+// and returns while ffmpeg still decodes. Probed() is the probe's outcome; when ok, its media
+// is the source's as the probe describes it, frameCount the frames the probe promises up to
+// kThumbnailFrame (kThumbnailFrame when it promises none) and sourceIsImage not yet known.
+// Finish waits for ffmpeg and gives what LoadSource with LoadScope::ThumbnailOnly gives (at
+// once, the same again, when called again or when the probe failed). `progress` follows the
+// probe only. A pending load dropped unfinished ends its ffmpeg and removes its staging folder;
+// a stop of `stop` ends ffmpeg while the thread serves events.
+class PendingLoad {
+public:
+    PendingLoad(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress,
+                const StopToken& stop = {});
+    ~PendingLoad();
+    PendingLoad(const PendingLoad&) = delete;
+    PendingLoad& operator=(const PendingLoad&) = delete;
+
+    const SourceLoad& Probed() const { return probed_; }
+    const SourceLoad& Finish();
+
+private:
+    NullProgress quiet_;
+    std::unique_ptr<LoadRun> run_;
+    SourceLoad probed_;
+    std::optional<SourceLoad> finished_;
+};
 
 // "only 1.8 s of 10.0 s could be read" for a short read (empty otherwise): `pattern` with %1
 // the seconds read and %2 the seconds promised.

@@ -35,6 +35,17 @@ OutputCommit::OutputCommit(ThumbnailPlan thumbnail)
 
 OutputCommit::~OutputCommit() = default;
 
+bool OutputCommit::WaitBeforeCommit() {
+    if (!before_) {
+        return refusal_.ok;
+    }
+    const auto before = std::move(before_);
+    before_ = nullptr;
+    refusal_ = before(plan_);
+    thumbnailMissing_ = plan_.missing;
+    return refusal_.ok;
+}
+
 void OutputCommit::PrepareThumbnail() {
     if (!plan_.replaces || !plan_.bytes) {
         return;
@@ -68,6 +79,10 @@ bool OutputCommit::Lock(const QString& outputTarget, QString* error) {
 
 bool OutputCommit::Commit(AtomicFile& output) {
     const QString target = output.TargetPath();
+    if (!WaitBeforeCommit()) {
+        output.Abandon(refusal_.detail);
+        return false;
+    }
     PrepareThumbnail();
     QString locked;
     if (!Lock(target, &locked)) {
@@ -88,8 +103,11 @@ bool OutputCommit::Commit(AtomicFile& output) {
     return true;
 }
 
-void OutputCommit::CommitBeside(const QString& outputPath) {
+bool OutputCommit::CommitBeside(const QString& outputPath) {
     const QString target = QFileInfo(outputPath).absoluteFilePath();
+    if (!WaitBeforeCommit()) {
+        return false;
+    }
     PrepareThumbnail();
     QString locked;
     if (!Lock(target, &locked)) {
@@ -97,10 +115,11 @@ void OutputCommit::CommitBeside(const QString& outputPath) {
         if (plan_.replaces && thumbnailMissing_.isEmpty()) {
             thumbnailMissing_ = locked;
         }
-        return;
+        return true;
     }
     committed_.store(true);
     FinishPair(target);
+    return true;
 }
 
 void OutputCommit::FinishPair(const QString& outputTarget) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/outcome.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -38,7 +40,18 @@ public:
     // `output`, when the output was not committed (nothing was replaced then).
     bool Commit(AtomicFile& output);
     // For an output that its writer put in place without Commit: the thumbnail and the flush.
-    void CommitBeside(const QString& outputPath);
+    // False when the wait before the commit refused it (Refusal); nothing was touched then.
+    bool CommitBeside(const QString& outputPath);
+
+    // What the pair waits for before anything is replaced, such as the thumbnail's frame that
+    // is decoded beside the writer: called once, at the first Commit or CommitBeside, it may
+    // change the thumbnail's plan. A failure commits nothing; Commit abandons the output with
+    // its detail.
+    void SetBeforeCommit(std::function<Outcome(ThumbnailPlan&)> before) {
+        before_ = std::move(before);
+    }
+    // The wait's failure; success while it has not refused.
+    const Outcome& Refusal() const { return refusal_; }
 
     // Called right after the output was renamed into place, before its thumbnail: a seam for
     // the tests that must catch a job there.
@@ -52,6 +65,7 @@ public:
     QString FolderFlushError() const { return folderFlushError_; }
 
 private:
+    bool WaitBeforeCommit();
     void PrepareThumbnail();
     bool Lock(const QString& outputTarget, QString* error);
     void FinishPair(const QString& outputTarget);
@@ -62,6 +76,8 @@ private:
     std::unique_ptr<QLockFile> lock_;
     std::atomic<bool> committed_{false};
     std::function<void()> committedHook_;
+    std::function<Outcome(ThumbnailPlan&)> before_;
+    Outcome refusal_ = Outcome::Success();
     QString folderFlushError_;
 };
 
