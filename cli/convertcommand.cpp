@@ -16,6 +16,7 @@
 #include "engine/media/sourceload.h"
 #include "engine/readers/boardfilereader.h"
 #include "engine/writers/boardframes.h"
+#include "engine/writers/earlyboardframes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -105,6 +106,12 @@ int RunConvertCommand(const QStringList& args) {
     // job, which starts once the probe has described the source.
     const bool boardFromSource =
         format.family == BoardFamily::FrameSequence && BoardOutgrowsEveryPreview(params);
+    // Such a board's frames are extracted from the start, on a guess of the arguments that the
+    // writer checks once the source is probed.
+    std::optional<EarlyBoardFrames> earlyFrames;
+    if (boardFromSource && o.wholePreview) {
+        earlyFrames.emplace(params, work.Paths(), interruption.Stop());
+    }
     std::optional<PendingLoad> pending;
     SourceLoad load;
     {
@@ -114,6 +121,7 @@ int RunConvertCommand(const QStringList& args) {
             load = pending->Probed();
             if (boardFromSource && load.outcome && !BoardMadeFromSource(params, load.media)) {
                 // A source no larger than its preview: the preview frames serve the board.
+                earlyFrames.reset();
                 load = pending->Finish();
                 pending.reset();
                 if (load.outcome && !load.sourceIsImage && interruption.Signal() == 0) {
@@ -204,7 +212,8 @@ int RunConvertCommand(const QStringList& args) {
     ConversionResult result;
     {
         TerminalProgress progress(QStringLiteral("converting"));
-        const WriterContext context{media, work.Paths(), progress, 0, interruption.Stop()};
+        WriterContext context{media, work.Paths(), progress, 0, interruption.Stop()};
+        context.earlyFrames = earlyFrames ? &*earlyFrames : nullptr;
         result = RunConversion(params, context,
                                o.thumbnail ? ThumbnailChoice::Write : ThumbnailChoice::Skip, wait);
     }

@@ -55,20 +55,42 @@ bool BoardOutgrowsEveryPreview(const ConvertParams& params) {
                     even->second > std::uint32_t(kPreviewMaxHeight));
 }
 
+namespace {
+
+// The crop in source pixels; none when the whole picture is shown.
+SourceCrop CropForFrames(const ConvertParams& params, const MediaInfo& media) {
+    return CropIsWhole(params, media)
+               ? SourceCrop{}
+               : SourceCropOf(params, media.previewScale, media.width, media.height);
+}
+
+} // namespace
+
+QStringList SourceFramesArguments(const ConvertParams& params, const MediaInfo& media,
+                                  const QString& folder, int evenWidth, int evenHeight,
+                                  const QString& select) {
+    const SourceCrop crop = CropForFrames(params, media);
+    return ExtractBoardFramesArguments(params.sourcePath, folder, evenWidth, evenHeight, select,
+                                       crop.x, crop.y, crop.width, crop.height,
+                                       SourceFilters(media));
+}
+
 Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& context,
                             const QString& folder, int evenWidth, int evenHeight,
                             const QString& select, int expectedFrames, int from, int to,
-                            const std::function<void(int complete)>& onComplete) {
+                            const std::function<void(int complete)>& onComplete,
+                            ToolLaunch* running) {
     const MediaInfo& media = context.media;
-    SourceCrop crop;
-    if (!CropIsWhole(params, media)) {
-        crop = SourceCropOf(params, media.previewScale, media.width, media.height);
+    ToolLaunch own;
+    ToolLaunch& extract = running && running->Started() ? *running : own;
+    bool started = extract.Started();
+    if (!started) {
+        const SourceCrop crop = CropForFrames(params, media);
+        extract.stop = context.stop;
+        started = ExtractBoardFrames(extract, context.paths.ffmpegPath, params.sourcePath, folder,
+                                     evenWidth, evenHeight, select, crop.x, crop.y, crop.width,
+                                     crop.height, SourceFilters(media));
     }
-    ToolLaunch extract;
-    extract.stop = context.stop;
-    const bool started = ExtractBoardFrames(extract, context.paths.ffmpegPath, params.sourcePath,
-                                            folder, evenWidth, evenHeight, select, crop.x, crop.y,
-                                            crop.width, crop.height, SourceFilters(media));
 
     // The bar follows the frames as they appear.
     int written = 0;

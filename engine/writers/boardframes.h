@@ -6,10 +6,13 @@
 #include "engine/writers/writercontext.h"
 
 #include <QImage>
+#include <QStringList>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+
+struct ToolLaunch;
 
 // Where the frame-sequence writers take their frames from. The preview frames serve every
 // board they can fill; a board (or a crop scaled to it) with more pixels than they hold reads
@@ -28,16 +31,24 @@ bool BoardMadeFromSource(const ConvertParams& params, const MediaInfo& media);
 // larger than its preview (NeedsSourceFrames).
 bool BoardOutgrowsEveryPreview(const ConvertParams& params);
 
+// The arguments ExtractSourceFrames starts ffmpeg with.
+QStringList SourceFramesArguments(const ConvertParams& params, const MediaInfo& media,
+                                  const QString& folder, int evenWidth, int evenHeight,
+                                  const QString& select);
+
 // Has ffmpeg write the frames of the source that the select expression `select` passes
 // (RateMapping::SelectExpression; all when empty), through the source's filters and the crop
 // mapped to source pixels, at evenWidth x evenHeight into `folder` as img_0001.bmp onward, in
 // source order. Moves the bar from `from` toward `to` as the `expectedFrames` frames appear.
 // Fails when ffmpeg wrote no frame. `onComplete`, when given, is told every few milliseconds
 // how many pictures lie complete (1 to that number), and once more when ffmpeg has ended.
+// `running`, when given and started, is that ffmpeg run started already (SourceFramesArguments):
+// it is waited for instead.
 Outcome ExtractSourceFrames(const ConvertParams& params, const WriterContext& context,
                             const QString& folder, int evenWidth, int evenHeight,
                             const QString& select, int expectedFrames, int from, int to,
-                            const std::function<void(int complete)>& onComplete = {});
+                            const std::function<void(int complete)>& onComplete = {},
+                            ToolLaunch* running = nullptr);
 
 // Frame `index` of the context's in-memory frames at evenWidth x evenHeight: a board of an odd
 // side gets its last column or row once more, never a scaled picture.

@@ -13,6 +13,7 @@
 #include "engine/picture/framesource.h"
 #include "engine/writers/boardframes.h"
 #include "engine/writers/boardsize.h"
+#include "engine/writers/earlyboardframes.h"
 #include "engine/writers/encodeahead.h"
 
 #include <QDir>
@@ -340,22 +341,31 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     std::optional<EncodeAhead> ahead;
     int framesFrom = 200;
     if (origin.extracted) {
-        QDir().mkpath(context.paths.clipTempFolder);
-        extracted.emplace(context.paths.clipTempFolder, QStringLiteral("job-frames"));
-        if (!extracted->IsValid()) {
-            return fail(extracted->ErrorString());
+        ToolLaunch extraction; // the early one when it serves
+        const int width = static_cast<int>(plan.evenWidth);
+        const int height = static_cast<int>(plan.evenHeight);
+        if (EarlyBoardFrames* early = context.earlyFrames;
+            early && early->TakeOver(SourceFramesArguments(p, media, early->Folder(), width,
+                                                           height, plan.select),
+                                     extraction)) {
+            origin.folder = early->Folder();
+        } else {
+            QDir().mkpath(context.paths.clipTempFolder);
+            extracted.emplace(context.paths.clipTempFolder, QStringLiteral("job-frames"));
+            if (!extracted->IsValid()) {
+                return fail(extracted->ErrorString());
+            }
+            origin.folder = extracted->Path();
         }
-        origin.folder = extracted->Path();
         framesFrom = 500;
         ahead.emplace(WorkerCountFor(context.workerThreads, kAheadWorkersMax), kAheadBytes,
                       [&encoders, &p, origin, &format, sizes = plan](int number) {
                           return EncodeWithEncoderOf(encoders, p, origin, format, sizes, number);
                       });
         const Outcome got = ExtractSourceFrames(
-            p, context, origin.folder, static_cast<int>(plan.evenWidth),
-            static_cast<int>(plan.evenHeight), plan.select,
+            p, context, origin.folder, width, height, plan.select,
             media.framesCounted ? static_cast<int>(runs.size()) : ExpectedPictures(media, p, plan),
-            10, framesFrom, [&ahead](int complete) { ahead->Offer(complete); });
+            10, framesFrom, [&ahead](int complete) { ahead->Offer(complete); }, &extraction);
         ahead->StopBeginning();
         if (!got) {
             return fail(got.detail);
