@@ -41,5 +41,6 @@ bool EarlyBoardFrames::TakeOver(const QStringList& arguments, ToolLaunch& launch
     }
     launch = std::move(launch_);
     launch_ = ToolLaunch();
+    taken_ = true;
     return true;
 }

@@ -30,9 +30,12 @@ public:
     // ExtractBoardFramesArguments gives them for Folder()) and is the only one taken; else ends
     // it. True when taken.
     bool TakeOver(const QStringList& arguments, ToolLaunch& launch);
+    // Whether a writer took the extraction over.
+    bool TakenOver() const { return taken_; }
 
 private:
     std::optional<WorkFolder> folder_;
     QString started_; // the folder, once ffmpeg started
+    bool taken_ = false;
     ToolLaunch launch_; // after the folder: it ends first
 };

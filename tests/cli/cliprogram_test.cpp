@@ -212,4 +212,58 @@ TEST_F(CliProgram, QmbJobExtractsOnlyItsThumbnailFrame) {
     }
 }
 
+// A .qmb job and a board made from the source's frames start before their thumbnail frame is
+// decoded; what only that decode finds (a still picture, a source that holds no frame it can
+// decode) refuses the job as before: nothing is written and the earlier board file and
+// thumbnail stay byte for byte.
+TEST_F(CliProgram, WhatOnlyTheThumbnailDecodeFindsRefusesTheJobAndLeavesTheEarlierFiles) {
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    TempFolder sources;
+    const auto make = [&](const QString& name, const QStringList& args) {
+        QProcess p;
+        p.start(ffmpeg, QStringList{"-v", "error", "-y", "-f", "lavfi"} + args +
+                            QStringList{"-pix_fmt", "yuv420p", sources.File(name)});
+        return p.waitForFinished(60000) && p.exitCode() == 0;
+    };
+    ASSERT_TRUE(make("large.png", {"-i", "testsrc=size=640x480", "-frames:v", "1"}));
+    ASSERT_TRUE(make("one frame.mp4", {"-i", "testsrc=size=640x480:rate=25", "-frames:v", "1"}));
+    // Its header and index whole, its pictures cut off: ffprobe describes it, nothing decodes.
+    ASSERT_TRUE(make("whole.mp4", {"-i", "testsrc=size=640x480:rate=25:duration=1", "-movflags",
+                                   "+faststart"}));
+    const QByteArray whole = TempFolder::ReadFile(sources.File("whole.mp4"));
+    const qsizetype pictures = whole.indexOf("mdat");
+    ASSERT_GT(pictures, 0);
+    sources.Write("cut.mp4", whole.left(pictures + 12));
+
+    const struct {
+        const char* source;
+        const char* output;
+        const char* modules;
+        const char* says;
+    } cases[] = {
+        {"large.png", "a.qmb", "8x4", "is a still picture"},
+        {"large.png", "a.qmd", "32x16", "is a still picture"},
+        {"one frame.mp4", "a.qmb", "8x4", "is a still picture"},
+        {"one frame.mp4", "a.qmd", "32x16", "is a still picture"},
+        {"cut.mp4", "a.qmb", "8x4", "wrote no preview frames"},
+        {"cut.mp4", "a.qmd", "32x16", "wrote no preview frames"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.source << " to " << c.output);
+        TempFolder folder;
+        const QString output = folder.File(c.output);
+        folder.Write(c.output, "the earlier board file");
+        const QByteArray thumbnail = PlainBmpBytes(QImage(8, 4, QImage::Format_RGB32));
+        folder.Write("a.bmp", thumbnail);
+        const CliRun r =
+            RunCli({"convert", sources.File(c.source), output, "--modules", c.modules});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << qPrintable(r.err);
+        EXPECT_EQ(folder.Read(c.output), "the earlier board file");
+        EXPECT_EQ(folder.Read("a.bmp"), thumbnail);
+        EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({"a.bmp", QString::fromLatin1(c.output)}));
+    }
+}
+
 } // namespace

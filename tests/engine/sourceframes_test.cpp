@@ -5,12 +5,15 @@
 #include "engine/job/formatwriters.h"
 #include "engine/media/sourceload.h"
 #include "engine/writers/boardframes.h"
+#include "engine/writers/earlyboardframes.h"
 #include "engine/writers/framesequencewriter.h"
 #include "tempfolder.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -34,12 +37,19 @@ protected:
 
     // The file `format` writes for `params` after a load of `scope`, in a program folder of
     // its own.
+    // With `taken`, its frames are extracted from before the load on (EarlyBoardFrames), and
+    // `taken` tells whether the writer took that extraction over.
     QByteArray Written(ConvertParams params, LoadScope scope, const QString& name,
-                       bool* counted = nullptr) {
+                       bool* counted = nullptr, bool* taken = nullptr) {
         const QString root = work.File(name + u'/');
         QDir().mkpath(root);
         const ToolPaths paths = ResolveToolPaths(root, root);
         EXPECT_TRUE(PrepareWorkFolders(paths));
+        params.sourcePath = source;
+        std::optional<EarlyBoardFrames> early;
+        if (taken) {
+            early.emplace(params, paths, StopToken());
+        }
         NullProgress progress;
         const SourceLoad load = LoadSource(source, paths, progress, scope);
         EXPECT_TRUE(load.outcome) << qPrintable(load.outcome.detail);
@@ -47,13 +57,16 @@ protected:
             *counted = load.media.framesCounted;
         }
         EXPECT_TRUE(BoardMadeFromSource(params, load.media));
-        params.sourcePath = source;
         params.outputPath = root + QStringLiteral("out.qmd");
         params.crop = {0, 0, std::uint32_t(load.media.previewWidth),
                        std::uint32_t(load.media.previewHeight)};
-        const WriterContext context{load.media, paths, progress, 0};
+        WriterContext context{load.media, paths, progress, 0};
+        context.earlyFrames = early ? &*early : nullptr;
         const Outcome written = WriteQmdFile(params, context);
         EXPECT_TRUE(written) << qPrintable(written.detail);
+        if (taken) {
+            *taken = early->TakenOver();
+        }
         return TempFolder::ReadFile(params.outputPath);
     }
 
@@ -87,6 +100,43 @@ TEST_F(SourceFrames, BoardsMadeFromTheSourceAreTheSameWithoutThePreviewFrames) {
             ASSERT_GT(full.size(), 64);
             EXPECT_EQ(alone, full);
         }
+    }
+}
+
+// An extraction begun before the probe, on the arguments of a source at the file's own rate,
+// serves the writer when the source's rate gives the same frames, and is ended otherwise;
+// the file is the same either way.
+TEST_F(SourceFrames, AnExtractionBegunBeforeTheProbeGivesTheSameFile) {
+    const struct {
+        const char* board;
+        int across, down;
+        int fps;
+        bool taken;
+    } cases[] = {
+        // One frame in 6 kept: only the source's own rate passes the same frames.
+        {"512 x 256", 32, 16, 25, true},
+        {"512 x 256", 32, 16, 30, false},
+        {"512 x 256", 32, 16, 10, false},
+        // Every frame kept: any rate at or above the source's shows every source frame.
+        {"322 x 64", 23, 4, 30, true},
+        {"322 x 64", 23, 4, 24, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.board << " at " << c.fps << " fps");
+        ConvertParams params;
+        params.format = BoardFormat::Qmd;
+        params.modulesAcross = c.across;
+        params.modulesDown = c.down;
+        params.moduleWidth = c.across == 23 ? 14 : 16;
+        params.moduleHeight = 16;
+        params.fps = c.fps;
+        bool taken = !c.taken;
+        const QByteArray early =
+            Written(params, LoadScope::ThumbnailOnly, "early", nullptr, &taken);
+        const QByteArray full = Written(params, LoadScope::AllFrames, "full");
+        EXPECT_EQ(taken, c.taken);
+        ASSERT_GT(full.size(), 64);
+        EXPECT_EQ(early, full);
     }
 }
 
