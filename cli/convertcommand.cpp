@@ -16,7 +16,8 @@
 #include "engine/media/sourceload.h"
 #include "engine/readers/boardfilereader.h"
 #include "engine/writers/boardframes.h"
-#include "engine/writers/earlyboardframes.h"
+#include "engine/writers/earlyrun.h"
+#include "engine/writers/qmbwriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -106,11 +107,13 @@ int RunConvertCommand(const QStringList& args) {
     // job, which starts once the probe has described the source.
     const bool boardFromSource =
         format.family == BoardFamily::FrameSequence && BoardOutgrowsEveryPreview(params);
-    // Such a board's frames are extracted from the start, on a guess of the arguments that the
+    // The writer's own run of ffmpeg begins at once, on a guess of its arguments that the
     // writer checks once the source is probed.
-    std::optional<EarlyBoardFrames> earlyFrames;
-    if (boardFromSource && o.wholePreview) {
-        earlyFrames.emplace(params, work.Paths(), interruption.Stop());
+    std::unique_ptr<EarlyRun> early;
+    if (o.wholePreview && boardFromSource) {
+        early = BeginBoardFrames(params, work.Paths(), interruption.Stop());
+    } else if (o.wholePreview && ReadsSourceItself(format)) {
+        early = BeginQmbStream(params, work.Paths(), interruption.Stop());
     }
     std::optional<PendingLoad> pending;
     SourceLoad load;
@@ -121,7 +124,7 @@ int RunConvertCommand(const QStringList& args) {
             load = pending->Probed();
             if (boardFromSource && load.outcome && !BoardMadeFromSource(params, load.media)) {
                 // A source no larger than its preview: the preview frames serve the board.
-                earlyFrames.reset();
+                early.reset();
                 load = pending->Finish();
                 pending.reset();
                 if (load.outcome && !load.sourceIsImage && interruption.Signal() == 0) {
@@ -213,7 +216,7 @@ int RunConvertCommand(const QStringList& args) {
     {
         TerminalProgress progress(QStringLiteral("converting"));
         WriterContext context{media, work.Paths(), progress, 0, interruption.Stop()};
-        context.earlyFrames = earlyFrames ? &*earlyFrames : nullptr;
+        context.early = early.get();
         result = RunConversion(params, context,
                                o.thumbnail ? ThumbnailChoice::Write : ThumbnailChoice::Skip, wait);
     }

@@ -7,9 +7,9 @@
 #include "engine/job/formatwriters.h"
 #include "engine/media/sourceload.h"
 #include "engine/picture/framesource.h"
-#include "engine/picture/thumbnailbmp.h"
 #include "engine/picture/picture.h"
 #include "engine/picture/plainbmp.h"
+#include "engine/picture/thumbnailbmp.h"
 #include "engine/writers/outputcommit.h"
 
 #include <QDir>

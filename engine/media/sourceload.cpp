@@ -444,10 +444,10 @@ SourceLoad LoadSource(const QString& sourcePath, const ToolPaths& paths, Progres
     return run.Complete();
 }
 
-PendingLoad::PendingLoad(const QString& sourcePath, const ToolPaths& paths,
-                         ProgressSink& progress, const StopToken& stop)
-    : run_(std::make_unique<LoadRun>(sourcePath, paths, progress, LoadScope::ThumbnailOnly,
-                                     nullptr, stop)) {
+PendingLoad::PendingLoad(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress,
+                         const StopToken& stop)
+    : run_(std::make_unique<LoadRun>(sourcePath, paths, progress, LoadScope::ThumbnailOnly, nullptr,
+                                     stop)) {
     if (run_->Begin()) {
         progress.StopProgressCreep();
         run_->ReportTo(quiet_);

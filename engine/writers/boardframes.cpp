@@ -2,11 +2,14 @@
 
 #include "engine/base/bytes.h"
 #include "engine/base/toolrunner.h"
+#include "engine/board/framesequencelayout.h"
 #include "engine/media/mediacommands.h"
 #include "engine/media/previewsize.h"
+#include "engine/media/ratemapping.h"
 #include "engine/media/sourceload.h"
 #include "engine/picture/framesource.h"
 #include "engine/writers/boardsize.h"
+#include "engine/writers/earlyrun.h"
 #include "engine/writers/qmbwriter.h"
 
 #include <QFileInfo>
@@ -65,6 +68,24 @@ SourceCrop CropForFrames(const ConvertParams& params, const MediaInfo& media) {
 }
 
 } // namespace
+
+std::unique_ptr<EarlyRun> BeginBoardFrames(const ConvertParams& params, const ToolPaths& paths,
+                                           const StopToken& stop) {
+    const auto even = EvenBoard(params);
+    if (!even) {
+        return nullptr;
+    }
+    const std::uint32_t step = FrameStepFor(std::uint64_t(even->first) * even->second);
+    // A source rate of 0 is taken as the file's own.
+    const QString select = RateMapping(1, 0, params.fps, step).SelectExpression();
+    return std::make_unique<EarlyRun>(
+        paths, QStringLiteral("job-frames"), stop, false,
+        [&](ToolLaunch& launch, const QString& folder) {
+            return ExtractBoardFrames(launch, paths.ffmpegPath, params.sourcePath, folder,
+                                      static_cast<int>(even->first), static_cast<int>(even->second),
+                                      select, 0, 0, 0, 0, {});
+        });
+}
 
 QStringList SourceFramesArguments(const ConvertParams& params, const MediaInfo& media,
                                   const QString& folder, int evenWidth, int evenHeight,

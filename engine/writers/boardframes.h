@@ -6,12 +6,14 @@
 #include "engine/writers/writercontext.h"
 
 #include <QImage>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+class EarlyRun;
 struct ToolLaunch;
 
 // Where the frame-sequence writers take their frames from. The preview frames serve every
@@ -30,6 +32,12 @@ bool BoardMadeFromSource(const ConvertParams& params, const MediaInfo& media);
 // whatever the crop, a frame-sequence file of it reads the source's frames, once the source is
 // larger than its preview (NeedsSourceFrames).
 bool BoardOutgrowsEveryPreview(const ConvertParams& params);
+
+// ExtractSourceFrames' run for a board made from the source's frames (BoardOutgrowsEveryPreview),
+// begun before the probe (EarlyRun): for a source that needs no filters, plays at the file's own
+// rate and is shown whole. Null for a board the writers refuse.
+std::unique_ptr<EarlyRun> BeginBoardFrames(const ConvertParams& params, const ToolPaths& paths,
+                                           const StopToken& stop);
 
 // The arguments ExtractSourceFrames starts ffmpeg with.
 QStringList SourceFramesArguments(const ConvertParams& params, const MediaInfo& media,

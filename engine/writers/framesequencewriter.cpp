@@ -13,7 +13,7 @@
 #include "engine/picture/framesource.h"
 #include "engine/writers/boardframes.h"
 #include "engine/writers/boardsize.h"
-#include "engine/writers/earlyboardframes.h"
+#include "engine/writers/earlyrun.h"
 #include "engine/writers/encodeahead.h"
 
 #include <QDir>
@@ -334,6 +334,9 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
     if (!media.framesCounted && !origin.extracted) {
         return fail(QStringLiteral("the source's frames were not counted"));
     }
+    if (context.early && !origin.extracted) {
+        context.early->End();
+    }
     std::vector<PictureRun> runs = PictureRuns(plan, origin);
     std::optional<WorkFolder> extracted;
     FrameEncoderPool encoders{ColourLut(p.correction)};
@@ -344,9 +347,9 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
         ToolLaunch extraction; // the early one when it serves
         const int width = static_cast<int>(plan.evenWidth);
         const int height = static_cast<int>(plan.evenHeight);
-        if (EarlyBoardFrames* early = context.earlyFrames;
-            early && early->TakeOver(SourceFramesArguments(p, media, early->Folder(), width,
-                                                           height, plan.select),
+        if (EarlyRun* early = context.early;
+            early && early->TakeOver(SourceFramesArguments(p, media, early->Folder(), width, height,
+                                                           plan.select),
                                      extraction)) {
             origin.folder = early->Folder();
         } else {

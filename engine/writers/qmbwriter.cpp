@@ -13,6 +13,7 @@
 #include "engine/picture/framesource.h"
 #include "engine/writers/boardframes.h"
 #include "engine/writers/boardsize.h"
+#include "engine/writers/earlyrun.h"
 #include "engine/writers/qmbheader.h"
 #include "engine/writers/qmbstreamcut.h"
 #include "engine/writers/qmbunits.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -130,6 +132,28 @@ SourceCrop SourceCropOf(const ConvertParams& params, int previewScale, int sourc
     return crop;
 }
 
+std::unique_ptr<EarlyRun> BeginQmbStream(const ConvertParams& params, const ToolPaths& paths,
+                                         const StopToken& stop) {
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    if (params.fps < 1 ||
+        !CheckBoardSize(params, QLatin1String(InfoOf(BoardFormat::Qmb2).name), width, height)
+             .isEmpty()) {
+        return nullptr;
+    }
+    const BoardGeometry board = BoardGeometryOf(params);
+    const auto evenWidth = static_cast<int>(RoundUpEven(board.boardWidth));
+    const auto evenHeight = static_cast<int>(RoundUpEven(board.boardHeight));
+    return std::make_unique<EarlyRun>(
+        paths, QStringLiteral("job-qmb"), stop, true,
+        [&](ToolLaunch& launch, const QString& folder) {
+            return EncodeScaled(
+                launch, paths.ffmpegPath, params.sourcePath,
+                folder + WorkFileBaseName(params.sourcePath) + QStringLiteral(".264"), params.fps,
+                evenWidth, evenHeight, {}, BoardEncodeFilters(params.correction));
+        });
+}
+
 Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context) {
     BoardRandom random;
     return WriteQmbFile(params, context, random);
@@ -167,23 +191,12 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context,
     if (paths.clipTempFolder.isEmpty()) {
         return Fail(QStringLiteral("no folder for the work files is set"));
     }
-    QDir().mkpath(paths.clipTempFolder);
-    const WorkFolder workFolder(paths.clipTempFolder, QStringLiteral("job-qmb"));
-    if (!workFolder.IsValid()) {
-        return Fail(workFolder.ErrorString());
-    }
-    const QString base = workFolder.Path() + (context.frames ? QStringLiteral("frames")
-                                                             : WorkFileBaseName(params.sourcePath));
-    const QString streamPath = base + QStringLiteral(".264");
-    const QString listPath = base + QStringLiteral(".txt");
+    const QString baseName =
+        context.frames ? QStringLiteral("frames") : WorkFileBaseName(params.sourcePath);
 
-    ToolLaunch encode;
-    encode.stop = context.stop;
     // The bar follows ffmpeg's own report over the encode's part of it (0 to 800).
     FfmpegProgress encoded(double(media.frameCount) * media.frameDurationMs, media.frameCount);
-    progress.SetStage(ProgressStage::Encoding, 0);
-    progress.SetProgress(0, 0);
-    encode.onOutputLine = [&](const QByteArray& line) {
+    const auto onLine = [&](const QByteArray& line) {
         if (encoded.Feed(line)) {
             const int position = encoded.Percent() * 8;
             progress.SetStage(ProgressStage::Encoding, encoded.Percent());
@@ -192,7 +205,36 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context,
     };
     const QString sourceFilters = SourceFilters(media);
     const QString boardFilters = BoardEncodeFilters(params.correction);
-    if (context.frames) {
+    // The encode begun early serves when it is the one this job starts.
+    ToolLaunch encode;
+    EarlyRun* early = context.early;
+    const bool taken =
+        early &&
+        early->TakeOver(
+            context.frames || !wholeCrop
+                ? QStringList()
+                : WithProgressOutput(EncodeScaledArguments(
+                      params.sourcePath, early->Folder() + baseName + QStringLiteral(".264"),
+                      params.fps, evenWidth, evenHeight, sourceFilters, boardFilters)),
+            encode, onLine);
+    std::optional<WorkFolder> ownFolder;
+    if (!taken) {
+        QDir().mkpath(paths.clipTempFolder);
+        ownFolder.emplace(paths.clipTempFolder, QStringLiteral("job-qmb"));
+        if (!ownFolder->IsValid()) {
+            return Fail(ownFolder->ErrorString());
+        }
+        encode.stop = context.stop;
+        encode.onOutputLine = onLine;
+    }
+    progress.SetStage(ProgressStage::Encoding, 0);
+    progress.SetProgress(0, 0);
+    const QString base = (taken ? early->Folder() : ownFolder->Path()) + baseName;
+    const QString streamPath = base + QStringLiteral(".264");
+    const QString listPath = base + QStringLiteral(".txt");
+    if (taken) {
+        // the early encode runs on
+    } else if (context.frames) {
         encode.feedInput = RawFrameFeed(*context.frames, media.frameCount, evenWidth, evenHeight);
         EncodeRawFrames(encode, paths.ffmpegPath, streamPath, params.fps, evenWidth, evenHeight,
                         boardFilters);

@@ -6,6 +6,9 @@
 #include "engine/writers/writercontext.h"
 
 #include <cstdint>
+#include <memory>
+
+class EarlyRun;
 
 // Writes the source as a movie stream container (.qmb): encodes it to a raw H.264 stream at
 // the even board size, has the length tool list its access units before and after cutting
@@ -19,6 +22,11 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context);
 // `random`.
 Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context,
                      BoardRandom& random);
+
+// WriteQmbFile's encode begun before the probe (EarlyRun): of a source that needs no filters,
+// shown whole. Null for a board the writer refuses.
+std::unique_ptr<EarlyRun> BeginQmbStream(const ConvertParams& params, const ToolPaths& paths,
+                                         const StopToken& stop);
 
 // True when the crop rectangle covers the whole preview.
 bool CropIsWhole(const ConvertParams& params, const MediaInfo& media);

@@ -8,7 +8,7 @@
 #include "engine/media/mediainfo.h"
 
 class AtomicFile;
-class EarlyBoardFrames;
+class EarlyRun;
 class FrameSource;
 class OutputCommit;
 
@@ -24,9 +24,9 @@ struct WriterContext {
     // Frames made in memory (a text) instead of the source and its preview frames, at the
     // board's size; none: the writers read the source.
     const FrameSource* frames = nullptr;
-    // A board extraction begun before the source was probed, which the frame-sequence writers
-    // take over when it is the one they need; none: they start their own.
-    EarlyBoardFrames* earlyFrames = nullptr;
+    // The writer's ffmpeg run begun before the source was probed, which it takes over when it
+    // is the one it needs and ends otherwise; none: it starts its own.
+    EarlyRun* early = nullptr;
 };
 
 // How a writer puts its finished output in place: through the context's OutputCommit when

@@ -228,8 +228,8 @@ TEST_F(CliProgram, WhatOnlyTheThumbnailDecodeFindsRefusesTheJobAndLeavesTheEarli
     ASSERT_TRUE(make("large.png", {"-i", "testsrc=size=640x480", "-frames:v", "1"}));
     ASSERT_TRUE(make("one frame.mp4", {"-i", "testsrc=size=640x480:rate=25", "-frames:v", "1"}));
     // Its header and index whole, its pictures cut off: ffprobe describes it, nothing decodes.
-    ASSERT_TRUE(make("whole.mp4", {"-i", "testsrc=size=640x480:rate=25:duration=1", "-movflags",
-                                   "+faststart"}));
+    ASSERT_TRUE(make("whole.mp4",
+                     {"-i", "testsrc=size=640x480:rate=25:duration=1", "-movflags", "+faststart"}));
     const QByteArray whole = TempFolder::ReadFile(sources.File("whole.mp4"));
     const qsizetype pictures = whole.indexOf("mdat");
     ASSERT_GT(pictures, 0);

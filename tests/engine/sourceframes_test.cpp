@@ -5,7 +5,7 @@
 #include "engine/job/formatwriters.h"
 #include "engine/media/sourceload.h"
 #include "engine/writers/boardframes.h"
-#include "engine/writers/earlyboardframes.h"
+#include "engine/writers/earlyrun.h"
 #include "engine/writers/framesequencewriter.h"
 #include "tempfolder.h"
 
@@ -13,7 +13,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <optional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ protected:
 
     // The file `format` writes for `params` after a load of `scope`, in a program folder of
     // its own.
-    // With `taken`, its frames are extracted from before the load on (EarlyBoardFrames), and
+    // With `taken`, its frames are extracted from before the load on (BeginBoardFrames), and
     // `taken` tells whether the writer took that extraction over.
     QByteArray Written(ConvertParams params, LoadScope scope, const QString& name,
                        bool* counted = nullptr, bool* taken = nullptr) {
@@ -46,9 +46,10 @@ protected:
         const ToolPaths paths = ResolveToolPaths(root, root);
         EXPECT_TRUE(PrepareWorkFolders(paths));
         params.sourcePath = source;
-        std::optional<EarlyBoardFrames> early;
+        std::unique_ptr<EarlyRun> early;
         if (taken) {
-            early.emplace(params, paths, StopToken());
+            early = BeginBoardFrames(params, paths, StopToken());
+            EXPECT_TRUE(early && !early->Folder().isEmpty());
         }
         NullProgress progress;
         const SourceLoad load = LoadSource(source, paths, progress, scope);
@@ -61,7 +62,7 @@ protected:
         params.crop = {0, 0, std::uint32_t(load.media.previewWidth),
                        std::uint32_t(load.media.previewHeight)};
         WriterContext context{load.media, paths, progress, 0};
-        context.earlyFrames = early ? &*early : nullptr;
+        context.early = early.get();
         const Outcome written = WriteQmdFile(params, context);
         EXPECT_TRUE(written) << qPrintable(written.detail);
         if (taken) {
