@@ -17,6 +17,7 @@
 #include "engine/writers/encodeahead.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -217,15 +218,6 @@ int ExpectedPictures(const MediaInfo& media, const ConvertParams& p, const Seque
             : std::min<std::uint64_t>(rate.FileFrames(), std::numeric_limits<int>::max()));
 }
 
-// How many board frames img_0001.bmp, img_0002.bmp, ... lie consecutively in `folder`.
-int CountBoardFrames(const QString& folder) {
-    int count = 0;
-    while (QFileInfo(BoardFramePath(folder, count + 1)).isFile()) {
-        ++count;
-    }
-    return count;
-}
-
 EncodedFrame EncodeOneFrame(FrameEncoder& encoder, const ConvertParams& p,
                             const FrameOrigin& origin, const BoardFormatInfo& format,
                             const SequencePlan& plan, int number) {
@@ -361,21 +353,30 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
             origin.folder = extracted->Path();
         }
         framesFrom = 500;
+        // Each picture is encoded once: it goes as soon as it is.
         ahead.emplace(WorkerCountFor(context.workerThreads, kAheadWorkersMax), kAheadBytes,
                       [&encoders, &p, origin, &format, sizes = plan](int number) {
-                          return EncodeWithEncoderOf(encoders, p, origin, format, sizes, number);
+                          EncodedFrame frame =
+                              EncodeWithEncoderOf(encoders, p, origin, format, sizes, number);
+                          QFile::remove(BoardFramePath(origin.folder, number));
+                          return frame;
                       });
+        int pictures = 0; // written by ffmpeg, told once more when it has ended
         const Outcome got = ExtractSourceFrames(
             p, context, origin.folder, width, height, plan.select,
             media.framesCounted ? static_cast<int>(runs.size()) : ExpectedPictures(media, p, plan),
-            10, framesFrom, [&ahead](int complete) { ahead->Offer(complete); }, &extraction);
+            10, framesFrom,
+            [&ahead, &pictures](int complete) {
+                pictures = complete;
+                ahead->Offer(complete);
+            },
+            &extraction);
         ahead->StopBeginning();
         if (!got) {
             return fail(got.detail);
         }
         if (!media.framesCounted) {
-            if (const QString why = PlanExtractedFrames(format, media, p.fps,
-                                                        CountBoardFrames(origin.folder), plan);
+            if (const QString why = PlanExtractedFrames(format, media, p.fps, pictures, plan);
                 !why.isEmpty()) {
                 return fail(why);
             }
