@@ -244,7 +244,7 @@ private:
     void StartExtraction();
 
     const QString sourcePath_;
-    const ToolPaths& paths_;
+    const ToolPaths paths_;
     ProgressSink* progress_;
     const bool allFrames_;
     LoadWatcher* watcher_;
