@@ -7,6 +7,8 @@
 #include "engine/board/convertparams.h"
 #include "engine/media/mediainfo.h"
 
+#include <functional>
+
 class AtomicFile;
 class FrameSource;
 class OutputCommit;
@@ -23,7 +25,13 @@ struct WriterContext {
     // Frames made in memory (a text) instead of the source and its preview frames, at the
     // board's size; none: the writers read the source.
     const FrameSource* frames = nullptr;
+    // Told the output's temporary file once it is open, on the writer's thread: a queue
+    // records it, so a run killed before its commit leaves nothing it cannot find again.
+    std::function<void(const QString& temporaryPath)> temporaryOpened = {};
 };
+
+// Opens the writer's output and tells the context's temporaryOpened where its bytes go.
+bool OpenOutput(AtomicFile& output, const WriterContext& context);
 
 // How a writer puts its finished output in place: through the context's OutputCommit when
 // there is one, else AtomicFile::Commit. False when the output was not committed.
