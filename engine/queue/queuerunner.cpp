@@ -194,16 +194,16 @@ void QueueRunner::StartRun(int index) {
     const ToolPaths paths = prepared.work->Paths();
     const ThumbnailChoice thumbnail =
         prepared.item.thumbnail ? ThumbnailChoice::Write : ThumbnailChoice::Skip;
-    const JobId id = runner_.Start([this, result, params, media, paths, thumbnail,
-                                    gate = stageGate_](JobContext& job) {
-        GatedProgress progress(job.Progress(), gate);
-        WriterContext context{media, paths, progress, 0, job.Stop()};
-        context.temporaryOpened = [this, &job, result](const QString& temporary) {
-            job.Post([this, result, temporary] { OnTemporary(result.get(), temporary); });
-        };
-        *result = RunConversion(params, context, thumbnail);
-        return result->outcome;
-    });
+    const JobId id = runner_.Start(
+        [this, result, params, media, paths, thumbnail, gate = stageGate_](JobContext& job) {
+            GatedProgress progress(job.Progress(), gate);
+            WriterContext context{media, paths, progress, 0, job.Stop()};
+            context.temporaryOpened = [this, &job, result](const QString& temporary) {
+                job.Post([this, result, temporary] { OnTemporary(result.get(), temporary); });
+            };
+            *result = RunConversion(params, context, thumbnail);
+            return result->outcome;
+        });
     running_[id] = index;
     results_[id] = result;
     prepared.item.state = QueueState::Running;
