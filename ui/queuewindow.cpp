@@ -82,7 +82,9 @@ void QueueWindow::MakeControls() {
     list_->setRootIsDecorated(false);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setDragDropMode(QAbstractItemView::InternalMove);
+    // Rows move within the list: the model takes only its own rows' drops, and a drop of
+    // files falls through to the window.
+    list_->setDragDropMode(QAbstractItemView::DragDrop);
     list_->setDefaultDropAction(Qt::MoveAction);
     list_->setDragDropOverwriteMode(false);
     list_->setAccessibleName(tr("대기열 항목"));

@@ -225,7 +225,9 @@ Outcome ReadQueueFile(const QString& path, QueueFile& queue) {
 
 Outcome WriteQueueFile(const QString& path, const QueueFile& queue) {
     AtomicFile file(path);
-    if (!file.Open() || !file.Write(QueueFileJson(queue)) || !file.Commit()) {
+    // No stop applies, so none is served: no events run meanwhile, and a caller on the
+    // user-interface thread is never re-entered while it saves.
+    if (!file.Open() || !file.Write(QueueFileJson(queue)) || !file.CommitEvenIfStopped()) {
         return Outcome::Failure(file.ErrorString());
     }
     return Outcome::Success();

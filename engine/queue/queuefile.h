@@ -29,7 +29,7 @@ Outcome ParseQueueFile(const QByteArray& json, QueueFile& queue);
 // The file read and parsed; its path leads every refusal ("/q.json: item 2: no source").
 Outcome ReadQueueFile(const QString& path, QueueFile& queue);
 
-// Written whole or not at all (AtomicFile).
+// Written whole or not at all (AtomicFile), without serving events meanwhile.
 Outcome WriteQueueFile(const QString& path, const QueueFile& queue);
 
 // After a program that ran the queue ended: every item that was running goes back to waiting,
