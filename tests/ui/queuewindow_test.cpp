@@ -282,6 +282,26 @@ private slots:
         QCOMPARE(q.KeptSources(), QStringList());
     }
 
+    // An item whose source went after it was added fails as it starts, its cause shown in its
+    // row; the next item runs on.
+    void anItemThatCannotRunFailsWithItsCause() {
+        QueueHarness q;
+        const QString gone = q.Movie(QStringLiteral("gone.mp4"));
+        q.AddFiles({gone, q.Movie(QStringLiteral("kept.mp4"))});
+        QCOMPARE(q.queue->Count(), 2);
+        QVERIFY(QFile::remove(gone));
+        q.Click("startButton");
+        QTRY_VERIFY_WITH_TIMEOUT(!q.queue->Busy(), kRunMs);
+        QCOMPARE(q.State(0), QueueState::Failed);
+        QCOMPARE(q.State(1), QueueState::Done);
+        const QString shown =
+            q.List()->model()->index(0, QueueModel::StateColumn).data().toString();
+        QVERIFY2(shown.startsWith(QStringLiteral("실패: ")) && shown.contains(gone) &&
+                     shown.contains(QStringLiteral("does not exist")),
+                 qPrintable(shown));
+        QVERIFY(q.Window().findChild<QPushButton*>(QStringLiteral("retryButton"))->isEnabled());
+    }
+
     // A program that ended while an item ran: the kept file holds it running with its
     // temporary output; the next start puts it first as waiting, its partial output gone, and
     // Start runs it before the item that waited.
