@@ -88,13 +88,13 @@ void CConvertDlg::SetTabOrder() {
 
 void CConvertDlg::EnableJobControls(bool idle) {
     for (QWidget* w : std::initializer_list<QWidget*>{
-             ui_->fileButton, textButton_, ui_->convertButton, addToQueueButton_,
-             ui_->modulesAcrossSpin, ui_->modulesDownSpin, ui_->modulesAcrossEdit,
-             ui_->modulesDownEdit, ui_->fpsCombo}) {
+             ui_->fileButton, textButton_, ui_->convertButton, ui_->modulesAcrossSpin,
+             ui_->modulesDownSpin, ui_->modulesAcrossEdit, ui_->modulesDownEdit, ui_->fpsCombo}) {
         w->setEnabled(idle);
     }
     // A still has no frame rate.
     ui_->fpsCombo->setEnabled(idle && !form_.Still());
+    addToQueueButton_->setEnabled(idle && queue_);
     boards_->SetEnabled(idle);
     ui_->progressBar->setVisible(!idle);
     if (boardView_) {

@@ -38,7 +38,10 @@ void CConvertDlg::SetQueue(QueueController* queue) {
         if (!queue_->LoadOutcome()) {
             prompts_.ShowMessage(
                 this, ProgramName(),
-                tr("대기열 파일을 읽을 수 없습니다: %1").arg(queue_->LoadOutcome().detail),
+                tr("대기열 파일을 읽을 수 없습니다: %1\n대기열이 바뀌면 그 파일은 %2(으)로 "
+                   "남습니다.")
+                    .arg(queue_->LoadOutcome().detail,
+                         QDir::toNativeSeparators(UnreadableQueuePath(queue_->FilePath()))),
                 MessageIcon::Exclamation);
         }
     }

@@ -3,10 +3,15 @@
 #include "engine/queue/queuefile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
+
+QString UnreadableQueuePath(const QString& filePath) {
+    return filePath + QStringLiteral(".unreadable");
+}
 
 QueueController::QueueController(const ToolPaths& tools, QString filePath, ItemWorkPlace place,
                                  QObject* parent)
@@ -28,6 +33,7 @@ QueueController::QueueController(const ToolPaths& tools, QString filePath, ItemW
     QueueFile queue;
     loadOutcome_ = ReadQueueFile(filePath_, queue);
     if (!loadOutcome_) {
+        unreadable_ = true;
         return;
     }
     if (ResumeCutOffItems(queue) > 0) {
@@ -54,6 +60,11 @@ int QueueController::IndexOf(quint64 id) const {
 }
 
 void QueueController::Save() {
+    if (std::exchange(unreadable_, false)) {
+        // A file this program could not read (a newer one, a damaged one) is kept aside.
+        QFile::remove(UnreadableQueuePath(filePath_));
+        QFile::rename(filePath_, UnreadableQueuePath(filePath_));
+    }
     QueueFile queue;
     for (const Entry& entry : items_) {
         queue.items.push_back(entry.item);
@@ -269,8 +280,11 @@ void QueueController::OnRunChanged(quint64 id) {
     }
     QueueItem& item = items_[index].item;
     item.percent = now.percent;
-    item.partialPath = now.partialPath;
-    Save();
+    // The percentage is shown, not kept: a cut-off item starts again from nothing.
+    if (item.partialPath != now.partialPath) {
+        item.partialPath = now.partialPath;
+        Save();
+    }
     emit ItemChanged(index);
 }
 

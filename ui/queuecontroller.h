@@ -15,6 +15,9 @@
 #include <map>
 #include <vector>
 
+// Where a queue file that could not be read is kept: FILE.unreadable.
+QString UnreadableQueuePath(const QString& filePath);
+
 // The window's queue, without widgets: the items in running order, kept in the queue file and
 // written back on every change. An added item is checked first (PrepareQueueItem, then no
 // other item may write its output); the items run one after another, each on a QueueRunner of
@@ -23,8 +26,8 @@
 class QueueController final : public QObject {
     Q_OBJECT
 public:
-    // Reads `filePath` when it exists; a file that cannot be read is kept aside (LoadOutcome)
-    // and not overwritten until the queue changes.
+    // Reads `filePath` when it exists. A file that cannot be read starts an empty queue
+    // (LoadOutcome says why) and is kept as UnreadableQueuePath once the queue changes.
     QueueController(const ToolPaths& tools, QString filePath, ItemWorkPlace place,
                     QObject* parent = nullptr);
     // Stops the running items and waits for them; the queue file keeps them as running, so
@@ -105,6 +108,7 @@ private:
     std::map<quint64, bool> stopAsked_;
     bool started_ = false;
     bool shownBusy_ = false;
+    bool unreadable_ = false; // the file could not be read and is still in its place
     int atOnce_ = 1;
     QueueRunner::StageGate stageGate_;
 };

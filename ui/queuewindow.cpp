@@ -115,6 +115,7 @@ void QueueWindow::MakeControls() {
     folderText_ = new QLabel(this);
     folderText_->setObjectName(QStringLiteral("outputFolderText"));
     folderText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    folderText_->setAccessibleDescription(tr("추가한 파일을 쓰는 폴더"));
 
     connect(addFilesButton_, &QPushButton::clicked, this, &QueueWindow::OnAddFiles);
     connect(removeButton_, &QPushButton::clicked, this, &QueueWindow::OnRemove);

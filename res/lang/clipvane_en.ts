@@ -696,8 +696,10 @@ Save it as &quot;%3&quot;, a name the board can read?</translation>
         <translation>Queue…</translation>
     </message>
     <message>
-        <source>대기열 파일을 읽을 수 없습니다: %1</source>
-        <translation>Cannot read the queue file: %1</translation>
+        <source>대기열 파일을 읽을 수 없습니다: %1
+대기열이 바뀌면 그 파일은 %2(으)로 남습니다.</source>
+        <translation>Cannot read the queue file: %1
+It is kept as %2 when the queue changes.</translation>
     </message>
     <message>
         <source>텍스트는 대기열에 넣을 수 없습니다.</source>
@@ -1401,6 +1403,10 @@ Make the board smaller.	</translation>
     <message>
         <source>추가한 파일을 쓸 폴더를 고릅니다</source>
         <translation>Chooses the folder the added files are written to</translation>
+    </message>
+    <message>
+        <source>추가한 파일을 쓰는 폴더</source>
+        <translation>The folder the added files are written to</translation>
     </message>
     <message>
         <source>대기열에 파일 추가</source>

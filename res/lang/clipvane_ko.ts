@@ -675,7 +675,8 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>대기열 파일을 읽을 수 없습니다: %1</source>
+        <source>대기열 파일을 읽을 수 없습니다: %1
+대기열이 바뀌면 그 파일은 %2(으)로 남습니다.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1205,6 +1206,10 @@ QMD 파일 포멧을 이용하세요.	</translation>
     </message>
     <message>
         <source>추가한 파일을 쓸 폴더를 고릅니다</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>추가한 파일을 쓰는 폴더</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

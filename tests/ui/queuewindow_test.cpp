@@ -32,8 +32,14 @@ struct QueueHarness {
     QString file;
     std::unique_ptr<QueueController> queue;
 
-    QueueHarness() {
+    // `kept`: the queue file as an earlier run left it; none when empty.
+    explicit QueueHarness(const QByteArray& kept = {}) {
         file = h.folder.filePath(QStringLiteral("queue.json"));
+        if (!kept.isEmpty()) {
+            QFile f(file);
+            f.open(QIODevice::WriteOnly);
+            f.write(kept);
+        }
         StoreQueueOutputFolder(*OpenClipvaneSettings(), out.path());
         MakeQueue();
         h.Open().SetQueue(queue.get());
@@ -357,6 +363,42 @@ private slots:
                                  kRunMs);
         QCOMPARE(started, (QStringList{"a.mp4", "b.mp4"}));
         QVERIFY(QFileInfo(q.Out("a.qma")).size() > 0);
+    }
+
+    // A kept file this program cannot read (damaged, or from a newer version) is named with
+    // its cause at the start, and is kept aside, not overwritten, once the queue changes.
+    void anUnreadableQueueFileIsNamedAndKeptAside() {
+        const QByteArray newer = "{\"version\": 99, \"items\": []}";
+        QueueHarness q(newer);
+        QCOMPARE(q.queue->Count(), 0);
+        QCOMPARE(q.h.prompts.Messages().size(), 1);
+        const QString text = q.h.prompts.Messages().first().text;
+        QVERIFY2(text.contains(QStringLiteral("newer")) &&
+                     text.contains(QDir::toNativeSeparators(UnreadableQueuePath(q.file))),
+                 qPrintable(text));
+        q.AddFiles({q.Movie(QStringLiteral("a.mp4"))});
+        QCOMPARE(q.KeptSources(), QStringList{"a.mp4:waiting"});
+        QFile aside(UnreadableQueuePath(q.file));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), newer);
+    }
+
+    // Every control of the Queue window has a name and a description for assistive tools; a
+    // button is named by its caption.
+    void queueWindowControlsAreNamedAndDescribed() {
+        QueueHarness q;
+        QueueWindow& window = q.Window();
+        for (QWidget* w : window.findChildren<QWidget*>()) {
+            if (w->focusPolicy() == Qt::NoFocus || w->objectName().isEmpty() ||
+                w->objectName().startsWith(QLatin1String("qt_"))) {
+                continue;
+            }
+            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+            QVERIFY2(!w->accessibleDescription().isEmpty(), qPrintable(w->objectName()));
+            if (auto* button = qobject_cast<QPushButton*>(w)) {
+                QCOMPARE(button->accessibleName(), button->text());
+            }
+        }
     }
 
     // Closing the window while the queue runs asks, as a running job does; No keeps it open.
