@@ -229,6 +229,28 @@ private slots:
         QCOMPARE(q.KeptSources(), (QStringList{"still.png:waiting", "a.mp4:waiting"}));
     }
 
+    // A drop of several files on the Queue window adds each as Add files... does.
+    void aDropOfSeveralFilesAddsEach() {
+        QueueHarness q;
+        const QString a = q.Movie(QStringLiteral("a.mp4"));
+        const QString still = q.h.MakeStill();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(still)});
+        QueueWindow& window = q.Window();
+        const QPoint at(window.width() / 2, window.height() - 4);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        QVERIFY(enter.isAccepted());
+        bool checked = false;
+        QObject::connect(q.queue.get(), &QueueController::AddsChecked,
+                         [&checked] { checked = true; });
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &drop);
+        QTRY_VERIFY_WITH_TIMEOUT(checked, kRunMs);
+        QCOMPARE(q.Sources(), (QStringList{"a.mp4", "still.png"}));
+        QCOMPARE(q.queue->Item(1).job.outputPath, q.Out("still.qia"));
+    }
+
     // The queue runs off the user-interface thread: while an item is held running, the window
     // takes a typed field, and Stop ends that item alone; the next one runs to done. Retry
     // runs the stopped one again, Clear done empties the list, Open folder opens the output's.
