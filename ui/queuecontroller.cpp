@@ -157,10 +157,10 @@ bool QueueController::Remove(std::vector<int> indexes) {
     return true;
 }
 
-void QueueController::Move(std::vector<int> indexes, int before) {
+int QueueController::Move(std::vector<int> indexes, int before) {
     std::erase_if(indexes, [this](int i) { return i < 0 || i >= Count(); });
     if (indexes.empty()) {
-        return;
+        return -1;
     }
     std::vector<Entry> moved;
     std::vector<Entry> rest;
@@ -181,6 +181,7 @@ void QueueController::Move(std::vector<int> indexes, int before) {
     items_ = std::move(rest);
     Save();
     emit ListChanged();
+    return restBefore;
 }
 
 void QueueController::RetryFailed() {

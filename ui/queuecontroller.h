@@ -48,7 +48,8 @@ public:
     // The items that are not running are removed; false when one of them runs.
     bool Remove(std::vector<int> indexes);
     // Moves the items at `indexes` (in their order) to stand before `before` (Count(): the end).
-    void Move(std::vector<int> indexes, int before);
+    // Returns where the first of them stands now; -1 when none was moved.
+    int Move(std::vector<int> indexes, int before);
     // The failed and stopped items wait again.
     void RetryFailed();
     void ClearDone();

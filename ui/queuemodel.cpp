@@ -123,6 +123,9 @@ bool QueueModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int 
         rows.push_back(r);
     }
     const int before = row >= 0 ? row : parent.isValid() ? parent.row() : queue_.Count();
-    queue_.Move(rows, before);
+    const int first = queue_.Move(rows, before);
+    if (first >= 0) {
+        emit RowsDropped(first, static_cast<int>(rows.size()));
+    }
     return true;
 }

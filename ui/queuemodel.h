@@ -31,6 +31,10 @@ public:
     bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                       const QModelIndex& parent) override;
 
+signals:
+    // Rows were dropped: they stand at `first` onward now.
+    void RowsDropped(int first, int count);
+
 private:
     QueueController& queue_;
 };

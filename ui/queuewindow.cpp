@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -88,7 +89,9 @@ void QueueWindow::MakeControls() {
     list_->setDefaultDropAction(Qt::MoveAction);
     list_->setDragDropOverwriteMode(false);
     list_->setAccessibleName(tr("대기열 항목"));
-    list_->setAccessibleDescription(tr("끌어서 변환 순서를 바꿉니다"));
+    list_->setAccessibleDescription(tr("끌거나 Ctrl+위/아래 키로 변환 순서를 바꿉니다"));
+    list_->installEventFilter(this);
+    connect(model_, &QueueModel::RowsDropped, this, &QueueWindow::SelectRows);
     list_->header()->setStretchLastSection(true);
     list_->setColumnWidth(QueueModel::SourceColumn, 180);
     list_->setColumnWidth(QueueModel::OutputColumn, 180);
@@ -243,6 +246,42 @@ void QueueWindow::OnStopSelected() {
     for (const int row : SelectedRows()) {
         queue_.StopItem(row);
     }
+}
+
+bool QueueWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::ControlModifier &&
+            (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            MoveSelected(key->key() == Qt::Key_Up ? -1 : 1);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void QueueWindow::MoveSelected(int step) {
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty()) {
+        return;
+    }
+    const int before = step < 0 ? rows.front() - 1 : rows.back() + 2;
+    if (before < 0 || before > queue_.Count()) {
+        return;
+    }
+    const int first = queue_.Move(rows, before);
+    if (first >= 0) {
+        SelectRows(first, static_cast<int>(rows.size()));
+    }
+}
+
+// The moved rows stay selected, the first of them current.
+void QueueWindow::SelectRows(int first, int count) {
+    QItemSelection rows(model_->index(first, 0),
+                        model_->index(first + count - 1, QueueModel::ColumnCount - 1));
+    list_->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    list_->selectionModel()->setCurrentIndex(model_->index(first, 0),
+                                             QItemSelectionModel::NoUpdate);
 }
 
 void QueueWindow::dragEnterEvent(QDragEnterEvent* event) {

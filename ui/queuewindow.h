@@ -41,6 +41,8 @@ public:
     void AddFiles(const QStringList& sources);
 
 protected:
+    // Ctrl+Up and Ctrl+Down in the list move the selected items by one.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -53,6 +55,8 @@ private:
     void OnOpenFolder();
     void OnRemove();
     void OnStopSelected();
+    void MoveSelected(int step);
+    void SelectRows(int first, int count);
 
     QueueController& queue_;
     Prompts& prompts_;

@@ -1329,8 +1329,8 @@ Make the board smaller.	</translation>
         <translation>Queue items</translation>
     </message>
     <message>
-        <source>끌어서 변환 순서를 바꿉니다</source>
-        <translation>Drag to change the order of conversion</translation>
+        <source>끌거나 Ctrl+위/아래 키로 변환 순서를 바꿉니다</source>
+        <translation>Drag, or press Ctrl+Up or Ctrl+Down, to change the order of conversion</translation>
     </message>
     <message>
         <source>파일 추가…</source>

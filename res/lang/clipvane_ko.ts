@@ -1133,7 +1133,7 @@ QMD 파일 포멧을 이용하세요.	</translation>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>끌어서 변환 순서를 바꿉니다</source>
+        <source>끌거나 Ctrl+위/아래 키로 변환 순서를 바꿉니다</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

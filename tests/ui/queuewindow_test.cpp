@@ -18,6 +18,7 @@
 #include <QSemaphore>
 #include <QTreeView>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -86,6 +87,14 @@ struct QueueHarness {
         QApplication::sendEvent(list->viewport(), &move);
         QDropEvent drop(QPointF(at), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(list->viewport(), &drop);
+    }
+    QList<int> SelectedRows() {
+        QList<int> rows;
+        for (const QModelIndex& index : List()->selectionModel()->selectedRows()) {
+            rows << index.row();
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
     }
     // Add files... answered with `sources`; returns once every one was checked.
     void AddFiles(const QStringList& sources) {
@@ -202,7 +211,8 @@ private slots:
     }
 
     // Add files names each item SOURCE-NAME.EXT in the queue's folder, a still in the still
-    // format; a drag moves the selected rows, Remove takes them out, and the file follows.
+    // format; a drag, or Ctrl+Up and Ctrl+Down, move the selected rows, which stay selected;
+    // Remove takes them out; the file follows each change.
     void addFilesReorderAndRemove() {
         QueueHarness q;
         const QString a = q.Movie(QStringLiteral("a.mp4"));
@@ -217,16 +227,31 @@ private slots:
         q.Select({2});
         q.DragSelectedOnto(0);
         QCOMPARE(q.Sources(), (QStringList{"still.png", "a.mp4", "b.mp4"}));
+        QCOMPARE(q.SelectedRows(), (QList<int>{0}));
         q.Select({0, 2});
         q.DragSelectedOnto(1);
         QCOMPARE(q.Sources(), (QStringList{"still.png", "b.mp4", "a.mp4"}));
+        QCOMPARE(q.SelectedRows(), (QList<int>{0, 1}));
         QCOMPARE(q.KeptSources(),
                  (QStringList{"still.png:waiting", "b.mp4:waiting", "a.mp4:waiting"}));
 
+        // The keyboard's way: Ctrl+Up and Ctrl+Down move the selection by one, not past an end.
+        q.Select({2});
+        for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}) {
+            QTest::keyClick(q.List(), key, Qt::ControlModifier);
+        }
+        QCOMPARE(q.Sources(), (QStringList{"a.mp4", "still.png", "b.mp4"}));
+        QCOMPARE(q.SelectedRows(), (QList<int>{0}));
+        QTest::keyClick(q.List(), Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(q.Sources(), (QStringList{"still.png", "a.mp4", "b.mp4"}));
+        QCOMPARE(q.SelectedRows(), (QList<int>{1}));
+        QCOMPARE(q.KeptSources(),
+                 (QStringList{"still.png:waiting", "a.mp4:waiting", "b.mp4:waiting"}));
+
         q.Select({1});
         q.Click("removeButton");
-        QCOMPARE(q.Sources(), (QStringList{"still.png", "a.mp4"}));
-        QCOMPARE(q.KeptSources(), (QStringList{"still.png:waiting", "a.mp4:waiting"}));
+        QCOMPARE(q.Sources(), (QStringList{"still.png", "b.mp4"}));
+        QCOMPARE(q.KeptSources(), (QStringList{"still.png:waiting", "b.mp4:waiting"}));
     }
 
     // A drop of several files on the Queue window adds each as Add files... does.
