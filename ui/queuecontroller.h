@@ -45,7 +45,7 @@ public:
     void Add(std::vector<QueueItem> items);
     bool Checking() const { return checkJob_ != 0 || !toCheck_.empty(); }
 
-    // The items that are not running are removed; false when one of them runs.
+    // Removes the items; none, and false, when one of them runs.
     bool Remove(std::vector<int> indexes);
     // Moves the items at `indexes` (in their order) to stand before `before` (Count(): the end).
     // Returns where the first of them stands now; -1 when none was moved.
