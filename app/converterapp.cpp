@@ -7,11 +7,13 @@
 #include "engine/base/workfolder.h"
 #include "engine/board/jobcheck.h"
 #include "engine/media/sourceload.h"
+#include "engine/queue/queuefile.h"
 #include "texts/dialogsettings.h"
 #include "texts/languagechoice.h"
 #include "texts/settings.h"
 #include "ui/boardviewdlg.h"
 #include "ui/convertdlg.h"
+#include "ui/queuecontroller.h"
 #include "usb/usbwriterdlg.h"
 #include "widgets/prompts.h"
 
@@ -165,7 +167,12 @@ int CConverterApp::Run(const QString& initialFile) {
         // Only the copy that holds the lock owns the preview frames; they go after the window.
         const PreviewFramesCleared previewFrames(paths.clipFolder);
 
+        // The queue outlives the window: closing it while items run stops them as the queue
+        // goes, and the file keeps them to run first at the next start.
+        QueueController queue(paths, DefaultQueueFilePath(),
+                              {paths.clipTempFolder, QLatin1String(kJobFolderPrefix)});
         CConvertDlg dialog(paths, media, languageChoice, prompts_);
+        dialog.SetQueue(&queue);
         InstanceChannel channel;
         channel.Listen(channelName);
         QObject::connect(&channel, &InstanceChannel::fileHanded, &dialog,

@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -151,9 +152,16 @@ int RunBatch(std::vector<QueueItem> items, BatchOptions options) {
                    kExitFailed, options.json);
     }
 
+    // An item is written back as it starts and once its writer has opened its temporary
+    // output, which a later run removes when this one is cut off.
+    std::map<int, QString> partials;
     QObject::connect(&runner, &QueueRunner::ItemChanged, [&](int index) {
         const QueueItem& item = runner.Item(index).item;
-        if (item.state == QueueState::Running && item.percent == 0) {
+        if (item.state != QueueState::Running) {
+            return;
+        }
+        if (item.percent == 0 || partials[index] != item.partialPath) {
+            partials[index] = item.partialPath;
             writeBack.Update(index, item);
         }
     });

@@ -341,6 +341,10 @@ void CConvertDlg::reject() {
         AskToStop(true);
         return;
     }
+    // A running queue stops as the window closes; its cut-off items run first at the next start.
+    if (QueueBusy() && !prompts_.AskYesNo(this, ProgramName(), tr("변환을 중지할까요?"))) {
+        return;
+    }
     QDialog::reject();
 }
 

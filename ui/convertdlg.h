@@ -22,6 +22,8 @@ class CConvertDlg;
 }
 class BoardChooser;
 class BoardViewLauncher;
+class QueueController;
+class QueueWindow;
 class CCropPreviewWnd;
 class FieldBinding;
 class SourcePreview;
@@ -47,6 +49,12 @@ public:
     ~CConvertDlg() override;
 
     void SetUsbWriterOpener(UsbWriterOpener opener) { usbWriterOpener_ = std::move(opener); }
+
+    // The queue that "Add to queue" adds to and the Queue window shows (convertdlgqueue.cpp);
+    // none: both buttons are off.
+    void SetQueue(QueueController* queue);
+    // Opens (or raises) the Queue window, as the Queue button does; null without a queue.
+    QueueWindow* ShowQueueWindow();
 
     // Idle (true) or busy (false) layout.
     void EnableJobControls(bool idle);
@@ -146,6 +154,14 @@ private:
     void ShowBoardRate();
     void OpenOutputFolder(const QString& link);
 
+    // The queue (convertdlgqueue.cpp).
+    void MakeQueueButtons();
+    void OnAddToQueue();
+    void ShowQueueRefusals(const QStringList& refused);
+    // The board and formats as the fields stand, for the items the Queue window adds.
+    std::optional<QueueItem> QueueBoard();
+    bool QueueBusy() const;
+
     void ShowRecentSources(const QPoint& at);
     void TakeText(const TextDesign& design);
     void OnChooseSource();
@@ -162,6 +178,10 @@ private:
     std::unique_ptr<Ui::CConvertDlg> ui_;
     QPushButton* cancelButton_ = nullptr;
     QPushButton* textButton_ = nullptr;
+    QPushButton* addToQueueButton_ = nullptr;
+    QPushButton* queueButton_ = nullptr;
+    QueueController* queue_ = nullptr;
+    QPointer<QueueWindow> queueWindow_;
     CCropPreviewWnd* preview_ = nullptr;
     QButtonGroup movieFormatButtons_;
     QButtonGroup imageFormatButtons_;

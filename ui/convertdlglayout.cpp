@@ -30,6 +30,7 @@ void CConvertDlg::MakeButtons() {
     textButton_->setAccessibleDescription(tr("보드 크기로 그린 문구를 소스로 합니다."));
     textButton_->setToolTip(textButton_->accessibleDescription());
     ui_->sourcePathText->setGeometry(17, 20, 309, 12);
+    MakeQueueButtons();
 }
 
 void CConvertDlg::PlaceControls() {
@@ -46,11 +47,11 @@ void CConvertDlg::PlaceControls() {
 }
 
 // Reading order: the source, the crop, the frame rate, the board, the format, then the
-// commands; the saved boards' chooser and its buttons, the Text button, and Keep board
-// shape, last.
+// commands; the saved boards' chooser and its buttons, the Text button, Keep board shape and
+// the queue's buttons, last.
 void CConvertDlg::SetTabOrder() {
     const auto board = [this](const char* name) { return findChild<QWidget*>(name); };
-    const std::array<QWidget*, 28> order{ui_->fileButton,
+    const std::array<QWidget*, 30> order{ui_->fileButton,
                                          ui_->cropXEdit,
                                          ui_->cropYEdit,
                                          ui_->cropWEdit,
@@ -77,7 +78,9 @@ void CConvertDlg::SetTabOrder() {
                                          board("boardImportButton"),
                                          board("boardExportButton"),
                                          textButton_,
-                                         ui_->keepShapeCheck};
+                                         ui_->keepShapeCheck,
+                                         addToQueueButton_,
+                                         queueButton_};
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
         setTabOrder(order[i], order[i + 1]);
     }
@@ -91,6 +94,7 @@ void CConvertDlg::EnableJobControls(bool idle) {
     }
     // A still has no frame rate.
     ui_->fpsCombo->setEnabled(idle && !form_.Still());
+    addToQueueButton_->setEnabled(idle && queue_);
     boards_->SetEnabled(idle);
     ui_->progressBar->setVisible(!idle);
     if (boardView_) {

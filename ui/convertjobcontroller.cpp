@@ -161,6 +161,22 @@ void ConvertJobController::OnLoadBegins(const MediaInfo& media, const QString& f
     view_.ShowLoadBegins(media, folder, promisedFrames);
 }
 
+// The output gets the format's extension, and the overwrite question names the thumbnail
+// beside it too (a picture there that is no thumbnail is kept, not replaced).
+FileRequest ConvertJobController::SaveRequestFor(const ConversionPlan& plan,
+                                                 const QString& folder) {
+    const BoardFormat format = plan.format->format;
+    return {QString::fromLatin1(plan.format->saveTitle),
+            folder,
+            plan.suggestedFileName,
+            NameFiltersOf(QString::fromLatin1(plan.format->saveFilter)),
+            [format](const QString& chosen) { return OutputNameFor(chosen, format); },
+            [](const QString& output) {
+                const QString thumbnail = ThumbnailPathFor(output);
+                return IsThumbnailBmp(thumbnail) ? QStringList{thumbnail} : QStringList{};
+            }};
+}
+
 void ConvertJobController::Convert() {
     if (Loading()) {
         convertPending_ = true; // runs once the load has ended well
@@ -186,20 +202,9 @@ void ConvertJobController::Convert() {
         view_.ShowRefusal(checked.messageId);
         return;
     }
-    // The output gets the format's extension, and the overwrite question names the thumbnail
-    // beside it too (a picture there that is no thumbnail is kept, not replaced).
     const BoardFormat format = plan.format->format;
-    const FileRequest request{
-        QString::fromLatin1(plan.format->saveTitle),
-        outputFolder_,
-        plan.suggestedFileName,
-        NameFiltersOf(QString::fromLatin1(plan.format->saveFilter)),
-        [format](const QString& chosen) { return OutputNameFor(chosen, format); },
-        [](const QString& output) {
-            const QString thumbnail = ThumbnailPathFor(output);
-            return IsThumbnailBmp(thumbnail) ? QStringList{thumbnail} : QStringList{};
-        }};
-    const QString output = ChooseOutput(request, format, form_.Job().sourcePath);
+    const QString output =
+        ChooseOutput(SaveRequestFor(plan, outputFolder_), format, form_.Job().sourcePath);
     if (output.isEmpty()) {
         return;
     }

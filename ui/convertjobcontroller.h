@@ -8,6 +8,7 @@
 #include "engine/job/conversionjob.h"
 #include "engine/media/mediainfo.h"
 #include "engine/media/sourceload.h"
+#include "engine/queue/queueitem.h"
 #include "engine/text/textdesign.h"
 #include "widgets/prompts.h"
 
@@ -103,6 +104,11 @@ public:
     // The text drawn for the board, frame rate and format kind the form holds; null with `why`
     // set when there is no text or it cannot be drawn.
     std::shared_ptr<const FrameSource> TextFrames(Outcome* why = nullptr) const;
+    // The job as a queue item, idle only: the fields taken, the source's job planned and
+    // checked, its output named with the Save dialog starting in `folder` and checked as
+    // Convert's is. None when there is no source, a value or the output was refused (each
+    // shown) or the operator cancelled; the crop is the one drawn.
+    std::optional<QueueItem> AskQueueItem(const QString& folder);
     // Asks the running job, and only it, to stop: a load ends as cancelled, a conversion
     // leaves nothing behind.
     void Stop();
@@ -130,6 +136,7 @@ private:
     void ConvertText();
     QString ChooseOutput(const FileRequest& request, BoardFormat format, const QString& sourcePath);
     QString AskBoardOutput(FileRequest request, BoardFormat format);
+    static FileRequest SaveRequestFor(const ConversionPlan& plan, const QString& folder);
 
     const ToolPaths& paths_;
     MediaInfo& media_;

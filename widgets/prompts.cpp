@@ -63,6 +63,20 @@ QString WidgetPrompts::AskOpenFileName(QWidget* owner, const FileRequest& reques
     return RunFileDialog(owner, request, QFileDialog::AcceptOpen);
 }
 
+QStringList WidgetPrompts::AskOpenFileNames(QWidget* owner, const FileRequest& request) {
+    QFileDialog dialog(owner, request.title, request.folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(request.nameFilters);
+    if (!request.nameFilters.isEmpty()) {
+        dialog.selectNameFilter(request.nameFilters.first());
+    }
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.selectedFiles();
+}
+
 QStringList FilesASaveReplaces(const FileRequest& request, const QString& finalName) {
     QStringList files{finalName};
     if (request.alsoWritten) {

@@ -48,6 +48,8 @@ public:
     // before it replaces any file (FilesASaveReplaces).
     virtual QString AskOpenFileName(QWidget* owner, const FileRequest& request) = 0;
     virtual QString AskSaveFileName(QWidget* owner, const FileRequest& request) = 0;
+    // The Open dialog for several existing files; empty when the operator cancelled.
+    virtual QStringList AskOpenFileNames(QWidget* owner, const FileRequest& request) = 0;
     // The chosen existing folder (request.folder is where it starts, the name and filters are
     // not used), or empty when the operator cancelled.
     virtual QString AskFolder(QWidget* owner, const FileRequest& request) = 0;
@@ -67,6 +69,7 @@ public:
                                MessageIcon icon, const QString& action) override;
     QString AskOpenFileName(QWidget* owner, const FileRequest& request) override;
     QString AskSaveFileName(QWidget* owner, const FileRequest& request) override;
+    QStringList AskOpenFileNames(QWidget* owner, const FileRequest& request) override;
     QString AskFolder(QWidget* owner, const FileRequest& request) override;
     bool AskYesNo(QWidget* owner, const QString& caption, const QString& text) override;
     QString AskText(QWidget* owner, const QString& caption, const QString& label,

@@ -50,6 +50,16 @@ QString ScriptedPrompts::AskSaveFileName(QWidget*, const FileRequest& request) {
     return replace ? finalName : QString();
 }
 
+QStringList ScriptedPrompts::AskOpenFileNames(QWidget*, const FileRequest& request) {
+    fileAsks_.append(FileAsk{false, request});
+    if (filesAnswers_.empty()) {
+        return {};
+    }
+    QStringList answer = filesAnswers_.front();
+    filesAnswers_.pop_front();
+    return answer;
+}
+
 QString ScriptedPrompts::AskFolder(QWidget*, const FileRequest& request) {
     fileAsks_.append(FileAsk{false, request, {}, true});
     return NextAnswer();

@@ -21,11 +21,13 @@ public:
         bool save;
         FileRequest request;
         QString finalName = {}; // a save's answer as the request's final name
-        bool folder = false; // a folder chooser (save is false)
+        bool folder = false;    // a folder chooser (save is false)
     };
 
     // Answers the next file or folder dialog.
     void AnswerNextFileDialog(const QString& path) { answers_.push_back(path); }
+    // Answers the next Open dialog for several files (an empty list, or none queued, cancels).
+    void AnswerNextFilesDialog(const QStringList& paths) { filesAnswers_.push_back(paths); }
     // Answers the next question; an empty queue answers No.
     void AnswerNextQuestion(bool yes) { questionAnswers_.push_back(yes); }
     // Answers the next overwrite question of a Save dialog; an empty queue answers Yes (the
@@ -60,6 +62,7 @@ public:
                                MessageIcon icon, const QString& action) override;
     QString AskOpenFileName(QWidget* owner, const FileRequest& request) override;
     QString AskSaveFileName(QWidget* owner, const FileRequest& request) override;
+    QStringList AskOpenFileNames(QWidget* owner, const FileRequest& request) override;
     QString AskFolder(QWidget* owner, const FileRequest& request) override;
     bool AskYesNo(QWidget* owner, const QString& caption, const QString& text) override;
     // Recorded among the questions, with the label as its text.
@@ -70,6 +73,7 @@ private:
     QString NextAnswer();
 
     std::deque<QString> answers_;
+    std::deque<QStringList> filesAnswers_;
     std::deque<bool> questionAnswers_;
     std::deque<QString> textAnswers_;
     QList<Message> questions_;

@@ -1,15 +1,18 @@
 #include "engine/base/workfolder.h"
 
+#include "engine/base/processrunning.h"
 #include "engine/base/systemerror.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
-#include <optional>
 
 namespace {
 
@@ -62,68 +65,67 @@ WorkFolder::~WorkFolder() {
 
 namespace {
 
-// Removes an abandoned folder. When `held` holds its lock, the lock goes last, through the
-// holder, so that no other sweeper can take the folder meanwhile and none finds its own lock
-// removed under it.
-bool RemoveAbandonedFolder(const QString& path, std::optional<QLockFile>& held) {
-    bool whole = true;
-    const QFileInfoList entries = QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                           QDir::Hidden | QDir::System);
-    for (const QFileInfo& entry : entries) {
-        if (held && entry.fileName() == QLatin1String(kWorkFolderLockName)) {
-            continue;
-        }
-        const bool gone = entry.isDir() && !entry.isSymLink()
-                              ? QDir(entry.absoluteFilePath()).removeRecursively()
-                              : QFile::remove(entry.absoluteFilePath());
-        whole = whole && gone;
+qint64 AgeSeconds(const QString& path) {
+    return QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime());
+}
+
+// Whether the folder's owner is gone. Its lock is only read, never taken: a sweeper that took
+// locks would leave Qt's own lock dance in a folder that another sweeper is removing.
+bool IsAbandoned(const QString& folder) {
+    const QString lockPath = WithSeparator(folder) + QLatin1String(kWorkFolderLockName);
+    if (!QFileInfo::exists(lockPath)) {
+        // A folder is made just before its lock: only an old one is left over.
+        return AgeSeconds(folder) >= kUnlockedAgeSeconds;
     }
-    if (held) {
-        held->unlock();
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    if (!QLockFile(lockPath).getLockInfo(&pid, &host, &program)) {
+        // A lock is filled just after it is made, so one that names no process was cut off
+        // between the two; only its age tells it is left over.
+        return AgeSeconds(lockPath) >= kUnlockedAgeSeconds;
     }
-    return whole && QDir().rmdir(path);
+    if (!host.isEmpty() && host != QSysInfo::machineHostName()) {
+        return false; // another machine's, in a shared folder
+    }
+    return !ProcessStillRuns(pid, program);
+}
+
+// The name an abandoned folder is moved to before it is removed; the sweep's pattern never
+// matches it.
+QString SweptName(const QString& parent, const QString& prefix) {
+    return WithSeparator(parent) + prefix + QStringLiteral(".swept-") +
+           QString::number(QCoreApplication::applicationPid()) + u'-' +
+           QString::number(QRandomGenerator::global()->generate64(), 36);
 }
 
 } // namespace
 
 int SweepAbandonedWorkFolders(const QString& parent, const QString& prefix) {
-    const QDir dir(parent);
-    const QFileInfoList folders =
-        dir.entryInfoList({prefix + QStringLiteral("-*")},
-                          QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+    QDir dir(parent);
+    const auto folders = [&dir](const QString& pattern) {
+        return dir.entryInfoList({pattern}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden |
+                                                QDir::NoSymLinks);
+    };
     int removed = 0;
-    for (const QFileInfo& folder : folders) {
-        const QString lockPath =
-            WithSeparator(folder.absoluteFilePath()) + QLatin1String(kWorkFolderLockName);
-        qint64 pid = 0;
-        QString host;
-        QString application;
-        const auto ageSeconds = [](const QString& path) {
-            return QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime());
-        };
-        if (!QFileInfo::exists(lockPath)) {
-            // A folder is made just before its lock: only an old one is left over.
-            if (ageSeconds(folder.absoluteFilePath()) < kUnlockedAgeSeconds) {
-                continue;
-            }
-        } else if (!QLockFile(lockPath).getLockInfo(&pid, &host, &application)) {
-            // A lock is filled just after it is made, so one that names no process was cut off
-            // between the two; it never turns stale, so only its age tells it is left over.
-            if (ageSeconds(lockPath) < kUnlockedAgeSeconds) {
-                continue;
-            }
-            QFile::remove(lockPath);
-        }
-        // The folder is taken by its lock before anything in it goes, so that two sweepers (or
-        // a sweeper and an owner) never remove a lock the other holds.
-        std::optional<QLockFile> held;
-        held.emplace(lockPath);
-        held->setStaleLockTime(0); // a live owner's lock is never stale, however old
-        if (!held->tryLock(0)) {
+    for (const QFileInfo& folder : folders(prefix + QStringLiteral("-*"))) {
+        if (!IsAbandoned(folder.absoluteFilePath())) {
             continue;
         }
-        if (RemoveAbandonedFolder(folder.absoluteFilePath(), held)) {
+        // An abandoned folder is taken whole by one rename: of several sweepers only one
+        // succeeds, and the others never look inside it.
+        const QString swept = SweptName(parent, prefix);
+        if (!dir.rename(folder.fileName(), QDir(swept).dirName())) {
+            continue;
+        }
+        if (QDir(swept).removeRecursively()) {
             ++removed;
+        }
+    }
+    // Folders a sweeper was removing when it was cut off.
+    for (const QFileInfo& folder : folders(prefix + QStringLiteral(".swept-*"))) {
+        if (AgeSeconds(folder.absoluteFilePath()) >= kUnlockedAgeSeconds) {
+            QDir(folder.absoluteFilePath()).removeRecursively();
         }
     }
     return removed;

@@ -34,6 +34,7 @@ inline constexpr char kWorkFolderLockName[] = "owner.lock";
 
 // Removes the folders directly below `parent` whose names begin with `prefix` + '-' and whose
 // owner is gone: its lock names a process that no longer runs. A folder whose owner runs is
-// never touched. A folder without a lock (left by an older version) goes once it is an hour old.
-// Returns how many were removed.
+// never touched. A folder without a lock, or with one that names no process, goes once it is an
+// hour old. Sweeps may run at once, in processes or threads: each folder is removed by one of
+// them. Returns how many this sweep removed.
 int SweepAbandonedWorkFolders(const QString& parent, const QString& prefix);

@@ -3,10 +3,13 @@
 #include "engine/base/atomicfile.h"
 #include "engine/board/formattable.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -59,6 +62,9 @@ QJsonObject ItemJson(const QueueItem& item) {
     o.insert(QStringLiteral("percent"), item.percent);
     o.insert(QStringLiteral("size-bytes"), double(item.sizeBytes));
     o.insert(QStringLiteral("reason"), item.reason);
+    if (!item.partialPath.isEmpty()) {
+        o.insert(QStringLiteral("partial"), item.partialPath);
+    }
     return o;
 }
 
@@ -128,7 +134,24 @@ QString ParseItem(const QJsonObject& o, QueueItem& item) {
     item.percent = o.value(QLatin1String("percent")).toInt();
     item.sizeBytes = static_cast<qint64>(o.value(QLatin1String("size-bytes")).toDouble());
     item.reason = o.value(QLatin1String("reason")).toString();
+    item.partialPath = o.value(QLatin1String("partial")).toString();
     return {};
+}
+
+// A cut-off run's temporary output: removed only when it is named like the writers' temporary
+// files (".cv" and eight hex digits, ".tmp") and lies in the output's own folder, so a damaged
+// or edited queue file never removes anything else.
+void RemovePartialOutput(QueueItem& item) {
+    static const QRegularExpression kTemporaryName(QStringLiteral("^\\.cv[0-9a-f]{8}\\.tmp$"));
+    const QFileInfo partial(item.partialPath);
+    item.partialPath.clear();
+    if (!partial.isAbsolute() || !kTemporaryName.match(partial.fileName()).hasMatch() ||
+        QDir::cleanPath(partial.absolutePath()) !=
+            QDir::cleanPath(QFileInfo(item.job.outputPath).absolutePath()) ||
+        !partial.isFile() || partial.isSymLink()) {
+        return;
+    }
+    QFile::remove(partial.filePath());
 }
 
 } // namespace
@@ -202,7 +225,9 @@ Outcome ReadQueueFile(const QString& path, QueueFile& queue) {
 
 Outcome WriteQueueFile(const QString& path, const QueueFile& queue) {
     AtomicFile file(path);
-    if (!file.Open() || !file.Write(QueueFileJson(queue)) || !file.Commit()) {
+    // No stop applies, so none is served: no events run meanwhile, and a caller on the
+    // user-interface thread is never re-entered while it saves.
+    if (!file.Open() || !file.Write(QueueFileJson(queue)) || !file.CommitEvenIfStopped()) {
         return Outcome::Failure(file.ErrorString());
     }
     return Outcome::Success();
@@ -216,6 +241,7 @@ int ResumeCutOffItems(QueueFile& queue) {
     for (std::size_t i = 0; i < queue.items.size(); ++i) {
         QueueItem& item = queue.items[i];
         if (item.state == QueueState::Running) {
+            RemovePartialOutput(item);
             item.state = QueueState::Waiting;
             item.percent = 0;
             item.reason.clear();

@@ -31,6 +31,9 @@ struct QueueItem {
     int percent = 0;      // while running
     qint64 sizeBytes = 0; // when done
     QString reason;       // when failed, stopped or refused
+    // While running: the temporary file its output is written to before the commit
+    // (".cvXXXXXXXX.tmp" beside the output), once the writer has opened it.
+    QString partialPath;
 };
 
 // "qmb", "qmc1", "qma", "qmd", "qia", "qib": the formats' names in queue files and on the

@@ -6,6 +6,30 @@
 
 #include <algorithm>
 
+namespace {
+
+// A job's progress, passed on, then the stage gate.
+class GatedProgress final : public ProgressSink {
+public:
+    GatedProgress(ProgressSink& sink, const QueueRunner::StageGate& gate)
+        : sink_(sink), gate_(gate) {}
+    void StartProgressCreep(int intervalMs) override { sink_.StartProgressCreep(intervalMs); }
+    void SetProgress(int position, int ceiling) override { sink_.SetProgress(position, ceiling); }
+    void StopProgressCreep() override { sink_.StopProgressCreep(); }
+    void SetStage(ProgressStage stage, int percent) override {
+        sink_.SetStage(stage, percent);
+        if (gate_) {
+            gate_(stage);
+        }
+    }
+
+private:
+    ProgressSink& sink_;
+    const QueueRunner::StageGate& gate_;
+};
+
+} // namespace
+
 QueueParallelism AutoParallelism(int cores) {
     cores = std::max(1, cores);
     return {std::max(1, cores / 2), std::max(1, cores / 4)};
@@ -170,16 +194,32 @@ void QueueRunner::StartRun(int index) {
     const ToolPaths paths = prepared.work->Paths();
     const ThumbnailChoice thumbnail =
         prepared.item.thumbnail ? ThumbnailChoice::Write : ThumbnailChoice::Skip;
-    const JobId id = runner_.Start([result, params, media, paths, thumbnail](JobContext& job) {
-        const WriterContext context{media, paths, job.Progress(), 0, job.Stop()};
-        *result = RunConversion(params, context, thumbnail);
-        return result->outcome;
-    });
+    const JobId id = runner_.Start(
+        [this, result, params, media, paths, thumbnail, gate = stageGate_](JobContext& job) {
+            GatedProgress progress(job.Progress(), gate);
+            WriterContext context{media, paths, progress, 0, job.Stop()};
+            context.temporaryOpened = [this, &job, result](const QString& temporary) {
+                job.Post([this, result, temporary] { OnTemporary(result.get(), temporary); });
+            };
+            *result = RunConversion(params, context, thumbnail);
+            return result->outcome;
+        });
     running_[id] = index;
     results_[id] = result;
     prepared.item.state = QueueState::Running;
     prepared.item.percent = 0;
     emit ItemChanged(index);
+}
+
+void QueueRunner::OnTemporary(const ConversionResult* run, const QString& temporary) {
+    for (const auto& [id, result] : results_) {
+        if (result.get() == run && running_.contains(id)) {
+            const int index = running_[id];
+            items_[index].item.partialPath = temporary;
+            emit ItemChanged(index);
+            return;
+        }
+    }
 }
 
 void QueueRunner::OnPosition(JobId id, int position) {
@@ -229,6 +269,7 @@ void QueueRunner::OnFinished(JobId id, const Outcome& outcome) {
             item.state = QueueState::Failed;
             item.reason = outcome.detail;
         }
+        item.partialPath.clear();
         prepared.work.reset();
         emit ItemChanged(index);
         emit ItemEnded(index);

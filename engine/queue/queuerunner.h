@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -39,12 +41,17 @@ public:
     void StopItem(int index);
     void StopAll();
 
+    // Called on an item's worker after each stage its conversion reports has been sent on: a
+    // test's seam to hold an item running at a known point. Unset: nothing.
+    using StageGate = std::function<void(ProgressStage stage)>;
+    void SetStageGate(StageGate gate) { stageGate_ = std::move(gate); }
+
     int Count() const { return static_cast<int>(items_.size()); }
     const PreparedItem& Item(int index) const { return items_[index]; }
     std::vector<QueueItem> Items() const;
 
 signals:
-    void ItemChanged(int index); // its state or percentage
+    void ItemChanged(int index); // its state, percentage or partial output
     void ItemEnded(int index);   // checked and refused, or run to its end
     void CheckDone();
     void RunDone();
@@ -58,6 +65,8 @@ private:
     void StartRun(int index);
     void OnFinished(JobId id, const Outcome& outcome);
     void OnPosition(JobId id, int position);
+    // The writer of the item that `run` belongs to opened its temporary output.
+    void OnTemporary(const ConversionResult* run, const QString& temporary);
 
     ToolPaths tools_;
     ItemWorkPlace place_;
@@ -71,4 +80,5 @@ private:
     Phase phase_ = Phase::Idle;
     int checksAtOnce_ = 1;
     QueueParallelism parallelism_;
+    StageGate stageGate_;
 };

@@ -4,35 +4,11 @@
 
 #include <new>
 
-namespace {
-
-// kCorrected: through `lut`; otherwise as loaded, without a lookup per channel.
-template <bool kCorrected>
-void LayOutBoardPixels(const Picture& picture, const ColourLut& lut, int bytesPerPixel,
-                       std::vector<std::uint8_t>& pixels) {
-    const int width = picture.Width();
-    const int height = picture.Height();
-    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
-                  static_cast<std::size_t>(bytesPerPixel));
-    std::uint8_t* at = pixels.data();
-    for (int y = 0; y < height; ++y) {
-        const QRgb* row = picture.Row(y);
-        for (int x = 0; x < width; ++x) {
-            const int blue = qBlue(row[x]);
-            const int green = qGreen(row[x]);
-            const int red = qRed(row[x]);
-            at[0] = static_cast<std::uint8_t>((kCorrected ? lut.Blue(blue) : blue) >> 2);
-            at[1] = static_cast<std::uint8_t>((kCorrected ? lut.Green(green) : green) >> 2);
-            at[2] = static_cast<std::uint8_t>((kCorrected ? lut.Red(red) : red) >> 2);
-            if (bytesPerPixel == 4) {
-                at[3] = 0;
-            }
-            at += bytesPerPixel;
-        }
+FrameEncoder::FrameEncoder(const ColourLut& lut) {
+    if (!lut.IsIdentity()) {
+        table_.emplace(lut);
     }
 }
-
-} // namespace
 
 EncodedFrame FrameEncoder::EncodeOrThrow(const QString& framePath, std::uint32_t cropX,
                                          std::uint32_t cropY, std::uint32_t cropW,
@@ -59,10 +35,10 @@ EncodedFrame FrameEncoder::EncodeOrThrow(const QString& framePath, std::uint32_t
 }
 
 void FrameEncoder::LayOutPixels(const Picture& picture, int bytesPerPixel) {
-    if (corrected_) {
-        LayOutBoardPixels<true>(picture, lut_, bytesPerPixel, pixels_);
+    if (table_) {
+        LayOutBoardPixels(picture, *table_, bytesPerPixel, pixels_);
     } else {
-        LayOutBoardPixels<false>(picture, lut_, bytesPerPixel, pixels_);
+        LayOutBoardPixels(picture, bytesPerPixel, pixels_);
     }
 }
 

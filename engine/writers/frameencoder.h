@@ -2,6 +2,7 @@
 
 #include "engine/base/deflatefile.h"
 #include "engine/picture/colourcorrection.h"
+#include "engine/writers/boardpixels.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class Picture;
@@ -29,7 +31,7 @@ struct EncodedFrame {
 class FrameEncoder {
 public:
     // `lut` is the board's colour correction, applied before the pixels lose their low bits.
-    explicit FrameEncoder(const ColourLut& lut = {}) : lut_(lut), corrected_(!lut.IsIdentity()) {}
+    explicit FrameEncoder(const ColourLut& lut = {});
 
     // Loads the frame picture, crops it to (cropX, cropY, cropW, cropH) and resamples it to
     // targetWidth x targetHeight when `cropNeeded` (or when the picture is not already that
@@ -51,8 +53,7 @@ private:
                                std::uint32_t cropW, std::uint32_t cropH, int targetWidth,
                                int targetHeight, bool cropNeeded, int bytesPerPixel);
 
-    ColourLut lut_;
-    bool corrected_ = false; // the table changes some value
+    std::optional<SixBitTable> table_; // only when the colour table changes some value
     std::vector<std::uint8_t> pixels_;
     RawDeflater deflater_;
 };

@@ -386,7 +386,7 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
 
     // Written beside the output and renamed over it only when complete.
     AtomicFile out(p.outputPath, context.stop);
-    if (!out.Open()) {
+    if (!OpenOutput(out, context)) {
         return fail(out.ErrorString());
     }
     auto writeFailed = [&] { return out.ErrorString(); };

@@ -162,3 +162,13 @@ void OutputCommit::FinishPair(const QString& outputTarget) {
 bool CommitOutput(AtomicFile& output, const WriterContext& context) {
     return context.commit ? context.commit->Commit(output) : output.Commit();
 }
+
+bool OpenOutput(AtomicFile& output, const WriterContext& context) {
+    if (!output.Open()) {
+        return false;
+    }
+    if (context.temporaryOpened) {
+        context.temporaryOpened(output.TemporaryPath());
+    }
+    return true;
+}

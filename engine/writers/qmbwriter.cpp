@@ -314,7 +314,7 @@ Outcome WriteQmbFile(const ConvertParams& params, const WriterContext& context,
         return Stopped();
     }
     AtomicFile out(params.outputPath, context.stop);
-    if (!out.Open()) {
+    if (!OpenOutput(out, context)) {
         progress.SetProgress(999, 999);
         return Fail(out.ErrorString());
     }

@@ -194,7 +194,7 @@ Outcome WriteStillFile(const ConvertParams& p, const WriterContext& context, Sti
 
     // Written beside the output and renamed over it only when complete.
     AtomicFile out(p.outputPath, context.stop);
-    if (!out.Open() || !out.Write(reinterpret_cast<const char*>(header.data()), kHeaderBytes) ||
+    if (!OpenOutput(out, context) || !out.Write(reinterpret_cast<const char*>(header.data()), kHeaderBytes) ||
         !out.Write(payload) || !CommitOutput(out, context)) {
         return fail(out.ErrorString());
     }

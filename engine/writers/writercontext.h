@@ -7,6 +7,8 @@
 #include "engine/board/convertparams.h"
 #include "engine/media/mediainfo.h"
 
+#include <functional>
+
 class AtomicFile;
 class EarlyRun;
 class FrameSource;
@@ -27,7 +29,13 @@ struct WriterContext {
     // The writer's ffmpeg run begun before the source was probed, which it takes over when it
     // is the one it needs and ends otherwise; none: it starts its own.
     EarlyRun* early = nullptr;
+    // Told the output's temporary file once it is open, on the writer's thread: a queue
+    // records it, so a run killed before its commit leaves nothing it cannot find again.
+    std::function<void(const QString& temporaryPath)> temporaryOpened = {};
 };
+
+// Opens the writer's output and tells the context's temporaryOpened where its bytes go.
+bool OpenOutput(AtomicFile& output, const WriterContext& context);
 
 // How a writer puts its finished output in place: through the context's OutputCommit when
 // there is one, else AtomicFile::Commit. False when the output was not committed.

@@ -687,6 +687,38 @@ Save it as &quot;%3&quot;, a name the board can read?</translation>
         <source>자르기 사각형이 보드의 가로세로 비율을 유지합니다</source>
         <translation>The crop rectangle keeps the board&apos;s width-to-height ratio</translation>
     </message>
+    <message>
+        <source>대기열에 추가</source>
+        <translation>Add to queue</translation>
+    </message>
+    <message>
+        <source>대기열…</source>
+        <translation>Queue…</translation>
+    </message>
+    <message>
+        <source>대기열 파일을 읽을 수 없습니다: %1
+대기열이 바뀌면 그 파일은 %2(으)로 남습니다.</source>
+        <translation>Cannot read the queue file: %1
+It is kept as %2 when the queue changes.</translation>
+    </message>
+    <message>
+        <source>텍스트는 대기열에 넣을 수 없습니다.</source>
+        <translation>A text cannot be added to the queue.</translation>
+    </message>
+    <message>
+        <source>대기열에 넣지 못했습니다:
+%1</source>
+        <translation>Not added to the queue:
+%1</translation>
+    </message>
+    <message>
+        <source>지금의 작업을 대기열에 넣습니다. 출력 이름은 저장 대화상자에서 정합니다</source>
+        <translation>Adds the current job to the queue; the Save dialog names its output</translation>
+    </message>
+    <message>
+        <source>대기열 창을 엽니다</source>
+        <translation>Opens the Queue window</translation>
+    </message>
 </context>
 <context>
     <name>CConverterApp</name>
@@ -1249,6 +1281,144 @@ Make the board smaller.	</translation>
     <message>
         <source>색은 #RRGGBB로 입력하십시오.</source>
         <translation>Enter colours as #RRGGBB.</translation>
+    </message>
+</context>
+<context>
+    <name>QueueModel</name>
+    <message>
+        <source>대기</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>변환 중 %1%</source>
+        <translation>Converting %1 %</translation>
+    </message>
+    <message>
+        <source>완료 (%1 KB)</source>
+        <translation>Done (%1 KB)</translation>
+    </message>
+    <message>
+        <source>실패: %1</source>
+        <translation>Failed: %1</translation>
+    </message>
+    <message>
+        <source>중지됨</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>소스</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>출력</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>상태</source>
+        <translation>State</translation>
+    </message>
+</context>
+<context>
+    <name>QueueWindow</name>
+    <message>
+        <source>대기열</source>
+        <translation>Queue</translation>
+    </message>
+    <message>
+        <source>대기열 항목</source>
+        <translation>Queue items</translation>
+    </message>
+    <message>
+        <source>끌거나 Ctrl+위/아래 키로 변환 순서를 바꿉니다</source>
+        <translation>Drag, or press Ctrl+Up or Ctrl+Down, to change the order of conversion</translation>
+    </message>
+    <message>
+        <source>파일 추가…</source>
+        <translation>Add files…</translation>
+    </message>
+    <message>
+        <source>파일마다 전체 그림과 지금의 보드로 대기열에 넣습니다</source>
+        <translation>Adds each file with its whole picture and the current board</translation>
+    </message>
+    <message>
+        <source>제거</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>선택한 항목을 대기열에서 뺍니다</source>
+        <translation>Removes the selected items from the queue</translation>
+    </message>
+    <message>
+        <source>시작</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>기다리는 항목을 차례로 변환합니다</source>
+        <translation>Converts the waiting items in order</translation>
+    </message>
+    <message>
+        <source>중지</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>선택한 항목의 변환을 중지합니다</source>
+        <translation>Stops the selected items</translation>
+    </message>
+    <message>
+        <source>모두 중지</source>
+        <translation>Stop all</translation>
+    </message>
+    <message>
+        <source>실행 중인 변환을 중지하고 다음 항목을 시작하지 않습니다</source>
+        <translation>Stops the running conversion and starts no other item</translation>
+    </message>
+    <message>
+        <source>실패 다시 시도</source>
+        <translation>Retry failed</translation>
+    </message>
+    <message>
+        <source>실패하거나 중지된 항목을 다시 기다리게 합니다</source>
+        <translation>Makes the failed and stopped items wait again</translation>
+    </message>
+    <message>
+        <source>완료 지우기</source>
+        <translation>Clear done</translation>
+    </message>
+    <message>
+        <source>완료된 항목을 대기열에서 뺍니다</source>
+        <translation>Removes the finished items from the queue</translation>
+    </message>
+    <message>
+        <source>폴더 열기</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>선택한 항목의 출력 폴더를 엽니다</source>
+        <translation>Opens the selected item's output folder</translation>
+    </message>
+    <message>
+        <source>출력 폴더…</source>
+        <translation>Output folder…</translation>
+    </message>
+    <message>
+        <source>추가한 파일을 쓸 폴더를 고릅니다</source>
+        <translation>Chooses the folder the added files are written to</translation>
+    </message>
+    <message>
+        <source>추가한 파일을 쓰는 폴더</source>
+        <translation>The folder the added files are written to</translation>
+    </message>
+    <message>
+        <source>대기열에 파일 추가</source>
+        <translation>Add files to the queue</translation>
+    </message>
+    <message>
+        <source>출력 폴더</source>
+        <translation>Output folder</translation>
+    </message>
+    <message>
+        <source>폴더를 열 수 없습니다: %1</source>
+        <translation>Cannot open the folder: %1</translation>
     </message>
 </context>
 </TS>

@@ -666,6 +666,36 @@
         <source>자르기 사각형이 보드의 가로세로 비율을 유지합니다</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>대기열에 추가</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>대기열…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>대기열 파일을 읽을 수 없습니다: %1
+대기열이 바뀌면 그 파일은 %2(으)로 남습니다.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>텍스트는 대기열에 넣을 수 없습니다.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>대기열에 넣지 못했습니다:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>지금의 작업을 대기열에 넣습니다. 출력 이름은 저장 대화상자에서 정합니다</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>대기열 창을 엽니다</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CConverterApp</name>
@@ -1055,6 +1085,144 @@ QMD 파일 포멧을 이용하세요.	</translation>
         <translation>
             <numerusform>남아 있던 임시 파일 %n개를 지웠습니다.	</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>QueueModel</name>
+    <message>
+        <source>대기</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>변환 중 %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>완료 (%1 KB)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>실패: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>중지됨</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>소스</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>출력</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>상태</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QueueWindow</name>
+    <message>
+        <source>대기열</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>대기열 항목</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>끌거나 Ctrl+위/아래 키로 변환 순서를 바꿉니다</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>파일 추가…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>파일마다 전체 그림과 지금의 보드로 대기열에 넣습니다</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>제거</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>선택한 항목을 대기열에서 뺍니다</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>시작</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>기다리는 항목을 차례로 변환합니다</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>중지</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>선택한 항목의 변환을 중지합니다</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>모두 중지</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>실행 중인 변환을 중지하고 다음 항목을 시작하지 않습니다</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>실패 다시 시도</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>실패하거나 중지된 항목을 다시 기다리게 합니다</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>완료 지우기</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>완료된 항목을 대기열에서 뺍니다</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>폴더 열기</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>선택한 항목의 출력 폴더를 엽니다</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>출력 폴더…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>추가한 파일을 쓸 폴더를 고릅니다</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>추가한 파일을 쓰는 폴더</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>대기열에 파일 추가</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>출력 폴더</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>폴더를 열 수 없습니다: %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,9 @@
 #include "engine/queue/queuefile.h"
 #include "tempfolder.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,6 +41,7 @@ void ExpectSameItems(const std::vector<QueueItem>& a, const std::vector<QueueIte
         EXPECT_EQ(a[i].state, b[i].state);
         EXPECT_EQ(a[i].percent, b[i].percent);
         EXPECT_EQ(a[i].sizeBytes, b[i].sizeBytes);
+        EXPECT_EQ(a[i].partialPath, b[i].partialPath);
         EXPECT_EQ(a[i].reason, b[i].reason);
     }
 }
@@ -46,6 +50,7 @@ TEST(QueueFile, EveryFieldAndStateSurvivesTheRoundTripThroughTheFile) {
     QueueFile queue;
     queue.items.push_back(Item("plain", QueueState::Waiting));
     QueueItem drawn = Item("drawn", QueueState::Running);
+    drawn.partialPath = QStringLiteral("/out/.cv0000beef.tmp");
     drawn.job.modulesAcross = 3;
     drawn.job.modulesDown = 1;
     drawn.job.moduleWidth = 15;
@@ -134,6 +139,43 @@ TEST(QueueFile, ItemsCutOffWhileRunningWaitAgainAheadOfTheOthers) {
     EXPECT_EQ(order, (QStringList{"done:done", "r1:waiting", "r2:waiting", "failed:failed",
                                   "w1:waiting", "w2:waiting"}));
     EXPECT_EQ(queue.items[1].percent, 0);
+}
+
+// A cut-off run's temporary output goes with it, and nothing else does: only a file named like
+// the writers' temporary files, in the output's own folder.
+TEST(QueueFile, ACutOffItemsTemporaryOutputIsRemovedAndNothingElse) {
+    TempFolder out;
+    TempFolder elsewhere;
+    const QString output = out.Path() + QStringLiteral("clip.qmb");
+    struct Case {
+        const char* name;
+        QString partial;
+        bool removed;
+    };
+    const std::vector<Case> cases{
+        {"the temporary file beside the output", out.Path() + ".cv0123abcd.tmp", true},
+        {"another name beside the output", out.Path() + "clip.qma", false},
+        {"a temporary name with too few digits", out.Path() + ".cv0123abc.tmp", false},
+        {"a temporary name in another folder", elsewhere.Path() + ".cv0123abcd.tmp", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(c.partial);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("partial");
+        file.close();
+        QueueFile queue;
+        queue.items = {Item("r", QueueState::Running), Item("w", QueueState::Waiting)};
+        queue.items[0].job.outputPath = output;
+        queue.items[0].partialPath = c.partial;
+        // A waiting item's record is not a cut-off run's: its file stays.
+        queue.items[1].job.outputPath = output;
+        queue.items[1].partialPath = c.partial;
+        ResumeCutOffItems(queue);
+        EXPECT_EQ(!QFileInfo::exists(c.partial), c.removed);
+        EXPECT_TRUE(queue.items[0].partialPath.isEmpty());
+        QFile::remove(c.partial);
+    }
 }
 
 } // namespace

@@ -2,12 +2,19 @@
 
 #include "tempfolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QMutex>
 #include <QProcess>
 #include <QSysInfo>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <latch>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -67,17 +74,98 @@ TEST(WorkFolder, SweepRemovesOnlyFoldersWhoseOwnerIsGone) {
     };
     ageBy2h("job-qmb-old000");
     ageBy2h(QStringLiteral("job-qmb-cutold/") + QLatin1String(kWorkFolderLockName));
+    // Locks naming a running process: this one under another program's name (the number was
+    // taken over), and one of another machine sharing the folder.
+    const QByteArray thisProcess = QByteArray::number(QCoreApplication::applicationPid());
+    const QByteArray thisHost = QSysInfo::machineHostName().toLocal8Bit();
+    const QList<std::pair<const char*, QByteArray>> otherLocks{
+        {"job-qmb-reused", thisProcess + "\nsome-other-program\n" + thisHost + "\n"},
+        {"job-qmb-remote", QByteArray::number(EndedProcessId()) + "\nclipvane\nelsewhere-host\n"},
+    };
+    for (const auto& [name, lock] : otherLocks) {
+        QDir(parent.Path()).mkpath(name);
+        parent.Write(QStringLiteral("%1/").arg(QLatin1String(name)) +
+                         QLatin1String(kWorkFolderLockName),
+                     lock);
+    }
+    // Folders a sweeper was cut off removing: an old one goes, a young one may still be going.
+    for (const char* name : {"job.swept-1-old", "job.swept-1-young"}) {
+        QDir(parent.Path()).mkpath(name);
+    }
+    ageBy2h("job.swept-1-old");
     // Not a work folder at all.
     QDir(parent.Path()).mkpath("jobs-of-the-operator");
 
-    EXPECT_EQ(SweepAbandonedWorkFolders(parent.Path(), QStringLiteral("job")), 3);
+    EXPECT_EQ(SweepAbandonedWorkFolders(parent.Path(), QStringLiteral("job")), 4);
     // Both sorted the same way: the live folder's random suffix may start with a capital.
     QStringList left = QDir(parent.Path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     left.sort();
-    QStringList expected{QDir(live.Path()).dirName(), "job-qmb-young0", "job-qmb-cutnew",
-                         "jobs-of-the-operator"};
+    QStringList expected{
+        QDir(live.Path()).dirName(), "job-qmb-young0",      "job-qmb-cutnew", "job-qmb-remote",
+        "job.swept-1-young",         "jobs-of-the-operator"};
     expected.sort();
     EXPECT_EQ(left, expected);
+}
+
+// Qt's warnings during a sweep (a lock removed under its holder shows as one).
+QMutex gWarningsMutex;
+QStringList gWarnings;
+
+void KeepWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        const QMutexLocker lock(&gWarningsMutex);
+        gWarnings << text;
+    }
+}
+
+TEST(WorkFolder, SweepsAtOnceRemoveEachAbandonedFolderOnceAndLeaveTheLiveOnes) {
+    const qint64 ended = EndedProcessId();
+    const QByteArray deadLock = QByteArray::number(ended) + "\nclipvane-cli\n" +
+                                QSysInfo::machineHostName().toLocal8Bit() + "\n";
+    gWarnings.clear();
+    const QtMessageHandler earlier = qInstallMessageHandler(KeepWarning);
+    constexpr int kRounds = 10;
+    constexpr int kAbandoned = 40;
+    constexpr int kSweepers = 8;
+    for (int round = 0; round < kRounds; ++round) {
+        TempFolder parent;
+        std::vector<std::unique_ptr<WorkFolder>> live;
+        for (int i = 0; i < 3; ++i) {
+            live.push_back(std::make_unique<WorkFolder>(parent.Path(), QStringLiteral("job-qmb")));
+            ASSERT_TRUE(live.back()->IsValid());
+        }
+        for (int i = 0; i < kAbandoned; ++i) {
+            const QString name = QStringLiteral("job-qmb-dead%1").arg(i, 2, 10, QLatin1Char('0'));
+            QDir(parent.Path()).mkpath(name);
+            parent.Write(name + u'/' + QLatin1String(kWorkFolderLockName), deadLock);
+            parent.Write(name + QStringLiteral("/frame.png"), "work");
+        }
+        std::atomic<int> removed = 0;
+        std::latch start(kSweepers);
+        std::vector<std::thread> sweepers;
+        for (int i = 0; i < kSweepers; ++i) {
+            sweepers.emplace_back([&] {
+                start.arrive_and_wait();
+                removed += SweepAbandonedWorkFolders(parent.Path(), QStringLiteral("job"));
+            });
+        }
+        for (std::thread& sweeper : sweepers) {
+            sweeper.join();
+        }
+        EXPECT_EQ(removed.load(), kAbandoned) << "round " << round;
+        QStringList left =
+            QDir(parent.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QStringList expected;
+        for (const auto& folder : live) {
+            expected << QDir(folder->Path()).dirName();
+            EXPECT_TRUE(QFileInfo::exists(folder->Path() + QLatin1String(kWorkFolderLockName)));
+        }
+        left.sort();
+        expected.sort();
+        EXPECT_EQ(left, expected) << "round " << round;
+    }
+    qInstallMessageHandler(earlier);
+    EXPECT_TRUE(gWarnings.isEmpty()) << qPrintable(gWarnings.join(u'\n'));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "dialogharness.h"
 
 #include "ui/croppreviewwnd.h"
+#include "ui/queuecontroller.h"
+#include "ui/queuewindow.h"
 #include "widgets/aboutdlg.h"
 
 #include <QAbstractButton>
@@ -98,9 +100,15 @@ private slots:
         CAboutDlg about;
         about.show();
         QCOMPARE(CutTexts(&about), QStringList());
+        QueueController queue(h.paths, h.folder.filePath(QStringLiteral("queue.json")),
+                              {h.paths.clipTempFolder, QStringLiteral("job")});
+        QueueWindow queueWindow(queue, h.prompts, {}, QString());
+        queueWindow.show();
+        QCOMPARE(CutTexts(&queueWindow), QStringList());
         if (english) {
             QCOMPARE(HangulTexts(&dialog), QStringList());
             QCOMPARE(HangulTexts(&about), QStringList());
+            QCOMPARE(HangulTexts(&queueWindow), QStringList());
             QCOMPARE(h.Find<QPushButton>("convertButton")->text(), QStringLiteral("Convert"));
         } else {
             QCOMPARE(h.Find<QPushButton>("convertButton")->text(), QStringLiteral("변환"));
