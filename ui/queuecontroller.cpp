@@ -15,7 +15,8 @@ QString UnreadableQueuePath(const QString& filePath) {
 
 QueueController::QueueController(const ToolPaths& tools, QString filePath, ItemWorkPlace place,
                                  QObject* parent)
-    : QObject(parent), tools_(tools), filePath_(std::move(filePath)), place_(std::move(place)) {
+    : QObject(parent), tools_(tools), filePath_(std::move(filePath)), place_(std::move(place)),
+      cores_(std::max(1, QThread::idealThreadCount())) {
     connect(&checks_, &JobRunner::Finished, this, [this](JobId id, const Outcome&) {
         if (id != checkJob_) {
             return;
@@ -40,7 +41,7 @@ QueueController::QueueController(const ToolPaths& tools, QString filePath, ItemW
         loadOutcome_ = WriteQueueFile(filePath_, queue);
     }
     for (QueueItem& item : queue.items) {
-        items_.push_back({nextId_++, std::move(item)});
+        items_.push_back({nextId_++, std::move(item), std::nullopt});
     }
 }
 
@@ -130,7 +131,7 @@ void QueueController::OnChecked(const PreparedItem& prepared) {
     item.sizeBytes = 0;
     item.reason.clear();
     item.partialPath.clear();
-    items_.push_back({nextId_++, std::move(item)});
+    items_.push_back({nextId_++, std::move(item), IsExtractionHeavy(prepared)});
     Save();
     emit ListChanged();
     StartMore();
@@ -229,12 +230,48 @@ void QueueController::ShowBusy() {
     }
 }
 
+void QueueController::SetAtOnce(int items) {
+    atOnce_ = std::max(0, items);
+    StartMore();
+    ShowBusy();
+}
+
+void QueueController::SetCores(int cores) {
+    cores_ = std::max(1, cores);
+    StartMore();
+    ShowBusy();
+}
+
+QueueParallelism QueueController::Parallelism() const {
+    return atOnce_ == 0 ? AutoParallelism(cores_) : FixedParallelism(atOnce_, cores_);
+}
+
+// The running items known to be extraction-heavy, but `except`.
+int QueueController::HeavyRunning(quint64 except) const {
+    int heavy = 0;
+    for (const auto& [id, run] : runs_) {
+        const int index = IndexOf(id);
+        heavy += id != except && index >= 0 && items_[index].heavy.value_or(false);
+    }
+    return heavy;
+}
+
 void QueueController::StartMore() {
     if (!started_) {
         return;
     }
-    for (int i = 0; i < Count() && static_cast<int>(runs_.size()) < atOnce_; ++i) {
-        if (items_[i].item.state == QueueState::Waiting && !runs_.contains(items_[i].id)) {
+    const QueueParallelism parallelism = Parallelism();
+    for (int i = 0; i < Count(); ++i) {
+        const Entry& entry = items_[i];
+        if (entry.item.state != QueueState::Waiting || runs_.contains(entry.id)) {
+            continue;
+        }
+        const int running = static_cast<int>(runs_.size());
+        if (running >= parallelism.items) {
+            break;
+        }
+        // A light item behind a heavy one that has to wait may go first.
+        if (MayStartBeside(parallelism, running, HeavyRunning(0), entry.heavy.value_or(false))) {
             StartItem(i);
         }
     }
@@ -252,13 +289,7 @@ void QueueController::StartItem(int index) {
     run->SetStageGate(stageGate_);
     runs_[id] = run;
     stopAsked_[id] = false;
-    connect(run, &QueueRunner::CheckDone, this, [this, id, run] {
-        if (!run->Item(0).outcome || stopAsked_[id]) {
-            OnRunEnded(id);
-            return;
-        }
-        run->Run(FixedParallelism(1, QThread::idealThreadCount()));
-    });
+    connect(run, &QueueRunner::CheckDone, this, [this, id] { OnItemChecked(id); });
     connect(run, &QueueRunner::ItemChanged, this, [this, id] { OnRunChanged(id); });
     connect(run, &QueueRunner::RunDone, this, [this, id] { OnRunEnded(id); });
     entry.item.state = QueueState::Running;
@@ -267,6 +298,39 @@ void QueueController::StartItem(int index) {
     Save();
     emit ItemChanged(index);
     run->Check({entry.item}, 1);
+}
+
+// An item whose heaviness its check told only now (one read from the queue file) waits again
+// when the heavy items running already fill their share; its work folder goes with its runner.
+void QueueController::OnItemChecked(quint64 id) {
+    const auto found = runs_.find(id);
+    const int index = IndexOf(id);
+    if (found == runs_.end() || index < 0) {
+        return;
+    }
+    QueueRunner* run = found->second;
+    const PreparedItem& checked = run->Item(0);
+    if (!checked.outcome || stopAsked_[id]) {
+        OnRunEnded(id);
+        return;
+    }
+    Entry& entry = items_[index];
+    entry.heavy = IsExtractionHeavy(checked);
+    // It holds its place among the running already: only the heavy share is asked.
+    if (!MayStartBeside(Parallelism(), 0, HeavyRunning(id), *entry.heavy)) {
+        runs_.erase(found);
+        stopAsked_.erase(id);
+        run->disconnect(this);
+        run->deleteLater();
+        entry.item.state = QueueState::Waiting;
+        entry.item.percent = 0;
+        Save();
+        emit ItemChanged(index);
+        StartMore();
+        ShowBusy();
+        return;
+    }
+    run->Run(FixedParallelism(1, cores_));
 }
 
 void QueueController::OnRunChanged(quint64 id) {
