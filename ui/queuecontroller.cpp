@@ -246,12 +246,17 @@ QueueParallelism QueueController::Parallelism() const {
     return atOnce_ == 0 ? AutoParallelism(cores_) : FixedParallelism(atOnce_, cores_);
 }
 
-// The running items known to be extraction-heavy, but `except`.
-int QueueController::HeavyRunning(quint64 except) const {
+// An item read from the queue file counts as extraction-heavy until its check has told: the
+// heavy items start in order and none has to wait again once checked.
+bool QueueController::CountsHeavy(const Entry& entry) {
+    return entry.heavy.value_or(true);
+}
+
+int QueueController::HeavyRunning() const {
     int heavy = 0;
     for (const auto& [id, run] : runs_) {
         const int index = IndexOf(id);
-        heavy += id != except && index >= 0 && items_[index].heavy.value_or(false);
+        heavy += index >= 0 && CountsHeavy(items_[index]);
     }
     return heavy;
 }
@@ -271,7 +276,7 @@ void QueueController::StartMore() {
             break;
         }
         // A light item behind a heavy one that has to wait may go first.
-        if (MayStartBeside(parallelism, running, HeavyRunning(0), entry.heavy.value_or(false))) {
+        if (MayStartBeside(parallelism, running, HeavyRunning(), CountsHeavy(entry))) {
             StartItem(i);
         }
     }
@@ -286,7 +291,10 @@ void QueueController::StartItem(int index) {
     Entry& entry = items_[index];
     const quint64 id = entry.id;
     auto* run = new QueueRunner(tools_, place_, this);
-    run->SetStageGate(stageGate_);
+    if (stageGate_) {
+        run->SetStageGate([gate = stageGate_, source = entry.item.job.sourcePath](
+                              ProgressStage stage) { gate(source, stage); });
+    }
     runs_[id] = run;
     stopAsked_[id] = false;
     connect(run, &QueueRunner::CheckDone, this, [this, id] { OnItemChecked(id); });
@@ -300,37 +308,23 @@ void QueueController::StartItem(int index) {
     run->Check({entry.item}, 1);
 }
 
-// An item whose heaviness its check told only now (one read from the queue file) waits again
-// when the heavy items running already fill their share; its work folder goes with its runner.
 void QueueController::OnItemChecked(quint64 id) {
-    const auto found = runs_.find(id);
+    const auto run = runs_.find(id);
     const int index = IndexOf(id);
-    if (found == runs_.end() || index < 0) {
+    if (run == runs_.end() || index < 0) {
         return;
     }
-    QueueRunner* run = found->second;
-    const PreparedItem& checked = run->Item(0);
+    const PreparedItem& checked = run->second->Item(0);
     if (!checked.outcome || stopAsked_[id]) {
         OnRunEnded(id);
         return;
     }
-    Entry& entry = items_[index];
-    entry.heavy = IsExtractionHeavy(checked);
-    // It holds its place among the running already: only the heavy share is asked.
-    if (!MayStartBeside(Parallelism(), 0, HeavyRunning(id), *entry.heavy)) {
-        runs_.erase(found);
-        stopAsked_.erase(id);
-        run->disconnect(this);
-        run->deleteLater();
-        entry.item.state = QueueState::Waiting;
-        entry.item.percent = 0;
-        Save();
-        emit ItemChanged(index);
-        StartMore();
-        ShowBusy();
-        return;
+    const bool told = !items_[index].heavy.has_value();
+    items_[index].heavy = IsExtractionHeavy(checked);
+    run->second->Run(FixedParallelism(1, cores_));
+    if (told) {
+        StartMore(); // a light one may have held back items that can run beside it
     }
-    run->Run(FixedParallelism(1, cores_));
 }
 
 void QueueController::OnRunChanged(quint64 id) {

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -76,9 +77,11 @@ public:
     // The running items end as stopped and no other starts; the waiting ones keep waiting.
     void StopAll();
 
-    // Called on an item's worker after each stage its conversion reports: a test's seam to hold
-    // an item running. Unset: nothing.
-    void SetStageGate(QueueRunner::StageGate gate) { stageGate_ = std::move(gate); }
+    // Called on an item's worker after each stage its conversion reports, with the item's
+    // source: a test's seam to hold an item running. Unset: nothing. Items started later take
+    // it up.
+    using StageGate = std::function<void(const QString& source, ProgressStage stage)>;
+    void SetStageGate(StageGate gate) { stageGate_ = std::move(gate); }
 
 signals:
     // Items were added, removed or moved.
@@ -102,7 +105,8 @@ private:
     void StartMore();
     void StartItem(int index);
     QueueParallelism Parallelism() const;
-    int HeavyRunning(quint64 except) const;
+    static bool CountsHeavy(const Entry& entry);
+    int HeavyRunning() const;
     void OnItemChecked(quint64 id);
     void OnRunChanged(quint64 id);
     void OnRunEnded(quint64 id);
@@ -129,5 +133,5 @@ private:
     bool unreadable_ = false; // the file could not be read and is still in its place
     int atOnce_ = 1;
     int cores_ = 1;
-    QueueRunner::StageGate stageGate_;
+    StageGate stageGate_;
 };

@@ -142,7 +142,7 @@ struct QueueHarness {
 // open) until `held` is released; the others pass.
 void HoldWritingFrames(QueueController& queue, std::shared_ptr<QSemaphore> held) {
     auto once = std::make_shared<std::atomic<bool>>(true);
-    queue.SetStageGate([held = std::move(held), once](ProgressStage stage) {
+    queue.SetStageGate([held = std::move(held), once](const QString&, ProgressStage stage) {
         if (stage == ProgressStage::WritingFrames && once->exchange(false)) {
             held->tryAcquire(1, 30000);
         }
@@ -453,7 +453,8 @@ private slots:
         QueueHarness q;
         q.AddFiles({q.Movie(QStringLiteral("a.mp4"))});
         auto held = std::make_shared<QSemaphore>(0);
-        q.queue->SetStageGate([held](ProgressStage) { held->tryAcquire(1, 30000); });
+        q.queue->SetStageGate(
+            [held](const QString&, ProgressStage) { held->tryAcquire(1, 30000); });
         q.Click("startButton");
         QTRY_COMPARE_WITH_TIMEOUT(q.State(0), QueueState::Running, kRunMs);
         q.h.prompts.AnswerNextQuestion(false);
