@@ -162,6 +162,10 @@ private slots:
         q.Click("startButton");
         QTRY_VERIFY_WITH_TIMEOUT(holds.Reached("a.mp4") && holds.Reached("b.mp4"), kRunMs);
         QCOMPARE(WorkFolders(q), 2);
+        // Each output's temporary file, as its writer tells it.
+        QTRY_VERIFY_WITH_TIMEOUT(!q.queue->Item(0).partialPath.isEmpty() &&
+                                     !q.queue->Item(1).partialPath.isEmpty(),
+                                 kRunMs);
         QVERIFY(QFileInfo::exists(q.queue->Item(0).partialPath));
         QVERIFY(QFileInfo::exists(q.queue->Item(1).partialPath));
 
