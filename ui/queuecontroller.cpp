@@ -41,7 +41,8 @@ QueueController::QueueController(const ToolPaths& tools, QString filePath, ItemW
         loadOutcome_ = WriteQueueFile(filePath_, queue);
     }
     for (QueueItem& item : queue.items) {
-        items_.push_back({nextId_++, std::move(item), std::nullopt});
+        const std::optional<bool> heavy = IsExtractionHeavyUnprobed(item);
+        items_.push_back({nextId_++, std::move(item), heavy});
     }
 }
 
@@ -246,8 +247,9 @@ QueueParallelism QueueController::Parallelism() const {
     return atOnce_ == 0 ? AutoParallelism(cores_) : FixedParallelism(atOnce_, cores_);
 }
 
-// An item read from the queue file counts as extraction-heavy until its check has told: the
-// heavy items start in order and none has to wait again once checked.
+// An item read from the queue file whose heaviness depends on its source's size counts as
+// extraction-heavy until its check has told: the heavy items start in order and none has to
+// wait again once checked.
 bool QueueController::CountsHeavy(const Entry& entry) {
     return entry.heavy.value_or(true);
 }

@@ -95,7 +95,8 @@ private:
     struct Entry {
         quint64 id = 0;
         QueueItem item;
-        // Whether it is extraction-heavy, once a check has told (its source probed).
+        // Whether it is extraction-heavy: from its board and format, else once a check has
+        // probed its source.
         std::optional<bool> heavy;
     };
 

@@ -10,8 +10,9 @@
 
 namespace {
 
-// Holds each named item (by its source's file name) at its first frame-writing stage, its
-// output open, until it is let go; other items pass. All are let go as it goes.
+// Holds each named item (by its source's file name) at its first stage of writing its output
+// (a .qma's frames, a .qmb's units), until it is let go; other items pass. All are let go as it
+// goes.
 class Holds {
 public:
     Holds(QueueController& queue, const QStringList& names) : state_(std::make_shared<State>()) {
@@ -19,7 +20,7 @@ public:
             state_->holds.emplace(name, std::make_unique<Hold>());
         }
         queue.SetStageGate([state = state_](const QString& source, ProgressStage stage) {
-            if (stage != ProgressStage::WritingFrames) {
+            if (stage != ProgressStage::WritingFrames && stage != ProgressStage::ListingUnits) {
                 return;
             }
             const auto it = state->holds.find(QFileInfo(source).fileName());
@@ -86,11 +87,12 @@ std::shared_ptr<int> WatchMostRunning(QueueHarness& q, const QStringList& among 
     return most;
 }
 
-// The converter window's board for the next added files, written as .qma.
-void UseBoard(QueueHarness& q, const char* across, const char* down) {
+// The converter window's board and format for the next added files.
+void UseBoard(QueueHarness& q, const char* across, const char* down,
+              const char* format = "qmaRadio") {
     q.h.Type("modulesAcrossEdit", across);
     q.h.Type("modulesDownEdit", down);
-    QTest::mouseClick(q.h.Find<QWidget>("qmaRadio"), Qt::LeftButton);
+    QTest::mouseClick(q.h.Find<QWidget>(format), Qt::LeftButton);
 }
 
 int WorkFolders(const QueueHarness& q) {
@@ -217,26 +219,33 @@ private slots:
 
     // Two at once on a machine of 4 cores lets one extraction-heavy item run (a 512 x 64
     // board): the second heavy one waits while a light one behind it goes first. On 8 cores
-    // both heavy ones run. An item read from the queue file counts as heavy until checked.
+    // both heavy ones run. Read from the queue file, a .qma on a small board counts as heavy
+    // until its check has probed its source; a .qmb's board tells at once.
     void heavyItemsRunOnePerFourCores_data() {
         QTest::addColumn<int>("cores");
+        QTest::addColumn<QByteArray>("lightFormat");
         QTest::addColumn<bool>("restarted");
         QTest::addColumn<QStringList>("runFirst");
         QTest::addColumn<int>("heavyTogether");
-        QTest::newRow("4 cores") << 4 << false << QStringList{"h1.mp4", "light.mp4"} << 1;
-        QTest::newRow("8 cores") << 8 << false << QStringList{"h1.mp4", "h2.mp4"} << 2;
-        QTest::newRow("4 cores, read from the queue file")
-            << 4 << true << QStringList{"h1.mp4"} << 1;
+        QTest::newRow("4 cores") << 4 << QByteArray("qmaRadio") << false
+                                 << QStringList{"h1.mp4", "light.mp4"} << 1;
+        QTest::newRow("8 cores") << 8 << QByteArray("qmaRadio") << false
+                                 << QStringList{"h1.mp4", "h2.mp4"} << 2;
+        QTest::newRow("4 cores, a .qma read from the queue file")
+            << 4 << QByteArray("qmaRadio") << true << QStringList{"h1.mp4"} << 1;
+        QTest::newRow("4 cores, a .qmb read from the queue file")
+            << 4 << QByteArray("qmbRadio") << true << QStringList{"h1.mp4", "light.mp4"} << 1;
     }
     void heavyItemsRunOnePerFourCores() {
         QFETCH(int, cores);
+        QFETCH(QByteArray, lightFormat);
         QFETCH(bool, restarted);
         QFETCH(QStringList, runFirst);
         QFETCH(int, heavyTogether);
         QueueHarness q;
         UseBoard(q, "32", "4");
         q.AddFiles({q.Movie(QStringLiteral("h1.mp4")), q.Movie(QStringLiteral("h2.mp4"))});
-        UseBoard(q, "2", "1");
+        UseBoard(q, "2", "1", lightFormat.constData());
         q.AddFiles({q.Movie(QStringLiteral("light.mp4"))});
         QCOMPARE(q.queue->Count(), 3);
         if (restarted) {
