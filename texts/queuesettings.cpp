@@ -38,3 +38,18 @@ QString ReadQueueOutputFolder(QSettings& store, const QString& lastOutputFolder)
 void StoreQueueOutputFolder(QSettings& store, const QString& folder) {
     store.setValue(QStringLiteral("Queue/OutputFolder"), WithSlash(folder));
 }
+
+int ReadQueueAtOnce(QSettings& store) {
+    const QString stored = store.value(QStringLiteral("Queue/AtOnce")).toString();
+    if (stored == QLatin1String("auto")) {
+        return 0;
+    }
+    bool ok = false;
+    const int items = stored.toInt(&ok);
+    return ok && items > 0 ? items : 1;
+}
+
+void StoreQueueAtOnce(QSettings& store, int items) {
+    store.setValue(QStringLiteral("Queue/AtOnce"),
+                   items <= 0 ? QStringLiteral("auto") : QString::number(items));
+}

@@ -15,7 +15,8 @@ QString UnreadableQueuePath(const QString& filePath) {
 
 QueueController::QueueController(const ToolPaths& tools, QString filePath, ItemWorkPlace place,
                                  QObject* parent)
-    : QObject(parent), tools_(tools), filePath_(std::move(filePath)), place_(std::move(place)) {
+    : QObject(parent), tools_(tools), filePath_(std::move(filePath)), place_(std::move(place)),
+      cores_(std::max(1, QThread::idealThreadCount())) {
     connect(&checks_, &JobRunner::Finished, this, [this](JobId id, const Outcome&) {
         if (id != checkJob_) {
             return;
@@ -40,7 +41,8 @@ QueueController::QueueController(const ToolPaths& tools, QString filePath, ItemW
         loadOutcome_ = WriteQueueFile(filePath_, queue);
     }
     for (QueueItem& item : queue.items) {
-        items_.push_back({nextId_++, std::move(item)});
+        const std::optional<bool> heavy = IsExtractionHeavyUnprobed(item);
+        items_.push_back({nextId_++, std::move(item), heavy});
     }
 }
 
@@ -130,7 +132,7 @@ void QueueController::OnChecked(const PreparedItem& prepared) {
     item.sizeBytes = 0;
     item.reason.clear();
     item.partialPath.clear();
-    items_.push_back({nextId_++, std::move(item)});
+    items_.push_back({nextId_++, std::move(item), IsExtractionHeavy(prepared)});
     Save();
     emit ListChanged();
     StartMore();
@@ -229,12 +231,54 @@ void QueueController::ShowBusy() {
     }
 }
 
+void QueueController::SetAtOnce(int items) {
+    atOnce_ = std::max(0, items);
+    StartMore();
+    ShowBusy();
+}
+
+void QueueController::SetCores(int cores) {
+    cores_ = std::max(1, cores);
+    StartMore();
+    ShowBusy();
+}
+
+QueueParallelism QueueController::Parallelism() const {
+    return atOnce_ == 0 ? AutoParallelism(cores_) : FixedParallelism(atOnce_, cores_);
+}
+
+// An item read from the queue file whose heaviness depends on its source's size counts as
+// extraction-heavy until its check has told: the heavy items start in order and none has to
+// wait again once checked.
+bool QueueController::CountsHeavy(const Entry& entry) {
+    return entry.heavy.value_or(true);
+}
+
+int QueueController::HeavyRunning() const {
+    int heavy = 0;
+    for (const auto& [id, run] : runs_) {
+        const int index = IndexOf(id);
+        heavy += index >= 0 && CountsHeavy(items_[index]);
+    }
+    return heavy;
+}
+
 void QueueController::StartMore() {
     if (!started_) {
         return;
     }
-    for (int i = 0; i < Count() && static_cast<int>(runs_.size()) < atOnce_; ++i) {
-        if (items_[i].item.state == QueueState::Waiting && !runs_.contains(items_[i].id)) {
+    const QueueParallelism parallelism = Parallelism();
+    for (int i = 0; i < Count(); ++i) {
+        const Entry& entry = items_[i];
+        if (entry.item.state != QueueState::Waiting || runs_.contains(entry.id)) {
+            continue;
+        }
+        const int running = static_cast<int>(runs_.size());
+        if (running >= parallelism.items) {
+            break;
+        }
+        // A light item behind a heavy one that has to wait may go first.
+        if (MayStartBeside(parallelism, running, HeavyRunning(), CountsHeavy(entry))) {
             StartItem(i);
         }
     }
@@ -249,16 +293,13 @@ void QueueController::StartItem(int index) {
     Entry& entry = items_[index];
     const quint64 id = entry.id;
     auto* run = new QueueRunner(tools_, place_, this);
-    run->SetStageGate(stageGate_);
+    if (stageGate_) {
+        run->SetStageGate([gate = stageGate_, source = entry.item.job.sourcePath](
+                              ProgressStage stage) { gate(source, stage); });
+    }
     runs_[id] = run;
     stopAsked_[id] = false;
-    connect(run, &QueueRunner::CheckDone, this, [this, id, run] {
-        if (!run->Item(0).outcome || stopAsked_[id]) {
-            OnRunEnded(id);
-            return;
-        }
-        run->Run(FixedParallelism(1, QThread::idealThreadCount()));
-    });
+    connect(run, &QueueRunner::CheckDone, this, [this, id] { OnItemChecked(id); });
     connect(run, &QueueRunner::ItemChanged, this, [this, id] { OnRunChanged(id); });
     connect(run, &QueueRunner::RunDone, this, [this, id] { OnRunEnded(id); });
     entry.item.state = QueueState::Running;
@@ -267,6 +308,25 @@ void QueueController::StartItem(int index) {
     Save();
     emit ItemChanged(index);
     run->Check({entry.item}, 1);
+}
+
+void QueueController::OnItemChecked(quint64 id) {
+    const auto run = runs_.find(id);
+    const int index = IndexOf(id);
+    if (run == runs_.end() || index < 0) {
+        return;
+    }
+    const PreparedItem& checked = run->second->Item(0);
+    if (!checked.outcome || stopAsked_[id]) {
+        OnRunEnded(id);
+        return;
+    }
+    const bool told = !items_[index].heavy.has_value();
+    items_[index].heavy = IsExtractionHeavy(checked);
+    run->second->Run(FixedParallelism(1, cores_));
+    if (told) {
+        StartMore(); // a light one may have held back items that can run beside it
+    }
 }
 
 void QueueController::OnRunChanged(quint64 id) {

@@ -12,7 +12,9 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 // Where a queue file that could not be read is kept: FILE.unreadable.
@@ -20,9 +22,11 @@ QString UnreadableQueuePath(const QString& filePath);
 
 // The window's queue, without widgets: the items in running order, kept in the queue file and
 // written back on every change. An added item is checked first (PrepareQueueItem, then no
-// other item may write its output); the items run one after another, each on a QueueRunner of
-// its own (its work folder and stop), off the user-interface thread. A queue file left by a
-// run that ended is taken up as `queue run` does: its cut-off items wait again, first.
+// other item may write its output); the items start in order, as many at once as the "at once"
+// setting allows (with at most as many extraction-heavy ones as the runner's rule lets run),
+// each on a QueueRunner of its own (its work folder and stop), off the user-interface thread.
+// A queue file left by a run that ended is taken up as `queue run` does: its cut-off items
+// wait again, first.
 class QueueController final : public QObject {
     Q_OBJECT
 public:
@@ -54,6 +58,15 @@ public:
     void RetryFailed();
     void ClearDone();
 
+    // How many items run side by side: a number, or 0 for as many as keep the cores busy
+    // (AutoParallelism). A change starts more items when it allows more; when it allows fewer,
+    // it takes effect as running items end. 1 until set.
+    void SetAtOnce(int items);
+    int AtOnce() const { return atOnce_; }
+    // The cores the setting is measured against; the machine's until set (a test's seam).
+    void SetCores(int cores);
+    int Cores() const { return cores_; }
+
     // Runs the waiting items in order until none waits or StopAll.
     void Start();
     bool Started() const { return started_; }
@@ -64,9 +77,11 @@ public:
     // The running items end as stopped and no other starts; the waiting ones keep waiting.
     void StopAll();
 
-    // Called on an item's worker after each stage its conversion reports: a test's seam to hold
-    // an item running. Unset: nothing.
-    void SetStageGate(QueueRunner::StageGate gate) { stageGate_ = std::move(gate); }
+    // Called on an item's worker after each stage its conversion reports, with the item's
+    // source: a test's seam to hold an item running. Unset: nothing. Items started later take
+    // it up.
+    using StageGate = std::function<void(const QString& source, ProgressStage stage)>;
+    void SetStageGate(StageGate gate) { stageGate_ = std::move(gate); }
 
 signals:
     // Items were added, removed or moved.
@@ -80,6 +95,9 @@ private:
     struct Entry {
         quint64 id = 0;
         QueueItem item;
+        // Whether it is extraction-heavy: from its board and format, else once a check has
+        // probed its source.
+        std::optional<bool> heavy;
     };
 
     int IndexOf(quint64 id) const;
@@ -87,6 +105,10 @@ private:
     void OnChecked(const PreparedItem& prepared);
     void StartMore();
     void StartItem(int index);
+    QueueParallelism Parallelism() const;
+    static bool CountsHeavy(const Entry& entry);
+    int HeavyRunning() const;
+    void OnItemChecked(quint64 id);
     void OnRunChanged(quint64 id);
     void OnRunEnded(quint64 id);
     void Save();
@@ -111,5 +133,6 @@ private:
     bool shownBusy_ = false;
     bool unreadable_ = false; // the file could not be read and is still in its place
     int atOnce_ = 1;
-    QueueRunner::StageGate stageGate_;
+    int cores_ = 1;
+    StageGate stageGate_;
 };

@@ -10,6 +10,7 @@
 #include "widgets/programicon.h"
 #include "widgets/prompts.h"
 
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -25,6 +26,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -119,6 +121,22 @@ void QueueWindow::MakeControls() {
     folderText_->setObjectName(QStringLiteral("outputFolderText"));
     folderText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     folderText_->setAccessibleDescription(tr("추가한 파일을 쓰는 폴더"));
+    atOnceBox_ = new QComboBox(this);
+    atOnceBox_->setObjectName(QStringLiteral("atOnceBox"));
+    atOnceBox_->setAccessibleName(tr("동시에"));
+    atOnceBox_->setAccessibleDescription(
+        tr("한 번에 변환하는 항목 수입니다. 자동은 코어 수에 맞춥니다"));
+    atOnceBox_->setToolTip(atOnceBox_->accessibleDescription());
+    for (int items = 1; items <= queue_.Cores(); ++items) {
+        atOnceBox_->addItem(QString::number(items), items);
+    }
+    atOnceBox_->addItem(tr("자동"), 0);
+    // A kept number above this machine's cores runs as many items as it has cores.
+    const int atOnce = std::min(ReadQueueAtOnce(*OpenClipvaneSettings()), queue_.Cores());
+    atOnceBox_->setCurrentIndex(atOnceBox_->findData(atOnce));
+    queue_.SetAtOnce(atOnce);
+    auto* atOnceLabel = new QLabel(tr("동시에"), this);
+    atOnceLabel->setBuddy(atOnceBox_);
 
     connect(addFilesButton_, &QPushButton::clicked, this, &QueueWindow::OnAddFiles);
     connect(removeButton_, &QPushButton::clicked, this, &QueueWindow::OnRemove);
@@ -129,6 +147,7 @@ void QueueWindow::MakeControls() {
     connect(clearDoneButton_, &QPushButton::clicked, &queue_, &QueueController::ClearDone);
     connect(openFolderButton_, &QPushButton::clicked, this, &QueueWindow::OnOpenFolder);
     connect(folderButton_, &QPushButton::clicked, this, &QueueWindow::OnChooseFolder);
+    connect(atOnceBox_, &QComboBox::currentIndexChanged, this, &QueueWindow::OnAtOnceChosen);
 
     auto* commands = new QHBoxLayout;
     for (QPushButton* b : {addFilesButton_, removeButton_, startButton_, stopButton_,
@@ -139,6 +158,8 @@ void QueueWindow::MakeControls() {
     auto* folder = new QHBoxLayout;
     folder->addWidget(folderButton_);
     folder->addWidget(folderText_, 1);
+    folder->addWidget(atOnceLabel);
+    folder->addWidget(atOnceBox_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_, 1);
     layout->addLayout(commands);
@@ -223,6 +244,12 @@ void QueueWindow::OnChooseFolder() {
     outputFolder_ = chosen.endsWith(u'/') ? chosen : chosen + u'/';
     StoreQueueOutputFolder(*OpenClipvaneSettings(), outputFolder_);
     ShowState();
+}
+
+void QueueWindow::OnAtOnceChosen() {
+    const int items = atOnceBox_->currentData().toInt();
+    StoreQueueAtOnce(*OpenClipvaneSettings(), items);
+    queue_.SetAtOnce(items);
 }
 
 void QueueWindow::OnOpenFolder() {

@@ -9,6 +9,7 @@
 #include <optional>
 
 class Prompts;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QTreeView;
@@ -18,7 +19,8 @@ class QueueModel;
 // The Queue window: the queue's items with their states, reordered by dragging, removed,
 // started and stopped (all or the selected), the failed retried, the done cleared, an output's
 // folder opened; files added with Add files... or dropped on it, each with the whole picture
-// and the converter window's board, as SOURCE-NAME.EXT in the queue's output folder.
+// and the converter window's board, as SOURCE-NAME.EXT in the queue's output folder. How many
+// items run at once (1 to the cores, or auto) is chosen here and kept in the settings.
 class QueueWindow final : public QDialog {
     Q_OBJECT
 public:
@@ -55,6 +57,7 @@ private:
     void OnOpenFolder();
     void OnRemove();
     void OnStopSelected();
+    void OnAtOnceChosen();
     void MoveSelected(int step);
     void SelectRows(int first, int count);
 
@@ -65,6 +68,7 @@ private:
     QueueModel* model_ = nullptr;
     QTreeView* list_ = nullptr;
     QLabel* folderText_ = nullptr;
+    QComboBox* atOnceBox_ = nullptr;
     QPushButton* addFilesButton_ = nullptr;
     QPushButton* folderButton_ = nullptr;
     QPushButton* removeButton_ = nullptr;

@@ -149,11 +149,20 @@ void RefuseSharedOutputs(std::vector<PreparedItem>& items) {
     }
 }
 
-bool IsExtractionHeavy(const PreparedItem& item) {
-    const BoardGeometry board = BoardGeometryOf(item.item.job);
+std::optional<bool> IsExtractionHeavyUnprobed(const QueueItem& item) {
+    const BoardGeometry board = BoardGeometryOf(item.job);
     if (std::uint64_t(board.boardWidth) * board.boardHeight > kHeavyBoardPixels) {
         return true;
     }
-    return InfoOf(item.item.job.format).family == BoardFamily::FrameSequence &&
-           qint64(item.media.width) * item.media.height > kHeavySourcePixels;
+    if (InfoOf(item.job.format).family != BoardFamily::FrameSequence) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+bool IsExtractionHeavy(const PreparedItem& item) {
+    if (const std::optional<bool> known = IsExtractionHeavyUnprobed(item.item)) {
+        return *known;
+    }
+    return qint64(item.media.width) * item.media.height > kHeavySourcePixels;
 }

@@ -8,6 +8,7 @@
 #include "engine/queue/queueitem.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // An item as its check left it: refused with the cause, or ready to run with its source loaded
@@ -43,3 +44,6 @@ void RefuseSharedOutputs(std::vector<PreparedItem>& items);
 // or .qmd from a source above 1280 x 720. The runner lets at most one such item run per four
 // cores.
 bool IsExtractionHeavy(const PreparedItem& item);
+// What IsExtractionHeavy tells of an item whose source has not been probed: none when that
+// depends on the source's size.
+std::optional<bool> IsExtractionHeavyUnprobed(const QueueItem& item);

@@ -39,6 +39,11 @@ QueueParallelism FixedParallelism(int items, int cores) {
     return {std::max(1, items), std::max(1, std::min(items, std::max(1, cores) / 4))};
 }
 
+bool MayStartBeside(const QueueParallelism& parallelism, int running, int heavyRunning,
+                    bool heavy) {
+    return running < parallelism.items && (!heavy || heavyRunning < parallelism.heavyItems);
+}
+
 QueueRunner::QueueRunner(ToolPaths tools, ItemWorkPlace place, QObject* parent)
     : QObject(parent), tools_(std::move(tools)), place_(std::move(place)) {
     connect(&runner_, &JobRunner::Finished, this, &QueueRunner::OnFinished);
@@ -130,16 +135,11 @@ bool QueueRunner::CanStart(int index) const {
     if (phase_ == Phase::Checking) {
         return static_cast<int>(running_.size()) < checksAtOnce_;
     }
-    if (static_cast<int>(running_.size()) >= parallelism_.items) {
-        return false;
-    }
-    if (!IsExtractionHeavy(items_[index])) {
-        return true;
-    }
     const auto heavy = std::count_if(running_.begin(), running_.end(), [this](const auto& run) {
         return IsExtractionHeavy(items_[run.second]);
     });
-    return heavy < parallelism_.heavyItems;
+    return MayStartBeside(parallelism_, static_cast<int>(running_.size()), static_cast<int>(heavy),
+                          IsExtractionHeavy(items_[index]));
 }
 
 void QueueRunner::StartMore() {

@@ -21,6 +21,8 @@ struct QueueParallelism {
 };
 QueueParallelism AutoParallelism(int cores);
 QueueParallelism FixedParallelism(int items, int cores);
+// Whether an item may start beside `running` others, `heavyRunning` of them extraction-heavy.
+bool MayStartBeside(const QueueParallelism& parallelism, int running, int heavyRunning, bool heavy);
 
 // Checks and runs a queue's items on a JobRunner, off the thread that owns it. Check() checks
 // every item side by side (the checks probe and read the thumbnail frame, each in its item's

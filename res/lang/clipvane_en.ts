@@ -1409,6 +1409,18 @@ Make the board smaller.	</translation>
         <translation>The folder the added files are written to</translation>
     </message>
     <message>
+        <source>동시에</source>
+        <translation>At once</translation>
+    </message>
+    <message>
+        <source>한 번에 변환하는 항목 수입니다. 자동은 코어 수에 맞춥니다</source>
+        <translation>How many items are converted at once; auto follows the number of cores</translation>
+    </message>
+    <message>
+        <source>자동</source>
+        <translation>auto</translation>
+    </message>
+    <message>
         <source>대기열에 파일 추가</source>
         <translation>Add files to the queue</translation>
     </message>

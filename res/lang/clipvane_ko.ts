@@ -1213,6 +1213,18 @@ QMD 파일 포멧을 이용하세요.	</translation>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>동시에</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>한 번에 변환하는 항목 수입니다. 자동은 코어 수에 맞춥니다</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>자동</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>대기열에 파일 추가</source>
         <translation type="unfinished"></translation>
     </message>

@@ -110,4 +110,36 @@ TEST(QueueParallelismRule, HalfTheCoresAndOneHeavyItemPerFour) {
     }
 }
 
+// The board tells before any probe; a frame sequence on a small board waits for the source's
+// size.
+TEST(QueueParallelismRule, AnItemsHeavinessBeforeAndAfterItsSourceIsProbed) {
+    const struct {
+        const char* name;
+        BoardFormat format;
+        int modulesAcross;
+        int sourceWidth;
+        int sourceHeight;
+        std::optional<bool> unprobed;
+        bool probed;
+    } cases[] = {
+        {"a big board", BoardFormat::Qmb2, 32, 320, 240, true, true},
+        {"a small board's stream", BoardFormat::Qmb2, 8, 1920, 1080, false, false},
+        {"a small board's frames from a small source", BoardFormat::Qma, 8, 1280, 720, std::nullopt,
+         false},
+        {"a small board's frames from a large source", BoardFormat::Qmd, 8, 1920, 1080,
+         std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreparedItem item;
+        item.item.job.format = c.format;
+        item.item.job.modulesAcross = c.modulesAcross;
+        item.item.job.modulesDown = 4;
+        item.media.width = c.sourceWidth;
+        item.media.height = c.sourceHeight;
+        EXPECT_EQ(IsExtractionHeavyUnprobed(item.item), c.unprobed);
+        EXPECT_EQ(IsExtractionHeavy(item), c.probed);
+    }
+}
+
 } // namespace

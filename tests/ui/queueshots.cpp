@@ -96,7 +96,7 @@ bool Shoot(const QString& language, const QString& outFolder, const QString& wor
         // reports that stage as it starts and as it ends).
         auto held = std::make_shared<QSemaphore>(0);
         auto listings = std::make_shared<std::atomic<int>>(0);
-        queue.SetStageGate([held, listings](ProgressStage stage) {
+        queue.SetStageGate([held, listings](const QString&, ProgressStage stage) {
             if (stage == ProgressStage::ListingUnits && listings->fetch_add(1) == 2) {
                 held->tryAcquire(1, 60000);
             }
