@@ -35,7 +35,7 @@ QString BoardEncodeFilters(const ColourCorrection& correction) {
     if (!CorrectionChangesPixels(correction)) {
         return {};
     }
-    return QStringLiteral("format=yuv420p,scale=threads=1,format=rgb24,lutrgb=threads=1:%1,"
+    return QStringLiteral("format=rgb24,lutrgb=threads=1:%1,"
                           "scale=threads=1,format=yuv420p")
         .arg(LutChannels(correction));
 }

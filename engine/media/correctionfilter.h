@@ -11,7 +11,7 @@
 QString ColourCorrectionFilter(const ColourCorrection& correction);
 
 // The filters of a board stream's encode, after its scale: the filter above on the board-size
-// picture, which goes to RGB and back to the encoder's 4:2:0 by conversions of one thread each
-// (the scale before them keeps its fast 4:2:0 path from a large source, and slice threads cost
-// more than a picture this small takes). Empty when the correction changes no pixel.
+// picture, which the scale before it delivers in RGB and one conversion of one thread takes back
+// to the encoder's 4:2:0 (slice threads cost more than a picture this small takes). Empty when
+// the correction changes no pixel.
 QString BoardEncodeFilters(const ColourCorrection& correction);

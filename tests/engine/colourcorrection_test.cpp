@@ -67,9 +67,8 @@ TEST(ColourCorrectionFilter, IsOneLutrgbWithTheTableFormulaPerChannel) {
                                             "g=clip(round(127.5*pow(val/255\\,2.5))\\,0\\,255):"
                                             "b=clip(round(102*pow(val/255\\,3))\\,0\\,255)");
     EXPECT_EQ(ColourCorrectionFilter(c), QStringLiteral("lutrgb=") + channels);
-    EXPECT_EQ(BoardEncodeFilters(c),
-              QStringLiteral("format=yuv420p,scale=threads=1,format=rgb24,lutrgb=threads=1:") +
-                  channels + QStringLiteral(",scale=threads=1,format=yuv420p"));
+    EXPECT_EQ(BoardEncodeFilters(c), QStringLiteral("format=rgb24,lutrgb=threads=1:") + channels +
+                                         QStringLiteral(",scale=threads=1,format=yuv420p"));
 }
 
 // The board's filter works on the board's pixels: after the source's filters, the crop and the
