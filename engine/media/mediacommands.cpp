@@ -204,10 +204,18 @@ QStringList ExtractBoardFramesArguments(const QString& sourcePath, const QString
 
 namespace {
 
+// Decoder threads for a decode of a few frames: each frame thread holds a frame back before
+// the first leaves, so ffmpeg's default (one per core) only delays those few, and many
+// sources checked at once would start a thread per core each.
+constexpr char kFewFramesDecoderThreads[] = "4";
+
 // The preview extraction `preview` up to frame `lastFrame`, each written over `framePath`.
 QStringList LastFrameOf(QStringList preview, const QString& framePath, const QString& progressPath,
                         int lastFrame) {
     preview.removeLast(); // the frame pattern
+    const qsizetype input = preview.indexOf(QStringLiteral("-i"));
+    preview.insert(input, QLatin1String(kFewFramesDecoderThreads));
+    preview.insert(input, QStringLiteral("-threads"));
     preview << QStringLiteral("-frames:v") << QString::number(lastFrame)
             << QStringLiteral("-update") << QStringLiteral("1") << framePath
             << QStringLiteral("-progress") << progressPath;

@@ -211,7 +211,11 @@ TEST(SourceFilterChain, ARotatedInterlacedSourceIsTurnedAfterItsFieldsAreJoined)
               EncodeScaledArguments("/m/a.mp4", "/m/a.264", 30, 128, 64, chain),
               EncodeCroppedArguments("/m/a.mp4", "/m/a.264", 30, 128, 64, 1, 2, 30, 40, chain),
               ExtractBoardFramesArguments("/m/a.mp4", "/c/", 128, 64, {}, 0, 0, 0, 0, chain)}) {
-            EXPECT_EQ(command.first(), input) << qPrintable(command.join(' '));
+            // Input options only before the input.
+            const qsizetype source = command.indexOf(QStringLiteral("-i"));
+            EXPECT_EQ(command.value(source + 1), QStringLiteral("/m/a.mp4"));
+            EXPECT_EQ(command.indexOf(input), input == "-i" ? source : 0)
+                << qPrintable(command.join(' '));
             EXPECT_EQ(command.count("-noautorotate"), input == "-noautorotate" ? 1 : 0);
         }
     }
