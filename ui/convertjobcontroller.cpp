@@ -1,6 +1,7 @@
 #include "ui/convertjobcontroller.h"
 
 #include "engine/base/filehelpers.h"
+#include "engine/base/gatedprogress.h"
 #include "engine/base/outputpathcheck.h"
 #include "engine/board/formattable.h"
 #include "engine/board/jobcheck.h"
@@ -43,26 +44,6 @@ private:
     JobContext& job_;
     Begins begins_;
     Arrived arrived_;
-};
-
-// A job's progress, passed on, then the stage gate.
-class GatedProgress final : public ProgressSink {
-public:
-    GatedProgress(ProgressSink& sink, ConvertJobController::StageGate gate)
-        : sink_(sink), gate_(std::move(gate)) {}
-    void StartProgressCreep(int intervalMs) override { sink_.StartProgressCreep(intervalMs); }
-    void SetProgress(int position, int ceiling) override { sink_.SetProgress(position, ceiling); }
-    void StopProgressCreep() override { sink_.StopProgressCreep(); }
-    void SetStage(ProgressStage stage, int percent) override {
-        sink_.SetStage(stage, percent);
-        if (gate_) {
-            gate_(stage);
-        }
-    }
-
-private:
-    ProgressSink& sink_;
-    ConvertJobController::StageGate gate_;
 };
 
 } // namespace

@@ -1,34 +1,11 @@
 #include "engine/queue/queuerunner.h"
 
+#include "engine/base/gatedprogress.h"
 #include "engine/job/conversionjob.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
-
-namespace {
-
-// A job's progress, passed on, then the stage gate.
-class GatedProgress final : public ProgressSink {
-public:
-    GatedProgress(ProgressSink& sink, const QueueRunner::StageGate& gate)
-        : sink_(sink), gate_(gate) {}
-    void StartProgressCreep(int intervalMs) override { sink_.StartProgressCreep(intervalMs); }
-    void SetProgress(int position, int ceiling) override { sink_.SetProgress(position, ceiling); }
-    void StopProgressCreep() override { sink_.StopProgressCreep(); }
-    void SetStage(ProgressStage stage, int percent) override {
-        sink_.SetStage(stage, percent);
-        if (gate_) {
-            gate_(stage);
-        }
-    }
-
-private:
-    ProgressSink& sink_;
-    const QueueRunner::StageGate& gate_;
-};
-
-} // namespace
 
 QueueParallelism AutoParallelism(int cores) {
     cores = std::max(1, cores);
