@@ -16,12 +16,12 @@ void CConvertDlg::MakeQueueButtons() {
     addToQueueButton_ = new QPushButton(this);
     addToQueueButton_->setObjectName(QStringLiteral("addToQueueButton"));
     addToQueueButton_->setText(tr("대기열에 추가"));
-    addToQueueButton_->setGeometry(383, 170, 58, 14); // dialog units, below the formats
+    addToQueueButton_->setGeometry(252, 168, 57, 13); // dialog units, below the board buttons
     addToQueueButton_->setAutoDefault(false);
     queueButton_ = new QPushButton(this);
     queueButton_->setObjectName(QStringLiteral("queueButton"));
     queueButton_->setText(tr("대기열…"));
-    queueButton_->setGeometry(383, 185, 58, 14);
+    queueButton_->setGeometry(311, 168, 57, 13);
     queueButton_->setAutoDefault(false);
     addToQueueButton_->setEnabled(false);
     queueButton_->setEnabled(false);

@@ -6,11 +6,13 @@
 #include "texts/stringtable.h"
 #include "ui/croppreviewwnd.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QUrl>
 
@@ -328,6 +330,37 @@ private slots:
             h.prompts.Messages()[0].text.startsWith(QStringLiteral("폴더를 열 수 없습니다: ")) &&
                 h.prompts.Messages()[0].text.contains(h.folder.path()),
             qPrintable(h.prompts.Messages()[0].text));
+    }
+
+    // Every button the window shows can be seen and clicked: none lies over another, before a
+    // job and after one, when "Board view" has appeared below "Preview on board".
+    void noShownButtonLiesOverAnother() {
+        DialogHarness h;
+        h.Open();
+        const auto overlapping = [&h] {
+            QStringList pairs;
+            const QList<QAbstractButton*> buttons = h.dialog->findChildren<QAbstractButton*>();
+            const auto place = [&h](const QWidget* w) {
+                return QRect(w->mapTo(h.dialog.get(), QPoint(0, 0)), w->size());
+            };
+            for (qsizetype i = 0; i < buttons.size(); ++i) {
+                for (qsizetype j = i + 1; j < buttons.size(); ++j) {
+                    if (buttons[i]->isVisible() && buttons[j]->isVisible() &&
+                        place(buttons[i]).intersects(place(buttons[j]))) {
+                        pairs << buttons[i]->objectName() + u'/' + buttons[j]->objectName();
+                    }
+                }
+            }
+            return pairs;
+        };
+        QCOMPARE(overlapping(), QStringList());
+        h.Load(h.MakeStill());
+        QTRY_VERIFY(!h.dialog->Busy());
+        h.prompts.AnswerNextFileDialog(h.folder.filePath(QStringLiteral("out.qia")));
+        QTest::mouseClick(h.Find<QWidget>("convertButton"), Qt::LeftButton);
+        QTRY_VERIFY(!h.dialog->Busy());
+        QVERIFY(h.Find<QPushButton>("boardViewButton")->isVisible());
+        QCOMPARE(overlapping(), QStringList());
     }
 
 private:

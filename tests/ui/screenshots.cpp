@@ -11,6 +11,7 @@
 #include "texts/settings.h"
 #include "ui/colourcorrectiondlg.h"
 #include "ui/convertdlg.h"
+#include "ui/queuecontroller.h"
 #include "widgets/scriptedprompts.h"
 
 #include <QApplication>
@@ -93,7 +94,11 @@ bool Shoot(const QString& language, const QString& clip, const QString& outFolde
         ok = StoreBoard(*store, shopFront, false).ok && ok;
     }
     {
+        // An empty queue, as the program gives the window.
+        QueueController queue(paths, workFolder + QStringLiteral("/queue-%1.json").arg(language),
+                              {paths.clipTempFolder, QStringLiteral("job")});
         CConvertDlg dialog(paths, media, languageChoice, prompts);
+        dialog.SetQueue(&queue);
         dialog.show();
         prompts.AnswerNextFileDialog(clip);
         QTest::mouseClick(dialog.findChild<QPushButton*>("fileButton"), Qt::LeftButton);
