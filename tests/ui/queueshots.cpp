@@ -2,6 +2,7 @@
 // with its size, one failed with its cause, one converting with its percentage and one
 // waiting. Run under a display server (xvfb-run) or offscreen:
 //   clipvane_queue_screenshots OUTPUT_FOLDER
+#include "tests/support/shotlanguage.h"
 #include "texts/languagechoice.h"
 #include "texts/queuesettings.h"
 #include "texts/settings.h"
@@ -17,7 +18,6 @@
 #include <QSemaphore>
 #include <QSettings>
 #include <QTest>
-#include <QTranslator>
 
 #include <atomic>
 #include <cstdio>
@@ -42,18 +42,11 @@ bool WaitFor(const std::function<bool()>& done) {
 }
 
 bool Shoot(const QString& language, const QString& outFolder, const QString& workFolder) {
-    QTranslator translator;
-    QTranslator qtTranslator;
     const bool english = language == QLatin1String("en");
-    if (english) {
-        if (!translator.load(QStringLiteral(CLIPVANE_BIN_DIR "/Lang/ClipvaneEng.qm"))) {
-            std::fprintf(stderr, "no English resources in %s/Lang\n", CLIPVANE_BIN_DIR);
-            return false;
-        }
-        QCoreApplication::installTranslator(&translator);
+    const ShotLanguage shotLanguage(english);
+    if (!shotLanguage.Ready()) {
+        return false;
     }
-    LoadQtTranslations(!english, qtTranslator);
-    QCoreApplication::installTranslator(&qtTranslator);
 
     ToolPaths paths = ResolveToolPaths(workFolder, workFolder);
     paths.nalspanPath = QStringLiteral(CLIPVANE_BIN_DIR "/nalspan");
@@ -114,8 +107,6 @@ bool Shoot(const QString& language, const QString& outFolder, const QString& wor
         queue.StopAll();
         WaitFor([&queue] { return !queue.Busy(); });
     }
-    QCoreApplication::removeTranslator(&qtTranslator);
-    QCoreApplication::removeTranslator(&translator);
     return ok;
 }
 

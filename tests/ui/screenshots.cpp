@@ -6,6 +6,7 @@
 // clip loaded (convertdlg-<language>-portrait-NAME.png). Run under a display server (xvfb-run) or
 // offscreen:
 //   clipvane_screenshots OUTPUT_FOLDER [--portrait NAME]
+#include "tests/support/shotlanguage.h"
 #include "texts/boardstore.h"
 #include "texts/languagechoice.h"
 #include "texts/settings.h"
@@ -27,7 +28,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -58,18 +58,11 @@ bool MakePortraitClip(const QString& path, const QString& workFolder) {
 
 bool Shoot(const QString& language, const QString& clip, const QString& outFolder,
            const QString& workFolder, const QString& portraitName) {
-    QTranslator translator;
-    QTranslator qtTranslator;
     const bool english = language == QLatin1String("en");
-    if (english) {
-        if (!translator.load(QStringLiteral(CLIPVANE_BIN_DIR "/Lang/ClipvaneEng.qm"))) {
-            std::fprintf(stderr, "no English resources in %s/Lang\n", CLIPVANE_BIN_DIR);
-            return false;
-        }
-        QCoreApplication::installTranslator(&translator);
+    const ShotLanguage shotLanguage(english);
+    if (!shotLanguage.Ready()) {
+        return false;
     }
-    LoadQtTranslations(!english, qtTranslator);
-    QCoreApplication::installTranslator(&qtTranslator);
 
     ToolPaths paths = ResolveToolPaths(workFolder, workFolder);
     paths.nalspanPath = QStringLiteral(CLIPVANE_BIN_DIR "/nalspan");
@@ -108,8 +101,6 @@ bool Shoot(const QString& language, const QString& clip, const QString& outFolde
                 outFolder +
                 QStringLiteral("/convertdlg-%1-portrait-%2.png").arg(language, portraitName);
             ok = dialog.grab().save(shot) && ok;
-            QCoreApplication::removeTranslator(&qtTranslator);
-            QCoreApplication::removeTranslator(&translator);
             return ok;
         }
         const QString idle = outFolder + QStringLiteral("/convertdlg-%1-idle.png").arg(language);
@@ -174,8 +165,6 @@ bool Shoot(const QString& language, const QString& clip, const QString& outFolde
         ok =
             colour.grab().save(outFolder + QStringLiteral("/colourdlg-%1.png").arg(language)) && ok;
     }
-    QCoreApplication::removeTranslator(&qtTranslator);
-    QCoreApplication::removeTranslator(&translator);
     return ok;
 }
 

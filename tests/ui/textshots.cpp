@@ -2,6 +2,7 @@
 // scrolling Hangul and Latin message on a 128 x 32 board, and the converter window with the
 // text as its source. Run under a display server (xvfb-run) or offscreen:
 //   clipvane_text_screenshots OUTPUT_FOLDER
+#include "tests/support/shotlanguage.h"
 #include "texts/languagechoice.h"
 #include "texts/settings.h"
 #include "texts/textsettings.h"
@@ -16,7 +17,6 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -34,18 +34,11 @@ TextDesign Sample() {
 }
 
 bool Shoot(const QString& language, const QString& outFolder, const QString& workFolder) {
-    QTranslator translator;
-    QTranslator qtTranslator;
     const bool english = language == QLatin1String("en");
-    if (english) {
-        if (!translator.load(QStringLiteral(CLIPVANE_BIN_DIR "/Lang/ClipvaneEng.qm"))) {
-            std::fprintf(stderr, "no English resources in %s/Lang\n", CLIPVANE_BIN_DIR);
-            return false;
-        }
-        QCoreApplication::installTranslator(&translator);
+    const ShotLanguage shotLanguage(english);
+    if (!shotLanguage.Ready()) {
+        return false;
     }
-    LoadQtTranslations(!english, qtTranslator);
-    QCoreApplication::installTranslator(&qtTranslator);
     bool ok = true;
     {
         CTextDlg dialog(Sample(), QSize(128, 32), QSize(16, 16), 30);
@@ -76,8 +69,6 @@ bool Shoot(const QString& language, const QString& outFolder, const QString& wor
                                 QStringLiteral("/convertdlg-%1-text.png").arg(language)) &&
              ok;
     }
-    QCoreApplication::removeTranslator(&qtTranslator);
-    QCoreApplication::removeTranslator(&translator);
     return ok;
 }
 

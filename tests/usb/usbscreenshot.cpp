@@ -3,6 +3,7 @@
 // server (xvfb-run) or offscreen:
 //   clipvane_usb_screenshot OUTPUT_FOLDER
 // The tree's one drive is the demo folder, so the pictures show nothing else of the machine.
+#include "tests/support/shotlanguage.h"
 #include "texts/languagechoice.h"
 #include "usb/driveselectdlg.h"
 #include "usb/foldershell.h"
@@ -17,7 +18,6 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -63,17 +63,10 @@ void Touch(CThumbListCtrl* list, const QString& name) {
 }
 
 bool Shoot(bool english, const QString& root, const QString& out) {
-    QTranslator translator;
-    QTranslator qtTranslator;
-    if (english) {
-        if (!translator.load(QStringLiteral(CLIPVANE_BIN_DIR "/Lang/ClipvaneEng.qm"))) {
-            std::fprintf(stderr, "no English resources in %s/Lang\n", CLIPVANE_BIN_DIR);
-            return false;
-        }
-        QCoreApplication::installTranslator(&translator);
+    const ShotLanguage shotLanguage(english);
+    if (!shotLanguage.Ready()) {
+        return false;
     }
-    LoadQtTranslations(!english, qtTranslator);
-    QCoreApplication::installTranslator(&qtTranslator);
 
     QSettings(QSettings::NativeFormat, QSettings::UserScope,
               QStringLiteral("Local AppWizard-Generated Applications"), QStringLiteral("Clipvane"))
@@ -117,8 +110,6 @@ bool Shoot(bool english, const QString& root, const QString& out) {
                                                : QStringLiteral("/drive-picker-empty.png"))) &&
              ok;
     }
-    QCoreApplication::removeTranslator(&qtTranslator);
-    QCoreApplication::removeTranslator(&translator);
     return ok;
 }
 
