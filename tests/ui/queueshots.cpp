@@ -2,6 +2,7 @@
 // with its size, one failed with its cause, one converting with its percentage and one
 // waiting. Run under a display server (xvfb-run) or offscreen:
 //   clipvane_queue_screenshots OUTPUT_FOLDER
+#include "tests/support/shotdemo.h"
 #include "tests/support/shotlanguage.h"
 #include "texts/languagechoice.h"
 #include "texts/queuesettings.h"
@@ -114,21 +115,6 @@ bool Shoot(const QString& language, const QString& outFolder, const QString& wor
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: clipvane_queue_screenshots OUTPUT_FOLDER\n");
-        return 2;
-    }
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(out);
-    QDir work(QDir::tempPath() + QStringLiteral("/clipvane-queue-demo"));
-    work.removeRecursively();
-    work.mkpath(QStringLiteral("."));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, work.path());
-    bool ok = true;
-    for (const QString& language : {QStringLiteral("ko"), QStringLiteral("en")}) {
-        ok = Shoot(language, out, work.path()) && ok;
-    }
-    work.removeRecursively();
-    std::printf("%s\n", ok ? "screenshots written" : "screenshots failed");
-    return ok ? 0 : 1;
+    return RunShotsInDemoFolder(argc, argv, "clipvane_queue_screenshots",
+                                QStringLiteral("clipvane-queue-demo"), Shoot);
 }

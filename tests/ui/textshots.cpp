@@ -2,6 +2,7 @@
 // scrolling Hangul and Latin message on a 128 x 32 board, and the converter window with the
 // text as its source. Run under a display server (xvfb-run) or offscreen:
 //   clipvane_text_screenshots OUTPUT_FOLDER
+#include "tests/support/shotdemo.h"
 #include "tests/support/shotlanguage.h"
 #include "texts/languagechoice.h"
 #include "texts/settings.h"
@@ -76,21 +77,6 @@ bool Shoot(const QString& language, const QString& outFolder, const QString& wor
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: clipvane_text_screenshots OUTPUT_FOLDER\n");
-        return 2;
-    }
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(out);
-    QDir work(QDir::tempPath() + QStringLiteral("/clipvane-text-demo"));
-    work.removeRecursively();
-    work.mkpath(QStringLiteral("."));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, work.path());
-    bool ok = true;
-    for (const QString& language : {QStringLiteral("ko"), QStringLiteral("en")}) {
-        ok = Shoot(language, out, work.path()) && ok;
-    }
-    work.removeRecursively();
-    std::printf("%s\n", ok ? "screenshots written" : "screenshots failed");
-    return ok ? 0 : 1;
+    return RunShotsInDemoFolder(argc, argv, "clipvane_text_screenshots",
+                                QStringLiteral("clipvane-text-demo"), Shoot);
 }
