@@ -215,8 +215,9 @@ public:
     LoadRun(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress,
             LoadScope scope, LoadWatcher* watcher, const StopToken& stop)
         : sourcePath_(sourcePath), paths_(paths), progress_(&progress),
-          allFrames_(scope == LoadScope::AllFrames), watcher_(watcher),
-          incoming_(IncomingFolderOf(paths.clipFolder)),
+          allFrames_(scope == LoadScope::AllFrames),
+          framesDecoded_(scope == LoadScope::StillOrMovie ? kStillOrMovieFrames : kThumbnailFrame),
+          watcher_(watcher), incoming_(IncomingFolderOf(paths.clipFolder)),
           lastFrame_(incoming_ + QStringLiteral("last.png")),
           progressReport_(incoming_ + QStringLiteral("progress.txt")) {
         extract_.stop = stop;
@@ -234,6 +235,8 @@ public:
 
     // False, with load() failed, when the load has ended already.
     bool Begin();
+    // Begin for a source `media` describes already (ThumbnailOnly): the decode starts at once.
+    bool Resume(const MediaInfo& media);
     SourceLoad Complete();
 
     const SourceLoad& Load() const { return load_; }
@@ -247,6 +250,7 @@ private:
     const ToolPaths paths_;
     ProgressSink* progress_;
     const bool allFrames_;
+    const int framesDecoded_; // at most, without allFrames_
     LoadWatcher* watcher_;
     const QString incoming_;
     // The thumbnail frame is written over one file and renamed to its number at the end.
@@ -284,7 +288,7 @@ bool LoadRun::Begin() {
     early_ = allFrames_ ? ExtractPreviewFramesOfAnySize(extract_, paths_.ffmpegPath, sourcePath_,
                                                         incoming_)
                         : ExtractLastFrameOfAnySize(extract_, paths_.ffmpegPath, sourcePath_,
-                                                    lastFrame_, progressReport_, kThumbnailFrame);
+                                                    lastFrame_, progressReport_, framesDecoded_);
 
     ToolLaunch probe;
     probe.stop = extract_.stop;
@@ -323,8 +327,8 @@ bool LoadRun::Begin() {
     ApplyPreviewSize(media);
     if (!allFrames_) {
         // Until the frames up to the thumbnail's are decoded: as many as the probe promises.
-        media.frameCount = report_->frameCount > 0 ? std::min(report_->frameCount, kThumbnailFrame)
-                                                   : kThumbnailFrame;
+        media.frameCount = report_->frameCount > 0 ? std::min(report_->frameCount, framesDecoded_)
+                                                   : framesDecoded_;
         media.framesCounted = false;
         media.frameRate = std::max(PreviewRate(media, *report_), 0.0);
         media.promisedSeconds = report_->durationMs.value_or(0) / 1000.0;
@@ -356,12 +360,31 @@ bool LoadRun::Begin() {
     return true;
 }
 
+bool LoadRun::Resume(const MediaInfo& media) {
+    load_.outcome = CheckSourceFile(sourcePath_);
+    if (!load_.outcome) {
+        return false;
+    }
+    if (const QString made = MakeFolderPath(incoming_); !made.isEmpty()) {
+        load_.outcome = SystemFailure(made);
+        return false;
+    }
+    staged_ = true;
+    load_.media = media;
+    load_.media.frameCount = framesDecoded_;
+    load_.media.framesCounted = false;
+    progress_->StartProgressCreep(kExtractionCreepMs);
+    StartExtraction();
+    load_.outcome = Outcome::Success();
+    return true;
+}
+
 void LoadRun::StartExtraction() {
     const MediaInfo& media = load_.media;
     allFrames_ ? ExtractPreviewFrames(extract_, paths_.ffmpegPath, sourcePath_, incoming_,
                                       media.previewWidth, media.previewHeight, SourceFilters(media))
                : ExtractLastFrame(extract_, paths_.ffmpegPath, sourcePath_, lastFrame_,
-                                  progressReport_, kThumbnailFrame, media.previewWidth,
+                                  progressReport_, framesDecoded_, media.previewWidth,
                                   media.previewHeight, SourceFilters(media));
 }
 
@@ -401,7 +424,7 @@ SourceLoad LoadRun::Complete() {
     if (allFrames_) {
         frames = CountPreviewFrames(incoming_);
     } else {
-        frames = std::min(FramesInProgressReport(progressReport_), kThumbnailFrame);
+        frames = std::min(FramesInProgressReport(progressReport_), framesDecoded_);
         if (frames < 1 || !QFileInfo(lastFrame_).isFile()) {
             frames = 0;
         } else {
@@ -458,6 +481,16 @@ PendingLoad::PendingLoad(const QString& sourcePath, const ToolPaths& paths, Prog
 }
 
 PendingLoad::~PendingLoad() = default;
+
+PendingLoad::PendingLoad(const QString& sourcePath, const ToolPaths& paths, const MediaInfo& media,
+                         const StopToken& stop)
+    : run_(std::make_unique<LoadRun>(sourcePath, paths, quiet_, LoadScope::ThumbnailOnly, nullptr,
+                                     stop)) {
+    if (!run_->Resume(media)) {
+        finished_ = run_->Load();
+    }
+    probed_ = run_->Load();
+}
 
 const SourceLoad& PendingLoad::Finish() {
     if (!finished_) {

@@ -24,7 +24,10 @@ struct SourceLoad {
 
 // What a load extracts: every preview frame, or only the thumbnail frame, for jobs that read
 // the source themselves and need no preview.
-enum class LoadScope { AllFrames, ThumbnailOnly };
+// StillOrMovie decodes no further than the second frame: enough to tell the two apart and to
+// show that the source's pictures decode.
+enum class LoadScope { AllFrames, ThumbnailOnly, StillOrMovie };
+constexpr int kStillOrMovieFrames = 2;
 
 // The preview frame a conversion copies beside its output: frame 30, or the last of a shorter
 // movie, a still picture's only frame.
@@ -49,7 +52,8 @@ constexpr int ThumbnailFrameNumber(int frameCount) {
 // With LoadScope::ThumbnailOnly ffmpeg decodes only up to frame kThumbnailFrame and writes the
 // last frame it decoded alone, under its own number; frameCount is then the number of frames
 // decoded, at most kThumbnailFrame, which still tells a still picture from a movie and names
-// the thumbnail frame, and frameDurationMs is 0.
+// the thumbnail frame, and frameDurationMs is 0. LoadScope::StillOrMovie does the same up to
+// frame kStillOrMovieFrames.
 //
 // Progress: after a passed probe the bar is set to 0 of 1000 and creeps at 10 ms while ffmpeg
 // runs; the creep is stopped before returning. Resetting the bar afterwards is the caller's.
@@ -71,6 +75,10 @@ class LoadRun;
 class PendingLoad {
 public:
     PendingLoad(const QString& sourcePath, const ToolPaths& paths, ProgressSink& progress,
+                const StopToken& stop = {});
+    // The thumbnail's decode of a source that `media` describes, probed before: no probe, the
+    // decode starts at once. Probed() is `media` with frameCount kThumbnailFrame.
+    PendingLoad(const QString& sourcePath, const ToolPaths& paths, const MediaInfo& media,
                 const StopToken& stop = {});
     ~PendingLoad();
     PendingLoad(const PendingLoad&) = delete;

@@ -73,10 +73,10 @@ PreparedItem PrepareQueueItem(const QueueItem& item, const ToolPaths& tools,
         return Refused(std::move(prepared), Outcome::Failure(error));
     }
     NullProgress progress;
-    // Only the thumbnail frame: it tells a still picture from a movie, and a movie stream's
-    // writer reads the source itself.
+    // Only the first frames: they tell a still picture from a movie and show that its pictures
+    // decode; a movie stream's writer reads the source itself.
     SourceLoad load = LoadSource(job.sourcePath, prepared.work->Paths(), progress,
-                                 LoadScope::ThumbnailOnly, nullptr, stop);
+                                 LoadScope::StillOrMovie, nullptr, stop);
     if (!load.outcome) {
         return Refused(std::move(prepared), std::move(load.outcome));
     }
@@ -103,6 +103,7 @@ PreparedItem PrepareQueueItem(const QueueItem& item, const ToolPaths& tools,
         }
     }
     prepared.media = load.media;
+    prepared.thumbnailPending = ReadsSourceItself(InfoOf(job.format)) && !load.sourceIsImage;
     if (item.wholePicture) {
         job.crop = {0, 0, static_cast<std::uint32_t>(load.media.previewWidth),
                     static_cast<std::uint32_t>(load.media.previewHeight)};

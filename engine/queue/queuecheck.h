@@ -12,13 +12,16 @@
 #include <vector>
 
 // An item as its check left it: refused with the cause, or ready to run with its source loaded
-// (probed, the thumbnail frame in its work folder), its format and output resolved and its
+// (probed, its first frames decoded in its work folder), its format and output resolved and its
 // crop made whole when none was drawn.
 struct PreparedItem {
     Outcome outcome;
     QueueItem item;
     MediaInfo media;
     std::unique_ptr<ItemWorkFolder> work; // while the item has not ended
+    // A movie whose writer reads the source: the check decoded its first frames only, and the
+    // run decodes up to the thumbnail frame beside the writer (PendingLoad).
+    bool thumbnailPending = false;
 };
 
 // Where the items' work folders go and what they are called.

@@ -2,10 +2,12 @@
 
 #include "engine/base/gatedprogress.h"
 #include "engine/job/conversionjob.h"
+#include "engine/media/sourceload.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 QueueParallelism AutoParallelism(int cores) {
     cores = std::max(1, cores);
@@ -171,16 +173,36 @@ void QueueRunner::StartRun(int index) {
     const ToolPaths paths = prepared.work->Paths();
     const ThumbnailChoice thumbnail =
         prepared.item.thumbnail ? ThumbnailChoice::Write : ThumbnailChoice::Skip;
-    const JobId id = runner_.Start(
-        [this, result, params, media, paths, thumbnail, gate = stageGate_](JobContext& job) {
-            GatedProgress progress(job.Progress(), gate);
-            WriterContext context{media, paths, progress, 0, job.Stop()};
-            context.temporaryOpened = [this, &job, result](const QString& temporary) {
-                job.Post([this, result, temporary] { OnTemporary(result.get(), temporary); });
+    const bool decodeThumbnail = prepared.thumbnailPending;
+    const JobId id = runner_.Start([this, result, params, media, paths, thumbnail, decodeThumbnail,
+                                    gate = stageGate_](JobContext& job) {
+        MediaInfo current = media;
+        // The thumbnail's decode runs beside the writer; the commit waits for it.
+        std::optional<PendingLoad> pending;
+        SourceWait wait;
+        if (decodeThumbnail) {
+            pending.emplace(params.sourcePath, paths, media, job.Stop());
+            wait = [&] {
+                const SourceLoad& decoded = pending->Finish();
+                if (!decoded.outcome) {
+                    return decoded.outcome;
+                }
+                if (decoded.sourceIsImage) {
+                    return Outcome::Failure(
+                        QStringLiteral("%1 is not a movie").arg(params.sourcePath));
+                }
+                current.frameCount = decoded.media.frameCount;
+                return Outcome::Success();
             };
-            *result = RunConversion(params, context, thumbnail);
-            return result->outcome;
-        });
+        }
+        GatedProgress progress(job.Progress(), gate);
+        WriterContext context{current, paths, progress, 0, job.Stop()};
+        context.temporaryOpened = [this, &job, result](const QString& temporary) {
+            job.Post([this, result, temporary] { OnTemporary(result.get(), temporary); });
+        };
+        *result = RunConversion(params, context, thumbnail, wait);
+        return result->outcome;
+    });
     running_[id] = index;
     results_[id] = result;
     prepared.item.state = QueueState::Running;
