@@ -234,4 +234,63 @@ TEST(PreviewScale, FfmpegWorksOutThePreviewSizeAsPreviewSizeOf) {
     }
 }
 
+// The first frames in one work folder, then the thumbnail's decode resumed on their media in
+// another, end as a thumbnail-only load does: the same still decision, frame count and
+// thumbnail frame, for a movie shorter than the thumbnail frame, one longer, one scaled to its
+// preview and a still picture.
+TEST_F(SourceLoading, FirstFramesThenAResumedDecodeEndAsAThumbnailOnlyLoad) {
+    const struct {
+        const char* file;
+        bool still;
+        int thumbnailFrame;
+    } cases[] = {
+        {"movie.mp4", false, 10},
+        {"long.mp4", false, kThumbnailFrame},
+        {"large.mp4", false, 5},
+        {"still.png", true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString source = GeneratedSources::Get().Path(c.file);
+        const SourceLoad whole = LoadSource(source, paths, progress, LoadScope::ThumbnailOnly);
+        ASSERT_TRUE(whole.outcome) << qPrintable(whole.outcome.detail);
+        ASSERT_EQ(whole.media.frameCount, c.thumbnailFrame);
+
+        TempFolder other;
+        const ToolPaths resumed = ResolveToolPaths(other.Path(), other.File("data"));
+        ASSERT_TRUE(PrepareWorkFolders(resumed));
+        const SourceLoad first = LoadSource(source, resumed, progress, LoadScope::StillOrMovie);
+        ASSERT_TRUE(first.outcome) << qPrintable(first.outcome.detail);
+        EXPECT_EQ(first.sourceIsImage, c.still);
+        EXPECT_EQ(first.media.previewWidth, whole.media.previewWidth);
+        EXPECT_EQ(first.media.previewHeight, whole.media.previewHeight);
+        if (c.still) {
+            EXPECT_EQ(first.media.frameCount, 1);
+            continue;
+        }
+        EXPECT_EQ(first.media.frameCount, kStillOrMovieFrames);
+        PendingLoad pending(source, resumed, first.media);
+        ASSERT_TRUE(pending.Probed().outcome);
+        const SourceLoad& decoded = pending.Finish();
+        ASSERT_TRUE(decoded.outcome) << qPrintable(decoded.outcome.detail);
+        EXPECT_FALSE(decoded.sourceIsImage);
+        EXPECT_EQ(decoded.media.frameCount, c.thumbnailFrame);
+        const QByteArray thumbnail =
+            TempFolder::ReadFile(PreviewFramePath(resumed.clipFolder, c.thumbnailFrame));
+        EXPECT_FALSE(thumbnail.isEmpty());
+        EXPECT_EQ(thumbnail,
+                  TempFolder::ReadFile(PreviewFramePath(paths.clipFolder, c.thumbnailFrame)));
+    }
+}
+
+// A resumed decode of a source that is gone fails as a load does, with nothing staged.
+TEST_F(SourceLoading, AResumedDecodeOfAMissingSourceFails) {
+    const SourceLoad first = LoadSource(GeneratedSources::Get().Path("movie.mp4"), paths, progress,
+                                        LoadScope::StillOrMovie);
+    ASSERT_TRUE(first.outcome);
+    PendingLoad pending(work.File("gone.mp4"), paths, first.media);
+    EXPECT_FALSE(pending.Probed().outcome);
+    EXPECT_FALSE(pending.Finish().outcome);
+}
+
 } // namespace
