@@ -25,10 +25,11 @@ QueueParallelism FixedParallelism(int items, int cores);
 bool MayStartBeside(const QueueParallelism& parallelism, int running, int heavyRunning, bool heavy);
 
 // Checks and runs a queue's items on a JobRunner, off the thread that owns it. Check() checks
-// every item side by side (the checks probe and read the thumbnail frame, each in its item's
+// every item side by side (the checks probe and decode the first frames, each in its item's
 // work folder); Run() then converts the items that passed, in order, as many at once as the
-// parallelism allows. Each item has its own stop and work folder, removed when it ends. Its
-// methods and signals belong to the thread that made it.
+// parallelism allows, a movie's thumbnail decoded beside its writer. Each item has its own
+// stop and work folder, removed when it ends. Its methods and signals belong to the thread
+// that made it.
 class QueueRunner final : public QObject {
     Q_OBJECT
 public:
