@@ -38,7 +38,7 @@ constexpr std::array kCommands{
         "output and exit 130, 143 and 129; once the output is in place the job finishes "
         "and exits 0; with --out-dir every SOURCE goes to DIR/NAME.EXT, movies in "
         "--format (default qmb), stills in --still-format (default qia), --jobs at once "
-        "(default 1; auto: half the cores); every item is checked first and when one is "
+        "(default 1; auto: one per core); every item is checked first and when one is "
         "refused nothing is converted (--skip-bad: the others are); --json prints one "
         "object per item as it ends (source, output, state, size-bytes, reason) and a "
         "summary; exit 0 when every item is done, 1 when any is not, 130/143/129 when "

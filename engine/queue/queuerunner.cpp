@@ -11,7 +11,7 @@
 
 QueueParallelism AutoParallelism(int cores) {
     cores = std::max(1, cores);
-    return {std::max(1, cores / 2), std::max(1, cores / 4)};
+    return {cores, std::max(1, cores / 4)};
 }
 
 QueueParallelism FixedParallelism(int items, int cores) {

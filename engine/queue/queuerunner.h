@@ -13,8 +13,10 @@
 #include <memory>
 #include <vector>
 
-// How many items run side by side for `auto`: half the cores (at least one), an encode to a
-// small board keeping about two of them busy; at most one extraction-heavy item per four cores.
+// How many items run side by side for `auto`: one per core (at least one) — small-board encodes
+// from large sources leave cores idle even at half the cores, so one per core finishes a batch
+// sooner, and on two cores no later than one at a time; at most one extraction-heavy item per
+// four cores.
 struct QueueParallelism {
     int items = 1;
     int heavyItems = 1;

@@ -96,12 +96,12 @@ TEST_F(QueueRunnerTest, AStoppedWaitingItemNeverRuns) {
     EXPECT_FALSE(QFileInfo::exists(out_.File("b.qmb")));
 }
 
-TEST(QueueParallelismRule, HalfTheCoresAndOneHeavyItemPerFour) {
+TEST(QueueParallelismRule, OnePerCoreAndOneHeavyItemPerFour) {
     const struct {
         int cores;
         int items;
         int heavy;
-    } cases[] = {{1, 1, 1}, {2, 1, 1}, {4, 2, 1}, {8, 4, 2}, {15, 7, 3}, {16, 8, 4}};
+    } cases[] = {{0, 1, 1}, {1, 1, 1}, {2, 2, 1}, {4, 4, 1}, {8, 8, 2}, {15, 15, 3}, {16, 16, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cores);
         const QueueParallelism p = AutoParallelism(c.cores);

@@ -109,15 +109,15 @@ private slots:
     void init() { OpenClipvaneSettings()->clear(); }
 
     // As many items run side by side as chosen, in queue order, the rest waiting until one
-    // ends; auto runs half the cores' worth.
+    // ends; auto runs one per core.
     void theChosenNumberOfItemsRunsAtOnce_data() {
         QTest::addColumn<QString>("choice");
         QTest::addColumn<int>("cores");
         QTest::addColumn<int>("together");
         QTest::newRow("1") << QStringLiteral("1") << 4 << 1;
         QTest::newRow("2") << QStringLiteral("2") << 4 << 2;
-        QTest::newRow("auto on 4 cores") << QStringLiteral("자동") << 4 << 2;
-        QTest::newRow("auto on 2 cores") << QStringLiteral("자동") << 2 << 1;
+        QTest::newRow("auto on 2 cores") << QStringLiteral("자동") << 2 << 2;
+        QTest::newRow("auto on 1 core") << QStringLiteral("자동") << 1 << 1;
     }
     void theChosenNumberOfItemsRunsAtOnce() {
         QFETCH(QString, choice);
