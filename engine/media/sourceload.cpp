@@ -244,6 +244,7 @@ public:
     void ReportTo(ProgressSink& progress) { progress_ = &progress; }
 
 private:
+    bool Stage();
     void StartExtraction();
 
     const QString sourcePath_;
@@ -264,7 +265,8 @@ private:
     bool early_ = false;  // the extraction running was started before the probe
 };
 
-bool LoadRun::Begin() {
+// The source is there and the staging folder made.
+bool LoadRun::Stage() {
     load_.outcome = CheckSourceFile(sourcePath_);
     if (!load_.outcome) {
         return false;
@@ -274,6 +276,13 @@ bool LoadRun::Begin() {
         return false;
     }
     staged_ = true;
+    return true;
+}
+
+bool LoadRun::Begin() {
+    if (!Stage()) {
+        return false;
+    }
     // The bar follows ffmpeg's report once the probe has told the source's length.
     if (allFrames_) {
         extract_.onOutputLine = [this](const QByteArray& line) {
@@ -361,15 +370,9 @@ bool LoadRun::Begin() {
 }
 
 bool LoadRun::Resume(const MediaInfo& media) {
-    load_.outcome = CheckSourceFile(sourcePath_);
-    if (!load_.outcome) {
+    if (!Stage()) {
         return false;
     }
-    if (const QString made = MakeFolderPath(incoming_); !made.isEmpty()) {
-        load_.outcome = SystemFailure(made);
-        return false;
-    }
-    staged_ = true;
     load_.media = media;
     load_.media.frameCount = framesDecoded_;
     load_.media.framesCounted = false;
