@@ -17,7 +17,6 @@
 
 namespace {
 
-const QString kCli = QStringLiteral(CLIPVANE_BIN_DIR "/clipvane-cli");
 constexpr int kRounds = 3;
 constexpr int kWidth = 512;
 constexpr int kHeight = 256;
@@ -58,7 +57,7 @@ int main(int argc, char** argv) {
                 if (RunBare(paths.ffmpegPath, bare, root)) {
                     bareMs = t.nsecsElapsed() / 1e6;
                 }
-            } else if (RunBare(kCli, cli, root)) {
+            } else if (RunBare(CliProgram(), cli, root)) {
                 cliMs = t.nsecsElapsed() / 1e6;
             }
         }

@@ -12,17 +12,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-namespace {
-
-const QString kCli = QStringLiteral(CLIPVANE_BIN_DIR "/clipvane-cli");
-
-// The console job, with its peak memory.
-MeasuredRun RunCli(const QStringList& args) {
-    return RunMeasured(kCli, args);
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/clipvane-cli-bench-XXXXXX"));
@@ -54,8 +43,8 @@ int main(int argc, char** argv) {
                         bareMs = t.nsecsElapsed() / 1e6;
                     }
                 } else {
-                    cli = RunCli(
-                        {QStringLiteral("convert"), source, root + QStringLiteral("out.qmb")});
+                    cli = RunMeasured(CliProgram(), {QStringLiteral("convert"), source,
+                                                     root + QStringLiteral("out.qmb")});
                 }
             }
             if (bareMs < 0 || cli.ms < 0) {

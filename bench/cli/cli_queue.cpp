@@ -19,13 +19,6 @@ constexpr int kClips = 12;
 constexpr int kSeconds = 10;
 constexpr int kRounds = 3; // `--rounds N` sets another count
 
-const QString kCli = QStringLiteral(CLIPVANE_BIN_DIR "/clipvane-cli");
-
-// The console job, with its peak memory.
-MeasuredRun RunCli(const QStringList& args) {
-    return RunMeasured(kCli, args);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -77,14 +70,16 @@ int main(int argc, char** argv) {
             case 1:
                 QDir(root + "one").removeRecursively();
                 QDir().mkpath(root + "one");
-                one = RunCli(QStringList{"convert"} + sources +
-                             QStringList{"--out-dir", root + "one", "--jobs", "1"});
+                one = RunMeasured(CliProgram(),
+                                  QStringList{"convert"} + sources +
+                                      QStringList{"--out-dir", root + "one", "--jobs", "1"});
                 break;
             default:
                 QDir(root + "many").removeRecursively();
                 QDir().mkpath(root + "many");
-                many = RunCli(QStringList{"convert"} + sources +
-                              QStringList{"--out-dir", root + "many", "--jobs", "auto"});
+                many = RunMeasured(CliProgram(),
+                                   QStringList{"convert"} + sources +
+                                       QStringList{"--out-dir", root + "many", "--jobs", "auto"});
                 break;
             }
         }

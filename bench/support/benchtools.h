@@ -136,3 +136,8 @@ inline MeasuredRun RunMeasured(const QString& program, const QStringList& args) 
     }
     return run;
 }
+
+// The built console program, which every bench target is told the folder of.
+inline QString CliProgram() {
+    return QStringLiteral(CLIPVANE_BIN_DIR "/clipvane-cli");
+}
