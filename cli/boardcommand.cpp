@@ -131,16 +131,11 @@ int Show(const QStringList& args) {
 
 // save's options, which hold every other action's but --json.
 const std::vector<CliOption>& SaveOptions() {
-    static const std::vector<CliOption> options = [] {
-        std::vector<CliOption> list{{"movie", "FORMAT"},
-                                    {"still", "FORMAT"},
-                                    {"qmc1", nullptr},
-                                    {"qib", nullptr},
-                                    {"replace", nullptr}};
-        const std::span<const CliOption> values = BoardValueOptions();
-        list.insert(list.end(), values.begin(), values.end());
-        return list;
-    }();
+    static const std::vector<CliOption> options = WithBoardValueOptions({{"movie", "FORMAT"},
+                                                                         {"still", "FORMAT"},
+                                                                         {"qmc1", nullptr},
+                                                                         {"qib", nullptr},
+                                                                         {"replace", nullptr}});
     return options;
 }
 

@@ -152,6 +152,11 @@ std::span<const CliOption> BoardValueOptions() {
     return kOptions;
 }
 
+std::vector<CliOption> WithBoardValueOptions(std::vector<CliOption> own) {
+    own.insert(own.end(), std::begin(kOptions), std::end(kOptions));
+    return own;
+}
+
 Outcome ReadBoardValueOptions(const CliArguments& given, ConvertParams& job) {
     if (Outcome geometry = ReadGeometry(given, job); !geometry) {
         return geometry;

@@ -9,12 +9,16 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 // The options that give a board's values, read alike by `convert` and `board save`:
 // --modules AxD, --module-size WxH, --fps N, --filter LEVEL, --gamma G or R,G,B,
 // --brightness PCT, --white R,G,B (any of the last three turns the correction on) and
 // --no-correction.
 std::span<const CliOption> BoardValueOptions();
+
+// A command's own options followed by the board value options.
+std::vector<CliOption> WithBoardValueOptions(std::vector<CliOption> own);
 
 // Sets the values of `job` that the given options name, each checked against CheckJob's range.
 // The refusal says which option and why ("--fps: the frame rate must be 1 to 120 ...").

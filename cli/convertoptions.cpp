@@ -18,16 +18,17 @@ constexpr int kMaxJobs = 64;
 } // namespace
 
 std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, QString& error) {
-    static const std::vector<CliOption> kOptions = [] {
-        std::vector<CliOption> options{{"crop", "X,Y,W,H"},  {"qmc1", nullptr},
-                                       {"json", nullptr},    {"no-thumbnail", nullptr},
-                                       {"board", "NAME"},    {"out-dir", "DIR"},
-                                       {"format", "FORMAT"}, {"still-format", "FORMAT"},
-                                       {"jobs", "N|auto"},   {"skip-bad", nullptr}};
-        const std::span<const CliOption> board = BoardValueOptions();
-        options.insert(options.end(), board.begin(), board.end());
-        return options;
-    }();
+    static const std::vector<CliOption> kOptions =
+        WithBoardValueOptions({{"crop", "X,Y,W,H"},
+                               {"qmc1", nullptr},
+                               {"json", nullptr},
+                               {"no-thumbnail", nullptr},
+                               {"board", "NAME"},
+                               {"out-dir", "DIR"},
+                               {"format", "FORMAT"},
+                               {"still-format", "FORMAT"},
+                               {"jobs", "N|auto"},
+                               {"skip-bad", nullptr}});
     const CliParse parse = ParseCliArguments(args, kOptions);
     if (!parse.outcome) {
         error = parse.outcome.detail;

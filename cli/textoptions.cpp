@@ -46,29 +46,24 @@ constexpr Choice<TextMotion> kScrolls[] = {
 } // namespace
 
 std::optional<TextOptions> ParseTextOptions(const QStringList& args, QString& error) {
-    static const std::vector<CliOption> kOptions = [] {
-        std::vector<CliOption> options{
-            {"font", "FAMILY"},
-            {"size", "PX"},
-            {"bold", nullptr},
-            {"color", "#RRGGBB"},
-            {"background", "#RRGGBB"},
-            {"outline", "PX"},
-            {"outline-color", "#RRGGBB"},
-            {"align", "left|center|right"},
-            {"scroll", "none|left|up"},
-            {"speed", "PX"},
-            {"repeat", "N"},
-            {"duration", "S"},
-            {"smooth", nullptr},
-            {"text-file", "FILE"},
-            {"json", nullptr},
-            {"board", "NAME"},
-        };
-        const std::span<const CliOption> board = BoardValueOptions();
-        options.insert(options.end(), board.begin(), board.end());
-        return options;
-    }();
+    static const std::vector<CliOption> kOptions = WithBoardValueOptions({
+        {"font", "FAMILY"},
+        {"size", "PX"},
+        {"bold", nullptr},
+        {"color", "#RRGGBB"},
+        {"background", "#RRGGBB"},
+        {"outline", "PX"},
+        {"outline-color", "#RRGGBB"},
+        {"align", "left|center|right"},
+        {"scroll", "none|left|up"},
+        {"speed", "PX"},
+        {"repeat", "N"},
+        {"duration", "S"},
+        {"smooth", nullptr},
+        {"text-file", "FILE"},
+        {"json", nullptr},
+        {"board", "NAME"},
+    });
     const CliParse parse = ParseCliArguments(args, kOptions);
     if (!parse.outcome) {
         error = parse.outcome.detail;
