@@ -1,11 +1,9 @@
 #include "engine/writers/encodeahead.h"
 
-EncodeAhead::EncodeAhead(unsigned workers, std::size_t budgetBytes,
+EncodeAhead::EncodeAhead(unsigned maxWorkers, std::size_t budgetBytes,
                          std::function<EncodedFrame(int number)> encode)
-    : encode_(std::move(encode)), budgetBytes_(budgetBytes) {
-    for (unsigned i = 0; i < workers; ++i) {
-        workers_.emplace_back([this] { Work(); });
-    }
+    : encode_(std::move(encode)), budgetBytes_(budgetBytes), maxWorkers_(maxWorkers) {
+    workers_.reserve(maxWorkers);
 }
 
 EncodeAhead::~EncodeAhead() {
@@ -16,12 +14,21 @@ EncodeAhead::~EncodeAhead() {
 }
 
 void EncodeAhead::Offer(int complete) {
+    bool another = false;
     {
         const std::lock_guard lock(mutex_);
-        if (complete <= offered_) {
+        if (complete <= offered_ || stopBeginning_) {
             return;
         }
+        // Behind: a picture that came before the previous offer still waits, and not for room
+        // in the budget.
+        const bool behind = nextToBegin_ <= offeredBefore_ && heldBytes_ < budgetBytes_;
+        another = workers_.size() < maxWorkers_ && (workers_.empty() || behind);
+        offeredBefore_ = offered_;
         offered_ = complete;
+    }
+    if (another) {
+        workers_.emplace_back([this] { Work(); });
     }
     changed_.notify_all();
 }
