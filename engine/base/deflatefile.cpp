@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -112,7 +113,7 @@ RawDeflater::~RawDeflater() {
     }
 }
 
-QByteArray RawDeflater::Compress(const std::uint8_t* data, std::size_t size) {
+QByteArray RawDeflater::Compress(const std::uint8_t* data, std::size_t size, CompressPace pace) {
     if (!usable_) {
         return {};
     }
@@ -121,10 +122,23 @@ QByteArray RawDeflater::Compress(const std::uint8_t* data, std::size_t size) {
     const uLong bound = deflateBound(&zs, static_cast<uLong>(size));
     QByteArray out(static_cast<qsizetype>(bound + 4), Qt::Uninitialized);
     zs.next_in = const_cast<Bytef*>(data);
-    zs.avail_in = static_cast<uInt>(size);
     zs.next_out = reinterpret_cast<Bytef*>(out.data());
     zs.avail_out = static_cast<uInt>(bound);
-    const int rc = deflate(&zs, Z_FINISH);
+    std::size_t left = size;
+    int rc = Z_OK;
+    if (pace == CompressPace::Yielding) {
+        // Input given in pieces without a flush leaves the stream's bytes as they are.
+        while (left > kYieldingPieceBytes && rc == Z_OK) {
+            zs.avail_in = static_cast<uInt>(kYieldingPieceBytes);
+            left -= kYieldingPieceBytes;
+            rc = deflate(&zs, Z_NO_FLUSH);
+            std::this_thread::yield();
+        }
+    }
+    if (rc == Z_OK) {
+        zs.avail_in = static_cast<uInt>(left);
+        rc = deflate(&zs, Z_FINISH);
+    }
     const qsizetype produced = static_cast<qsizetype>(zs.total_out);
     // The next input starts from the state a new stream has.
     usable_ = deflateReset(&zs) == Z_OK;

@@ -19,6 +19,12 @@ QByteArray DeflateWithCrc(const std::uint8_t* data, std::size_t size);
 
 struct z_stream_s;
 
+// How a compression shares the processor: in one go, or in pieces of kYieldingPieceBytes with
+// the processor offered between them to any thread that waits for it, for work done beside a
+// program that should not wait for it. Both give the same bytes.
+enum class CompressPace { AtOnce, Yielding };
+inline constexpr std::size_t kYieldingPieceBytes = 16 * 1024;
+
 // DeflateWithCrc for many inputs in turn: one compressor, reset between inputs instead of
 // being set up again, giving the same bytes. One object serves one thread at a time.
 class RawDeflater {
@@ -29,7 +35,8 @@ public:
     RawDeflater& operator=(const RawDeflater&) = delete;
 
     // The stream for `size` bytes; empty when zlib cannot get its memory.
-    QByteArray Compress(const std::uint8_t* data, std::size_t size);
+    QByteArray Compress(const std::uint8_t* data, std::size_t size,
+                        CompressPace pace = CompressPace::AtOnce);
 
 private:
     std::unique_ptr<z_stream_s> stream_;

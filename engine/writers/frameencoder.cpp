@@ -44,7 +44,7 @@ void FrameEncoder::LayOutPixels(const Picture& picture, int bytesPerPixel) {
 
 EncodedFrame FrameEncoder::Compress(const QString& what) {
     EncodedFrame frame;
-    frame.compressed = deflater_.Compress(pixels_.data(), pixels_.size());
+    frame.compressed = deflater_.Compress(pixels_.data(), pixels_.size(), pace_);
     if (frame.compressed.isEmpty()) {
         frame.error = QStringLiteral("couldn't compress %1").arg(what);
     }

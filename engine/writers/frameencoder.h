@@ -46,6 +46,9 @@ public:
     // compressed as it is.
     EncodedFrame EncodePicture(const QImage& frame, int bytesPerPixel);
 
+    // How the frames that follow are compressed (at once until set).
+    void SetPace(CompressPace pace) { pace_ = pace; }
+
 private:
     void LayOutPixels(const Picture& picture, int bytesPerPixel);
     EncodedFrame Compress(const QString& what);
@@ -56,6 +59,7 @@ private:
     std::optional<SixBitTable> table_; // only when the colour table changes some value
     std::vector<std::uint8_t> pixels_;
     RawDeflater deflater_;
+    CompressPace pace_ = CompressPace::AtOnce;
 };
 
 // The encoders of one writer run, kept for its length: a worker takes one for each frame and

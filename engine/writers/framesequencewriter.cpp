@@ -235,12 +235,14 @@ EncodedFrame EncodeOneFrame(FrameEncoder& encoder, const ConvertParams& p,
                           p.crop.height, width, height, plan.cropNeeded, format.pixelBytes);
 }
 
-// EncodeOneFrame with an encoder of `encoders`, on any thread.
-EncodedFrame EncodeWithEncoderOf(FrameEncoderPool& encoders, const ConvertParams& p,
-                                 const FrameOrigin& origin, const BoardFormatInfo& format,
-                                 const SequencePlan& plan, int number) {
+// EncodeOneFrame with an encoder of `encoders`, on any thread, compressing at `pace`.
+EncodedFrame EncodeWithEncoderOf(FrameEncoderPool& encoders, CompressPace pace,
+                                 const ConvertParams& p, const FrameOrigin& origin,
+                                 const BoardFormatInfo& format, const SequencePlan& plan,
+                                 int number) {
     try {
         std::unique_ptr<FrameEncoder> encoder = encoders.Take();
+        encoder->SetPace(pace);
         EncodedFrame frame = EncodeOneFrame(*encoder, p, origin, format, plan, number);
         encoders.GiveBack(std::move(encoder));
         return frame;
@@ -353,11 +355,12 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
             origin.folder = extracted->Path();
         }
         framesFrom = 500;
-        // Each picture is encoded once: it goes as soon as it is.
+        // Each picture is encoded once: it goes as soon as it is. The workers yield to ffmpeg
+        // as they compress, so that its threads do not wait for a processor they hold.
         ahead.emplace(WorkerCountFor(context.workerThreads, kAheadWorkersMax), kAheadBytes,
                       [&encoders, &p, origin, &format, sizes = plan](int number) {
-                          EncodedFrame frame =
-                              EncodeWithEncoderOf(encoders, p, origin, format, sizes, number);
+                          EncodedFrame frame = EncodeWithEncoderOf(
+                              encoders, CompressPace::Yielding, p, origin, format, sizes, number);
                           QFile::remove(BoardFramePath(origin.folder, number));
                           return frame;
                       });
@@ -412,7 +415,8 @@ Outcome WriteFrameSequence(const ConvertParams& p, const WriterContext& context,
                 return std::move(*done);
             }
         }
-        return EncodeWithEncoderOf(encoders, p, origin, format, plan, runs[r].number);
+        return EncodeWithEncoderOf(encoders, CompressPace::AtOnce, p, origin, format, plan,
+                                   runs[r].number);
     };
     progress.SetStage(ProgressStage::WritingFrames, 0);
     const std::function<bool(std::size_t, EncodedFrame&)> deliver = [&](std::size_t r,

@@ -58,19 +58,25 @@ TEST(DeflateWithCrc, GivesTheBytesOfTheFileCompressor) {
     }
 }
 
-TEST(RawDeflater, GivesTheBytesOfTheFileCompressorForEveryInputInTurn) {
-    // One compressor for inputs of differing sizes, a large one after small ones and back.
+TEST(RawDeflater, GivesTheBytesOfTheFileCompressorForEveryInputInTurnAtEitherPace) {
+    // One compressor for inputs of differing sizes, a large one after small ones and back, and
+    // sizes around the yielding pieces; each input at both paces, yielding first.
+    constexpr auto kPiece = static_cast<qsizetype>(kYieldingPieceBytes);
     TempFolder t;
     RawDeflater deflater;
     for (qsizetype size : {qsizetype(24576), qsizetype(0), qsizetype(1), qsizetype(700000),
+                           kPiece - 1, kPiece, kPiece + 1, 3 * kPiece, 3 * kPiece + 7,
                            qsizetype(24576), qsizetype(32769)}) {
         const QByteArray input = SampleInput(size);
         const QString in = t.Write("frame.bin", input);
         ASSERT_EQ(DeflateCompressFile(in, t.File("frame.qmz")), 0) << size;
-        EXPECT_EQ(deflater.Compress(reinterpret_cast<const std::uint8_t*>(input.constData()),
-                                    static_cast<std::size_t>(input.size())),
-                  t.Read("frame.qmz"))
-            << size;
+        const QByteArray expected = t.Read("frame.qmz");
+        for (const CompressPace pace : {CompressPace::Yielding, CompressPace::AtOnce}) {
+            EXPECT_EQ(deflater.Compress(reinterpret_cast<const std::uint8_t*>(input.constData()),
+                                        static_cast<std::size_t>(input.size()), pace),
+                      expected)
+                << size << (pace == CompressPace::Yielding ? " yielding" : " at once");
+        }
     }
 }
 
