@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 7;
 constexpr int kWidth = 512;
 constexpr int kHeight = 256;
 constexpr int kFps = 30;
