@@ -19,6 +19,14 @@ DISPLAY=":$(head -n 1 "$dir/display")"
 export DISPLAY
 "$@"
 status=$?
+if [ "$status" -ne 0 ]; then
+  # What the server said, for a run that could not use it.
+  if ! kill -0 "$server" 2>/dev/null; then
+    echo "ownxserver: Xvfb on $DISPLAY has ended" >&2
+  fi
+  echo "ownxserver: Xvfb's log:" >&2
+  cat "$dir/log" >&2
+fi
 kill "$server" 2>/dev/null
 wait "$server" 2>/dev/null
 rm -rf "$dir"
