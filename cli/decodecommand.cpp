@@ -24,8 +24,8 @@ constexpr int kMaxScale = 64;
 
 struct DecodeOptions {
     Outcome outcome; // what is wrong with the command line
-    QString filePath;
-    QString outputFolder; // ends with '/'
+    QString filePath{};
+    QString outputFolder{}; // ends with '/'
     int scale = 1;
 };
 

@@ -22,7 +22,7 @@ constexpr int kModuleSizeLimit = static_cast<int>(kModuleSizeMax);
 
 struct ViewOptions {
     Outcome outcome; // what is wrong with the command line
-    QString filePath;
+    QString filePath{};
     QSize moduleSize{16, 16};
 };
 

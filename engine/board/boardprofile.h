@@ -22,8 +22,8 @@ struct BoardProfile {
     BoardFormat movieFormat = BoardFormat::Qmb2; // QMB2, QMC1, QMA or QMD
     BoardFormat stillFormat = BoardFormat::Qia;  // QIA or QIB
     int fps = 30;
-    StillFilter filter;
-    ColourCorrection correction;
+    StillFilter filter{};
+    ColourCorrection correction{};
 
     friend bool operator==(const BoardProfile&, const BoardProfile&) = default;
 };

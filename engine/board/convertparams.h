@@ -29,19 +29,19 @@ struct StillFilter {
 // fills one from its options, the settings store translates one to and from its entries, and
 // the writer is called with a snapshot of one. CheckJob (engine/board/jobcheck.h) holds the ranges.
 struct ConvertParams {
-    QString sourcePath;
-    QString outputPath;
+    QString sourcePath{};
+    QString outputPath{};
     int modulesAcross = 8;           // 1 to 1024
     int modulesDown = 4;             // 1 to 1024
     std::uint32_t moduleWidth = 16;  // pixels, 1 to 64
     std::uint32_t moduleHeight = 16; // pixels, 1 to 64
     int fps = 30;                    // 1 to 120
-    CropRect crop;
+    CropRect crop{};
     BoardFormat format = BoardFormat::Qmb2;
-    StillFilter filter; // stills only
+    StillFilter filter{}; // stills only
     // The board's own colour correction, applied once to the pixels the board receives; off
     // unless the board asks for it.
-    ColourCorrection correction;
+    ColourCorrection correction{};
 };
 
 // The board's size in pixels.

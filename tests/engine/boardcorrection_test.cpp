@@ -168,7 +168,7 @@ TEST_F(BoardCorrection, OnTheBoardShowsTheTableAppliedToTheSource) {
         {true, {1, 1, 1}, 100, {100, 100, 50}},
     };
     for (const bool movie : {true, false}) {
-        for (const QString picture : {QStringLiteral("solid"), QStringLiteral("ramp")}) {
+        for (const QString& picture : {QStringLiteral("solid"), QStringLiteral("ramp")}) {
             const QString source = MakeSource(picture, movie);
             ASSERT_TRUE(Load(source, movie));
             for (const FormatCase& f : kFormats) {

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QLabel>
+#include <QScopeGuard>
 
 namespace {
 
@@ -45,6 +46,8 @@ private slots:
         events.clear();
         const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(
             [](QAccessibleEvent* event) { events << qMakePair(event->object(), event->type()); });
+        const auto restore =
+            qScopeGuard([previous] { QAccessible::installUpdateHandler(previous); });
         DialogHarness h;
         CConvertDlg& dialog = h.Open();
         h.Load(h.MakeMovie());
