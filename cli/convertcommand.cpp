@@ -196,20 +196,10 @@ int RunConvertCommand(const QStringList& args) {
         return refusedAfterLoad(kExitFailed, checked.detail);
     }
     // The job waits for the thumbnail's decode before its output is committed, and is refused
-    // when the decode finds the source is not what the format takes.
+    // when the decode finds a still picture (the decode runs for movie formats only).
     SourceWait wait;
     if (pending) {
-        wait = [&] {
-            const SourceLoad& decoded = pending->Finish();
-            if (!decoded.outcome) {
-                return decoded.outcome;
-            }
-            if (decoded.sourceIsImage != stillFormat) {
-                return Outcome::Failure(QStringLiteral("%1 is not a movie").arg(params.sourcePath));
-            }
-            media.frameCount = decoded.media.frameCount;
-            return Outcome::Success();
-        };
+        wait = MovieDecodeWait(*pending, params.sourcePath, media);
     }
 
     ConversionResult result;

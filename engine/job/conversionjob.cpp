@@ -44,6 +44,20 @@ ConversionResult RunConversion(const ConvertParams& params, const WriterContext&
     return RunConversion(params, context, WriterFor(params), thumbnail, wait);
 }
 
+SourceWait MovieDecodeWait(PendingLoad& pending, const QString& sourcePath, MediaInfo& media) {
+    return [&pending, &sourcePath, &media] {
+        const SourceLoad& decoded = pending.Finish();
+        if (!decoded.outcome) {
+            return decoded.outcome;
+        }
+        if (decoded.sourceIsImage) {
+            return Outcome::Failure(QStringLiteral("%1 is not a movie").arg(sourcePath));
+        }
+        media.frameCount = decoded.media.frameCount;
+        return Outcome::Success();
+    };
+}
+
 namespace {
 
 // The plan of a job whose frames are made in memory.

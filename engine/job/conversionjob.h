@@ -51,6 +51,13 @@ struct ConversionResult {
 // commits nothing and is the job's failure.
 using SourceWait = std::function<Outcome()>;
 
+class PendingLoad;
+
+// The SourceWait of a movie job whose thumbnail frame `pending` decodes beside it: the decode's
+// failure, or a refusal when it finds a still picture; else `media` (the job context's) takes
+// the frame count it found. `pending`, `sourcePath` and `media` outlive the wait.
+SourceWait MovieDecodeWait(PendingLoad& pending, const QString& sourcePath, MediaInfo& media);
+
 // Plans the job again, checks it (CheckJob with the context's media), refuses an output path
 // that is the source or not a regular file (CheckOutputPath) or in a folder that takes no new
 // file (CheckOutputFolder), calls the format's writer with

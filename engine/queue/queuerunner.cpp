@@ -182,18 +182,7 @@ void QueueRunner::StartRun(int index) {
         SourceWait wait;
         if (decodeThumbnail) {
             pending.emplace(params.sourcePath, paths, media, job.Stop());
-            wait = [&] {
-                const SourceLoad& decoded = pending->Finish();
-                if (!decoded.outcome) {
-                    return decoded.outcome;
-                }
-                if (decoded.sourceIsImage) {
-                    return Outcome::Failure(
-                        QStringLiteral("%1 is not a movie").arg(params.sourcePath));
-                }
-                current.frameCount = decoded.media.frameCount;
-                return Outcome::Success();
-            };
+            wait = MovieDecodeWait(*pending, params.sourcePath, current);
         }
         GatedProgress progress(job.Progress(), gate);
         WriterContext context{current, paths, progress, 0, job.Stop()};
